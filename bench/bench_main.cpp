@@ -1,0 +1,65 @@
+// bench_main.cpp - runs the benchmarks, then prints the registered ratios.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "bench/bench_ratio.h"
+
+namespace {
+
+struct HfRatio {
+    std::string name, peer, ours;
+};
+
+std::vector<HfRatio>& hf_ratios()
+{
+    static std::vector<HfRatio> ratios;
+    return ratios;
+}
+
+/* Keeps the real time per iteration of every run, in nanoseconds, beside
+ * the usual console output. */
+class HfRatioReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> ns_per_iteration;
+
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.error_occurred)
+                continue;
+            const double ns = run.GetAdjustedRealTime() /
+                              benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9;
+            ns_per_iteration[run.benchmark_name()] = ns;
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+} // namespace
+
+HfBenchRatio::HfBenchRatio(const char* name, const char* peer_benchmark, const char* our_benchmark)
+{
+    hf_ratios().push_back({name, peer_benchmark, our_benchmark});
+}
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    HfRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    for (const HfRatio& r : hf_ratios()) {
+        auto peer = reporter.ns_per_iteration.find(r.peer);
+        auto ours = reporter.ns_per_iteration.find(r.ours);
+        if (peer == reporter.ns_per_iteration.end() || ours == reporter.ns_per_iteration.end())
+            continue; /* filtered out of this run */
+        std::printf("ratio %s: %.2f\n", r.name.c_str(), peer->second / ours->second);
+    }
+    return 0;
+}

@@ -1,0 +1,215 @@
+// present.cpp - VESA mode 101h (640x480x256, windowed) and banked presentation.
+//
+// The adapter is reached through the video BIOS (interrupt 10h) and the 64 KB
+// display window at physical A0000h.  A frame buffer spans four whole 64 KB
+// banks and 45056 bytes of a fifth; each bank is copied after moving the
+// write window onto it.  The window position last asked for is remembered, so
+// selecting the bank the window is already on costs no BIOS call.
+#include "gfx/gfx.h"
+
+#include <cstring>
+
+#include "platform/pc.h"
+
+std::uint8_t gfx_write_window = 0;
+std::uint8_t gfx_bank_shift = 0;
+std::uint16_t gfx_bank_pos[2] = {0, 0};
+
+namespace {
+
+constexpr std::uint32_t GFX_WINDOW_PHYS = 0xA0000;
+constexpr std::uint32_t GFX_BANK_SIZE = 65536;
+constexpr int GFX_BANKS = 5;
+constexpr std::uint32_t GFX_LAST_BANK_BYTES = GFX_FB_SIZE - 4 * GFX_BANK_SIZE; /* 45056 */
+
+/* A VBE information block is 256 bytes; one more paragraph leaves room for
+ * the selector kept in the block's first two bytes. */
+constexpr std::uint16_t GFX_BLOCK_PARAGRAPHS = 256 / 16 + 1;
+constexpr std::uint16_t GFX_BLOCK_DATA = 2;
+
+constexpr std::uint16_t VBE_MODE_640X480X256 = 0x0101;
+
+/* ModeInfoBlock fields this file reads. */
+constexpr int MIB_WIN_A_ATTRIBUTES = 2;
+constexpr int MIB_WIN_B_ATTRIBUTES = 3;
+constexpr int MIB_WIN_GRANULARITY = 4;
+constexpr int MIB_WIN_SIZE = 6;
+constexpr int MIB_WIN_A_SEGMENT = 8;
+constexpr int MIB_WIN_B_SEGMENT = 10;
+
+constexpr std::uint8_t VBE_WIN_SUPPORTED_WRITABLE = 0x05;
+
+/* gfx_bios_set_mode_3:
+ *  80x25 colour text mode through function 00h.
+ */
+void gfx_bios_set_mode_3()
+{
+    PcRegs r{};
+    r.ax = 0x0003;
+    pc_int(0x10, &r);
+}
+
+/* gfx_fail:
+ *  the one fatal path: back to the text screen and end with status -1.
+ */
+[[noreturn]] void gfx_fail()
+{
+    gfx_bios_set_mode_3();
+    pc_exit(-1);
+}
+
+/* gfx_block_alloc:
+ *  a 17-paragraph transfer block with its selector stored in bytes 0-1.
+ *  No block at all is treated like a missing VBE: nothing can be asked of
+ *  the BIOS without one.
+ */
+std::uint8_t* gfx_block_alloc(std::uint16_t* segment)
+{
+    PcDosBlock b = pc_dos_alloc(GFX_BLOCK_PARAGRAPHS);
+    if (!b.ok)
+        gfx_fail();
+    std::uint8_t* block = pc_phys_ptr(static_cast<std::uint32_t>(b.segment) * 16);
+    block[0] = static_cast<std::uint8_t>(b.selector & 0xFF);
+    block[1] = static_cast<std::uint8_t>(b.selector >> 8);
+    *segment = b.segment;
+    return block;
+}
+
+/* gfx_block_free:
+ *  releases a transfer block through the selector read back from it.
+ */
+void gfx_block_free(const std::uint8_t* block)
+{
+    pc_dos_free(static_cast<std::uint16_t>(block[0] | (block[1] << 8)));
+}
+
+/* gfx_bios_query:
+ *  a VBE query (4F00h or 4F01h) whose answer lands at ES:DI = the data area
+ *  of the transfer block.
+ */
+void gfx_bios_query(std::uint16_t ax, std::uint16_t cx, std::uint16_t segment)
+{
+    PcRegs r{};
+    r.ax = ax;
+    r.cx = cx;
+    r.di = GFX_BLOCK_DATA;
+    PcSegRegs s = pc_segment_regs();
+    s.es = segment;
+    pc_real_int(0x10, &r, &r, &s);
+}
+
+std::uint16_t gfx_read16(const std::uint8_t* p)
+{
+    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+}
+
+/* gfx_select:
+ *  moves the write window onto a 64 KB bank unless it is there already.
+ */
+inline void gfx_select(std::int32_t bank)
+{
+    std::uint16_t position = static_cast<std::uint16_t>(bank << gfx_bank_shift);
+    if (position == gfx_bank_pos[gfx_write_window])
+        return;
+    gfx_bank_pos[gfx_write_window] = position;
+    PcRegs r{};
+    r.ax = 0x4F05;
+    r.bx = gfx_write_window; /* BH = 0: set window; BL = window */
+    r.dx = position;
+    pc_int(0x10, &r);
+}
+
+} // namespace
+
+/* gfx_init:
+ *  checks for the VBE, picks the write window and the bank shift, and sets
+ *  mode 101h.  Does not return when the adapter cannot show the mode.
+ */
+void gfx_init()
+{
+    std::uint16_t segment = 0;
+    std::uint8_t* block = gfx_block_alloc(&segment);
+    gfx_bios_query(0x4F00, 0, segment);
+    if (std::memcmp(block + GFX_BLOCK_DATA, "VESA", 4) != 0)
+        gfx_fail();
+    gfx_block_free(block);
+
+    block = gfx_block_alloc(&segment);
+    gfx_bios_query(0x4F01, VBE_MODE_640X480X256, segment);
+    const std::uint8_t* mib = block + GFX_BLOCK_DATA;
+    if ((mib[MIB_WIN_A_ATTRIBUTES] & VBE_WIN_SUPPORTED_WRITABLE) == VBE_WIN_SUPPORTED_WRITABLE)
+        gfx_write_window = 0;
+    if ((mib[MIB_WIN_B_ATTRIBUTES] & VBE_WIN_SUPPORTED_WRITABLE) == VBE_WIN_SUPPORTED_WRITABLE)
+        gfx_write_window = 1;
+
+    /* The bank shift exists only for granularities of 64 KB divided by a
+     * power of two; any other value would have the search run past every
+     * shift, so such an adapter is refused like one without the mode. */
+    const auto granularity = static_cast<std::int16_t>(gfx_read16(mib + MIB_WIN_GRANULARITY));
+    gfx_bank_shift = 0;
+    while (gfx_bank_shift <= 6 && (64 >> gfx_bank_shift) != granularity)
+        gfx_bank_shift++;
+    const std::uint16_t window_size = gfx_read16(mib + MIB_WIN_SIZE);
+    const std::uint16_t window_segment =
+        gfx_read16(mib + (gfx_write_window == 0 ? MIB_WIN_A_SEGMENT : MIB_WIN_B_SEGMENT));
+    gfx_block_free(block);
+    /* Presentation copies 64 KB banks to A000h: a window of another size or
+     * at another segment cannot show them. */
+    if (gfx_bank_shift > 6 || window_size != 64 || window_segment != 0xA000)
+        gfx_fail();
+
+    PcRegs r{};
+    r.ax = 0x4F02;
+    r.bx = VBE_MODE_640X480X256;
+    pc_int(0x10, &r);
+    if ((r.ax >> 8) == 0x01)
+        gfx_fail();
+}
+
+/* gfx_text_mode:
+ *  back to the 80x25 text screen; the bank state is left as it is.
+ */
+void gfx_text_mode()
+{
+    gfx_bios_set_mode_3();
+}
+
+/* gfx_set_bank:
+ *  moves the write window to a 64 KB bank of display memory.
+ */
+void gfx_set_bank(std::int32_t bank)
+{
+    gfx_select(bank);
+}
+
+/* gfx_present:
+ *  copies the whole frame buffer to the display, bank by bank.
+ */
+void gfx_present(const FrameBuffer fb)
+{
+    for (int bank = 0; bank < GFX_BANKS; bank++) {
+        gfx_select(bank);
+        const std::uint32_t count = bank == GFX_BANKS - 1 ? GFX_LAST_BANK_BYTES : GFX_BANK_SIZE;
+        std::memcpy(pc_phys_ptr(GFX_WINDOW_PHYS), fb + bank * GFX_BANK_SIZE, count);
+    }
+}
+
+/* gfx_clear:
+ *  sets every byte of a frame buffer to one colour.
+ */
+void gfx_clear(std::uint8_t colour, FrameBuffer fb)
+{
+    std::memset(fb, colour, GFX_FB_SIZE);
+}
+
+/* gfx_clear_screen:
+ *  sets the display memory of the mode to one colour, bank by bank.
+ */
+void gfx_clear_screen(std::uint8_t colour)
+{
+    for (int bank = 0; bank < GFX_BANKS; bank++) {
+        gfx_select(bank);
+        const std::uint32_t count = bank == GFX_BANKS - 1 ? GFX_LAST_BANK_BYTES : GFX_BANK_SIZE;
+        std::memset(pc_phys_ptr(GFX_WINDOW_PHYS), colour, count);
+    }
+}

@@ -1,0 +1,150 @@
+// png_io.cpp - PNG reading and writing through libpng.
+#include "platform/host/png_io.h"
+
+#include <png.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+struct PngFile {
+    std::FILE* f = nullptr;
+    ~PngFile()
+    {
+        if (f)
+            std::fclose(f);
+    }
+};
+
+void png_set_error(std::string* error, const std::string& text)
+{
+    if (error)
+        *error = text;
+}
+
+/* png_write_common:
+ *  writes rows of `channels` bytes per pixel; `palette` non-null makes it a
+ *  palette PNG.
+ */
+bool png_write_common(const std::string& path, const std::uint8_t* data, int width, int height,
+                      const std::uint8_t* palette, std::string* error)
+{
+    PngFile file;
+    file.f = std::fopen(path.c_str(), "wb");
+    if (!file.f) {
+        png_set_error(error, "cannot write " + path + ": " + std::strerror(errno));
+        return false;
+    }
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!png || !info) {
+        png_destroy_write_struct(&png, &info);
+        png_set_error(error, "out of memory writing " + path);
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        png_set_error(error, "cannot write " + path);
+        return false;
+    }
+    png_init_io(png, file.f);
+    const int channels = palette ? 1 : 3;
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                 palette ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_color colours[256];
+    if (palette) {
+        for (int i = 0; i < 256; i++)
+            colours[i] = png_color{palette[i * 3], palette[i * 3 + 1], palette[i * 3 + 2]};
+        png_set_PLTE(png, info, colours, 256);
+    }
+    png_write_info(png, info);
+    for (int y = 0; y < height; y++)
+        png_write_row(png, data + static_cast<std::size_t>(y) * width * channels);
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    if (std::fflush(file.f) != 0) {
+        png_set_error(error, "cannot write " + path + ": " + std::strerror(errno));
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool png_write_rgb(const std::string& path, const std::uint8_t* rgb, int width, int height, std::string* error)
+{
+    return png_write_common(path, rgb, width, height, nullptr, error);
+}
+
+bool png_write_indexed(const std::string& path, const std::uint8_t* pixels, int width, int height,
+                       const std::uint8_t* palette, std::string* error)
+{
+    return png_write_common(path, pixels, width, height, palette, error);
+}
+
+bool png_read_indexed(const std::string& path, PngIndexed* out, std::string* error)
+{
+    PngFile file;
+    file.f = std::fopen(path.c_str(), "rb");
+    if (!file.f) {
+        png_set_error(error, "cannot open " + path + ": " + std::strerror(errno));
+        return false;
+    }
+    std::uint8_t sig[8];
+    if (std::fread(sig, 1, 8, file.f) != 8 || png_sig_cmp(sig, 0, 8) != 0) {
+        png_set_error(error, path + " is not a PNG file");
+        return false;
+    }
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!png || !info) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        png_set_error(error, "out of memory reading " + path);
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        png_set_error(error, path + " is damaged");
+        return false;
+    }
+    png_init_io(png, file.f);
+    png_set_sig_bytes(png, 8);
+    png_read_info(png, info);
+    const png_uint_32 width = png_get_image_width(png, info);
+    const png_uint_32 height = png_get_image_height(png, info);
+    if (png_get_color_type(png, info) != PNG_COLOR_TYPE_PALETTE) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        png_set_error(error, path + " is not an indexed (palette) PNG");
+        return false;
+    }
+    if (width == 0 || height == 0 || width > 16384 || height > 16384) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        png_set_error(error, path + " has an unusable size");
+        return false;
+    }
+    png_set_packing(png); /* 1, 2 and 4 bits per pixel become one byte each */
+    png_read_update_info(png, info);
+    png_colorp colours = nullptr;
+    int count = 0;
+    png_get_PLTE(png, info, &colours, &count);
+    std::memset(out->palette, 0, sizeof out->palette);
+    for (int i = 0; i < count && i < 256; i++) {
+        out->palette[i * 3 + 0] = colours[i].red;
+        out->palette[i * 3 + 1] = colours[i].green;
+        out->palette[i * 3 + 2] = colours[i].blue;
+    }
+    out->width = static_cast<int>(width);
+    out->height = static_cast<int>(height);
+    out->pixels.assign(static_cast<std::size_t>(width) * height, 0);
+    std::vector<png_bytep> rows(height);
+    for (png_uint_32 y = 0; y < height; y++)
+        rows[y] = out->pixels.data() + static_cast<std::size_t>(y) * width;
+    png_read_image(png, rows.data());
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    return true;
+}

@@ -1,0 +1,87 @@
+// pc.h - the PC platform services the toolkit runs on.
+//
+// Everything outside platform/ reaches ports, interrupt vectors, the video
+// BIOS, conventional memory and the DPMI host only through these operations.
+// On a real protected-mode DOS machine they map onto the hardware and the
+// DPMI 0.9 host; on an ordinary host they are provided by the emulated PC in
+// platform/emu/.
+#pragma once
+
+#include <cstdint>
+
+/* Register images handed to the BIOS interrupt calls. */
+struct PcRegs {
+    std::uint16_t ax, bx, cx, dx, si, di;
+};
+
+struct PcSegRegs {
+    std::uint16_t es, cs, ss, ds, fs, gs;
+};
+
+/* A protected-mode far pointer: selector and 32-bit offset.  Interrupt
+ * handlers are C++ functions; pc_handler_ptr gives the far pointer under
+ * which one can be installed. */
+struct PcFarPtr {
+    std::uint16_t selector;
+    std::uint32_t offset;
+};
+
+inline bool operator==(const PcFarPtr& a, const PcFarPtr& b)
+{
+    return a.selector == b.selector && a.offset == b.offset;
+}
+
+/* An interrupt handler: keeps every register (trivially, as a C++ function),
+ * calls pc_disable_interrupts first and ends with pc_outp(0x20, 0x20) and
+ * pc_enable_interrupts. */
+using PcHandler = void (*)();
+
+/* Result of pc_dos_alloc. */
+struct PcDosBlock {
+    std::uint16_t segment;   /* real-mode segment; the block is at segment*16 */
+    std::uint16_t selector;  /* protected-mode selector, handed to pc_dos_free */
+    bool ok;                 /* false: no block of that size was left */
+};
+
+/* ---- ports ---- */
+void pc_outp(std::uint16_t port, std::uint8_t value);
+std::uint8_t pc_inp(std::uint16_t port);
+
+/* ---- BIOS interrupts ---- */
+/* Software interrupt n with the given registers; the registers come back
+ * changed by the service. */
+void pc_int(std::uint8_t n, PcRegs* regs);
+/* Real-mode interrupt through the DPMI host (function 0300h): in's general
+ * registers and seg's ES and DS go to the real-mode service; out receives the
+ * general registers afterwards (out may be in). */
+void pc_real_int(std::uint8_t n, const PcRegs* in, PcRegs* out, const PcSegRegs* seg);
+/* The caller's current segment registers, as a base for pc_real_int. */
+PcSegRegs pc_segment_regs();
+
+/* ---- memory ---- */
+/* Conventional memory: a block of `paragraphs` 16-byte paragraphs below 1 MB
+ * (DPMI 0100h), released with pc_dos_free (DPMI 0101h). */
+PcDosBlock pc_dos_alloc(std::uint16_t paragraphs);
+void pc_dos_free(std::uint16_t selector);
+/* The address of a physical byte of the first megabyte.  Inside the display
+ * window (0xA0000-0xAFFFF) the pointer reaches the video memory the window
+ * shows now; it is good until the window is moved. */
+std::uint8_t* pc_phys_ptr(std::uint32_t physical);
+
+/* ---- interrupt vectors ---- */
+PcFarPtr pc_get_vector(std::uint8_t n);
+void pc_set_vector(std::uint8_t n, PcFarPtr handler);
+/* The far pointer under which a handler function is installed. */
+PcFarPtr pc_handler_ptr(PcHandler fn);
+/* Runs a saved handler as on an interrupt, then returns. */
+void pc_chain(PcFarPtr handler);
+void pc_disable_interrupts();
+void pc_enable_interrupts();
+
+/* ---- the process ---- */
+/* Gives the rest of this time slice away (DPMI 1680h on DOS): called by busy
+ * waits so that they do not burn the processor. */
+void pc_release_time_slice();
+/* Ends the program with the given exit status, after the platform has put
+ * its own devices and threads away. */
+[[noreturn]] void pc_exit(int status);

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Builds hanframe and runs every test: the plain build, the build under
+# AddressSanitizer and UndefinedBehaviorSanitizer, and the tests of the
+# emulated PC's interrupt thread under ThreadSanitizer.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh --test
+
+jobs=$(nproc)
+run() { # run NAME CMAKE-ARGS... -- CTEST-ARGS...
+  local name=$1; shift
+  local cmake_args=() ctest_args=()
+  while [[ $# -gt 0 && $1 != -- ]]; do cmake_args+=("$1"); shift; done
+  [[ $# -gt 0 ]] && shift
+  ctest_args=("$@")
+  echo "== $name"
+  cmake -S . -B "build/$name" -G Ninja -Wno-dev "${cmake_args[@]}" > "build/$name.configure.log" 2>&1 ||
+    { cat "build/$name.configure.log"; return 1; }
+  ninja -C "build/$name" -j "$jobs"
+  (cd "build/$name" && ctest --output-on-failure -j "$jobs" --timeout 300 "${ctest_args[@]}")
+}
+
+mkdir -p build
+run plain -DCMAKE_BUILD_TYPE=RelWithDebInfo
+run asan -DCMAKE_BUILD_TYPE=Debug -DHF_SANITIZE=address,undefined -DHF_BUILD_BENCH=OFF
+run tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHF_SANITIZE=thread -DHF_BUILD_BENCH=OFF -- -R RealTime

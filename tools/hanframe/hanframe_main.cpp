@@ -1,0 +1,68 @@
+// hanframe_main.cpp - dispatch of the hanframe subcommands.
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "tools/hanframe/commands.h"
+
+namespace {
+
+std::vector<HfCommand>& hf_commands()
+{
+    static std::vector<HfCommand> commands;
+    return commands;
+}
+
+void hf_print_help(std::FILE* out)
+{
+    std::vector<HfCommand> list = hf_commands();
+    std::sort(list.begin(), list.end(),
+              [](const HfCommand& a, const HfCommand& b) { return std::strcmp(a.name, b.name) < 0; });
+    std::fprintf(out, "usage: hanframe COMMAND [ARGS]\n\nKorean text and input on a 640x480x256 frame buffer.\n\ncommands:\n");
+    for (const HfCommand& c : list)
+        std::fprintf(out, "  %-10s %s\n             hanframe %s %s\n", c.name, c.summary, c.name, c.usage);
+    std::fprintf(out, "\n`hanframe COMMAND --help` tells more about one command.\n");
+}
+
+} // namespace
+
+HfCommandRegistrar::HfCommandRegistrar(const HfCommand& command)
+{
+    hf_commands().push_back(command);
+}
+
+int hf_fail(const char* command, const char* format, ...)
+{
+    std::fprintf(stderr, "hanframe %s: ", command);
+    va_list args;
+    va_start(args, format);
+    std::vfprintf(stderr, format, args);
+    va_end(args);
+    std::fputc('\n', stderr);
+    return 1;
+}
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) {
+        hf_print_help(stderr);
+        return 2;
+    }
+    if (!std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h") || !std::strcmp(argv[1], "help")) {
+        hf_print_help(stdout);
+        return 0;
+    }
+    for (const HfCommand& c : hf_commands()) {
+        if (!std::strcmp(c.name, argv[1])) {
+            if (argc >= 3 && (!std::strcmp(argv[2], "--help") || !std::strcmp(argv[2], "-h"))) {
+                std::printf("usage: hanframe %s %s\n%s\n", c.name, c.usage, c.summary);
+                return 0;
+            }
+            return c.run(argc - 1, argv + 1);
+        }
+    }
+    std::fprintf(stderr, "hanframe: unknown command '%s' (try hanframe --help)\n", argv[1]);
+    return 2;
+}
