@@ -1,0 +1,172 @@
+// compose.cpp - the syllable composer.
+//
+// The syllable being composed lives in the text itself, as the JohabCode at
+// the cursor; nothing but it stands at or after the cursor, and zeros follow
+// it, so writing a code at the cursor needs no terminator of its own.
+#include "hangul/johab.h"
+#include "ime/ime.h"
+
+namespace {
+
+/* States of the syllable at the cursor. */
+enum ImeState { IME_EMPTY, IME_INITIAL_ONLY, IME_WITH_VOWEL, IME_WITH_FINAL };
+
+/* ime_write_code:
+ *  Writes `code` at byte position `pos`, high byte first.
+ */
+inline void ime_write_code(std::uint8_t* text, std::uint16_t pos, JohabCode code)
+{
+    text[pos] = static_cast<std::uint8_t>(code >> 8);
+    text[pos + 1] = static_cast<std::uint8_t>(code & 0xFF);
+}
+
+/* ime_state_of:
+ *  The state of syllable `s` read at the cursor (a code that is not Hangul
+ *  means there is none).
+ */
+inline ImeState ime_state_of(JohabCode s)
+{
+    if (!johab_is_hangul(s))
+        return IME_EMPTY;
+    const std::uint8_t f = johab_final(s);
+    if (f != 0 && f != 1)
+        return IME_WITH_FINAL;
+    if (johab_medial(s) <= 2)
+        return IME_INITIAL_ONLY;
+    return IME_WITH_VOWEL;
+}
+
+/* ime_start:
+ *  Commits the composing syllable and writes `code` at the new cursor as
+ *  the next one; returns the new cursor.
+ */
+inline std::uint16_t ime_start(std::uint8_t* text, std::uint16_t cursor, JohabCode code)
+{
+    cursor = static_cast<std::uint16_t>(cursor + 2);
+    ime_write_code(text, cursor, code);
+    return cursor;
+}
+
+} // namespace
+
+/* ime_commit:
+ *  Leaves the composing syllable behind: the cursor moves past it.  Without
+ *  one the cursor stays.
+ */
+std::uint16_t ime_commit(std::uint8_t* text, std::uint16_t cursor)
+{
+    if (text[cursor] >= 0x80)
+        return static_cast<std::uint16_t>(cursor + 2);
+    return cursor;
+}
+
+/* ime_compose_key:
+ *  Feeds letter key `key` to the syllable at the cursor and returns the new
+ *  cursor.  A key the layout gives no jamo with Shift held (Shift+a, Shift+k,
+ *  ...) types its jamo without Shift, as two-set typists expect; anything
+ *  that is not a letter key leaves text and cursor alone, so a field value of
+ *  0 never reaches the text.
+ */
+std::uint16_t ime_compose_key(std::uint8_t* text, std::uint16_t cursor, std::uint8_t key,
+                              std::uint8_t shift)
+{
+    if (key >= 128)
+        return cursor;
+    const std::uint8_t kind = ime_kind_table[key];
+    if (kind == 0)
+        return cursor;
+    shift = shift ? 1 : 0;
+    const int field = kind == IME_CONSONANT ? IME_INITIAL : IME_MEDIAL;
+    if (ime_jamo_table[shift][field][key] == 0)
+        shift = 0;
+    const std::uint8_t I = ime_jamo_table[shift][IME_INITIAL][key];
+    const std::uint8_t M = ime_jamo_table[shift][IME_MEDIAL][key];
+    const std::uint8_t F = ime_jamo_table[shift][IME_FINAL][key];
+    const JohabCode fill = johab_fill();
+
+    JohabCode s = johab_read(text, cursor);
+    const ImeState state = ime_state_of(s);
+    if (state == IME_EMPTY) {
+        ime_write_code(text, cursor,
+                       kind == IME_CONSONANT ? johab_set_initial(fill, I) : johab_set_medial(fill, M));
+        return cursor;
+    }
+
+    if (kind == IME_CONSONANT) {
+        if (state == IME_WITH_VOWEL && F != 0) {
+            ime_write_code(text, cursor, johab_set_final(s, F));
+            return cursor;
+        }
+        if (state == IME_WITH_FINAL) {
+            const std::uint8_t f = johab_final(s);
+            for (const auto& row : ime_final_pairs)
+                if (row[0] == f && row[1] == F) {
+                    ime_write_code(text, cursor, johab_set_final(s, row[2]));
+                    return cursor;
+                }
+        }
+        /* Initial only, a consonant without a final form (ㄸ ㅃ ㅉ), or a
+         * final that does not join: the consonant begins a new syllable. */
+        return ime_start(text, cursor, johab_set_initial(fill, I));
+    }
+
+    switch (state) {
+    case IME_INITIAL_ONLY:
+        ime_write_code(text, cursor, johab_set_medial(s, M));
+        return cursor;
+    case IME_WITH_VOWEL: {
+        const std::uint8_t m = johab_medial(s);
+        for (const auto& row : ime_vowel_pairs)
+            if (row[0] == m && row[1] == M) {
+                ime_write_code(text, cursor, johab_set_medial(s, row[2]));
+                return cursor;
+            }
+        ime_write_code(text, cursor, johab_set_final(s, 1));
+        return ime_start(text, cursor, johab_set_medial(fill, M));
+    }
+    default: {
+        /* With a final: the final (or the second half of a compound final)
+         * moves to the front of the new syllable. */
+        const std::uint8_t f = johab_final(s);
+        std::uint8_t keep = 1, move = f;
+        for (const auto& row : ime_final_pairs)
+            if (row[2] == f) {
+                keep = row[0];
+                move = row[1];
+                break;
+            }
+        const std::uint8_t n = ime_final_to_initial(move);
+        if (n == 0) {
+            /* A final that no key types (the caller's own text): it stays,
+             * and the vowel begins a syllable of its own. */
+            return ime_start(text, cursor, johab_set_medial(fill, M));
+        }
+        ime_write_code(text, cursor, johab_set_final(s, keep));
+        return ime_start(text, cursor, johab_set_medial(johab_set_initial(fill, n), M));
+    }
+    }
+}
+
+/* ime_take_back_jamo:
+ *  Removes the last jamo of the composing syllable: a final (a compound
+ *  one whole), else the vowel (a compound one whole), else the syllable
+ *  itself, both bytes becoming 0.  A syllable begun with a vowel (initial
+ *  fill) and an empty cursor are left alone.  The cursor stays.
+ */
+void ime_take_back_jamo(std::uint8_t* text, std::uint16_t cursor)
+{
+    JohabCode s = johab_read(text, cursor);
+    if (!johab_is_hangul(s))
+        return;
+    const std::uint8_t initial = johab_initial(s);
+    if (initial == 0 || initial == 1)
+        return;
+    const std::uint8_t f = johab_final(s);
+    if (f != 0 && f != 1)
+        s = johab_set_final(s, 1);
+    else if (johab_medial(s) > 2)
+        s = johab_set_medial(s, 2);
+    else
+        s = 0;
+    ime_write_code(text, cursor, s);
+}

@@ -1,0 +1,57 @@
+// ime.h - Hangul input: the two-set layout, the syllable composer and the
+// line editor.
+//
+// The layout maps a make code (scan code set 1) and the Shift state to an
+// ASCII character and, for the 26 letter keys, to a jamo given as its Johab
+// field value.  The composer keeps the syllable being composed in the text
+// itself, at the cursor.  0 in any table means nothing.
+#pragma once
+
+#include <cstdint>
+
+#include "gfx/gfx.h"
+
+/* Field selectors of ime_jamo_table. */
+constexpr int IME_INITIAL = 0;
+constexpr int IME_MEDIAL = 1;
+constexpr int IME_FINAL = 2;
+
+/* Key kinds of ime_kind_table. */
+constexpr std::uint8_t IME_CONSONANT = 1;
+constexpr std::uint8_t IME_VOWEL = 2;
+
+/* Rows of the compound tables. */
+constexpr int IME_VOWEL_PAIRS = 7;
+constexpr int IME_FINAL_PAIRS = 11;
+
+/* ime_edit_line flags: bits 0 and 1 are the text flags of han_draw_string. */
+constexpr std::uint8_t IME_FLAG_ENGLISH_ONLY = 4;
+
+/* layout.cpp */
+/* The per-code tables are built from one row per key (see layout.cpp);
+ * they are read here as plain arrays. */
+/* [Shift state][make code]: the character a key types, 0 for none. */
+extern const std::uint8_t (&ime_ascii_table)[2][128];
+/* [make code]: 1 for the 26 letter keys. */
+extern const std::uint8_t (&ime_letter_table)[128];
+/* [make code]: IME_CONSONANT, IME_VOWEL or 0. */
+extern const std::uint8_t (&ime_kind_table)[128];
+/* [Shift state][field][make code]: Johab field value, 0 for none. */
+extern const std::uint8_t (&ime_jamo_table)[2][3][128];
+/* {first medial, second medial, compound medial}, searched in row order. */
+extern const std::uint8_t ime_vowel_pairs[IME_VOWEL_PAIRS][3];
+/* {first final, second final, compound final}, searched in row order. */
+extern const std::uint8_t ime_final_pairs[IME_FINAL_PAIRS][3];
+
+std::uint8_t ime_scan_to_ascii(std::uint8_t scan, std::uint8_t shift);
+std::uint8_t ime_final_to_initial(std::uint8_t final);
+
+/* compose.cpp */
+std::uint16_t ime_commit(std::uint8_t* text, std::uint16_t cursor);
+std::uint16_t ime_compose_key(std::uint8_t* text, std::uint16_t cursor, std::uint8_t key,
+                              std::uint8_t shift);
+void ime_take_back_jamo(std::uint8_t* text, std::uint16_t cursor);
+
+/* edit.cpp */
+void ime_edit_line(std::int16_t x, std::int16_t y, std::uint8_t* text, std::uint8_t colour,
+                   std::uint8_t max, std::uint8_t flags, FrameBuffer fb);

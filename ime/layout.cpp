@@ -1,0 +1,192 @@
+// layout.cpp - the two-set (2-beolsik) layout on the US keyboard.
+//
+// The layout is written once, as one row per key below, the way a person
+// reads it off the keycaps; the per-code tables the rest of the system
+// reads are built from those rows at compile time.
+#include "ime/ime.h"
+
+namespace {
+
+/* One key: make code, what it types in each Shift state, and its jamo as
+ * Johab field values (initial, medial, final without Shift, then with). */
+struct ImeKeyRow {
+    std::uint8_t code;
+    std::uint8_t ascii, shift_ascii;
+    std::uint8_t kind;
+    std::uint8_t initial, medial, final;
+    std::uint8_t shift_initial, shift_medial, shift_final;
+};
+
+constexpr std::uint8_t C = IME_CONSONANT;
+constexpr std::uint8_t V = IME_VOWEL;
+
+/* The 51 keys that type a character; every other code types nothing. */
+constexpr ImeKeyRow ime_key_rows[] = {
+    /* {code, plain, Shift, kind, initial, medial, final,
+     *  Shift initial, Shift medial, Shift final} */
+    {0x02, '1', '!', 0, 0, 0, 0, 0, 0, 0},               /* 1 */
+    {0x03, '2', '@', 0, 0, 0, 0, 0, 0, 0},               /* 2 */
+    {0x04, '3', '#', 0, 0, 0, 0, 0, 0, 0},               /* 3 */
+    {0x05, '4', '$', 0, 0, 0, 0, 0, 0, 0},               /* 4 */
+    {0x06, '5', '%', 0, 0, 0, 0, 0, 0, 0},               /* 5 */
+    {0x07, '6', '^', 0, 0, 0, 0, 0, 0, 0},               /* 6 */
+    {0x08, '7', '&', 0, 0, 0, 0, 0, 0, 0},               /* 7 */
+    {0x09, '8', '*', 0, 0, 0, 0, 0, 0, 0},               /* 8 */
+    {0x0A, '9', '(', 0, 0, 0, 0, 0, 0, 0},               /* 9 */
+    {0x0B, '0', ')', 0, 0, 0, 0, 0, 0, 0},               /* 0 */
+    {0x0C, '-', '_', 0, 0, 0, 0, 0, 0, 0},               /* minus */
+    {0x0D, '=', '+', 0, 0, 0, 0, 0, 0, 0},               /* equals */
+    {0x10, 'q', 'Q', C, 9, 0, 19, 10, 0, 0},             /* q: ㅂ, Shift ㅃ */
+    {0x11, 'w', 'W', C, 14, 0, 24, 15, 0, 0},            /* w: ㅈ, Shift ㅉ */
+    {0x12, 'e', 'E', C, 5, 0, 8, 6, 0, 0},               /* e: ㄷ, Shift ㄸ */
+    {0x13, 'r', 'R', C, 2, 0, 2, 3, 0, 3},               /* r: ㄱ, Shift ㄲ */
+    {0x14, 't', 'T', C, 11, 0, 21, 12, 0, 22},           /* t: ㅅ, Shift ㅆ */
+    {0x15, 'y', 'Y', V, 0, 19, 0, 0, 0, 0},              /* y: ㅛ */
+    {0x16, 'u', 'U', V, 0, 11, 0, 0, 0, 0},              /* u: ㅕ */
+    {0x17, 'i', 'I', V, 0, 5, 0, 0, 0, 0},               /* i: ㅑ */
+    {0x18, 'o', 'O', V, 0, 4, 0, 0, 6, 0},               /* o: ㅐ, Shift ㅒ */
+    {0x19, 'p', 'P', V, 0, 10, 0, 0, 12, 0},             /* p: ㅔ, Shift ㅖ */
+    {0x1A, '[', '{', 0, 0, 0, 0, 0, 0, 0},               /* left bracket */
+    {0x1B, ']', '}', 0, 0, 0, 0, 0, 0, 0},               /* right bracket */
+    {0x1E, 'a', 'A', C, 8, 0, 17, 0, 0, 0},              /* a: ㅁ */
+    {0x1F, 's', 'S', C, 4, 0, 5, 0, 0, 0},               /* s: ㄴ */
+    {0x20, 'd', 'D', C, 13, 0, 23, 0, 0, 0},             /* d: ㅇ */
+    {0x21, 'f', 'F', C, 7, 0, 9, 0, 0, 0},               /* f: ㄹ */
+    {0x22, 'g', 'G', C, 20, 0, 29, 0, 0, 0},             /* g: ㅎ */
+    {0x23, 'h', 'H', V, 0, 13, 0, 0, 0, 0},              /* h: ㅗ */
+    {0x24, 'j', 'J', V, 0, 7, 0, 0, 0, 0},               /* j: ㅓ */
+    {0x25, 'k', 'K', V, 0, 3, 0, 0, 0, 0},               /* k: ㅏ */
+    {0x26, 'l', 'L', V, 0, 29, 0, 0, 0, 0},              /* l: ㅣ */
+    {0x27, ';', ':', 0, 0, 0, 0, 0, 0, 0},               /* semicolon */
+    {0x28, '\'', '"', 0, 0, 0, 0, 0, 0, 0},              /* apostrophe */
+    {0x29, '`', '~', 0, 0, 0, 0, 0, 0, 0},               /* grave accent */
+    {0x2B, '\\', '|', 0, 0, 0, 0, 0, 0, 0},              /* backslash */
+    {0x2C, 'z', 'Z', C, 17, 0, 26, 0, 0, 0},             /* z: ㅋ */
+    {0x2D, 'x', 'X', C, 18, 0, 27, 0, 0, 0},             /* x: ㅌ */
+    {0x2E, 'c', 'C', C, 16, 0, 25, 0, 0, 0},             /* c: ㅊ */
+    {0x2F, 'v', 'V', C, 19, 0, 28, 0, 0, 0},             /* v: ㅍ */
+    {0x30, 'b', 'B', V, 0, 26, 0, 0, 0, 0},              /* b: ㅠ */
+    {0x31, 'n', 'N', V, 0, 20, 0, 0, 0, 0},              /* n: ㅜ */
+    {0x32, 'm', 'M', V, 0, 27, 0, 0, 0, 0},              /* m: ㅡ */
+    {0x33, ',', '<', 0, 0, 0, 0, 0, 0, 0},               /* comma */
+    {0x34, '.', '>', 0, 0, 0, 0, 0, 0, 0},               /* full stop */
+    {0x35, '/', '?', 0, 0, 0, 0, 0, 0, 0},               /* slash */
+    {0x37, '*', '*', 0, 0, 0, 0, 0, 0, 0},               /* keypad star */
+    {0x39, ' ', ' ', 0, 0, 0, 0, 0, 0, 0},               /* Space */
+    {0x4A, '-', '-', 0, 0, 0, 0, 0, 0, 0},               /* keypad minus */
+    {0x4E, '+', '+', 0, 0, 0, 0, 0, 0, 0},               /* keypad plus */
+};
+
+/* The per-code tables, all sized by the 128 make codes. */
+struct ImeLayout {
+    std::uint8_t ascii[2][128];
+    std::uint8_t letter[128];
+    std::uint8_t kind[128];
+    std::uint8_t jamo[2][3][128];
+    std::uint8_t initial_of_final[32];
+};
+
+/* ime_layout_build:
+ *  Spreads the key rows over the per-code tables, and finds for every final
+ *  value the key that gives it: through the finals without Shift first,
+ *  then those with Shift, each in ascending make code order.
+ */
+constexpr ImeLayout ime_layout_build()
+{
+    ImeLayout t{};
+    for (const ImeKeyRow& k : ime_key_rows) {
+        t.ascii[0][k.code] = k.ascii;
+        t.ascii[1][k.code] = k.shift_ascii;
+        t.kind[k.code] = k.kind;
+        t.letter[k.code] = k.kind != 0 ? 1 : 0;
+        t.jamo[0][IME_INITIAL][k.code] = k.initial;
+        t.jamo[0][IME_MEDIAL][k.code] = k.medial;
+        t.jamo[0][IME_FINAL][k.code] = k.final;
+        t.jamo[1][IME_INITIAL][k.code] = k.shift_initial;
+        t.jamo[1][IME_MEDIAL][k.code] = k.shift_medial;
+        t.jamo[1][IME_FINAL][k.code] = k.shift_final;
+    }
+    for (int final = 31; final >= 1; final--)
+        for (int shift = 1; shift >= 0; shift--)
+            for (int code = 127; code >= 0; code--)
+                if (t.jamo[shift][IME_FINAL][code] == final)
+                    t.initial_of_final[final] = t.jamo[shift][IME_INITIAL][code];
+    return t;
+}
+
+constexpr ImeLayout ime_layout = ime_layout_build();
+
+/* The layout's own promises, checked when it is compiled. */
+constexpr bool ime_layout_is_consistent()
+{
+    int letters = 0;
+    for (int code = 0; code < 128; code++) {
+        if (ime_layout.letter[code] != (ime_layout.kind[code] != 0 ? 1 : 0))
+            return false;
+        letters += ime_layout.letter[code];
+        for (int shift = 0; shift < 2; shift++) {
+            const std::uint8_t i = ime_layout.jamo[shift][IME_INITIAL][code];
+            const std::uint8_t m = ime_layout.jamo[shift][IME_MEDIAL][code];
+            const std::uint8_t f = ime_layout.jamo[shift][IME_FINAL][code];
+            if (ime_layout.kind[code] == 0 && (i | m | f) != 0)
+                return false;
+            if (ime_layout.kind[code] == IME_CONSONANT && m != 0)
+                return false;
+            if (ime_layout.kind[code] == IME_VOWEL && (i | f) != 0)
+                return false;
+        }
+    }
+    return letters == 26;
+}
+static_assert(ime_layout_is_consistent(), "a key row breaks the layout's invariants");
+static_assert(ime_layout.initial_of_final[22] == 12, "final ss comes from Shift+t");
+static_assert(ime_layout.initial_of_final[4] == 0, "a compound final has no initial");
+
+} // namespace
+
+const std::uint8_t (&ime_ascii_table)[2][128] = ime_layout.ascii;
+const std::uint8_t (&ime_letter_table)[128] = ime_layout.letter;
+const std::uint8_t (&ime_kind_table)[128] = ime_layout.kind;
+const std::uint8_t (&ime_jamo_table)[2][3][128] = ime_layout.jamo;
+
+const std::uint8_t ime_vowel_pairs[IME_VOWEL_PAIRS][3] = {
+    {13, 3, 14},  /* 1: ㅗ + ㅏ = ㅘ */
+    {13, 4, 15},  /* 2: ㅗ + ㅐ = ㅙ */
+    {13, 29, 18}, /* 3: ㅗ + ㅣ = ㅚ */
+    {20, 7, 21},  /* 4: ㅜ + ㅓ = ㅝ */
+    {20, 10, 22}, /* 5: ㅜ + ㅔ = ㅞ */
+    {20, 29, 23}, /* 6: ㅜ + ㅣ = ㅟ */
+    {27, 29, 28}, /* 7: ㅡ + ㅣ = ㅢ */
+};
+
+const std::uint8_t ime_final_pairs[IME_FINAL_PAIRS][3] = {
+    {2, 21, 4},   /*  1: ㄱ + ㅅ = ㄳ */
+    {5, 24, 6},   /*  2: ㄴ + ㅈ = ㄵ */
+    {5, 29, 7},   /*  3: ㄴ + ㅎ = ㄶ */
+    {9, 2, 10},   /*  4: ㄹ + ㄱ = ㄺ */
+    {9, 17, 11},  /*  5: ㄹ + ㅁ = ㄻ */
+    {9, 19, 12},  /*  6: ㄹ + ㅂ = ㄼ */
+    {9, 21, 13},  /*  7: ㄹ + ㅅ = ㄽ */
+    {9, 27, 14},  /*  8: ㄹ + ㅌ = ㄾ */
+    {9, 28, 15},  /*  9: ㄹ + ㅍ = ㄿ */
+    {9, 29, 16},  /* 10: ㄹ + ㅎ = ㅀ */
+    {19, 21, 20}, /* 11: ㅂ + ㅅ = ㅄ */
+};
+
+/* ime_scan_to_ascii:
+ *  The character that key `scan` types in Shift state `shift`, 0 for none.
+ *  Callers keep scan below 128 and shift at 0 or 1.
+ */
+std::uint8_t ime_scan_to_ascii(std::uint8_t scan, std::uint8_t shift)
+{
+    return ime_ascii_table[shift][scan];
+}
+
+/* ime_final_to_initial:
+ *  The initial consonant value of the consonant whose final value is
+ *  `final`; 0 for compound finals, fill and unassigned values.
+ */
+std::uint8_t ime_final_to_initial(std::uint8_t final)
+{
+    return final < 32 ? ime_layout.initial_of_final[final] : 0;
+}
