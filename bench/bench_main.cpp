@@ -29,11 +29,15 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred)
+            if (run.error_occurred)
                 continue;
             const double ns = run.GetAdjustedRealTime() /
                               benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9;
-            ns_per_iteration[run.benchmark_name()] = ns;
+            /* With repetitions the mean stands for the benchmark. */
+            if (run.run_type == Run::RT_Iteration && !ns_per_iteration.count(run.run_name.str()))
+                ns_per_iteration[run.run_name.str()] = ns;
+            else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "mean")
+                ns_per_iteration[run.run_name.str()] = ns;
         }
         ConsoleReporter::ReportRuns(runs);
     }

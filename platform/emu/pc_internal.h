@@ -73,7 +73,7 @@ void pc_vbe_init();
 /* Address the display window at A0000h reaches, or nullptr. */
 std::uint8_t* pc_vbe_window_ptr(std::uint32_t offset_in_window);
 /* True once when a whole frame has been written since the last call. */
-bool pc_vbe_take_frame_locked();
+bool pc_vbe_take_frame();
 
 /* ---- pc_irq.cpp: vectors and interrupt delivery ---- */
 void pc_irq_reset();

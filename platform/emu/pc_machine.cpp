@@ -58,12 +58,7 @@ void pc_machine_poll()
 {
     if (pc_irq_in_handler() || pc_machine_in_hook || !pc_machine_running)
         return;
-    bool frame;
-    {
-        std::lock_guard<std::mutex> lock(pc_bus_mutex);
-        frame = pc_vbe_take_frame_locked();
-    }
-    if (frame && pc_hooks.on_frame) {
+    if (pc_vbe_take_frame() && pc_hooks.on_frame) {
         pc_machine_in_hook = true;
         pc_hooks.on_frame();
         pc_machine_in_hook = false;

@@ -26,6 +26,7 @@
 // first 307200 bytes of video memory.
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -39,12 +40,35 @@ constexpr std::uint32_t PC_VBE_ROM_OEM = PC_VBE_ROM + 0x100;
 constexpr std::uint32_t PC_VBE_ROM_MODES = PC_VBE_ROM + 0x140;
 constexpr std::uint32_t PC_VBE_VISIBLE = 640 * 480;
 
-std::vector<std::uint8_t> pc_vbe_vram;
+/* Video memory, page aligned like the memory behind a real window. */
+struct PcVram {
+    std::uint8_t* bytes = nullptr;
+    std::size_t length = 0;
+    std::uint8_t* data() { return bytes; }
+    std::uint8_t* begin() { return bytes; }
+    std::uint8_t* end() { return bytes + length; }
+    std::size_t size() const { return length; }
+    void assign(std::size_t n, std::uint8_t value)
+    {
+        if (n != length) {
+            std::free(bytes);
+            length = (n + 4095) & ~std::size_t{4095};
+            bytes = static_cast<std::uint8_t*>(std::aligned_alloc(4096, length));
+            length = n;
+        }
+        std::memset(bytes, value, n);
+    }
+};
+PcVram pc_vbe_vram;
 std::uint16_t pc_vbe_mode = 0x03;
 std::uint16_t pc_vbe_pos[2] = {0, 0};
-bool pc_vbe_frame_pending = false;
+std::atomic<bool> pc_vbe_frame_pending{false};
 std::atomic<std::uint64_t> pc_vbe_frames{0};
+/* The call log is cut back to its newer half when it reaches this size, so a
+ * long run does not grow it without end; the counts are kept whole. */
+constexpr std::size_t PC_VBE_LOG_MAX = 1 << 16;
 std::vector<PcBiosCall> pc_vbe_calls;
+std::uint64_t pc_vbe_count[65536];
 /* Where writes through a window that reaches no memory go. */
 alignas(64) std::uint8_t pc_vbe_sink[65536];
 
@@ -199,7 +223,10 @@ void pc_vbe_legacy_set_mode(PcRegs* r, std::uint16_t* mode_changed)
  */
 void pc_vbe_int10(PcRegs* r, std::uint16_t es, std::uint16_t* mode_changed)
 {
+    if (pc_vbe_calls.size() >= PC_VBE_LOG_MAX)
+        pc_vbe_calls.erase(pc_vbe_calls.begin(), pc_vbe_calls.begin() + PC_VBE_LOG_MAX / 2);
     pc_vbe_calls.push_back(PcBiosCall{r->ax, r->bx, r->cx, r->dx});
+    pc_vbe_count[r->ax]++;
     if ((r->ax >> 8) == 0x00) {
         pc_vbe_legacy_set_mode(r, mode_changed);
         return;
@@ -248,6 +275,7 @@ void pc_vbe_init()
     pc_vbe_frame_pending = false;
     pc_vbe_frames = 0;
     pc_vbe_calls.clear();
+    std::fill(std::begin(pc_vbe_count), std::end(pc_vbe_count), 0);
     std::uint8_t* rom = pc_mem_base();
     const char oem[] = "hanframe emulated VGA";
     std::memcpy(rom + PC_VBE_ROM_OEM, oem, sizeof oem);
@@ -266,11 +294,10 @@ std::uint8_t* pc_vbe_window_ptr(std::uint32_t offset_in_window)
     return pc_vbe_vram.data() + start + offset_in_window;
 }
 
-bool pc_vbe_take_frame_locked()
+bool pc_vbe_take_frame()
 {
-    if (!pc_vbe_frame_pending)
+    if (!pc_vbe_frame_pending.exchange(false, std::memory_order_relaxed))
         return false;
-    pc_vbe_frame_pending = false;
     pc_vbe_frames.fetch_add(1, std::memory_order_relaxed);
     return true;
 }
@@ -307,8 +334,7 @@ void pc_emu_clear_bios_calls()
 std::size_t pc_emu_bios_count(std::uint16_t ax)
 {
     std::lock_guard<std::mutex> lock(pc_bus_mutex);
-    return static_cast<std::size_t>(std::count_if(pc_vbe_calls.begin(), pc_vbe_calls.end(),
-                                                  [ax](const PcBiosCall& c) { return c.ax == ax; }));
+    return static_cast<std::size_t>(pc_vbe_count[ax]);
 }
 
 std::uint16_t pc_emu_video_mode()
