@@ -1,0 +1,215 @@
+// font.cpp - the combination fonts and the composition of syllable glyphs.
+#include <cstdio>
+#include <cstring>
+
+#include "hangul/hangul.h"
+
+FontStore han_fonts;
+
+static_assert(sizeof(FontStore) == HAN_HFONT_SIZE + HAN_EFONT_SIZE,
+              "FontStore must be the two font files back to back");
+
+/* Initial consonant set by medial index, for syllables without a final. */
+const std::uint8_t han_initial_set_nofinal[22] = {
+    0, /*  0 none */
+    0, /*  1 ㅏ */
+    0, /*  2 ㅐ */
+    0, /*  3 ㅑ */
+    0, /*  4 ㅒ */
+    0, /*  5 ㅓ */
+    0, /*  6 ㅔ */
+    0, /*  7 ㅕ */
+    0, /*  8 ㅖ */
+    1, /*  9 ㅗ */
+    3, /* 10 ㅘ */
+    3, /* 11 ㅙ */
+    3, /* 12 ㅚ */
+    1, /* 13 ㅛ */
+    2, /* 14 ㅜ */
+    4, /* 15 ㅝ */
+    4, /* 16 ㅞ */
+    4, /* 17 ㅟ */
+    2, /* 18 ㅠ */
+    1, /* 19 ㅡ */
+    3, /* 20 ㅢ */
+    0, /* 21 ㅣ */
+};
+
+/* Initial consonant set by medial index, for syllables with a final. */
+const std::uint8_t han_initial_set_final[22] = {
+    0, /*  0 none */
+    5, /*  1 ㅏ */
+    5, /*  2 ㅐ */
+    5, /*  3 ㅑ */
+    5, /*  4 ㅒ */
+    5, /*  5 ㅓ */
+    5, /*  6 ㅔ */
+    5, /*  7 ㅕ */
+    5, /*  8 ㅖ */
+    6, /*  9 ㅗ */
+    7, /* 10 ㅘ */
+    7, /* 11 ㅙ */
+    7, /* 12 ㅚ */
+    6, /* 13 ㅛ */
+    6, /* 14 ㅜ */
+    7, /* 15 ㅝ */
+    7, /* 16 ㅞ */
+    7, /* 17 ㅟ */
+    6, /* 18 ㅠ */
+    6, /* 19 ㅡ */
+    7, /* 20 ㅢ */
+    5, /* 21 ㅣ */
+};
+
+/* Final consonant set by medial index. */
+const std::uint8_t han_final_set[22] = {
+    0, /*  0 none */
+    0, /*  1 ㅏ */
+    2, /*  2 ㅐ */
+    0, /*  3 ㅑ */
+    2, /*  4 ㅒ */
+    1, /*  5 ㅓ */
+    2, /*  6 ㅔ */
+    1, /*  7 ㅕ */
+    2, /*  8 ㅖ */
+    3, /*  9 ㅗ */
+    0, /* 10 ㅘ */
+    2, /* 11 ㅙ */
+    1, /* 12 ㅚ */
+    3, /* 13 ㅛ */
+    3, /* 14 ㅜ */
+    1, /* 15 ㅝ */
+    2, /* 16 ㅞ */
+    1, /* 17 ㅟ */
+    3, /* 18 ㅠ */
+    3, /* 19 ㅡ */
+    1, /* 20 ㅢ */
+    1, /* 21 ㅣ */
+};
+
+/* Medial vowel set by initial index, for syllables without a final. */
+const std::uint8_t han_medial_set_nofinal[20] = {
+    0, /*  0 none */
+    0, /*  1 ㄱ */
+    1, /*  2 ㄲ */
+    1, /*  3 ㄴ */
+    1, /*  4 ㄷ */
+    1, /*  5 ㄸ */
+    1, /*  6 ㄹ */
+    1, /*  7 ㅁ */
+    1, /*  8 ㅂ */
+    1, /*  9 ㅃ */
+    1, /* 10 ㅅ */
+    1, /* 11 ㅆ */
+    1, /* 12 ㅇ */
+    1, /* 13 ㅈ */
+    1, /* 14 ㅉ */
+    1, /* 15 ㅊ */
+    0, /* 16 ㅋ */
+    1, /* 17 ㅌ */
+    1, /* 18 ㅍ */
+    1, /* 19 ㅎ */
+};
+
+/* Medial vowel set by initial index, for syllables with a final. */
+const std::uint8_t han_medial_set_final[20] = {
+    0, /*  0 none */
+    2, /*  1 ㄱ */
+    3, /*  2 ㄲ */
+    3, /*  3 ㄴ */
+    3, /*  4 ㄷ */
+    3, /*  5 ㄸ */
+    3, /*  6 ㄹ */
+    3, /*  7 ㅁ */
+    3, /*  8 ㅂ */
+    3, /*  9 ㅃ */
+    3, /* 10 ㅅ */
+    3, /* 11 ㅆ */
+    3, /* 12 ㅇ */
+    3, /* 13 ㅈ */
+    3, /* 14 ㅉ */
+    3, /* 15 ㅊ */
+    2, /* 16 ㅋ */
+    3, /* 17 ㅌ */
+    3, /* 18 ㅍ */
+    3, /* 19 ㅎ */
+};
+
+/* han_fonts_warn:
+ *  Tells on stderr, in one line, that a font file could not be used fully.
+ */
+static void han_fonts_warn(const char* path, const char* problem)
+{
+    std::fprintf(stderr, "hanframe: font file %s %s\n", path, problem);
+}
+
+/* han_fonts_read:
+ *  Reads up to size bytes of the file at path into dst, in order; bytes the
+ *  file does not reach keep their contents.
+ */
+static void han_fonts_read(const char* path, std::uint8_t* dst, std::uint32_t size)
+{
+    std::FILE* f = std::fopen(path, "rb");
+    if (!f) {
+        han_fonts_warn(path, "cannot be opened; its glyphs stay as they were");
+        return;
+    }
+    /* Read through a scratch block so that a short read changes only the
+     * bytes the file holds. */
+    static std::uint8_t scratch[HAN_HFONT_SIZE > HAN_EFONT_SIZE ? HAN_HFONT_SIZE : HAN_EFONT_SIZE];
+    const std::size_t got = std::fread(scratch, 1, size, f);
+    std::fclose(f);
+    std::memcpy(dst, scratch, got);
+    if (got < size) {
+        char problem[96];
+        std::snprintf(problem, sizeof problem, "is short (%lu of %lu bytes); the rest stays as it was",
+                      static_cast<unsigned long>(got), static_cast<unsigned long>(size));
+        han_fonts_warn(path, problem);
+    }
+}
+
+/* han_load_fonts:
+ *  Fills the three Hangul blocks from hangul_path and the 8x16 glyphs from
+ *  ascii_path, raw bytes from the start of each file.
+ */
+void han_load_fonts(const char* hangul_path, const char* ascii_path)
+{
+    han_fonts_read(hangul_path, &han_fonts.initial_sets[0][0][0], HAN_HFONT_SIZE);
+    han_fonts_read(ascii_path, &han_fonts.ascii_glyphs[0][0], HAN_EFONT_SIZE);
+}
+
+/* han_glyph_or:
+ *  ORs one 32-byte glyph into another.
+ */
+static inline void han_glyph_or(std::uint8_t* out, const std::uint8_t* glyph)
+{
+    for (int k = 0; k < 32; k++)
+        out[k] |= glyph[k];
+}
+
+/* han_compose_glyph:
+ *  Splits code into its glyph indexes, picks each part's set from its
+ *  neighbours and whether there is a final, and ORs the parts into out.
+ */
+void han_compose_glyph(JohabCode code, std::uint8_t out[32])
+{
+    const std::uint8_t ci = johab_initial_index[johab_initial(code)];
+    const std::uint8_t vi = johab_medial_index[johab_medial(code)];
+    const std::uint8_t fi = johab_final_index[johab_final(code)];
+    const std::uint8_t fs = han_final_set[vi];
+    std::uint8_t is, ms;
+    if (fi != 0) {
+        is = han_initial_set_final[vi];
+        ms = han_medial_set_final[ci];
+    } else {
+        is = han_initial_set_nofinal[vi];
+        ms = han_medial_set_nofinal[ci];
+    }
+    std::memset(out, 0, 32);
+    if (ci != 0)
+        han_glyph_or(out, han_fonts.initial_sets[is][ci]);
+    if (vi != 0)
+        han_glyph_or(out, han_fonts.medial_sets[ms][vi]);
+    if (fi != 0)
+        han_glyph_or(out, han_fonts.final_sets[fs][fi]);
+}

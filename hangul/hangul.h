@@ -1,0 +1,83 @@
+// hangul.h - Hangul text: Johab codes, combination fonts, the text renderer
+// and the conversions between UTF-8 and mixed strings.
+//
+// A mixed string is a 0-terminated byte string: bytes 1-127 are ASCII
+// characters, a byte of 128 or more begins a two-byte JohabCode (johab.h),
+// high byte first.
+#pragma once
+
+#include <cstdint>
+
+#include "gfx/gfx.h"
+#include "hangul/johab.h"
+#include "hangul/utf8.h"
+
+/* font.cpp */
+
+/* The loaded fonts: 16x16 glyphs (32 bytes, two bytes a row, most
+ * significant bit leftmost) of the initial consonants, medial vowels and
+ * final consonants in their sets, indexed by glyph index (johab.h); and the
+ * 8x16 glyphs (16 bytes, one a row) of the single-byte characters.  Glyph 0
+ * of every Hangul set is never drawn.  The layout is that of the font files:
+ * "HFONT.FNT" holds the three Hangul blocks in this order (11520 bytes),
+ * "EFONT.FNT" the 8x16 glyphs (4096 bytes). */
+struct FontStore {
+    std::uint8_t initial_sets[8][20][32];
+    std::uint8_t medial_sets[4][22][32];
+    std::uint8_t final_sets[4][28][32];
+    std::uint8_t ascii_glyphs[256][16];
+};
+
+constexpr std::uint32_t HAN_HFONT_SIZE = 11520;
+constexpr std::uint32_t HAN_EFONT_SIZE = 4096;
+
+/* The one font store of the program; all zero until loaded. */
+extern FontStore han_fonts;
+
+/* Set selection, by medial index (22 entries) and by initial index (20). */
+extern const std::uint8_t han_initial_set_nofinal[22];
+extern const std::uint8_t han_initial_set_final[22];
+extern const std::uint8_t han_final_set[22];
+extern const std::uint8_t han_medial_set_nofinal[20];
+extern const std::uint8_t han_medial_set_final[20];
+
+/* Reads the Hangul combination font and the 8x16 font into han_fonts.  A
+ * file that cannot be opened leaves its glyphs as they were; a short one
+ * fills its blocks in order as far as it reaches.  Either prints a one-line
+ * warning naming the file on stderr. */
+void han_load_fonts(const char* hangul_path, const char* ascii_path);
+
+/* Overlays the initial, medial and final glyphs of code, each from the set
+ * its neighbours select, into out (a 16x16 glyph, 32 bytes). */
+void han_compose_glyph(JohabCode code, std::uint8_t out[32]);
+
+/* render.cpp */
+
+/* Text flags: a one-pixel outline in palette index 0 around the strokes;
+ * the body colour raised by 2 on every glyph row. */
+constexpr std::uint8_t HAN_FLAG_OUTLINE = 1;
+constexpr std::uint8_t HAN_FLAG_RAMP = 2;
+
+/* Draws the mixed string text with its first cell's top-left pixel at
+ * (x, y): syllables in 16x16 cells, single bytes in 8x16 cells, strokes in
+ * colour, nothing drawn behind them.  Cells reaching outside the frame
+ * buffer are clipped pixel by pixel. */
+void han_draw_string(std::int16_t x, std::int16_t y, const std::uint8_t* text,
+                     std::uint8_t colour, std::uint8_t flags, FrameBuffer fb);
+inline void han_draw_string(std::int16_t x, std::int16_t y, const char* text,
+                            std::uint8_t colour, std::uint8_t flags, FrameBuffer fb)
+{
+    han_draw_string(x, y, reinterpret_cast<const std::uint8_t*>(text), colour, flags, fb);
+}
+
+/* Draws the 1-bits of a 16-row glyph of width 8 or 16 at (x, y); after each
+ * row the colour grows by step unless keep_colour is non-zero.  Clipped to
+ * the frame buffer. */
+void han_blit_glyph(std::int32_t x, std::int32_t y, const std::uint8_t* bits, std::uint8_t width,
+                    std::uint8_t colour, std::uint8_t keep_colour, std::uint8_t step,
+                    FrameBuffer fb);
+
+/* Replaces a glyph (size 16: 8x16, size 32: 16x16) by the pixels next to
+ * its strokes, left, right, above or below, inside the cell (outline 1), or
+ * by nothing (outline 0). */
+void han_outline_mask(std::uint8_t* glyph, std::uint8_t size, std::uint8_t outline);
