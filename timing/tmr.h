@@ -1,0 +1,74 @@
+// tmr.h - ten software timers on channel 0 of the interval timer.
+//
+// Every slot counts ticks at a rate of its own.  The PIT is programmed for
+// the fastest opened slot (never slower than 18.2 Hz); on each interrupt an
+// opened, running slot adds its step to its phase and counts a tick when the
+// phase has passed a whole unit (65536).  The handler found on vector 8 (the
+// BIOS clock) is still called about 18.2 times a second through a second
+// accumulator, whatever rate the PIT runs at.
+//
+// Callers measure time by resetting a slot's count and polling it:
+//     tmr_install();
+//     tmr_open(0); tmr_set_rate(0, 100); tmr_start(0);
+//     tmr_reset_count(0); ... tmr_wait(0, 60);    about 1/60 s
+//     tmr_close(0);
+//     tmr_remove();
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+#include "platform/pc.h"
+
+constexpr int TMR_SLOTS = 10;
+/* The PIT input clock of 1193180 Hz, in tenths of a hertz. */
+constexpr std::int32_t TMR_PIT_CLOCK_TENTHS = 11931800;
+/* The slowest rate the PIT is programmed for: 18.2 Hz. */
+constexpr std::int32_t TMR_MIN_TENTHS = 182;
+/* The rate tmr_open gives a slot. */
+constexpr int TMR_DEFAULT_HZ = 100;
+/* The fastest rate a slot takes: rate_tenths x 65536 must fit in 31 bits. */
+constexpr int TMR_MAX_HZ = 3276;
+/* One tick of phase. */
+constexpr std::uint32_t TMR_UNIT = 65536;
+/* PIT control word: channel 0, low byte then high byte, mode 2, binary. */
+constexpr std::uint8_t TMR_PIT_CONTROL = 0x34;
+/* The count tmr_remove writes and the largest tmr_reprogram writes. */
+constexpr std::uint32_t TMR_PIT_SLOW = 0xFFFF;
+
+/* One software timer.  Every field is shared with tmr_handler, which runs
+ * on the timer interrupt: relaxed atomic loads and stores throughout. */
+struct TimerSlot {
+    std::atomic<std::int32_t> closed;      /* 1: free; 0: opened */
+    std::atomic<std::int32_t> rate_tenths; /* rate in tenths of a hertz */
+    std::atomic<std::int32_t> running;     /* nonzero: counts; 0: halted */
+    std::atomic<std::uint32_t> count;      /* ticks since the last reset */
+    std::atomic<std::uint32_t> step;       /* phase per interrupt; 65536 = a tick each */
+    std::atomic<std::uint32_t> phase;      /* in units of 1/65536 tick */
+};
+
+/* tmr.cpp */
+/* The slot table and the chaining state, one instance, all zero at program
+ * start: before tmr_install every slot reads as opened, rate 0, halted. */
+extern TimerSlot tmr_slots[TMR_SLOTS];
+extern PcFarPtr tmr_old_handler;                /* vector 8 as tmr_install found it */
+extern std::atomic<std::uint32_t> tmr_chain_step;  /* PIT count in force */
+extern std::atomic<std::uint32_t> tmr_chain_phase; /* accumulator for the old handler */
+
+void tmr_install();
+void tmr_remove();
+int tmr_open(int slot);
+void tmr_close(int slot);
+void tmr_set_rate(int slot, int hertz);
+void tmr_start(int slot);
+void tmr_stop(int slot);
+void tmr_reset_count(int slot);
+std::uint32_t tmr_get_count(int slot);
+std::uint32_t tmr_wait(int slot, std::uint32_t n);
+std::uint32_t tmr_wait_ticks(int slot, std::uint32_t n);
+double tmr_frequency(int slot);
+
+/* Internal to the module; declared so that tests can name the handler on
+ * vector 8 and redo the PIT arithmetic. */
+void tmr_reprogram();
+void tmr_handler();
