@@ -1,0 +1,114 @@
+// test_keys.cpp - UTF-8 texts turned into the key presses that type them.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ime/ime.h"
+#include "ime/ime_keys.h"
+
+namespace {
+
+/* Key presses written back as the characters on their caps: an upper-case
+ * letter is Shift with it; "{mode}" is Shift+Space, "{right}" the right
+ * arrow. */
+std::string keys_text(const std::vector<ImeKey>& keys)
+{
+    std::string out;
+    for (const ImeKey& k : keys) {
+        if (k.code == 0x39 && k.shift)
+            out += "{mode}";
+        else if (k.code == 0x4D)
+            out += "{right}";
+        else
+            out += static_cast<char>(ime_scan_to_ascii(k.code, k.shift));
+    }
+    return out;
+}
+
+struct KeysCase {
+    const char* utf8;
+    std::uint8_t mode;     /* editor mode at the start */
+    const char* keys;
+    std::uint8_t end_mode;
+};
+
+const KeysCase keys_cases[] = {
+    {"한글", 1, "gksrmf", 1},
+    {"한글", 0, "{mode}gksrmf", 1},        /* the editor starts in English */
+    {"닭알", 1, "ekfrdkf", 1},             /* compound final as two keys */
+    {"있어", 1, "dlTdj", 1},               /* ㅆ with Shift */
+    {"빠르다", 1, "Qkfmek", 1},            /* ㅃ with Shift */
+    {"왜 의사", 1, "dho dmltk", 1},        /* compound vowels; Space in Hangul mode */
+    {"ㄱㄴ", 1, "rs", 1},                  /* lone consonants never join */
+    {"ㅗㅏ", 1, "h{right}k", 1},           /* would make ㅘ: commit between */
+    {"ㅏㄴ", 1, "k{right}s", 1},           /* would make a final of ㄴ */
+    {"가ㄴ", 1, "rk{right}s", 1},          /* would make 간 */
+    {"가ㅏ", 1, "rkk", 1},                 /* ㅏ does not join 가 */
+    {"a한", 0, "a{mode}gks", 1},
+    {"한a", 1, "gks{mode}a", 0},           /* letters need English mode */
+    {"한 1!", 1, "gks 1!", 1},             /* digits, punctuation in either mode */
+    {"Hi, 2*3", 0, "Hi, 2*3", 0},
+    {"", 1, "", 1},
+};
+
+TEST(ImeKeys, TextsBecomeTheirKeys)
+{
+    for (const KeysCase& c : keys_cases) {
+        std::vector<ImeKey> keys;
+        const ImeKeysResult r = ime_utf8_to_keys(c.utf8, c.mode, &keys);
+        EXPECT_TRUE(r.ok) << c.utf8;
+        EXPECT_EQ(keys_text(keys), c.keys) << c.utf8;
+        EXPECT_EQ(r.mode, c.end_mode) << c.utf8;
+    }
+}
+
+TEST(ImeKeys, EveryModernSyllableTypesBackToItself)
+{
+    /* Each of the 11172 syllables, alone, composes to its own code. */
+    for (char32_t c = 0xAC00; c <= 0xD7A3; c++) {
+        const char utf8[4] = {static_cast<char>(0xE0 | (c >> 12)),
+                              static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
+                              static_cast<char>(0x80 | (c & 0x3F)), 0};
+        std::vector<ImeKey> keys;
+        ASSERT_TRUE(ime_utf8_to_keys(utf8, 1, &keys).ok);
+        std::uint8_t text[16] = {};
+        std::uint16_t cursor = 0;
+        for (const ImeKey& k : keys)
+            cursor = ime_compose_key(text, cursor, k.code, k.shift);
+        const std::uint32_t s = c - 0xAC00;
+        const std::uint8_t medial[21] = {3, 4, 5, 6, 7, 10, 11, 12, 13, 14, 15,
+                                         18, 19, 20, 21, 22, 23, 26, 27, 28, 29};
+        const std::uint8_t final = static_cast<std::uint8_t>(s % 28 < 17 ? s % 28 + 1 : s % 28 + 2);
+        const unsigned expected = 0x8000 | ((s / 588 + 2) << 10) | (medial[s % 588 / 28] << 5) | final;
+        ASSERT_EQ(cursor, 0) << "U+" << std::hex << unsigned(c);
+        ASSERT_EQ(text[0] * 256u + text[1], expected) << "U+" << std::hex << unsigned(c);
+    }
+}
+
+struct BadCase {
+    const char* utf8;
+    std::size_t offset; /* of the character no key types */
+    const char* keys;   /* typed before it */
+};
+
+const BadCase bad_cases[] = {
+    {"漢", 0, ""},            /* no Hangul */
+    {"가ㄳ", 3, "{mode}rk"},  /* a compound final cannot stand alone */
+    {"ab\n", 2, "ab"},        /* no key types a line feed */
+    {"a\xFF", 1, "a"},        /* not UTF-8 */
+    {"\xEA\xB0", 0, ""},      /* a cut sequence */
+};
+
+TEST(ImeKeys, CharactersNoKeyTypesFailAtTheirOffset)
+{
+    for (const BadCase& c : bad_cases) {
+        std::vector<ImeKey> keys;
+        const ImeKeysResult r = ime_utf8_to_keys(c.utf8, 0, &keys);
+        EXPECT_FALSE(r.ok) << c.utf8;
+        EXPECT_EQ(r.offset, c.offset) << c.utf8;
+        EXPECT_EQ(keys_text(keys), c.keys) << c.utf8;
+    }
+}
+
+} // namespace
