@@ -1,4 +1,9 @@
 // palette.h - the display palette (VGA DAC), retrace, fades and blend tables.
+//
+// A Palette component c goes to the DAC as c >> 2 and a DAC value v reads
+// back as v << 2.  The fades show a level L (a percentage) as
+// ((c x L) / 100, low 8 bits) >> 2 and take their pace from software timer 0,
+// which has to be installed, opened and started for a fade with a speed.
 #pragma once
 
 #include <cstdint>
@@ -14,3 +19,5 @@ void pal_fade_in(std::uint8_t speed, std::uint8_t start, std::uint8_t end, const
 void pal_fade_out(std::uint8_t speed, std::uint8_t start, std::uint8_t end, const Palette pal);
 void pal_blend_table(const Palette pal, std::uint8_t red, std::uint8_t green, std::uint8_t blue,
                      std::uint8_t weight, ColourMap map);
+/* The DAC value a component c shows at fade level L. */
+std::uint8_t pal_fade_value(std::uint8_t c, std::uint8_t level);
