@@ -1,0 +1,73 @@
+// host.h - front ends of the emulated PC.
+//
+// A front end shows what the emulated display shows and feeds the emulated
+// keyboard controller.  Each is a small table of functions; host_run puts one
+// in charge of the machine's hooks and runs a program on it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/pc_emu.h"
+
+struct HostDriver {
+    const char* name;
+    /* Prepares the front end before the program starts; false if it cannot. */
+    bool (*open)();
+    /* Puts the front end away (the program ended, or pc_exit). */
+    void (*close)();
+    /* The program waits: handle input, let time pass. */
+    void (*pump)();
+    /* A whole frame is in video memory. */
+    void (*show_frame)();
+    /* The video mode changed (0x101 graphics, 0x03 text). */
+    void (*mode)(std::uint16_t mode);
+};
+
+/* host_sdl2.cpp: a window, host keys as scan codes, real-time interrupts. */
+extern const HostDriver host_sdl2;
+
+/* host_headless.cpp: scripted keys in, frames out, stepped interrupts. */
+extern const HostDriver host_headless;
+
+/* host_run.cpp */
+/* Starts the machine in the driver's mode, runs program() with the driver
+ * on the hooks, stops the machine; returns program's result. */
+int host_run(const HostDriver& driver, PcEmuMode mode, int (*program)());
+
+/* ---- scan codes (host_scancode.cpp) ---- */
+/* A key of the PC keyboard in scan code set 1: its make code and whether it
+ * is one of the extended keys sent after an E0h prefix. */
+struct HostPcKey {
+    std::uint8_t make;
+    std::uint8_t extended;
+};
+/* The PC key at a physical key position given as an SDL scancode (a USB HID
+ * usage); make 0 for keys the PC keyboard does not have. */
+HostPcKey host_pc_key_of_sdl(int sdl_scancode);
+/* Appends the set-1 bytes of a key going down (make) or up (break). */
+void host_pc_key_bytes(HostPcKey key, bool down, std::vector<std::uint8_t>* bytes);
+
+/* ---- the headless front end's script (host_headless.cpp) ---- */
+struct HostScriptKey {
+    std::uint8_t make;
+    std::uint8_t extended;
+    std::uint8_t shift; /* held around the key */
+};
+/* Parses a key script: each character is the US-layout key that types it
+ * (an upper-case letter or a shifted symbol holds Shift), a name in braces
+ * is one key ({Enter}, {Backspace}, {Right}, {Space}, {Shift+Space},
+ * {Shift+t}, ...).  False, with a one-line reason, on a malformed script. */
+bool host_script_parse(const std::string& script, std::vector<HostScriptKey>* keys, std::string* error);
+
+struct HostHeadlessOptions {
+    std::vector<HostScriptKey> keys;
+    /* Frames to write: 0 stands for the last frame. */
+    std::vector<std::pair<std::uint64_t, std::string>> pngs;
+    /* Frames the program may go on waiting after the script ran out. */
+    std::uint64_t patience_frames = 600;
+};
+void host_headless_configure(const HostHeadlessOptions& options);
+/* True when every frame asked for was written; the reason otherwise. */
+bool host_headless_finish(std::string* error);

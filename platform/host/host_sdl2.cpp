@@ -1,0 +1,209 @@
+// host_sdl2.cpp - the emulated display in a window.
+//
+// The window opens when the program sets the graphics mode and closes when
+// it returns to text mode.  It shows the 640x480 picture scaled, twice the
+// size to begin with, resizable with its aspect kept.  Frames are paced to
+// the display's 60 Hz, and a frame that shows nothing new is not drawn
+// again, so a program that only waits costs little processor.  Host keys
+// reach the emulated keyboard controller as scan code set 1 by position;
+// the host's key repeat sends repeated make codes.  Closing the window, or
+// Ctrl+C / SIGTERM in the terminal, ends the program through pc_exit.
+#include <SDL2/SDL.h>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <set>
+#include <thread>
+#include <vector>
+
+#include "platform/host/host.h"
+
+namespace {
+
+using HostClock = std::chrono::steady_clock;
+constexpr auto HOST_FRAME = std::chrono::nanoseconds(1000000000 / 60);
+
+SDL_Window* host_window = nullptr;
+SDL_Renderer* host_renderer = nullptr;
+SDL_Texture* host_texture = nullptr;
+std::vector<std::uint8_t> host_rgb(640 * 480 * 3);
+std::vector<std::uint8_t> host_shown(640 * 480);
+std::uint8_t host_shown_dac[256][3];
+bool host_have_shown = false;
+HostClock::time_point host_next_frame;
+std::set<int> host_held; /* SDL scancodes held down, released on focus loss */
+std::atomic<int> host_signal{0};
+
+void host_sdl2_on_signal(int sig)
+{
+    host_signal.store(sig);
+}
+
+void host_sdl2_destroy_window()
+{
+    if (host_texture)
+        SDL_DestroyTexture(host_texture);
+    if (host_renderer)
+        SDL_DestroyRenderer(host_renderer);
+    if (host_window)
+        SDL_DestroyWindow(host_window);
+    host_texture = nullptr;
+    host_renderer = nullptr;
+    host_window = nullptr;
+    host_have_shown = false;
+}
+
+bool host_sdl2_create_window()
+{
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    host_window = SDL_CreateWindow("hanframe", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 960,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (host_window)
+        host_renderer = SDL_CreateRenderer(host_window, -1, 0);
+    if (host_renderer) {
+        SDL_RenderSetLogicalSize(host_renderer, 640, 480);
+        host_texture = SDL_CreateTexture(host_renderer, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING, 640, 480);
+    }
+    if (!host_texture) {
+        std::fprintf(stderr, "hanframe: cannot open a window: %s\n", SDL_GetError());
+        host_sdl2_destroy_window();
+        return false;
+    }
+    SDL_StopTextInput();
+    host_next_frame = HostClock::now();
+    return true;
+}
+
+void host_sdl2_render()
+{
+    if (!host_renderer)
+        return;
+    SDL_SetRenderDrawColor(host_renderer, 0, 0, 0, 255);
+    SDL_RenderClear(host_renderer);
+    SDL_RenderCopy(host_renderer, host_texture, nullptr, nullptr);
+    SDL_RenderPresent(host_renderer);
+}
+
+void host_sdl2_send_key(int scancode, bool down)
+{
+    std::vector<std::uint8_t> bytes;
+    host_pc_key_bytes(host_pc_key_of_sdl(scancode), down, &bytes);
+    for (std::uint8_t b : bytes)
+        pc_emu_key_byte(b);
+}
+
+/* host_sdl2_events:
+ *  handles what the window system sent; ends the program when asked to.
+ */
+void host_sdl2_events()
+{
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+        case SDL_QUIT:
+            pc_exit(0);
+        case SDL_KEYDOWN:
+            host_held.insert(e.key.keysym.scancode);
+            host_sdl2_send_key(e.key.keysym.scancode, true);
+            break;
+        case SDL_KEYUP:
+            host_held.erase(e.key.keysym.scancode);
+            host_sdl2_send_key(e.key.keysym.scancode, false);
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                for (int sc : host_held)
+                    host_sdl2_send_key(sc, false);
+                host_held.clear();
+            } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                       e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                host_sdl2_render();
+            } else if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
+                pc_exit(0);
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    const int sig = host_signal.load();
+    if (sig)
+        pc_exit(128 + sig);
+}
+
+bool host_sdl2_open()
+{
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "hanframe: cannot open a window: %s\n", SDL_GetError());
+        return false;
+    }
+    std::signal(SIGINT, host_sdl2_on_signal);
+    std::signal(SIGTERM, host_sdl2_on_signal);
+    return true;
+}
+
+void host_sdl2_close()
+{
+    host_sdl2_destroy_window();
+    SDL_Quit();
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
+}
+
+/* host_sdl2_show_frame:
+ *  draws the frame if it differs from the one on show, then waits for the
+ *  next 60 Hz tick.
+ */
+void host_sdl2_show_frame()
+{
+    if (host_window) {
+        std::uint8_t dac[256][3];
+        for (int i = 0; i < 256; i++)
+            pc_emu_dac(i, dac[i]);
+        const std::uint8_t* vram = pc_emu_vram();
+        if (!host_have_shown || std::memcmp(host_shown.data(), vram, host_shown.size()) != 0 ||
+            std::memcmp(host_shown_dac, dac, sizeof dac) != 0) {
+            std::memcpy(host_shown.data(), vram, host_shown.size());
+            std::memcpy(host_shown_dac, dac, sizeof dac);
+            host_have_shown = true;
+            pc_emu_scan_out(host_rgb.data());
+            SDL_UpdateTexture(host_texture, nullptr, host_rgb.data(), 640 * 3);
+            host_sdl2_render();
+        }
+    }
+    const auto now = HostClock::now();
+    if (now > host_next_frame + 3 * HOST_FRAME)
+        host_next_frame = now; /* far behind (a stopped process): start afresh */
+    host_next_frame += HOST_FRAME;
+    std::this_thread::sleep_until(host_next_frame);
+    host_sdl2_events();
+}
+
+/* host_sdl2_pump:
+ *  the program waits for a key: handle events and give the processor away.
+ */
+void host_sdl2_pump()
+{
+    host_sdl2_events();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+}
+
+void host_sdl2_mode(std::uint16_t mode)
+{
+    if (mode == 0x101 && !host_window) {
+        if (!host_sdl2_create_window())
+            pc_exit(1);
+    } else if (mode != 0x101) {
+        host_sdl2_destroy_window();
+    }
+}
+
+} // namespace
+
+const HostDriver host_sdl2 = {
+    "sdl2", host_sdl2_open, host_sdl2_close, host_sdl2_pump, host_sdl2_show_frame, host_sdl2_mode,
+};

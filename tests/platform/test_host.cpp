@@ -1,0 +1,64 @@
+// The front ends' key handling: host key positions to scan codes, and the
+// scripted runner's key scripts.
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+
+#include <array>
+
+#include "platform/host/host.h"
+
+TEST(HostKeys, HostPositionsBecomeSet1Codes)
+{
+    struct Case {
+        int sdl;
+        std::vector<std::uint8_t> down, up;
+    } cases[] = {
+        {SDL_SCANCODE_A, {0x1E}, {0x9E}},
+        {SDL_SCANCODE_SPACE, {0x39}, {0xB9}},
+        {SDL_SCANCODE_RSHIFT, {0x36}, {0xB6}},
+        {SDL_SCANCODE_RETURN, {0x1C}, {0x9C}},
+        {SDL_SCANCODE_KP_6, {0x4D}, {0xCD}},
+        {SDL_SCANCODE_RIGHT, {0xE0, 0x4D}, {0xE0, 0xCD}}, /* cursor pad: prefixed */
+        {SDL_SCANCODE_KP_ENTER, {0xE0, 0x1C}, {0xE0, 0x9C}},
+        {SDL_SCANCODE_F13, {}, {}}, /* no such key on a PC keyboard */
+    };
+    for (const Case& c : cases) {
+        std::vector<std::uint8_t> down, up;
+        host_pc_key_bytes(host_pc_key_of_sdl(c.sdl), true, &down);
+        host_pc_key_bytes(host_pc_key_of_sdl(c.sdl), false, &up);
+        EXPECT_EQ(down, c.down) << SDL_GetScancodeName(static_cast<SDL_Scancode>(c.sdl));
+        EXPECT_EQ(up, c.up) << SDL_GetScancodeName(static_cast<SDL_Scancode>(c.sdl));
+    }
+}
+
+TEST(HostKeys, ScriptsNameKeysByWhatTheyType)
+{
+    std::vector<HostScriptKey> keys;
+    std::string error;
+    ASSERT_TRUE(host_script_parse("gK !{Enter}{Shift+Space}{Shift+t}{Right}{Backspace}{a}", &keys, &error)) << error;
+    const std::vector<std::array<int, 3>> expected = {
+        {0x22, 0, 0}, /* g */
+        {0x25, 0, 1}, /* K: Shift with k */
+        {0x39, 0, 0}, /* space */
+        {0x02, 0, 1}, /* !: Shift with 1 */
+        {0x1C, 0, 0}, {0x39, 0, 1}, {0x14, 0, 1}, {0x4D, 1, 0}, {0x0E, 0, 0}, {0x1E, 0, 0},
+    };
+    ASSERT_EQ(keys.size(), expected.size());
+    for (std::size_t i = 0; i < keys.size(); i++) {
+        EXPECT_EQ(keys[i].make, expected[i][0]) << i;
+        EXPECT_EQ(keys[i].extended, expected[i][1]) << i;
+        EXPECT_EQ(keys[i].shift, expected[i][2]) << i;
+    }
+}
+
+TEST(HostKeys, MalformedScriptsAreRefusedWithAReason)
+{
+    for (const char* script : {"{Enter", "{Bogus}", "a\tb", "\xED\x95\x9C", "{Shift+}"}) {
+        std::vector<HostScriptKey> keys;
+        std::string error;
+        EXPECT_FALSE(host_script_parse(script, &keys, &error)) << script;
+        EXPECT_FALSE(error.empty()) << script;
+        EXPECT_EQ(error.find('\n'), std::string::npos);
+    }
+}
