@@ -29,6 +29,11 @@ constexpr std::uint8_t PAL_FADE_MIN_SPEED = 60;
 /* The timer slot the fades take their pace from. */
 constexpr int PAL_FADE_TIMER = 0;
 
+/* The blend search: entries looked at side by side, and a distance beyond
+ * any real one (765 at most). */
+constexpr int PAL_LANES = 16;
+constexpr std::int16_t PAL_FAR = 30000;
+
 /* pal_fade_level:
  *  writes all 256 entries at one fade level.
  */
@@ -160,30 +165,57 @@ void pal_fade_out(std::uint8_t speed, std::uint8_t start, std::uint8_t end, cons
  *  for each entry i, mixes its colour with the target (weight percent of
  *  its own, the rest of the target, each part truncated, the sum kept to 8
  *  bits) and maps i to the nearest palette entry by the sum of component
- *  differences; of equally near entries the lowest index wins.  Every map
- *  entry is written: no distance reaches the starting best of 60000.
+ *  differences; of equally near entries the lowest index wins.  Every
+ *  distance is at most 765, so every map entry is written.
+ *
+ *  The search works on the palette split into one array per component and
+ *  looks at 16 entries side by side (a loop the compiler turns into vector
+ *  code), each lane keeping its first nearest entry; the lanes are then
+ *  merged by distance and index, which gives the entry a scan in ascending
+ *  order keeping only strictly nearer ones would find.
  */
 void pal_blend_table(const Palette pal, std::uint8_t red, std::uint8_t green, std::uint8_t blue,
                      std::uint8_t weight, ColourMap map)
 {
+    std::int16_t comp[3][256];
+    for (int j = 0; j < 256; j++)
+        for (int c = 0; c < 3; c++)
+            comp[c][j] = pal[j * 3 + c];
     const int own_part = weight;
     const int target_part = 100 - weight;
     const int target[3] = {red, green, blue};
     for (int i = 0; i < 256; i++) {
-        int mixed[3];
+        std::int16_t mixed[3];
         for (int c = 0; c < 3; c++)
-            mixed[c] = (pal[i * 3 + c] * own_part / 100 + target[c] * target_part / 100) & 0xFF;
-        int best = 60000;
-        for (int j = 0; j < 256; j++) {
-            const int distance = std::abs(pal[j * 3 + 0] - mixed[0]) +
-                                 std::abs(pal[j * 3 + 1] - mixed[1]) +
-                                 std::abs(pal[j * 3 + 2] - mixed[2]);
-            if (distance < best) {
-                best = distance;
-                map[i] = static_cast<std::uint8_t>(j);
-                if (best == 0)
-                    break; /* nothing later can be strictly nearer */
+            mixed[c] = static_cast<std::int16_t>(
+                (pal[i * 3 + c] * own_part / 100 + target[c] * target_part / 100) & 0xFF);
+        /* Lane l keeps the least distance among entries j = l mod 16 and
+         * the first entry that had it. */
+        std::int16_t lane_best[PAL_LANES];
+        std::int16_t lane_index[PAL_LANES];
+        for (int l = 0; l < PAL_LANES; l++) {
+            lane_best[l] = PAL_FAR;
+            lane_index[l] = 0;
+        }
+        for (int base = 0; base < 256; base += PAL_LANES) {
+            for (int l = 0; l < PAL_LANES; l++) {
+                const int j = base + l;
+                const auto d = static_cast<std::int16_t>(std::abs(comp[0][j] - mixed[0]) +
+                                                         std::abs(comp[1][j] - mixed[1]) +
+                                                         std::abs(comp[2][j] - mixed[2]));
+                const bool nearer = d < lane_best[l];
+                lane_best[l] = nearer ? d : lane_best[l];
+                lane_index[l] = nearer ? static_cast<std::int16_t>(j) : lane_index[l];
             }
         }
+        /* Across lanes: the least distance, then the lowest entry. */
+        int best = PAL_FAR, j = 0;
+        for (int l = 0; l < PAL_LANES; l++) {
+            if (lane_best[l] < best || (lane_best[l] == best && lane_index[l] < j)) {
+                best = lane_best[l];
+                j = lane_index[l];
+            }
+        }
+        map[i] = static_cast<std::uint8_t>(j);
     }
 }
