@@ -22,5 +22,5 @@ run() { # run NAME CMAKE-ARGS... -- CTEST-ARGS...
 
 mkdir -p build
 run plain -DCMAKE_BUILD_TYPE=RelWithDebInfo
-run asan -DCMAKE_BUILD_TYPE=Debug -DHF_SANITIZE=address,undefined -DHF_BUILD_BENCH=OFF
+run asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHF_SANITIZE=address,undefined -DHF_BUILD_BENCH=OFF
 run tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHF_SANITIZE=thread -DHF_BUILD_BENCH=OFF -- -R RealTime
