@@ -1,0 +1,170 @@
+// cmd_render.cpp - `hanframe render TEXT -o OUT.png`: UTF-8 text drawn with
+// the built fonts, written as a PNG of the area the text covers.
+//
+// The text is drawn at the top-left of a cleared frame buffer with
+// han_draw_string, exactly as the demo draws, in a 256-colour palette: 0-15
+// the 16 EGA colours, 16-231 a 6x6x6 colour cube, 232-255 greys.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "hangul/hangul.h"
+#include "platform/host/png_io.h"
+#include "tools/hanframe/commands.h"
+
+namespace {
+
+const char* const RENDER_USAGE =
+    "TEXT -o OUT.png [--colour N] [--background N] [--outline] [--ramp] [--scale N] [--fonts DIR]";
+
+/* render_palette:
+ *  The palette the PNG is written with.
+ */
+void render_palette(std::uint8_t pal[768])
+{
+    static const std::uint8_t ega[16][3] = {
+        {0, 0, 0},       /*  0 black */
+        {0, 0, 170},     /*  1 blue */
+        {0, 170, 0},     /*  2 green */
+        {0, 170, 170},   /*  3 cyan */
+        {170, 0, 0},     /*  4 red */
+        {170, 0, 170},   /*  5 magenta */
+        {170, 85, 0},    /*  6 brown */
+        {170, 170, 170}, /*  7 light grey */
+        {85, 85, 85},    /*  8 dark grey */
+        {85, 85, 255},   /*  9 light blue */
+        {85, 255, 85},   /* 10 light green */
+        {85, 255, 255},  /* 11 light cyan */
+        {255, 85, 85},   /* 12 light red */
+        {255, 85, 255},  /* 13 light magenta */
+        {255, 255, 85},  /* 14 yellow */
+        {255, 255, 255}, /* 15 white */
+    };
+    for (int i = 0; i < 256; i++) {
+        std::uint8_t* e = pal + 3 * i;
+        if (i < 16) {
+            std::memcpy(e, ega[i], 3);
+        } else if (i < 232) {
+            const int n = i - 16;
+            e[0] = static_cast<std::uint8_t>(n / 36 * 51);
+            e[1] = static_cast<std::uint8_t>(n / 6 % 6 * 51);
+            e[2] = static_cast<std::uint8_t>(n % 6 * 51);
+        } else {
+            e[0] = e[1] = e[2] = static_cast<std::uint8_t>(8 + (i - 232) * 10);
+        }
+    }
+}
+
+/* render_number:
+ *  Parses a whole number in [lo, hi] from an option's argument.
+ */
+bool render_number(const char* s, long lo, long hi, long* out)
+{
+    char* end = nullptr;
+    const long v = std::strtol(s, &end, 0);
+    if (!*s || *end || v < lo || v > hi)
+        return false;
+    *out = v;
+    return true;
+}
+
+/* render_font_ok:
+ *  Whether the font file at path opens and holds at least size bytes.
+ */
+bool render_font_ok(const std::string& path, long size)
+{
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f)
+        return false;
+    const bool ok = std::fseek(f, 0, SEEK_END) == 0 && std::ftell(f) >= size;
+    std::fclose(f);
+    return ok;
+}
+
+int render_run(int argc, char** argv)
+{
+    const char* text = nullptr;
+    std::string out, fonts = HF_RUN_DIR;
+    long colour = 1, background = 15, scale = 1;
+    std::uint8_t flags = 0;
+    for (int i = 1; i < argc; i++) {
+        const std::string a = argv[i];
+        const bool has_value = i + 1 < argc;
+        if (a == "-o" && has_value) {
+            out = argv[++i];
+        } else if ((a == "--colour" || a == "--color") && has_value) {
+            if (!render_number(argv[++i], 0, 255, &colour))
+                return hf_fail("render", "--colour wants a palette index 0-255, not '%s'", argv[i]);
+        } else if (a == "--background" && has_value) {
+            if (!render_number(argv[++i], 0, 255, &background))
+                return hf_fail("render", "--background wants a palette index 0-255, not '%s'", argv[i]);
+        } else if (a == "--scale" && has_value) {
+            if (!render_number(argv[++i], 1, 16, &scale))
+                return hf_fail("render", "--scale wants 1-16, not '%s'", argv[i]);
+        } else if (a == "--fonts" && has_value) {
+            fonts = argv[++i];
+        } else if (a == "--outline") {
+            flags |= HAN_FLAG_OUTLINE;
+        } else if (a == "--ramp") {
+            flags |= HAN_FLAG_RAMP;
+        } else if (!a.empty() && a[0] == '-') {
+            return hf_fail("render", "unknown or incomplete option '%s' (usage: hanframe render %s)",
+                           a.c_str(), RENDER_USAGE);
+        } else if (!text) {
+            text = argv[i];
+        } else {
+            return hf_fail("render", "one TEXT only (quote it): '%s'", argv[i]);
+        }
+    }
+    if (!text || out.empty())
+        return hf_fail("render", "usage: hanframe render %s", RENDER_USAGE);
+
+    std::vector<std::uint8_t> mixed(std::strlen(text) + 1);
+    const HanConvResult conv = han_utf8_to_johab(text, mixed.data(), mixed.size());
+    if (conv.status != HAN_CONV_OK) {
+        char why[128];
+        han_conv_describe(conv, why, sizeof why);
+        return hf_fail("render", "%s", why);
+    }
+    int width = 0;
+    for (std::size_t i = 0; i < conv.length; i++) {
+        width += mixed[i] < 0x80 ? 8 : 16;
+        i += mixed[i] >= 0x80;
+    }
+    if (width == 0)
+        return hf_fail("render", "the text is empty: nothing to draw");
+    if (width > GFX_WIDTH)
+        return hf_fail("render", "the text is %d pixels wide; the frame holds %d", width, GFX_WIDTH);
+
+    const std::string hfont = fonts + "/HFONT.FNT", efont = fonts + "/EFONT.FNT";
+    if (!render_font_ok(hfont, HAN_HFONT_SIZE))
+        return hf_fail("render", "font %s is missing or shorter than %u bytes", hfont.c_str(),
+                       HAN_HFONT_SIZE);
+    if (!render_font_ok(efont, HAN_EFONT_SIZE))
+        return hf_fail("render", "font %s is missing or shorter than %u bytes", efont.c_str(),
+                       HAN_EFONT_SIZE);
+    han_load_fonts(hfont.c_str(), efont.c_str());
+
+    std::vector<std::uint8_t> fb(GFX_FB_SIZE, static_cast<std::uint8_t>(background));
+    han_draw_string(0, 0, mixed.data(), static_cast<std::uint8_t>(colour), flags, fb.data());
+
+    const int w = width * static_cast<int>(scale), h = 16 * static_cast<int>(scale);
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(w) * h);
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++)
+            pixels[static_cast<std::size_t>(y) * w + x] = fb[y / scale * GFX_WIDTH + x / scale];
+    std::uint8_t pal[768];
+    render_palette(pal);
+    std::string error;
+    if (!png_write_indexed(out, pixels.data(), w, h, pal, &error))
+        return hf_fail("render", "%s", error.c_str());
+    return 0;
+}
+
+const HfCommandRegistrar render_command({"render", RENDER_USAGE,
+                                         "draw UTF-8 text with the built fonts and write it as PNG",
+                                         render_run});
+
+} // namespace
