@@ -7,6 +7,7 @@
 // itself, at the cursor.  0 in any table means nothing.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "gfx/gfx.h"
@@ -53,5 +54,8 @@ std::uint16_t ime_compose_key(std::uint8_t* text, std::uint16_t cursor, std::uin
 void ime_take_back_jamo(std::uint8_t* text, std::uint16_t cursor);
 
 /* edit.cpp */
+/* Where the editor takes its background strip from (std::malloc; tests put
+ * in one that fails).  Without a strip from the heap it uses a static one. */
+extern void* (*ime_edit_alloc)(std::size_t bytes);
 void ime_edit_line(std::int16_t x, std::int16_t y, std::uint8_t* text, std::uint8_t colour,
                    std::uint8_t max, std::uint8_t flags, FrameBuffer fb);

@@ -1,0 +1,193 @@
+// edit.cpp - the on-screen line editor.
+//
+// One pass of the loop: restore the background strip, draw the cursor and
+// the text, present the frame buffer, then act on at most one key.  Keys
+// are read by polling the keyboard driver's tables; a press waits in
+// pressed[] until the end of a pass picks it as the pending key, and is
+// typed in the pass after.  Space and Backspace are also read directly.
+#include <cstdlib>
+#include <cstring>
+
+#include "hangul/hangul.h"
+#include "ime/ime.h"
+#include "input/kbd.h"
+
+void* (*ime_edit_alloc)(std::size_t bytes) = std::malloc;
+
+namespace {
+
+/* Rows of the field, and the blink period in passes (shown for the first
+ * half). */
+constexpr int IME_FIELD_ROWS = 16;
+constexpr int IME_BLINK_PASSES = 40;
+
+/* The strip for the longest field (max 255), used when the heap cannot
+ * give one, so that editing looks the same either way. */
+std::uint8_t ime_edit_spare_strip[128 * 255 + 256];
+
+/* ime_edit_strip_copy:
+ *  Copies the field's background between the frame buffer and the strip:
+ *  16 rows of `width` bytes from pixel (x, y + r).  Only the pixels inside
+ *  the frame buffer move, so a field placed partly off screen touches
+ *  nothing outside it.
+ */
+void ime_edit_strip_copy(int x, int y, int width, std::uint8_t* strip, FrameBuffer fb,
+                         bool to_screen)
+{
+    const int left = x < 0 ? 0 : x;
+    const int right = x + width > GFX_WIDTH ? GFX_WIDTH : x + width;
+    if (left >= right)
+        return;
+    for (int r = 0; r < IME_FIELD_ROWS; r++) {
+        if (y + r < 0 || y + r >= GFX_HEIGHT)
+            continue;
+        std::uint8_t* screen = fb + (y + r) * GFX_WIDTH + left;
+        std::uint8_t* saved = strip + r * width + (left - x);
+        if (to_screen)
+            std::memcpy(screen, saved, static_cast<std::size_t>(right - left));
+        else
+            std::memcpy(saved, screen, static_cast<std::size_t>(right - left));
+    }
+}
+
+inline bool ime_edit_latched(std::uint8_t k)
+{
+    return kbd_table.pressed[k].load(std::memory_order_relaxed) == 1;
+}
+
+inline void ime_edit_unlatch(std::uint8_t k)
+{
+    kbd_table.pressed[k].store(0, std::memory_order_relaxed);
+}
+
+inline std::uint16_t ime_edit_length(const std::uint8_t* text)
+{
+    return static_cast<std::uint16_t>(std::strlen(reinterpret_cast<const char*>(text)));
+}
+
+/* ime_edit_delete_before:
+ *  Deletes the character that ends at the cursor, reading the text from its
+ *  start (a byte of 80h or more and the byte after it are one character);
+ *  returns the new cursor.
+ */
+std::uint16_t ime_edit_delete_before(std::uint8_t* text, std::uint16_t cursor)
+{
+    std::uint16_t start = 0, p = 0;
+    while (p < cursor) {
+        start = p;
+        p = static_cast<std::uint16_t>(p + (text[p] >= 0x80 ? 2 : 1));
+    }
+    for (std::uint16_t q = start; q < cursor; q++)
+        text[q] = 0;
+    return start;
+}
+
+} // namespace
+
+/* ime_edit_line:
+ *  Lets the user edit the mixed string `text` in a 16-row field at (x, y)
+ *  until Enter is pressed.  Shift+Space switches between English and Hangul
+ *  mode (not with IME_FLAG_ENGLISH_ONLY); in Hangul mode the letter keys
+ *  compose syllables and the right arrow commits one.  A key that types
+ *  something is taken only while cursor + mode is below max.  The buffer
+ *  holds at least max + 3 bytes, zero after the text.
+ */
+void ime_edit_line(std::int16_t x, std::int16_t y, std::uint8_t* text, std::uint8_t colour,
+                   std::uint8_t max, std::uint8_t flags, FrameBuffer fb)
+{
+    const int strip_width = 8 * max + 16;
+    const std::size_t strip_size = 128u * max + 256u;
+    std::uint8_t* strip = static_cast<std::uint8_t*>(ime_edit_alloc(strip_size));
+    const bool strip_from_heap = strip != nullptr;
+    if (!strip_from_heap)
+        strip = ime_edit_spare_strip;
+    ime_edit_strip_copy(x, y, strip_width, strip, fb, false);
+
+    std::uint16_t cursor = ime_edit_length(text);
+    std::uint8_t mode = 0, cursor_width = 8, shift = 0, pending = 0, blink = 0;
+
+    for (;;) {
+        /* 1-5: draw and show */
+        ime_edit_strip_copy(x, y, strip_width, strip, fb, true);
+        if (blink < IME_BLINK_PASSES / 2) {
+            const int cx = x + 8 * cursor;
+            gfx_line(static_cast<std::int16_t>(cx), static_cast<std::int16_t>(y + 15),
+                     static_cast<std::int16_t>(cx + cursor_width - 1), static_cast<std::int16_t>(y + 15),
+                     255, fb);
+        }
+        blink = static_cast<std::uint8_t>((blink + 1) % IME_BLINK_PASSES);
+        han_draw_string(x, y, text, colour, flags, fb);
+        gfx_present(fb);
+
+        /* 6-7 */
+        shift = (kbd_table.down[KBD_LEFT_SHIFT].load(std::memory_order_relaxed) == 1 ||
+                 kbd_table.down[KBD_RIGHT_SHIFT].load(std::memory_order_relaxed) == 1)
+                    ? 1
+                    : 0;
+        if (ime_edit_latched(KBD_ENTER))
+            break;
+
+        /* 8: mode switch; the pending key waits for the next pass */
+        if (ime_edit_latched(KBD_SPACE) && shift == 1 && (flags & IME_FLAG_ENGLISH_ONLY) == 0) {
+            mode = static_cast<std::uint8_t>(1 - mode);
+            cursor_width = mode ? 16 : 8;
+            cursor = ime_commit(text, cursor);
+            ime_edit_unlatch(KBD_SPACE);
+            continue;
+        }
+
+        if (ime_edit_latched(KBD_BACKSPACE)) {
+            /* 9: Backspace */
+            if (cursor == 1) {
+                /* The text becomes empty; the latch stays, so the next
+                 * pass sees Backspace again with nothing to delete. */
+                text[0] = text[1] = text[2] = 0;
+                cursor = 0;
+                continue;
+            }
+            if (cursor >= 2 && text[cursor - 1] == ' ') {
+                cursor--;
+                text[cursor] = text[cursor + 1] = text[cursor + 2] = 0;
+                ime_edit_unlatch(KBD_SPACE);
+                ime_edit_unlatch(KBD_BACKSPACE);
+                continue;
+            }
+            if (cursor >= 2 && text[cursor] == 0)
+                cursor = ime_edit_delete_before(text, cursor);
+            else
+                ime_take_back_jamo(text, cursor);
+        } else if (ime_edit_latched(KBD_RIGHT) && mode == 1 && cursor < ime_edit_length(text) &&
+                   cursor + 2 < max) {
+            /* 10: the right arrow commits the composing syllable */
+            cursor = static_cast<std::uint16_t>(cursor + 2);
+        } else {
+            /* 11: type the pending key */
+            const std::uint8_t c = ime_scan_to_ascii(pending, shift);
+            if (c != 0 && cursor + mode < max) {
+                if (mode == 1 && ime_letter_table[pending] == 1) {
+                    cursor = ime_compose_key(text, cursor, pending, shift);
+                } else {
+                    cursor = ime_commit(text, cursor);
+                    text[cursor] = c;
+                    cursor++;
+                }
+            }
+        }
+
+        /* 12: end of pass */
+        ime_edit_unlatch(pending);
+        pending = 0;
+        for (std::uint8_t k = 0; k < 128; k++)
+            if (ime_edit_latched(k)) {
+                pending = k;
+                break;
+            }
+        ime_edit_unlatch(KBD_SPACE);
+        ime_edit_unlatch(KBD_BACKSPACE);
+    }
+
+    gfx_present(fb);
+    kbd_clear();
+    if (strip_from_heap)
+        std::free(strip);
+}

@@ -1,0 +1,348 @@
+// test_edit.cpp - the line editor, driven the way a typist drives it: per
+// present, the next make and break codes of a script go to the emulated
+// keyboard controller, so the editor sees keys between presents.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "gfx/gfx.h"
+#include "hangul/hangul.h"
+#include "ime/ime.h"
+#include "input/kbd.h"
+#include "platform/pc.h"
+#include "platform/pc_emu.h"
+#include "tests/ime/type_keys.h"
+
+namespace {
+
+constexpr std::uint8_t SHIFT = 0x2A, SPACE = 0x39, BACKSPACE = 0x0E, ENTER = 0x1C, RIGHT = 0x4D;
+constexpr std::uint8_t BREAK = 0x80;
+constexpr std::uint8_t BACKGROUND = 7;
+constexpr int FIELD_X = 40, FIELD_Y = 100;
+
+/* What a test sees of one presented frame: the first run of palette index
+ * 255 on the field's bottom row (the cursor), as a column offset from the
+ * field and a width; -1 when there is none. */
+struct CursorSeen {
+    int column = -1, width = 0;
+};
+
+/* Scripts: a lower-case letter, digit, punctuation or space is that key,
+ * pressed and released within one present; an upper-case letter or a
+ * character typed with Shift holds Shift around its key; '~' is
+ * Shift+Space, '\b' Backspace, '>' the cursor-pad right arrow (with its E0h
+ * prefix); "[...]" presses the keys inside within one present.  After each
+ * key come `gap` idle presents, a typist's pace. */
+std::vector<std::vector<std::uint8_t>> script_events(const char* script, int gap)
+{
+    std::vector<std::vector<std::uint8_t>> events;
+    auto plain_code = [](char c, std::uint8_t* code, bool* shifted) {
+        for (std::uint8_t shift = 0; shift < 2; shift++)
+            for (std::uint8_t k = 0; k < 128; k++)
+                if (ime_scan_to_ascii(k, shift) == static_cast<std::uint8_t>(c)) {
+                    *code = k;
+                    *shifted = shift != 0;
+                    return;
+                }
+        ADD_FAILURE() << "no key types " << c;
+    };
+    auto idle = [&] {
+        for (int g = 0; g < gap; g++)
+            events.push_back({});
+    };
+    for (const char* s = script; *s; s++) {
+        if (*s == '[') {
+            std::vector<std::uint8_t> group;
+            for (s++; *s && *s != ']'; s++) {
+                if (*s == '>') {
+                    group.insert(group.end(), {0xE0, RIGHT, 0xE0, RIGHT | BREAK});
+                    continue;
+                }
+                std::uint8_t code = 0;
+                bool shifted = false;
+                plain_code(*s, &code, &shifted);
+                group.insert(group.end(), {code, static_cast<std::uint8_t>(code | BREAK)});
+            }
+            events.push_back(group);
+        } else if (*s == '\b') {
+            events.push_back({BACKSPACE, BACKSPACE | BREAK});
+        } else if (*s == '>') {
+            events.push_back({0xE0, RIGHT, 0xE0, RIGHT | BREAK});
+        } else {
+            std::uint8_t code = SPACE;
+            bool shifted = true;
+            if (*s != '~')
+                plain_code(*s, &code, &shifted);
+            if (shifted) {
+                /* Shift stays down until the pass that types the key. */
+                events.push_back({SHIFT});
+                events.push_back({code, static_cast<std::uint8_t>(code | BREAK)});
+                events.push_back({});
+                events.push_back({SHIFT | BREAK});
+            } else {
+                events.push_back({code, static_cast<std::uint8_t>(code | BREAK)});
+            }
+        }
+        idle();
+    }
+    return events;
+}
+
+class EditLine : public ::testing::Test {
+protected:
+    std::vector<std::uint8_t> fb = std::vector<std::uint8_t>(GFX_FB_SIZE, BACKGROUND);
+    std::vector<std::vector<std::uint8_t>> events;
+    std::size_t next_event = 0;
+    std::vector<CursorSeen> frames; /* every presented frame */
+    int field_x = FIELD_X, field_y = FIELD_Y;
+    bool ran_out = false;
+    std::size_t settle = 3; /* idle passes after the script before Enter */
+
+    void SetUp() override
+    {
+        pc_emu_start(PcEmuConfig{});
+        gfx_write_window = 0;
+        gfx_bank_shift = 0;
+        gfx_bank_pos[0] = gfx_bank_pos[1] = 0;
+        gfx_init();
+        std::memset(&han_fonts, 0, sizeof han_fonts);
+        kbd_clear();
+        kbd_install();
+        PcEmuHooks hooks;
+        hooks.on_frame = [this] { on_frame(); };
+        pc_emu_set_hooks(hooks);
+    }
+    void TearDown() override
+    {
+        pc_emu_set_hooks(PcEmuHooks{});
+        kbd_remove();
+        ime_edit_alloc = std::malloc;
+        std::memset(&han_fonts, 0, sizeof han_fonts);
+    }
+
+    static void send(const std::vector<std::uint8_t>& bytes)
+    {
+        for (std::uint8_t b : bytes)
+            ASSERT_TRUE(pc_emu_key_byte(b));
+    }
+
+    /* Runs between presents: notes the frame just shown, then feeds the
+     * next event.  After the script, once the keys have settled and the
+     * cursor is in its visible phase (passes 0-19 of every 40), Enter. */
+    void on_frame()
+    {
+        CursorSeen seen;
+        const std::uint8_t* row = pc_emu_vram() + (field_y + 15) * GFX_WIDTH;
+        for (int c = 0; c < GFX_WIDTH - field_x; c++)
+            if (field_x + c >= 0 && row[field_x + c] == 255) {
+                seen.column = c;
+                while (field_x + c < GFX_WIDTH && row[field_x + c] == 255)
+                    seen.width++, c++;
+                break;
+            }
+        frames.push_back(seen);
+        const std::size_t shown = frames.size() - 1; /* the pass that drew it */
+        if (next_event < events.size()) {
+            send(events[next_event++]);
+        } else if (shown >= events.size() + settle && shown % 40 < 20) {
+            send({ENTER, ENTER | BREAK});
+            next_event = events.size() + 1;
+        } else if (frames.size() > events.size() + 200) {
+            ran_out = true;
+            send({ENTER, ENTER | BREAK});
+        }
+    }
+
+    /* Edits a buffer holding `initial` (UTF-8) with the script; gives the
+     * cursor of the last frame that showed one before Enter. */
+    CursorSeen edit(std::uint8_t* text, const char* initial, std::uint8_t max, std::uint8_t flags,
+                    const char* script, int gap = 2)
+    {
+        ASSERT_RESULT_OK(han_utf8_to_johab(initial, text, max + 3u));
+        events = script_events(script, gap);
+        next_event = 0;
+        frames.clear();
+        ime_edit_line(static_cast<std::int16_t>(field_x), static_cast<std::int16_t>(field_y), text, 255,
+                      max, flags, fb.data());
+        EXPECT_FALSE(ran_out);
+        for (std::size_t f = frames.size(); f-- > 0;)
+            if (frames[f].column >= 0 && f % 40 < 20)
+                return frames[f];
+        return CursorSeen{};
+    }
+
+    static void ASSERT_RESULT_OK(const HanConvResult& r) { ASSERT_EQ(r.status, HAN_CONV_OK); }
+};
+
+struct EditCase {
+    const char* what;
+    const char* initial; /* UTF-8 */
+    std::uint8_t max, flags;
+    int gap;
+    const char* script; /* '~' is Shift+Space: the editor starts in English */
+    const char* bytes;  /* the text afterwards */
+    int cursor, width;  /* where the cursor shows at the end, and how wide */
+};
+
+const EditCase edit_cases[] = {
+    /* Backspace takes back jamo of the composing syllable */
+    {"닭 less its final", "", 50, 0, 2, "~ekfr\b", "94 61", 0, 16},
+    {"닭 down to ㄷ", "", 50, 0, 2, "~ekfr\b\b", "94 41", 0, 16},
+    {"닭 down to nothing", "", 50, 0, 2, "~ekfr\b\b\b", "", 0, 16},
+    {"ㅏ alone is not taken back", "", 50, 0, 2, "~k\b", "84 61", 0, 16},
+    {"right arrow commits ㅏ, Backspace deletes it", "", 50, 0, 2, "~k>\b", "", 0, 16},
+    {"a committed syllable is deleted whole", "", 50, 0, 2, "~gks>\b", "", 0, 16},
+    {"Space ends a syllable", "", 50, 0, 2, "~gks ", "D0 65 20", 3, 16},
+    {"digit after 이", "", 50, 0, 2, "~dl1", "B7 A1 31", 3, 16},
+    {"Backspace deletes only the digit after A1h", "", 50, 0, 2, "~dl1\b", "B7 A1", 2, 16},
+    {"Backspace after a space takes the composing ㄱ too", "", 50, 0, 2, "~gks r\b", "D0 65", 2, 16},
+    {"Shift characters in Hangul mode", "", 50, 0, 2, "~gk!", "D0 61 21", 3, 16},
+    /* The demo's text */
+    {"Backspace deletes 음 whole", "문자없음", 50, 0, 2, "\b", "A2 85 B8 61 B4 F4", 6, 8},
+    {"ㅏ after 음 starts a syllable", "문자없음", 50, 0, 2, "~k", "A2 85 B8 61 B4 F4 B7 71 84 61", 8,
+     16},
+    /* English mode */
+    {"English letters", "", 50, 0, 2, "ab", "61 62", 2, 8},
+    {"Shift+a in English", "", 50, 0, 2, "A", "41", 1, 8},
+    {"Backspace in English", "", 50, 0, 2, "ab\b", "61", 1, 8},
+    /* Backspace at cursor 1 empties the text, composing syllable included */
+    {"a, then ㄱ, Backspace", "", 50, 0, 2, "a~r\b", "", 0, 16},
+    {"... and ㄱ again, nothing left over", "", 50, 0, 2, "a~r\br", "88 41", 0, 16},
+    /* Length limits */
+    {"max 4: three syllables", "", 4, 0, 2, "~rkrkrk", "88 61 88 61 88 61", 4, 16},
+    {"max 4: further letters ignored", "", 4, 0, 2, "~rkrkrkrk", "88 61 88 61 88 61", 4, 16},
+    {"max 4: a digit commits and goes at max", "", 4, 0, 2, "~rkrk1", "88 61 88 61 31", 5, 16},
+    {"max 4 in English", "", 4, 0, 2, "abcdef", "61 62 63 64", 4, 8},
+    /* The mode switch */
+    {"Shift+Space with English only types a space", "", 50, IME_FLAG_ENGLISH_ONLY, 2, "~", "20", 1, 8},
+    {"Shift+Space commits 한 and goes English", "", 50, 0, 2, "~gks~", "D0 65", 2, 8},
+    {"back and forth", "", 50, 0, 2, "~r~a", "88 41 61", 3, 8},
+    /* One key per pass, lowest make code first */
+    {"g k s latched together: ㄴ then 하", "", 50, 0, 2, "~[gks]", "90 41 D0 61", 2, 16},
+    /* A pass that deletes or commits drops the pending key */
+    {"Backspace right behind m drops it", "", 50, 0, 0, "~rkm\b", "88 41", 0, 16},
+    {"right arrow right behind m drops it", "", 50, 0, 0, "~rkm>", "88 61", 2, 16},
+    /* The right arrow stays latched until it is the pending key */
+    {"right arrow commits the next syllable too", "", 50, 0, 2, "~rk[>r]k", "88 61 88 41 84 61", 4,
+     16},
+};
+
+TEST_F(EditLine, ScriptedKeys)
+{
+    for (const EditCase& c : edit_cases) {
+        std::uint8_t text[300];
+        std::memset(text, 0, sizeof text);
+        std::fill(fb.begin(), fb.end(), BACKGROUND);
+        const CursorSeen cursor = edit(text, c.initial, c.max, c.flags, c.script, c.gap);
+        EXPECT_EQ(test_hex(text), c.bytes) << c.what;
+        for (std::size_t p = std::strlen(reinterpret_cast<char*>(text)); p < sizeof text; p++)
+            ASSERT_EQ(text[p], 0) << c.what << ": byte " << p << " after the text";
+        EXPECT_EQ(cursor.column, 8 * c.cursor) << c.what;
+        EXPECT_EQ(cursor.width, c.width) << c.what;
+    }
+}
+
+TEST_F(EditLine, CursorBlinksTwentyPassesOnTwentyOff)
+{
+    std::uint8_t text[64] = {};
+    settle = 45;
+    edit(text, "ab", 50, 0, "", 0);
+    ASSERT_GE(frames.size(), 41u);
+    for (std::size_t f = 0; f < 41; f++) {
+        EXPECT_EQ(frames[f].column >= 0, f % 40 < 20) << "pass " << f;
+        if (frames[f].column >= 0) {
+            EXPECT_EQ(frames[f].column, 16) << "pass " << f;
+        }
+    }
+}
+
+TEST_F(EditLine, KeysLatchedBeforeTheCall)
+{
+    /* Enter latched before the call ends the editing after the first pass. */
+    std::uint8_t text[64] = {};
+    send({0x1E, 0x9E, ENTER, ENTER | BREAK});
+    ime_edit_line(FIELD_X, FIELD_Y, text, 255, 50, 0, fb.data());
+    EXPECT_EQ(test_hex(text), "");
+    EXPECT_EQ(frames.size(), 1u) << "one pass (the frame on leaving is noted later)";
+    EXPECT_EQ(kbd_first_key(KBD_PRESSED), 0) << "the tables are cleared on leaving";
+
+    /* Other keys latched before the call are typed. */
+    send({0x1E, 0x9E});
+    edit(text, "", 50, 0, "");
+    EXPECT_EQ(test_hex(text), "61");
+}
+
+TEST_F(EditLine, StripRestoresTheBackgroundUnderDeletedText)
+{
+    /* Solid glyphs for a and b; a patterned background. */
+    std::memset(han_fonts.ascii_glyphs['a'], 0xFF, 16);
+    std::memset(han_fonts.ascii_glyphs['b'], 0xFF, 16);
+    for (std::size_t i = 0; i < fb.size(); i++)
+        fb[i] = static_cast<std::uint8_t>(1 + i % 5);
+    const std::vector<std::uint8_t> background = fb;
+
+    std::uint8_t text[64] = {};
+    edit(text, "", 50, 0, "ab\b");
+    EXPECT_EQ(test_hex(text), "61");
+    auto at = [&](const std::vector<std::uint8_t>& v, int x, int y) { return v[y * GFX_WIDTH + x]; };
+    for (int y = FIELD_Y; y < FIELD_Y + 15; y++)
+        for (int x = 0; x < 8; x++) {
+            EXPECT_EQ(at(fb, FIELD_X + x, y), 255) << "a at " << x << "," << y;
+            EXPECT_EQ(at(fb, FIELD_X + 8 + x, y), at(background, FIELD_X + 8 + x, y))
+                << "where b was, " << x << "," << y;
+        }
+    /* The cursor under the cell after a (its visible phase at the end). */
+    for (int x = 0; x < 8; x++)
+        EXPECT_EQ(at(fb, FIELD_X + 8 + x, FIELD_Y + 15), 255);
+    /* Nothing outside the field changed. */
+    for (int x = 0; x < GFX_WIDTH; x++) {
+        EXPECT_EQ(at(fb, x, FIELD_Y - 1), at(background, x, FIELD_Y - 1));
+        EXPECT_EQ(at(fb, x, FIELD_Y + 16), at(background, x, FIELD_Y + 16));
+    }
+    /* The last frame on the display is the frame buffer as left. */
+    EXPECT_EQ(std::memcmp(pc_emu_vram(), fb.data(), GFX_FB_SIZE), 0);
+}
+
+TEST_F(EditLine, WithoutAStripFromTheHeapEditingLooksTheSame)
+{
+    std::memset(han_fonts.ascii_glyphs['a'], 0xFF, 16);
+    std::memset(han_fonts.ascii_glyphs['b'], 0xF0, 16);
+    for (std::size_t i = 0; i < fb.size(); i++)
+        fb[i] = static_cast<std::uint8_t>(1 + i % 3);
+    const std::vector<std::uint8_t> start = fb;
+
+    std::uint8_t text[64] = {};
+    edit(text, "", 50, 0, "abb\b");
+    const std::vector<std::uint8_t> with_heap = fb;
+
+    fb = start;
+    std::memset(text, 0, sizeof text);
+    ime_edit_alloc = [](std::size_t) -> void* { return nullptr; };
+    edit(text, "", 50, 0, "abb\b");
+    EXPECT_EQ(test_hex(text), "61 62");
+    EXPECT_TRUE(fb == with_heap);
+}
+
+TEST_F(EditLine, FieldPartlyOffScreenWritesOnlyInsideTheFrameBuffer)
+{
+    /* Outside the documented placement: the frame buffer is exactly 307200
+     * bytes, so the sanitizer build catches any write past it. */
+    std::memset(han_fonts.ascii_glyphs['a'], 0xFF, 16);
+    const int places[][2] = {{600, 470}, {-20, -8}, {-1000, 200}, {630, 479}};
+    for (const auto& p : places) {
+        field_x = p[0];
+        field_y = p[1] < 0 ? 0 : (p[1] > 464 ? 464 : p[1]); /* where on_frame looks */
+        std::uint8_t text[64] = {};
+        events = script_events("aaaa\b", 2);
+        next_event = 0;
+        frames.clear();
+        send({}); /* nothing latched */
+        ime_edit_line(static_cast<std::int16_t>(p[0]), static_cast<std::int16_t>(p[1]), text, 255, 50, 0,
+                      fb.data());
+        EXPECT_EQ(test_hex(text), "61 61 61") << p[0] << "," << p[1];
+    }
+}
+
+} // namespace
