@@ -1,0 +1,43 @@
+// img.h - the picture loaders: PCX, the RLE picture file, 8-bit BMP.
+//
+// All three share one argument list: path, position of the picture's
+// top-left pixel in the frame buffer, the palette (output), flags, frame
+// buffer.  Each loads the picture's colours into the display's DAC and hands
+// them back in the palette (the matching mode of img_load_matched keeps the
+// DAC instead).  The picture is clipped to the frame buffer wherever it is
+// placed; a file that cannot be read, is too short or is not of the kind the
+// loader reads leaves frame buffer, palette and DAC unchanged, and a file
+// that ends before its picture is complete leaves the remaining pixels as
+// they were.
+#pragma once
+
+#include <cstdint>
+
+#include "gfx/gfx.h"
+
+/* Flags of the loaders. */
+constexpr int IMG_TRANSPARENT = 1;   /* pixels of file value 0 are not written */
+constexpr int IMG_MATCH_PALETTE = 2; /* img_load_matched: show in the DAC's colours */
+
+/* pcx.cpp */
+/* An 8-bit single-plane run-length PCX picture; the palette is the last 768
+ * bytes of the file. */
+void img_load_pcx(const char* path, std::int16_t x0, std::int16_t y0, Palette palette, int flags,
+                  FrameBuffer fb);
+
+/* rle.cpp */
+/* The RLE picture file: an 801-byte header (29 bytes not interpreted, width,
+ * 768-byte palette, height) and PCX run-length image data.  With
+ * IMG_MATCH_PALETTE the DAC and palette are left alone and every file colour
+ * is replaced by the nearest colour now in the DAC. */
+void img_load_matched(const char* path, std::int16_t x0, std::int16_t y0, Palette palette, int flags,
+                      FrameBuffer fb);
+/* The colour map of the matching mode: map[i] is the entry of `current`
+ * nearest to entry i of `file` (sum of absolute component differences, the
+ * lowest index among equally near ones). */
+void img_match_map(const Palette file, const Palette current, ColourMap map);
+
+/* bmp.cpp */
+/* An uncompressed 8-bit Windows bitmap, bottom-up or top-down. */
+void img_load_bmp(const char* path, std::int16_t x0, std::int16_t y0, Palette palette, int flags,
+                  FrameBuffer fb);

@@ -1,0 +1,64 @@
+// img_read.h - what the picture loaders share: one byte reader over a file
+// and the PCX run-length step.
+//
+// Every byte a loader takes from a file comes through the reader.  Past the
+// end of the data (the file's end, or an earlier limit such as the start of
+// a trailing palette) it hands out 0 and sets `eof`, so a short file can
+// never make a loader read beyond what it holds; the loaders check `eof`
+// before they write what they read.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+#include "gfx/gfx.h"
+
+constexpr std::uint32_t IMG_READ_CHUNK = 65536;
+
+struct ImgReader {
+    std::FILE* file;
+    std::uint64_t size;      /* bytes in the file */
+    std::uint64_t limit;     /* reading stops here (<= size) */
+    std::uint64_t base;      /* file offset of chunk[0] */
+    std::uint32_t pos, len;  /* next byte and bytes held in chunk */
+    bool eof;                /* a read went past limit */
+    std::uint8_t chunk[IMG_READ_CHUNK];
+};
+
+/* The one reader of all loaders: loads never overlap. */
+extern ImgReader img_reader;
+
+/* img_read.cpp */
+bool img_read_open(ImgReader* r, const char* path);
+void img_read_close(ImgReader* r);
+void img_read_seek(ImgReader* r, std::uint64_t offset);
+void img_read_set_limit(ImgReader* r, std::uint64_t limit);
+std::uint8_t img_read_refill(ImgReader* r);
+std::uint32_t img_read_block(ImgReader* r, std::uint8_t* dst, std::uint32_t n);
+std::uint16_t img_read_u16(ImgReader* r);
+std::uint32_t img_read_u32(ImgReader* r);
+
+/* img_read_u8:
+ *  the next byte, or 0 (and eof set) past the limit.
+ */
+inline std::uint8_t img_read_u8(ImgReader* r)
+{
+    if (r->pos < r->len)
+        return r->chunk[r->pos++];
+    return img_read_refill(r);
+}
+
+/* Where and how run-length image data lands in the frame buffer.  A file row
+ * holds row_bytes decoded positions: the first `width` are the picture's
+ * columns, any further ones padding that never shows. */
+struct ImgRleTarget {
+    int x0, y0;            /* frame-buffer position of the picture's top-left pixel */
+    std::uint32_t width;   /* picture columns */
+    std::uint32_t row_bytes; /* decoded positions per file row, >= width */
+    std::uint32_t height;  /* picture rows */
+    const std::uint8_t* map; /* file value -> stored palette index (256 entries) */
+    bool transparent;      /* file value 0 is not written */
+};
+
+/* img_rle.cpp */
+void img_rle_decode(ImgReader* r, const ImgRleTarget& t, FrameBuffer fb);

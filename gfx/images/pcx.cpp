@@ -1,0 +1,123 @@
+// pcx.cpp - the PCX loader.
+//
+// Reads 8-bit, single-plane, run-length coded PCX pictures, the 256-colour
+// kind whose palette fills the file's last 768 bytes (after a marker byte
+// 12, which is not tested).  The picture is Xmax - Xmin + 1 pixels wide and
+// Ymax - Ymin + 1 rows high and goes to (x0, y0); each file row holds
+// BytesPerLine decoded bytes, of which those past the picture's width
+// (the pad byte of an odd width) are not shown.
+//
+// Header fields, all little-endian:
+//   0 Manufacturer (10)   1 Version   2 Encoding (1 = run-length)
+//   3 BitsPerPixel        4 Xmin      6 Ymin      8 Xmax      10 Ymax
+//  12 HDpi  14 VDpi  16 Colormap (48)  64 Reserved  65 NPlanes
+//  66 BytesPerLine  68 PaletteInfo  70 HscreenSize  72 VscreenSize  74 Filler
+#include "gfx/images/img.h"
+
+#include <cstring>
+
+#include "gfx/images/img_read.h"
+#include "gfx/palette.h"
+
+namespace {
+
+constexpr int PCX_HEADER_SIZE = 128;
+constexpr int PCX_PALETTE_SIZE = 768;
+
+constexpr int PCX_MANUFACTURER = 0;
+constexpr int PCX_ENCODING = 2;
+constexpr int PCX_BITS_PER_PIXEL = 3;
+constexpr int PCX_XMIN = 4;
+constexpr int PCX_YMIN = 6;
+constexpr int PCX_XMAX = 8;
+constexpr int PCX_YMAX = 10;
+constexpr int PCX_NPLANES = 65;
+constexpr int PCX_BYTES_PER_LINE = 66;
+
+constexpr std::uint8_t PCX_MAGIC = 10;
+constexpr std::uint8_t PCX_RUN_LENGTH = 1;
+constexpr std::uint8_t PCX_PALETTE_MARKER = 12;
+
+/* The header of the picture being loaded. */
+std::uint8_t pcx_header[PCX_HEADER_SIZE];
+
+/* pcx_u16:
+ *  a little-endian field of the header.
+ */
+std::uint16_t pcx_u16(int at)
+{
+    return static_cast<std::uint16_t>(pcx_header[at] | pcx_header[at + 1] << 8);
+}
+
+/* pcx_identity:
+ *  the colour map of a picture shown in its own colours.
+ */
+const ColourMap& pcx_identity()
+{
+    static ColourMap map;
+    static bool made = false;
+    if (!made) {
+        for (int i = 0; i < 256; i++)
+            map[i] = static_cast<std::uint8_t>(i);
+        made = true;
+    }
+    return map;
+}
+
+} // namespace
+
+/* img_load_pcx:
+ *  checks the header and reads the palette before anything is written; a
+ *  file that fails either changes nothing.  Then the palette goes to the
+ *  DAC (as pal_set writes it) and to the caller, and the image data between
+ *  the header and the palette is decoded into the frame buffer.
+ */
+void img_load_pcx(const char* path, std::int16_t x0, std::int16_t y0, Palette palette, int flags,
+                  FrameBuffer fb)
+{
+    ImgReader* r = &img_reader;
+    if (!img_read_open(r, path))
+        return;
+    if (r->size < PCX_HEADER_SIZE + PCX_PALETTE_SIZE ||
+        img_read_block(r, pcx_header, PCX_HEADER_SIZE) != PCX_HEADER_SIZE) {
+        img_read_close(r);
+        return;
+    }
+    const std::uint16_t xmin = pcx_u16(PCX_XMIN), ymin = pcx_u16(PCX_YMIN);
+    const std::uint16_t xmax = pcx_u16(PCX_XMAX), ymax = pcx_u16(PCX_YMAX);
+    if (pcx_header[PCX_MANUFACTURER] != PCX_MAGIC || pcx_header[PCX_ENCODING] != PCX_RUN_LENGTH ||
+        pcx_header[PCX_BITS_PER_PIXEL] != 8 || pcx_header[PCX_NPLANES] != 1 || xmax < xmin ||
+        ymax < ymin) {
+        img_read_close(r);
+        return;
+    }
+    const std::uint64_t palette_at = r->size - PCX_PALETTE_SIZE;
+    std::uint8_t colours[PCX_PALETTE_SIZE];
+    img_read_seek(r, palette_at);
+    if (img_read_block(r, colours, PCX_PALETTE_SIZE) != PCX_PALETTE_SIZE) {
+        img_read_close(r);
+        return;
+    }
+    /* The marker byte ends the image data when it is there. */
+    std::uint64_t data_end = palette_at;
+    img_read_seek(r, palette_at - 1);
+    if (img_read_u8(r) == PCX_PALETTE_MARKER)
+        data_end--;
+
+    pal_set(colours);
+    std::memcpy(palette, colours, PCX_PALETTE_SIZE);
+
+    ImgRleTarget t;
+    t.x0 = x0;
+    t.y0 = y0;
+    t.width = static_cast<std::uint32_t>(xmax - xmin) + 1;
+    t.height = static_cast<std::uint32_t>(ymax - ymin) + 1;
+    const std::uint32_t bytes_per_line = pcx_u16(PCX_BYTES_PER_LINE);
+    t.row_bytes = bytes_per_line > t.width ? bytes_per_line : t.width;
+    t.map = pcx_identity();
+    t.transparent = (flags & IMG_TRANSPARENT) != 0;
+    img_read_seek(r, PCX_HEADER_SIZE);
+    img_read_set_limit(r, data_end);
+    img_rle_decode(r, t, fb);
+    img_read_close(r);
+}
