@@ -1,0 +1,218 @@
+// test_utf8.cpp - UTF-8 <-> mixed strings, at run time and compile time,
+// checked against glibc's JOHAB converter.
+#include <gtest/gtest.h>
+#include <iconv.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "hangul/hangul.h"
+
+namespace {
+
+/* ---- compile time ---- */
+constexpr auto prompt = han_johab_text("문장을 입력하시오 :");
+static_assert(prompt.bytes[0] == 0xA2 && prompt.bytes[1] == 0x85);  /* 문 */
+static_assert(prompt.bytes[6] == ' ' && prompt.bytes[11] == 0xD0 && prompt.bytes[12] == 0x61); /* 하 */
+constexpr auto demo_initial = han_johab_text(u8"문자없음");
+static_assert(demo_initial.bytes[2] == 0xB8 && demo_initial.bytes[3] == 0x61 &&
+              demo_initial.bytes[4] == 0xB4 && demo_initial.bytes[5] == 0xF4 &&
+              demo_initial.bytes[6] == 0xB7 && demo_initial.bytes[7] == 0x71 &&
+              demo_initial.bytes[8] == 0);
+static_assert(han_johab_from_unicode(U'ㄱ') == 0x8841 && han_johab_from_unicode(U'ㅏ') == 0x8461);
+static_assert(han_unicode_from_johab(0xD065) == U'한');
+
+TEST(Utf8Text, CompileTimeTextIsAMixedString)
+{
+    const std::uint8_t* p = prompt;
+    std::vector<std::uint8_t> run(64);
+    ASSERT_EQ(han_utf8_to_johab("문장을 입력하시오 :", run.data(), run.size()).status, HAN_CONV_OK);
+    EXPECT_STREQ(reinterpret_cast<const char*>(p), reinterpret_cast<const char*>(run.data()));
+    constexpr auto ascii = han_johab_text("Enter:");
+    EXPECT_STREQ(reinterpret_cast<const char*>(static_cast<const std::uint8_t*>(ascii)), "Enter:");
+}
+
+/* ---- against iconv ---- */
+
+/* iconv of one character; empty when iconv refuses it. */
+std::string iconv_one(const char* to, const char* from, const std::string& in)
+{
+    iconv_t cd = iconv_open(to, from);
+    EXPECT_NE(cd, reinterpret_cast<iconv_t>(-1));
+    std::string out(16, '\0');
+    char* ip = const_cast<char*>(in.data());
+    char* op = out.data();
+    std::size_t il = in.size(), ol = out.size();
+    const std::size_t r = iconv(cd, &ip, &il, &op, &ol);
+    iconv_close(cd);
+    if (r == static_cast<std::size_t>(-1) || il != 0)
+        return "";
+    out.resize(out.size() - ol);
+    return out;
+}
+
+std::string utf8_of(char32_t c)
+{
+    std::string s;
+    s += static_cast<char>(0xE0 | (c >> 12));
+    s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    s += static_cast<char>(0x80 | (c & 0x3F));
+    return s;
+}
+
+TEST(Utf8Iconv, SyllablesAndCompatibilityJamoBothWays)
+{
+    std::vector<char32_t> chars;
+    for (char32_t c = 0xAC00; c <= 0xD7A3; c++)
+        chars.push_back(c);
+    for (char32_t c = 0x3131; c <= 0x3163; c++)
+        chars.push_back(c);
+    ASSERT_EQ(chars.size(), 11172u + 51u);
+    std::uint8_t johab[8];
+    char utf8[8];
+    for (char32_t c : chars) {
+        const std::string u = utf8_of(c);
+        const std::string theirs = iconv_one("JOHAB", "UTF-8", u);
+        ASSERT_EQ(theirs.size(), 2u) << std::hex << "U+" << static_cast<unsigned>(c);
+        const HanConvResult r = han_utf8_to_johab(u.c_str(), johab, sizeof johab);
+        ASSERT_EQ(r.status, HAN_CONV_OK) << std::hex << "U+" << static_cast<unsigned>(c);
+        ASSERT_EQ(r.length, 2u);
+        ASSERT_EQ(std::string(reinterpret_cast<char*>(johab), 2), theirs) << std::hex << "U+" << static_cast<unsigned>(c);
+        /* and back */
+        ASSERT_EQ(iconv_one("UTF-8", "JOHAB", theirs), u);
+        const HanConvResult back = han_johab_to_utf8(johab, utf8, sizeof utf8);
+        ASSERT_EQ(back.status, HAN_CONV_OK) << std::hex << "U+" << static_cast<unsigned>(c);
+        ASSERT_EQ(std::string(utf8), u) << std::hex << "U+" << static_cast<unsigned>(c);
+    }
+}
+
+/* ---- run time ---- */
+
+TEST(Utf8Convert, MixedTextBothWays)
+{
+    const char* text = "Hi 한글 ㄱㅏ!";
+    std::uint8_t johab[32];
+    const HanConvResult r = han_utf8_to_johab(text, johab, sizeof johab);
+    ASSERT_EQ(r.status, HAN_CONV_OK);
+    const std::uint8_t want[] = {'H', 'i', ' ', 0xD0, 0x65, 0x8B, 0x69, ' ', 0x88, 0x41, 0x84, 0x61, '!', 0};
+    ASSERT_EQ(r.length, sizeof want - 1);
+    EXPECT_EQ(std::memcmp(johab, want, sizeof want), 0);
+    char back[64];
+    ASSERT_EQ(han_johab_to_utf8(johab, back, sizeof back).status, HAN_CONV_OK);
+    EXPECT_STREQ(back, text);
+}
+
+struct Utf8ErrorCase {
+    const char* name;
+    const char* utf8;
+    HanConvStatus status;
+    std::size_t offset;
+    std::uint32_t value;
+    std::size_t kept; /* bytes converted before the fault */
+};
+
+const Utf8ErrorCase utf8_error_cases[] = {
+    {"chinese", "A中", HAN_CONV_NO_JOHAB, 1, 0x4E2D, 1},
+    {"latin", "가é", HAN_CONV_NO_JOHAB, 3, 0xE9, 2},
+    {"old_jamo", "\xE1\x84\x80", HAN_CONV_NO_JOHAB, 0, 0x1100, 0}, /* conjoining ㄱ */
+    {"hangul_filler", "\xE3\x85\xA4", HAN_CONV_NO_JOHAB, 0, 0x3164, 0},
+    {"stray_continuation", "ab\x80", HAN_CONV_BAD_UTF8, 2, 0x80, 2},
+    {"cut_sequence", "\xEA\xB0", HAN_CONV_BAD_UTF8, 0, 0xEA, 0},
+    {"overlong", "\xC0\xAF", HAN_CONV_BAD_UTF8, 0, 0xC0, 0},
+    {"overlong_three", "\xE0\x80\xAF", HAN_CONV_BAD_UTF8, 0, 0xE0, 0},
+    {"surrogate", "\xED\xA0\x80", HAN_CONV_BAD_UTF8, 0, 0xED, 0},
+    {"past_unicode", "\xF4\x90\x80\x80", HAN_CONV_BAD_UTF8, 0, 0xF4, 0},
+    {"byte_ff", "\xFF", HAN_CONV_BAD_UTF8, 0, 0xFF, 0},
+};
+
+class Utf8Errors : public testing::TestWithParam<Utf8ErrorCase> {};
+
+TEST_P(Utf8Errors, StopAtTheFaultWithItsPlace)
+{
+    const Utf8ErrorCase& c = GetParam();
+    std::uint8_t out[16];
+    std::memset(out, 0xEE, sizeof out);
+    const HanConvResult r = han_utf8_to_johab(c.utf8, out, sizeof out);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.offset, c.offset);
+    EXPECT_EQ(r.value, c.value);
+    EXPECT_EQ(r.length, c.kept);
+    EXPECT_EQ(out[c.kept], 0); /* what came before stays a terminated string */
+    char line[96];
+    han_conv_describe(r, line, sizeof line);
+    EXPECT_EQ(std::strchr(line, '\n'), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, Utf8Errors, testing::ValuesIn(utf8_error_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct JohabErrorCase {
+    const char* name;
+    std::vector<std::uint8_t> text;
+    HanConvStatus status;
+    std::size_t offset;
+    std::uint32_t value;
+};
+
+const JohabErrorCase johab_error_cases[] = {
+    {"lead_byte_at_end", {'a', 0xD0}, HAN_CONV_CUT_CODE, 1, 0xD0},
+    {"all_fill", {0x84, 0x41}, HAN_CONV_NO_UNICODE, 0, 0x8441},
+    {"bare_8000", {0x80, 0x01}, HAN_CONV_NO_UNICODE, 0, 0x8001},
+    {"unassigned_final", {0x88, 0x72}, HAN_CONV_NO_UNICODE, 0, 0x8872}, /* final value 18 */
+    {"no_final_value_0", {0x88, 0x60}, HAN_CONV_NO_UNICODE, 0, 0x8860},
+    {"unassigned_medial", {0x89, 0x01}, HAN_CONV_NO_UNICODE, 0, 0x8901}, /* medial 8 */
+    {"initial_past_area", {0xD4, 0x61}, HAN_CONV_NO_UNICODE, 0, 0xD461},
+    {"initial_and_final_only", {0x88, 0x45}, HAN_CONV_NO_UNICODE, 0, 0x8845},
+    {"vowel_and_final_only", {0x84, 0x65}, HAN_CONV_NO_UNICODE, 0, 0x8465},
+};
+
+class JohabErrors : public testing::TestWithParam<JohabErrorCase> {};
+
+TEST_P(JohabErrors, CodesWithNoCharacterAreRefused)
+{
+    const JohabErrorCase& c = GetParam();
+    std::vector<std::uint8_t> text = c.text;
+    text.push_back(0);
+    char out[16];
+    const HanConvResult r = han_johab_to_utf8(text.data(), out, sizeof out);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.offset, c.offset);
+    EXPECT_EQ(r.value, c.value);
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, JohabErrors, testing::ValuesIn(johab_error_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+/* A final alone is the letter itself, as the compatibility jamo. */
+TEST(Utf8Convert, LoneFinalsReadAsTheirLetter)
+{
+    const std::uint8_t giyeok[] = {0x84, 0x42, 0x84, 0x44, 0};
+    char out[16];
+    ASSERT_EQ(han_johab_to_utf8(giyeok, out, sizeof out).status, HAN_CONV_OK);
+    EXPECT_STREQ(out, "ㄱㄳ");
+}
+
+/* A full output buffer ends the conversion without writing past it. */
+TEST(Utf8Convert, SmallBuffersAreNeverOverrun)
+{
+    for (std::size_t size = 0; size < 8; size++) {
+        std::vector<std::uint8_t> out(size + 4, 0xEE);
+        const HanConvResult r = han_utf8_to_johab("A한B", out.data(), size);
+        EXPECT_EQ(r.status, size >= 5 ? HAN_CONV_OK : HAN_CONV_NO_ROOM) << size;
+        for (std::size_t k = size; k < out.size(); k++)
+            EXPECT_EQ(out[k], 0xEE) << size;
+        if (size > 0) {
+            EXPECT_NE(std::memchr(out.data(), 0, size), nullptr) << size;
+        }
+
+        std::vector<char> back(size + 4, '\x55');
+        const std::uint8_t text[] = {'A', 0xD0, 0x65, 'B', 0};
+        const HanConvResult b = han_johab_to_utf8(text, back.data(), size);
+        EXPECT_EQ(b.status, size >= 6 ? HAN_CONV_OK : HAN_CONV_NO_ROOM) << size;
+        for (std::size_t k = size; k < back.size(); k++)
+            EXPECT_EQ(back[k], '\x55') << size;
+    }
+}
+
+} // namespace
