@@ -243,3 +243,28 @@ TEST_F(Pcx, ReadsWhatImageMagickAndPillowWrite)
         }
     }
 }
+
+/* The demo's background: a whole screen, index 0 dark and 255 light, the
+ * picture using neither, and the rows where the demo writes in 255 dark
+ * enough for the text to read. */
+TEST_F(Pcx, DemoBackgroundSuitsWhiteText)
+{
+    const std::string p = std::string(HF_RUN_DIR) + "/1.PCX";
+    img_load_pcx(p.c_str(), 0, 0, pal, 0, fb);
+    Bytes first(fb, fb + GFX_FB_SIZE);
+    std::memset(fb, 0x3C, GFX_FB_SIZE);
+    img_load_pcx(p.c_str(), 0, 0, pal, 0, fb);
+    ASSERT_EQ(0, std::memcmp(fb, first.data(), GFX_FB_SIZE)) << "not every pixel is written";
+
+    auto luma = [this](int i) { return (pal[i * 3] * 3 + pal[i * 3 + 1] * 6 + pal[i * 3 + 2]) / 10; };
+    EXPECT_LT(luma(0), 24);
+    EXPECT_GT(luma(255), 230);
+    int brightest_behind_text = 0;
+    for (std::uint32_t i = 0; i < GFX_FB_SIZE; i++) {
+        ASSERT_NE(fb[i], 0) << "pixel " << i;
+        ASSERT_NE(fb[i], 255) << "pixel " << i;
+        if (i / GFX_WIDTH < 90)
+            brightest_behind_text = std::max(brightest_behind_text, luma(fb[i]));
+    }
+    EXPECT_LT(brightest_behind_text, luma(255) / 2);
+}
