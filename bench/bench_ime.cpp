@@ -3,6 +3,8 @@
 //
 // The keys are those of the readings in libhangul-data's hanja dictionary,
 // word by word; each word ends with a commit (ours) or a flush (libhangul).
+// Also: one pass of the line editor on the stepped emulated PC (strip
+// restore, cursor, text, present), beside a present alone.
 #include <benchmark/benchmark.h>
 #include <hangul.h>
 
@@ -13,9 +15,12 @@
 #include <vector>
 
 #include "bench/bench_ratio.h"
-#include "hangul/utf8.h"
+#include "gfx/gfx.h"
+#include "hangul/hangul.h"
 #include "ime/ime.h"
 #include "ime/ime_keys.h"
+#include "input/kbd.h"
+#include "platform/pc_emu.h"
 
 namespace {
 
@@ -109,5 +114,43 @@ void BM_libhangul_ic_process(benchmark::State& state)
 BENCHMARK(BM_libhangul_ic_process)->Unit(benchmark::kMillisecond);
 
 HF_BENCH_RATIO("compose_vs_libhangul", "BM_libhangul_ic_process", "BM_ime_compose_key");
+
+/* The demo's field: "문자없음" at (161, 19), colour 255, max 50, with the
+ * fonts of the run folder when they have been built.  Each present of the
+ * editor is one iteration; when the run is over, Enter ends the editing. */
+void BM_ime_edit_pass(benchmark::State& state)
+{
+    pc_emu_start(PcEmuConfig{});
+    gfx_write_window = 0;
+    gfx_bank_shift = 0;
+    gfx_bank_pos[0] = gfx_bank_pos[1] = 0;
+    gfx_init();
+    const std::string hfont = std::string(HF_RUN_DIR) + "/HFONT.FNT";
+    const std::string efont = std::string(HF_RUN_DIR) + "/EFONT.FNT";
+    if (std::ifstream(hfont).good() && std::ifstream(efont).good())
+        han_load_fonts(hfont.c_str(), efont.c_str());
+    auto* fb = static_cast<std::uint8_t*>(std::aligned_alloc(4096, GFX_FB_SIZE));
+    std::memset(fb, 0x5A, GFX_FB_SIZE);
+    std::uint8_t text[120] = {0xA2, 0x85, 0xB8, 0x61, 0xB4, 0xF4, 0xB7, 0x71};
+    kbd_clear();
+    kbd_install();
+    bool done = false;
+    PcEmuHooks hooks;
+    hooks.on_frame = [&] {
+        if (!done && !state.KeepRunning()) {
+            done = true;
+            pc_emu_key_byte(0x1C);
+            pc_emu_key_byte(0x9C);
+        }
+    };
+    pc_emu_set_hooks(hooks);
+    ime_edit_line(161, 19, text, 255, 50, 0, fb);
+    pc_emu_set_hooks(PcEmuHooks{});
+    kbd_remove();
+    std::free(fb);
+    pc_emu_stop();
+}
+BENCHMARK(BM_ime_edit_pass);
+HF_BENCH_RATIO("edit_pass_vs_present", "BM_present", "BM_ime_edit_pass");
 
 } // namespace

@@ -50,16 +50,25 @@ void ime_edit_strip_copy(int x, int y, int width, std::uint8_t* strip, FrameBuff
     }
 }
 
+/* ime_edit_latched:
+ *  Whether key k has gone down since its pressed[] entry was last cleared.
+ */
 inline bool ime_edit_latched(std::uint8_t k)
 {
     return kbd_table.pressed[k].load(std::memory_order_relaxed) == 1;
 }
 
+/* ime_edit_unlatch:
+ *  Clears the pressed[] entry of key k.
+ */
 inline void ime_edit_unlatch(std::uint8_t k)
 {
     kbd_table.pressed[k].store(0, std::memory_order_relaxed);
 }
 
+/* ime_edit_length:
+ *  The length of the text in bytes, up to its terminating 0.
+ */
 inline std::uint16_t ime_edit_length(const std::uint8_t* text)
 {
     return static_cast<std::uint16_t>(std::strlen(reinterpret_cast<const char*>(text)));

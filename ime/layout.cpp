@@ -116,7 +116,11 @@ constexpr ImeLayout ime_layout_build()
 
 constexpr ImeLayout ime_layout = ime_layout_build();
 
-/* The layout's own promises, checked when it is compiled. */
+/* ime_layout_is_consistent:
+ *  The layout's own promises, checked when it is compiled: 26 letter keys,
+ *  jamo only on letter keys, consonant keys without medials and vowel keys
+ *  with nothing else.
+ */
 constexpr bool ime_layout_is_consistent()
 {
     int letters = 0;
