@@ -1,0 +1,117 @@
+// rle.cpp - the palette-matched loader of the RLE picture file.
+//
+// The file: an 801-byte header, then PCX run-length image data.
+//     0  29 bytes   not interpreted (our encoder writes a signature here)
+//    29   2 bytes   width, unsigned, little-endian
+//    31 768 bytes   palette, red, green, blue per entry, 8 bits each
+//   799   2 bytes   height, unsigned, little-endian
+//   801             image data, `width` pixels per row
+// A width or height of 0 stands for the whole frame buffer's (640, 480).
+//
+// In palette mode the file's palette goes to the DAC and to the caller and
+// the pixels keep their values.  In matching mode (IMG_MATCH_PALETTE) the
+// DAC is read and left as it is, and each file colour is replaced by the
+// nearest entry of the palette on display.
+#include "gfx/images/img.h"
+
+#include <cstring>
+
+#include "gfx/images/img_read.h"
+#include "gfx/palette.h"
+#include "platform/pc.h"
+
+namespace {
+
+constexpr int RLE_HEADER_SIZE = 801;
+constexpr int RLE_WIDTH = 29;
+constexpr int RLE_PALETTE = 31;
+constexpr int RLE_HEIGHT = 799;
+
+constexpr std::uint16_t RLE_PORT_DAC_READ_INDEX = 0x3C7;
+constexpr std::uint16_t RLE_PORT_DAC_DATA = 0x3C9;
+
+/* The header of the picture being loaded. */
+std::uint8_t rle_header[RLE_HEADER_SIZE];
+
+/* rle_dac_read:
+ *  the palette on display: the read index set to 0 once, then 768 reads of
+ *  the data port (the DAC steps to the next entry after blue by itself),
+ *  each 6-bit value widened to 8 bits.
+ */
+void rle_dac_read(Palette current)
+{
+    pc_outp(RLE_PORT_DAC_READ_INDEX, 0);
+    for (int i = 0; i < 768; i++)
+        current[i] = static_cast<std::uint8_t>(pc_inp(RLE_PORT_DAC_DATA) << 2);
+}
+
+} // namespace
+
+/* img_match_map:
+ *  for each file colour the nearest current entry by the sum of absolute
+ *  component differences, searched upwards from entry 0 so that the lowest
+ *  index wins a tie: 65536 distances in integer arithmetic.
+ */
+void img_match_map(const Palette file, const Palette current, ColourMap map)
+{
+    for (int i = 0; i < 256; i++) {
+        const int r = file[i * 3 + 0], g = file[i * 3 + 1], b = file[i * 3 + 2];
+        int best = 360000;
+        int best_j = 0;
+        for (int j = 0; j < 256; j++) {
+            const int dr = current[j * 3 + 0] - r;
+            const int dg = current[j * 3 + 1] - g;
+            const int db = current[j * 3 + 2] - b;
+            const int d = (dr < 0 ? -dr : dr) + (dg < 0 ? -dg : dg) + (db < 0 ? -db : db);
+            if (d < best) {
+                best = d;
+                best_j = j;
+            }
+        }
+        map[i] = static_cast<std::uint8_t>(best_j);
+    }
+}
+
+/* img_load_matched:
+ *  a file shorter than its header changes nothing.  Palette mode sets the
+ *  DAC and the caller's palette from the header; matching mode builds the
+ *  colour map from the DAC and touches neither.  The transparency test is
+ *  made on the file value, before mapping.
+ */
+void img_load_matched(const char* path, std::int16_t x0, std::int16_t y0, Palette palette, int flags,
+                      FrameBuffer fb)
+{
+    ImgReader* r = &img_reader;
+    if (!img_read_open(r, path))
+        return;
+    if (img_read_block(r, rle_header, RLE_HEADER_SIZE) != RLE_HEADER_SIZE) {
+        img_read_close(r);
+        return;
+    }
+    const std::uint8_t* colours = rle_header + RLE_PALETTE;
+    ColourMap map;
+    if (flags & IMG_MATCH_PALETTE) {
+        Palette current;
+        rle_dac_read(current);
+        img_match_map(colours, current, map);
+    } else {
+        pal_set(colours);
+        for (int k = 0; k < 256; k++)
+            map[k] = static_cast<std::uint8_t>(k);
+        std::memcpy(palette, colours, 768);
+    }
+    const std::uint16_t width = static_cast<std::uint16_t>(rle_header[RLE_WIDTH] | rle_header[RLE_WIDTH + 1] << 8);
+    const std::uint16_t height =
+        static_cast<std::uint16_t>(rle_header[RLE_HEIGHT] | rle_header[RLE_HEIGHT + 1] << 8);
+
+    ImgRleTarget t;
+    t.x0 = x0;
+    t.y0 = y0;
+    t.width = width ? width : GFX_WIDTH;
+    t.row_bytes = t.width;
+    t.height = height ? height : GFX_HEIGHT;
+    t.map = map;
+    t.transparent = (flags & IMG_TRANSPARENT) != 0;
+    img_rle_decode(r, t, fb);
+    img_read_close(r);
+}
