@@ -179,11 +179,14 @@ const std::uint8_t ime_final_pairs[IME_FINAL_PAIRS][3] = {
 
 /* ime_scan_to_ascii:
  *  The character that key `scan` types in Shift state `shift`, 0 for none.
- *  Callers keep scan below 128 and shift at 0 or 1.
+ *  A code past the 128 make codes types nothing; any non-zero shift is
+ *  Shift held.
  */
 std::uint8_t ime_scan_to_ascii(std::uint8_t scan, std::uint8_t shift)
 {
-    return ime_ascii_table[shift][scan];
+    if (scan >= 128)
+        return 0;
+    return ime_ascii_table[shift ? 1 : 0][scan];
 }
 
 /* ime_final_to_initial:

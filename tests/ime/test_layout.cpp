@@ -41,6 +41,9 @@ TEST(ImeLayout, AsciiTableIsTheUsArrangementAndNothingElse)
     /* Backspace, Tab, Enter, Shift and the right arrow type nothing. */
     for (std::uint8_t code : {0x0E, 0x0F, 0x1C, 0x2A, 0x36, 0x4D})
         EXPECT_EQ(ime_scan_to_ascii(code, 0), 0) << "code " << int(code);
+    /* Out of range: a break code types nothing, a stray shift value is Shift. */
+    EXPECT_EQ(ime_scan_to_ascii(0x9E, 0), 0);
+    EXPECT_EQ(ime_scan_to_ascii(0x1E, 2), 'A');
 }
 
 /* Every letter key's jamo: initial, medial, final, then the same with
