@@ -67,6 +67,10 @@ const BenchImeStream& bench_ime_stream()
     return stream;
 }
 
+/* BM_ime_compose_key:
+ *  The whole stream through ime_compose_key, each word committed at its end
+ *  and its bytes cleared for the next.
+ */
 void BM_ime_compose_key(benchmark::State& state)
 {
     const BenchImeStream& s = bench_ime_stream();
@@ -90,6 +94,10 @@ void BM_ime_compose_key(benchmark::State& state)
 }
 BENCHMARK(BM_ime_compose_key)->Unit(benchmark::kMillisecond);
 
+/* BM_libhangul_ic_process:
+ *  The same keys as ASCII through libhangul's keyboard "2", the commit
+ *  string taken after every key and each word flushed at its end.
+ */
 void BM_libhangul_ic_process(benchmark::State& state)
 {
     const BenchImeStream& s = bench_ime_stream();
@@ -115,9 +123,11 @@ BENCHMARK(BM_libhangul_ic_process)->Unit(benchmark::kMillisecond);
 
 HF_BENCH_RATIO("compose_vs_libhangul", "BM_libhangul_ic_process", "BM_ime_compose_key");
 
-/* The demo's field: "문자없음" at (161, 19), colour 255, max 50, with the
- * fonts of the run folder when they have been built.  Each present of the
- * editor is one iteration; when the run is over, Enter ends the editing. */
+/* BM_ime_edit_pass:
+ *  The demo's field: "문자없음" at (161, 19), colour 255, max 50, with the
+ *  fonts of the run folder when they have been built.  Each present of the
+ *  editor is one iteration; when the run is over, Enter ends the editing.
+ */
 void BM_ime_edit_pass(benchmark::State& state)
 {
     pc_emu_start(PcEmuConfig{});
