@@ -16,8 +16,12 @@ ImgReader img_reader;
 bool img_read_open(ImgReader* r, const char* path)
 {
     r->file = std::fopen(path, "rb");
-    if (!r->file)
+    if (!r->file) {
+        /* The loaders report nothing to their callers; a person running the
+         * program learns here why a picture is missing. */
+        std::fprintf(stderr, "hanframe: picture file %s cannot be opened; nothing is loaded\n", path);
         return false;
+    }
     /* The reader keeps its own chunk: no second buffer inside stdio. */
     std::setvbuf(r->file, nullptr, _IONBF, 0);
     long size = -1;

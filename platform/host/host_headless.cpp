@@ -4,10 +4,10 @@
 // Runs in stepped mode, so the same script always gives the same frames.
 // Each frame the program completes, and each time it waits for a key, lets
 // 1/60 s of virtual time pass and is one step of the typist: a step sends
-// the scan codes of at most one key.  A key is pressed and released in one
-// step and followed by a quiet step, so the program has taken it before the
-// next one comes; a Shift is pressed with its key and released three steps
-// later, after the key has been typed.
+// the scan codes of at most one key.  A key goes down in one step and up in
+// the next, and a quiet step follows (three after Enter), so the program has
+// taken it before the next one comes; a Shift goes down with its key and up
+// three steps later, after the key has been typed.
 #include <cstdio>
 #include <map>
 
@@ -75,15 +75,21 @@ void host_headless_build_steps()
 {
     host_steps.clear();
     for (const HostScriptKey& k : host_options.keys) {
-        std::vector<std::uint8_t> press;
+        std::vector<std::uint8_t> press, release;
         if (k.shift)
             press.push_back(0x2A);
         host_pc_key_bytes(HostPcKey{k.make, k.extended}, true, &press);
-        host_pc_key_bytes(HostPcKey{k.make, k.extended}, false, &press);
+        host_pc_key_bytes(HostPcKey{k.make, k.extended}, false, &release);
         host_steps.push_back(press);
+        host_steps.push_back(release);
         host_steps.push_back({});
-        if (k.shift) {
+        /* Enter usually ends a stage of the program (the editor returns and
+         * the result is shown): give it the time to get to its next wait. */
+        if (k.make == 0x1C) {
             host_steps.push_back({});
+            host_steps.push_back({});
+        }
+        if (k.shift) {
             host_steps.push_back({0xAA});
             host_steps.push_back({});
         }

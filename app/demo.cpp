@@ -1,0 +1,103 @@
+// demo.cpp - the demonstration program.
+//
+// Switches to 640x480x256, puts the picture "1.PCX" on the screen with a
+// Korean title and prompt, lets the user edit one sentence in place, shows
+// it again below a caption, waits for a key and returns to the text screen.
+#include "app/demo.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "gfx/gfx.h"
+#include "gfx/images/img.h"
+#include "hangul/hangul.h"
+#include "hangul/utf8.h"
+#include "ime/ime.h"
+#include "input/kbd.h"
+
+namespace {
+
+/* The texts, in Johab from the UTF-8 spelled here. */
+constexpr auto APP_TITLE = han_johab_text("한글 입력기....");
+constexpr auto APP_PROMPT = han_johab_text("문장을 입력하시오 :");
+constexpr auto APP_CAPTION = han_johab_text("당신이 입력한 문장은 아래에 있습니다.");
+constexpr auto APP_NO_TEXT = han_johab_text("문자없음");
+
+constexpr std::uint8_t APP_COLOUR = 255;
+constexpr std::uint8_t APP_EDIT_MAX = 50;
+
+std::uint8_t* app_fb = nullptr;
+Palette app_palette;
+
+} // namespace
+
+std::uint8_t app_edit_buffer[APP_EDIT_BUFFER_SIZE];
+void* (*app_demo_alloc)(std::size_t size) = std::malloc;
+
+int app_demo_run()
+{
+    std::memset(app_edit_buffer, 0, sizeof app_edit_buffer);
+    std::memcpy(app_edit_buffer, APP_NO_TEXT.bytes, 8);
+
+    gfx_init();
+
+    app_fb = static_cast<std::uint8_t*>(app_demo_alloc(GFX_FB_SIZE));
+    if (!app_fb) {
+        /* Nothing to draw into: back to the text screen and say so through
+         * the exit status. */
+        gfx_text_mode();
+        return 1;
+    }
+    std::memset(app_fb, 0, GFX_FB_SIZE);
+
+    han_load_fonts("HFONT.FNT", "EFONT.FNT");
+    kbd_install();
+    img_load_pcx("1.PCX", 0, 0, app_palette, 0, app_fb);
+    han_draw_string(1, 1, APP_TITLE, APP_COLOUR, 0, app_fb);
+    han_draw_string(1, 19, APP_PROMPT, APP_COLOUR, 0, app_fb);
+    gfx_present(app_fb);
+
+    ime_edit_line(161, 19, app_edit_buffer, APP_COLOUR, APP_EDIT_MAX, 0, app_fb);
+
+    han_draw_string(1, 37, APP_CAPTION, APP_COLOUR, 0, app_fb);
+    han_draw_string(10, 65, app_edit_buffer, APP_COLOUR, 0, app_fb);
+    gfx_present(app_fb);
+
+    kbd_wait_key();
+    kbd_remove();
+    std::free(app_fb);
+    app_fb = nullptr;
+    gfx_text_mode();
+    return 0;
+}
+
+std::string app_text_utf8(const std::uint8_t* text)
+{
+    std::string out;
+    for (std::size_t i = 0; text[i];) {
+        if (text[i] < 0x80) {
+            out += static_cast<char>(text[i++]);
+            continue;
+        }
+        const std::uint8_t pair[3] = {text[i], text[i + 1], 0};
+        char utf8[8];
+        const HanConvResult r = han_johab_to_utf8(pair, utf8, sizeof utf8);
+        out += r.status == HAN_CONV_OK ? std::string(utf8, r.length) : std::string("\xEF\xBF\xBD");
+        if (!text[i + 1])
+            break;
+        i += 2;
+    }
+    return out;
+}
+
+std::string app_text_hex(const std::uint8_t* text)
+{
+    std::string out;
+    char digits[3];
+    for (std::size_t i = 0; text[i]; i++) {
+        std::snprintf(digits, sizeof digits, "%02X", text[i]);
+        out += digits;
+    }
+    return out;
+}

@@ -1,0 +1,213 @@
+// The demonstration end to end on the headless emulated PC: scripted keys
+// in, sentence and frames out.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/demo.h"
+#include "gfx/gfx.h"
+#include "gfx/images/img.h"
+#include "hangul/hangul.h"
+#include "hangul/utf8.h"
+#include "ime/ime_keys.h"
+#include "input/kbd.h"
+#include "platform/host/host.h"
+#include "platform/host/png_io.h"
+#include "platform/pc_emu.h"
+
+namespace {
+
+using Rgb = std::vector<std::uint8_t>;
+
+/* Frames of one run: every frame, as RGB, in order. */
+std::vector<Rgb> g_frames;
+
+/* A front end like the headless one that keeps every frame. */
+void demo_keep_frame()
+{
+    Rgb rgb(GFX_FB_SIZE * 3);
+    pc_emu_scan_out(rgb.data());
+    g_frames.push_back(rgb);
+    host_headless.show_frame();
+}
+
+const HostDriver demo_recorder = {
+    "recorder", host_headless.open, host_headless.close, host_headless.pump, demo_keep_frame, nullptr,
+};
+
+class Demo : public ::testing::Test {
+protected:
+    std::string here;
+    void SetUp() override
+    {
+        char cwd[4096];
+        ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+        here = cwd;
+        ASSERT_EQ(chdir(HF_RUN_DIR), 0);
+        g_frames.clear();
+    }
+    void TearDown() override
+    {
+        app_demo_alloc = std::malloc;
+        EXPECT_EQ(chdir(here.c_str()), 0);
+    }
+
+    /* Runs the demo with a key script and, optionally, a Korean text typed
+     * in between; returns its exit status. */
+    int run(const std::string& before, const char* hangul = nullptr, const std::string& after = "")
+    {
+        HostHeadlessOptions options;
+        std::string error;
+        EXPECT_TRUE(host_script_parse(before, &options.keys, &error)) << error;
+        if (hangul) {
+            std::vector<ImeKey> keys;
+            EXPECT_TRUE(ime_utf8_to_keys(hangul, 0, &keys).ok);
+            for (const ImeKey& k : keys)
+                options.keys.push_back(HostScriptKey{k.code, 0, k.shift});
+        }
+        EXPECT_TRUE(host_script_parse(after, &options.keys, &error)) << error;
+        host_headless_configure(options);
+        /* Each run stands for a new program: no key latched by the last. */
+        kbd_clear();
+        return host_run(demo_recorder, PcEmuMode::STEPPED, app_demo_run);
+    }
+
+    /* The display colour of a palette index, as the scan-out makes it. */
+    static std::array<std::uint8_t, 3> colour(int index)
+    {
+        std::uint8_t v[3];
+        pc_emu_dac(index, v);
+        return {static_cast<std::uint8_t>((v[0] << 2) | (v[0] >> 4)),
+                static_cast<std::uint8_t>((v[1] << 2) | (v[1] >> 4)),
+                static_cast<std::uint8_t>((v[2] << 2) | (v[2] >> 4))};
+    }
+
+    /* Checks that `frame` shows `text` at (x, y) in palette index 255 over
+     * `background`, and nothing else in the text's cells. */
+    static void expect_text(const Rgb& frame, const Rgb& background, int x, int y, const std::uint8_t* text)
+    {
+        std::vector<std::uint8_t> mask(GFX_FB_SIZE, 0);
+        han_draw_string(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), text, 1, 0, mask.data());
+        const int width = static_cast<int>(std::strlen(reinterpret_cast<const char*>(text))) * 8;
+        const auto ink = colour(255);
+        int inked = 0;
+        for (int row = y; row < y + 16; row++) {
+            for (int col = x; col < x + width; col++) {
+                const std::size_t at = (static_cast<std::size_t>(row) * 640 + col) * 3;
+                if (mask[row * 640 + col]) {
+                    inked++;
+                    ASSERT_EQ(frame[at], ink[0]) << "ink at " << col << "," << row;
+                    ASSERT_EQ(frame[at + 1], ink[1]);
+                    ASSERT_EQ(frame[at + 2], ink[2]);
+                } else {
+                    ASSERT_EQ(std::memcmp(&frame[at], &background[at], 3), 0) << "background at " << col << "," << row;
+                }
+            }
+        }
+        EXPECT_GT(inked, 0);
+    }
+
+    static bool same_area(const Rgb& a, const Rgb& b, int x, int y, int w, int h)
+    {
+        for (int row = y; row < y + h; row++)
+            if (std::memcmp(&a[(row * 640 + x) * 3], &b[(row * 640 + x) * 3], w * 3) != 0)
+                return false;
+        return true;
+    }
+
+    /* The picture alone, as the display shows it. */
+    static Rgb picture()
+    {
+        pc_emu_start(PcEmuConfig{});
+        gfx_init();
+        std::vector<std::uint8_t> fb(GFX_FB_SIZE, 0);
+        Palette pal;
+        img_load_pcx("1.PCX", 0, 0, pal, 0, fb.data());
+        gfx_present(fb.data());
+        Rgb rgb(GFX_FB_SIZE * 3);
+        pc_emu_scan_out(rgb.data());
+        return rgb;
+    }
+};
+
+constexpr auto TITLE = han_johab_text("한글 입력기....");
+constexpr auto PROMPT = han_johab_text("문장을 입력하시오 :");
+constexpr auto CAPTION = han_johab_text("당신이 입력한 문장은 아래에 있습니다.");
+constexpr auto NO_TEXT = han_johab_text("문자없음");
+
+} // namespace
+
+TEST_F(Demo, EndingWithoutAChangeShowsTheInitialText)
+{
+    ASSERT_EQ(run("{Enter}{Enter}"), 0);
+    EXPECT_EQ(app_text_utf8(app_edit_buffer), "문자없음");
+    EXPECT_EQ(app_text_hex(app_edit_buffer), "A285B861B4F4B771");
+    EXPECT_EQ(pc_emu_video_mode(), 0x03) << "back to the text screen";
+    ASSERT_GE(g_frames.size(), 3u);
+    const Rgb& first = g_frames.front();
+    const Rgb& last = g_frames.back();
+    const Rgb background = picture();
+    expect_text(first, background, 1, 1, TITLE);
+    expect_text(first, background, 1, 19, PROMPT);
+    EXPECT_TRUE(same_area(first, background, 0, 37, 640, 60)) << "nothing below the prompt yet";
+    expect_text(last, background, 1, 37, CAPTION);
+    expect_text(last, background, 10, 65, NO_TEXT);
+}
+
+TEST_F(Demo, AnEmptySentenceDrawsNothingButTheCaptionShows)
+{
+    ASSERT_EQ(run("{Backspace}{Backspace}{Backspace}{Backspace}{Enter}{Enter}"), 0);
+    EXPECT_EQ(app_edit_buffer[0], 0);
+    const Rgb background = picture();
+    const Rgb& last = g_frames.back();
+    expect_text(last, background, 1, 37, CAPTION);
+    EXPECT_TRUE(same_area(last, background, 0, 65, 640, 16));
+}
+
+TEST_F(Demo, ATypedKoreanSentenceComesBackInUtf8)
+{
+    ASSERT_EQ(run("{Backspace}{Backspace}{Backspace}{Backspace}", "한글을 입력합니다. OK", "{Enter}{Enter}"), 0);
+    EXPECT_EQ(app_text_utf8(app_edit_buffer), "한글을 입력합니다. OK");
+    std::uint8_t expected[64];
+    ASSERT_EQ(han_utf8_to_johab("한글을 입력합니다. OK", expected, sizeof expected).status, HAN_CONV_OK);
+    expect_text(g_frames.back(), picture(), 10, 65, expected);
+}
+
+TEST_F(Demo, TheSameScriptGivesTheSamePictures)
+{
+    ASSERT_EQ(run("{Shift+Space}rk{Enter}{Enter}"), 0);
+    const std::vector<Rgb> once = g_frames;
+    g_frames.clear();
+    ASSERT_EQ(run("{Shift+Space}rk{Enter}{Enter}"), 0);
+    ASSERT_EQ(once.size(), g_frames.size());
+    for (std::size_t i = 0; i < once.size(); i++)
+        EXPECT_TRUE(once[i] == g_frames[i]) << "frame " << i + 1;
+    EXPECT_EQ(app_text_utf8(app_edit_buffer), "문자없음가");
+}
+
+TEST_F(Demo, NoFrameBufferEndsInTextModeWithAFailureStatus)
+{
+    app_demo_alloc = [](std::size_t) -> void* { return nullptr; };
+    EXPECT_EQ(run("{Enter}{Enter}"), 1);
+    EXPECT_EQ(pc_emu_video_mode(), 0x03);
+}
+
+TEST_F(Demo, MissingFilesAreNamedAndTheDemoCarriesOn)
+{
+    char dir[] = "/tmp/hanframe-empty-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    ASSERT_EQ(chdir(dir), 0);
+    ::testing::internal::CaptureStderr();
+    const int status = run("{Enter}{Enter}");
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    rmdir(dir);
+    EXPECT_EQ(status, 0);
+    EXPECT_NE(err.find("HFONT.FNT"), std::string::npos) << err;
+    EXPECT_NE(err.find("EFONT.FNT"), std::string::npos) << err;
+    EXPECT_NE(err.find("1.PCX"), std::string::npos) << err;
+    EXPECT_EQ(app_text_utf8(app_edit_buffer), "문자없음");
+}

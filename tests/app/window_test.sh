@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# The demo in a real window: Xvfb gives it a display, xdotool types into it
+# as a person would (the physical keys of a US keyboard), and the sentence it
+# prints and its exit status are checked.
+#   window_test.sh RUN_DIR
+set -euo pipefail
+run_dir=$1
+log=$(mktemp -d)
+trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$log"' EXIT
+
+for tool in Xvfb xdotool; do
+  command -v $tool > /dev/null || { echo "window test: $tool is missing (scripts/setup.sh --test installs it)"; exit 1; }
+done
+
+# A free display number.
+display=
+for n in $(seq 90 140); do
+  if [[ ! -e /tmp/.X$n-lock && ! -e /tmp/.X11-unix/X$n ]]; then display=:$n; break; fi
+done
+[[ -n $display ]] || { echo "window test: no free X display number"; exit 1; }
+Xvfb "$display" -screen 0 1600x1200x24 -nolisten tcp > "$log/xvfb.txt" 2>&1 &
+export DISPLAY=$display
+for _ in $(seq 100); do xdotool getmouselocation > /dev/null 2>&1 && break; sleep 0.1; done
+
+cd "$run_dir"
+./hanframe-demo > "$log/out.txt" 2> "$log/err.txt" &
+demo=$!
+window=$(timeout 20 xdotool search --sync --name '^hanframe$' | head -n1) ||
+  { echo "window test: the demo opened no window"; cat "$log/err.txt"; exit 1; }
+xdotool windowfocus --sync "$window" 2>/dev/null || true
+sleep 1
+
+press() { xdotool key "$@"; sleep 0.15; }
+# Clear the field's initial text (four syllables), switch to Hangul with
+# Shift held around Space, type 한 글 and end the edit; then any key.
+for _ in 1 2 3 4; do press BackSpace; done
+xdotool keydown Shift_L; sleep 0.15; press space; xdotool keyup Shift_L; sleep 0.15
+for k in g k s space r m f; do press "$k"; done
+press Return
+sleep 0.5
+press Return
+
+status=0
+timeout 20 tail --pid=$demo -f /dev/null || { echo "window test: the demo did not end"; exit 1; }
+wait $demo || status=$?
+sentence=$(cat "$log/out.txt")
+if [[ $status -ne 0 || "$sentence" != "한 글" ]]; then
+  echo "window test: exit status $status, sentence '$sentence' (expected 0 and '한 글')"
+  cat "$log/err.txt"
+  exit 1
+fi
+echo "window test: the demo printed '$sentence' and exited 0"

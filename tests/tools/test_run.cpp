@@ -1,0 +1,88 @@
+// `hanframe run`, the scripted runner, as a person uses it: the built tool
+// run as a process.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+struct RunResult {
+    int status;
+    std::string out, err;
+};
+
+std::string read_file(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+/* Runs hanframe with the given arguments (shell-quoted by the caller). */
+RunResult hanframe(const std::string& args)
+{
+    const std::string out = testing::TempDir() + "run_out.txt", err = testing::TempDir() + "run_err.txt";
+    const std::string command = std::string(HF_BINARY_DIR "/tools/hanframe ") + args + " > " + out + " 2> " + err;
+    const int raw = std::system(command.c_str());
+    return RunResult{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read_file(out), read_file(err)};
+}
+
+} // namespace
+
+TEST(RunTool, PrintsTheSentenceAndItsJohabBytes)
+{
+    const RunResult r = hanframe("run --keys '{Backspace}{Backspace}{Backspace}{Backspace}{Shift+Space}gks rmf{Enter}{Enter}' --johab");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "한 글\nD06520" "8B69\n");
+    EXPECT_EQ(r.err, "");
+}
+
+TEST(RunTool, TypesKoreanTextAsTwoSetKeys)
+{
+    const RunResult r = hanframe("run --keys '{Backspace}{Backspace}{Backspace}{Backspace}' --hangul '닭 있어요 Hi' --keys '{Enter}{Enter}'");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "닭 있어요 Hi\n");
+}
+
+TEST(RunTool, WritesTheFramesAskedForAndTheSameScriptGivesTheSamePictures)
+{
+    const std::string a = testing::TempDir() + "run_a.png", b = testing::TempDir() + "run_b.png",
+                      third = testing::TempDir() + "run_3.png";
+    const std::string script = "run --keys '{Shift+Space}gk{Enter}{Enter}' ";
+    ASSERT_EQ(hanframe(script + "--png " + a + " --png-at 3:" + third).status, 0);
+    ASSERT_EQ(hanframe(script + "--png " + b).status, 0);
+    const std::string first = read_file(a);
+    EXPECT_GT(first.size(), 1000u);
+    EXPECT_EQ(first.substr(1, 3), "PNG");
+    EXPECT_EQ(first, read_file(b));
+    EXPECT_NE(read_file(third), first) << "frame 3 still shows the editor, the last one the result";
+}
+
+TEST(RunTool, FailuresAreOneLineAndNonZero)
+{
+    struct Case {
+        const char* args;
+        const char* says;
+    } cases[] = {
+        {"run --keys 'abc'", "ran out"},
+        {"run --keys '{Nope}'", "unknown key"},
+        {"run --hangul '漢字'", "no key types"},
+        {"run --keys '{Enter}{Enter}' --png-at 999:/tmp/x.png", "frame 999"},
+        {"run --keys '{Enter}{Enter}' --png /nonexistent/dir/x.png", "/nonexistent/dir/x.png"},
+        {"run --program nosuch", "unknown program"},
+        {"run --bogus", "unexpected argument"},
+    };
+    for (const Case& c : cases) {
+        const RunResult r = hanframe(c.args);
+        EXPECT_NE(r.status, 0) << c.args;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << c.args << ": " << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.args << ": " << r.err;
+        EXPECT_EQ(r.out, "") << c.args;
+    }
+}
