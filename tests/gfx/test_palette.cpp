@@ -3,6 +3,8 @@
 // and blend tables.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -73,9 +75,15 @@ protected:
         pc_emu_stop();
     }
 
+    /* Unique to this process: the builds may run their tests at once. */
+    static std::string temp_path(const char* name)
+    {
+        return ::testing::TempDir() + "hf_palette_" + std::to_string(getpid()) + "_" + name;
+    }
+
     std::string temp_file(const char* name, std::size_t bytes)
     {
-        const std::string path = ::testing::TempDir() + "hf_palette_" + name;
+        const std::string path = temp_path(name);
         std::FILE* f = std::fopen(path.c_str(), "wb");
         for (std::size_t i = 0; i < bytes; i++)
             std::fputc(static_cast<int>((i * 5 + 1) & 0xFF), f);
@@ -121,7 +129,7 @@ TEST_F(PaletteTest, LoadTakesTheFirst768BytesOrLeavesThePaletteAlone)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         fill(pal, 9, 9, 9);
-        std::string path = ::testing::TempDir() + "hf_palette_none.pal";
+        std::string path = temp_path("none");
         if (c.bytes >= 0)
             path = temp_file(c.name, static_cast<std::size_t>(c.bytes));
         pal_load(path.c_str(), pal);
