@@ -116,7 +116,7 @@ void ime_edit_line(std::int16_t x, std::int16_t y, std::uint8_t* text, std::uint
     std::uint8_t mode = 0, cursor_width = 8, shift = 0, pending = 0, blink = 0;
 
     for (;;) {
-        /* 1-5: draw and show */
+        /* Draw the field and show the frame. */
         ime_edit_strip_copy(x, y, strip_width, strip, fb, true);
         if (blink < IME_BLINK_PASSES / 2) {
             const int cx = x + 8 * cursor;
@@ -128,7 +128,7 @@ void ime_edit_line(std::int16_t x, std::int16_t y, std::uint8_t* text, std::uint
         han_draw_string(x, y, text, colour, flags, fb);
         gfx_present(fb);
 
-        /* 6-7 */
+        /* Shift state for this pass; Enter ends the editing. */
         shift = (kbd_table.down[KBD_LEFT_SHIFT].load(std::memory_order_relaxed) == 1 ||
                  kbd_table.down[KBD_RIGHT_SHIFT].load(std::memory_order_relaxed) == 1)
                     ? 1
@@ -136,7 +136,8 @@ void ime_edit_line(std::int16_t x, std::int16_t y, std::uint8_t* text, std::uint
         if (ime_edit_latched(KBD_ENTER))
             break;
 
-        /* 8: mode switch; the pending key waits for the next pass */
+        /* Shift+Space switches the mode; the pending key waits for the
+         * next pass. */
         if (ime_edit_latched(KBD_SPACE) && shift == 1 && (flags & IME_FLAG_ENGLISH_ONLY) == 0) {
             mode = static_cast<std::uint8_t>(1 - mode);
             cursor_width = mode ? 16 : 8;
@@ -146,7 +147,10 @@ void ime_edit_line(std::int16_t x, std::int16_t y, std::uint8_t* text, std::uint
         }
 
         if (ime_edit_latched(KBD_BACKSPACE)) {
-            /* 9: Backspace */
+            /* Backspace: at cursor 1 the whole text goes; after a space
+             * the space goes, with a composing syllable behind it; with no
+             * composing syllable the character before the cursor goes
+             * whole; otherwise the composing syllable loses a jamo. */
             if (cursor == 1) {
                 /* The text becomes empty; the latch stays, so the next
                  * pass sees Backspace again with nothing to delete. */
@@ -167,10 +171,10 @@ void ime_edit_line(std::int16_t x, std::int16_t y, std::uint8_t* text, std::uint
                 ime_take_back_jamo(text, cursor);
         } else if (ime_edit_latched(KBD_RIGHT) && mode == 1 && cursor < ime_edit_length(text) &&
                    cursor + 2 < max) {
-            /* 10: the right arrow commits the composing syllable */
+            /* The right arrow commits the composing syllable. */
             cursor = static_cast<std::uint16_t>(cursor + 2);
         } else {
-            /* 11: type the pending key */
+            /* Type the pending key. */
             const std::uint8_t c = ime_scan_to_ascii(pending, shift);
             if (c != 0 && cursor + mode < max) {
                 if (mode == 1 && ime_letter_table[pending] == 1) {
@@ -183,7 +187,9 @@ void ime_edit_line(std::int16_t x, std::int16_t y, std::uint8_t* text, std::uint
             }
         }
 
-        /* 12: end of pass */
+        /* End of the pass: the pending key's latch goes, the lowest
+         * latched key becomes the next one, and the Space and Backspace
+         * latches are cleared. */
         ime_edit_unlatch(pending);
         pending = 0;
         for (std::uint8_t k = 0; k < 128; k++)
