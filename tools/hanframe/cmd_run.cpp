@@ -14,6 +14,7 @@
 #include <string>
 
 #include "app/demo.h"
+#include "app/showcase.h"
 #include "ime/ime_keys.h"
 #include "platform/host/host.h"
 #include "tools/hanframe/commands.h"
@@ -28,6 +29,7 @@ struct RunProgram {
 
 const RunProgram run_programs[] = {
     {"demo", app_demo_run, true},
+    {"showcase", app_showcase_run, false},
 };
 
 std::string run_absolute(const std::string& path)
@@ -125,7 +127,7 @@ int run_run(int argc, char** argv)
 const HfCommandRegistrar run_command(
     {"run",
      "[--program demo|showcase] [--keys SCRIPT] [--hangul TEXT] [--png FILE] [--png-at N:FILE] [--johab] [--dir DIR]",
-     "run the demo headless on the stepped emulated PC, typing a key script; "
+     "run the demo (or the showcase) headless on the stepped emulated PC, typing a key script; "
      "SCRIPT: US-layout characters and {Enter} {Backspace} {Right} {Shift+Space} {Shift+t} ...",
      run_run});
 
