@@ -191,33 +191,33 @@ void app_show_primitives(FrameBuffer fb)
     for (int panel = 0; panel < 6; panel++) {
         const int x = 8 + panel * 106;
         const int y = APP_SHOW_PANEL_Y + 8;
-        const auto X = [x](int dx) { return static_cast<std::int16_t>(x + dx); };
-        const auto Y = [y](int dy) { return static_cast<std::int16_t>(y + dy); };
-        gfx_fill_box(X(0), Y(0), X(95), Y(95), APP_SHOW_BLACK, fb);
+        const auto at_x = [x](int dx) { return static_cast<std::int16_t>(x + dx); };
+        const auto at_y = [y](int dy) { return static_cast<std::int16_t>(y + dy); };
+        gfx_fill_box(at_x(0), at_y(0), at_x(95), at_y(95), APP_SHOW_BLACK, fb);
         switch (panel) {
         case 0: /* lines fanning out from the bottom middle */
             for (int k = 0; k <= 16; k++)
-                gfx_line(X(48), Y(95), X(k * 6 - (k == 16)), Y(0),
+                gfx_line(at_x(48), at_y(95), at_x(k * 6 - (k == 16)), at_y(0),
                          static_cast<std::uint8_t>(APP_SHOW_SKY + 16 + k * 3), fb);
-            gfx_line(X(0), Y(95), X(95), Y(40), APP_SHOW_YELLOW, fb);
+            gfx_line(at_x(0), at_y(95), at_x(95), at_y(40), APP_SHOW_YELLOW, fb);
             break;
         case 1: /* filled boxes, one inside the other */
             for (int k = 0; k < 6; k++)
-                gfx_fill_box(X(k * 8), Y(k * 8), X(95 - k * 8), Y(95 - k * 8),
+                gfx_fill_box(at_x(k * 8), at_y(k * 8), at_x(95 - k * 8), at_y(95 - k * 8),
                              static_cast<std::uint8_t>(APP_SHOW_LEAF + 8 + k * 10), fb);
             break;
         case 2: /* nested outlines in the fire ramp */
             for (int k = 0; k < 12; k++)
-                gfx_outline_box(X(k * 4), Y(k * 4), X(95 - k * 4), Y(95 - k * 4),
+                gfx_outline_box(at_x(k * 4), at_y(k * 4), at_x(95 - k * 4), at_y(95 - k * 4),
                                 static_cast<std::uint8_t>(APP_SHOW_FIRE + 8 + k * 4), fb);
             break;
         case 3: /* stripes of two colours */
-            gfx_stripe_box(X(0), Y(0), X(95), Y(47), APP_SHOW_CYAN, fb);
-            gfx_stripe_box(X(0), Y(48), X(95), Y(95), APP_SHOW_MAGENTA, fb);
+            gfx_stripe_box(at_x(0), at_y(0), at_x(95), at_y(47), APP_SHOW_CYAN, fb);
+            gfx_stripe_box(at_x(0), at_y(48), at_x(95), at_y(95), APP_SHOW_MAGENTA, fb);
             break;
         case 4: /* checkerboards */
-            gfx_dither_box(X(0), Y(0), X(95), Y(95), APP_SHOW_YELLOW, fb);
-            gfx_dither_box(X(24), Y(24), X(71), Y(71), APP_SHOW_RED, fb);
+            gfx_dither_box(at_x(0), at_y(0), at_x(95), at_y(95), APP_SHOW_YELLOW, fb);
+            gfx_dither_box(at_x(24), at_y(24), at_x(71), at_y(71), APP_SHOW_RED, fb);
             break;
         default: { /* a field of stars */
             std::uint32_t seed = 12345;
@@ -226,14 +226,14 @@ void app_show_primitives(FrameBuffer fb)
                 const int px = static_cast<int>((seed >> 16) % 96);
                 seed = seed * 1103515245u + 12345u;
                 const int py = static_cast<int>((seed >> 16) % 96);
-                gfx_put_pixel(X(px), Y(py),
+                gfx_put_pixel(at_x(px), at_y(py),
                               static_cast<std::uint8_t>(APP_SHOW_STONE + 16 + k % 32), fb);
             }
             break;
         }
         }
         const int w = app_show_text_width(names[panel]);
-        han_draw_string(X(48 - w / 2), Y(100), names[panel], APP_SHOW_WHITE, 0, fb);
+        han_draw_string(at_x(48 - w / 2), at_y(100), names[panel], APP_SHOW_WHITE, 0, fb);
     }
     gfx_present(fb);
 }

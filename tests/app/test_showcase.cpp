@@ -81,11 +81,17 @@ ShowRun run_showcase(const std::string& dir)
     return run;
 }
 
+/* at:
+ *  the palette index of a pixel of a kept frame.
+ */
 std::uint8_t at(const Frame& f, int x, int y)
 {
     return f.pixels[static_cast<std::size_t>(y) * GFX_WIDTH + x];
 }
 
+/* has_file:
+ *  whether the file can be opened for reading.
+ */
 bool has_file(const std::string& path)
 {
     std::FILE* f = std::fopen(path.c_str(), "rb");

@@ -20,20 +20,28 @@ namespace {
 
 constexpr std::uint64_t FRAME_NS = 1000000000ull / 60;
 
-/* A palette whose every component differs from its neighbours', so that a
- * shifted or swapped component shows. */
+/* make_pattern:
+ *  a palette whose every component differs from its neighbours', so that
+ *  a shifted or swapped component shows.
+ */
 void make_pattern(Palette pal)
 {
     for (int i = 0; i < 768; i++)
         pal[i] = static_cast<std::uint8_t>(i * 37 + 11);
 }
 
+/* make_grey_ramp:
+ *  entry i is grey i.
+ */
 void make_grey_ramp(Palette pal)
 {
     for (int i = 0; i < 256; i++)
         pal[i * 3] = pal[i * 3 + 1] = pal[i * 3 + 2] = static_cast<std::uint8_t>(i);
 }
 
+/* fill:
+ *  every entry the same colour.
+ */
 void fill(Palette pal, std::uint8_t r, std::uint8_t g, std::uint8_t b)
 {
     for (int i = 0; i < 256; i++) {
@@ -43,6 +51,9 @@ void fill(Palette pal, std::uint8_t r, std::uint8_t g, std::uint8_t b)
     }
 }
 
+/* dac:
+ *  one 6-bit component of a DAC entry.
+ */
 std::uint8_t dac(int index, int component)
 {
     std::uint8_t rgb[3];

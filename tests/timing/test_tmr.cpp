@@ -11,13 +11,18 @@
 
 namespace {
 
+/* bios_ticks:
+ *  the BIOS clock's tick count at 0040:006Ch.
+ */
 std::uint32_t bios_ticks()
 {
     return *reinterpret_cast<const std::uint32_t*>(pc_phys_ptr(0x46C));
 }
 
-/* The slot table lives for the whole program; each test is a new one, so
- * the table goes back to its all-zero start. */
+/* clear_timer_table:
+ *  puts the table back to its all-zero start: it lives for the whole
+ *  program, and each test is a new one.
+ */
 void clear_timer_table()
 {
     for (TimerSlot& s : tmr_slots) {
@@ -32,8 +37,10 @@ void clear_timer_table()
     tmr_chain_phase = 0;
 }
 
-/* Delivers n timer interrupts at once, without moving the clock to the
- * PIT's next period. */
+/* interrupts:
+ *  delivers n timer interrupts at once, without moving the clock to the
+ *  PIT's next period.
+ */
 void interrupts(int n)
 {
     for (int i = 0; i < n; i++)
