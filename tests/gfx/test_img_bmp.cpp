@@ -30,7 +30,7 @@ void put32(Bytes& b, std::size_t at, std::uint32_t v)
  * file's order with padding to 4. */
 Bytes bmp_file(const BmpSpec& s, const Bytes& rows, const std::uint8_t* colours)
 {
-    Bytes f(14 + static_cast<std::size_t>(s.info_size), 0);
+    Bytes f(14 + static_cast<std::size_t>(std::max(s.info_size, 40)), 0);
     f[0] = static_cast<std::uint8_t>(s.magic[0]);
     f[1] = static_cast<std::uint8_t>(s.magic[1]);
     put32(f, 14, static_cast<std::uint32_t>(s.info_size));
@@ -40,6 +40,7 @@ Bytes bmp_file(const BmpSpec& s, const Bytes& rows, const std::uint8_t* colours)
     f[28] = static_cast<std::uint8_t>(s.bits);
     put32(f, 30, static_cast<std::uint32_t>(s.compression));
     put32(f, 46, static_cast<std::uint32_t>(s.colours_used));
+    f.resize(14 + static_cast<std::size_t>(s.info_size)); /* a shorter header keeps only its start */
     for (int i = 0; i < s.table_entries; i++) {
         f.push_back(colours[i * 3 + 2]);
         f.push_back(colours[i * 3 + 1]);
