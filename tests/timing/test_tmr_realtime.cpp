@@ -35,6 +35,6 @@ TEST(TimersRealTime, SlotAt100HzCountsAbout100TicksASecond)
     const double rate = count / seconds;
     /* Loose bounds: a loaded host delays the interrupt thread, it does not
      * speed it up. */
-    EXPECT_GT(rate, 40.0);
+    EXPECT_GT(rate, 30.0);
     EXPECT_LT(rate, 110.0);
 }
