@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "hangul/compose.h"
 #include "hangul/hangul.h"
 
 FontStore han_fonts;
@@ -178,38 +179,12 @@ void han_load_fonts(const char* hangul_path, const char* ascii_path)
     han_fonts_read(ascii_path, &han_fonts.ascii_glyphs[0][0], HAN_EFONT_SIZE);
 }
 
-/* han_glyph_or:
- *  ORs one 32-byte glyph into another.
- */
-static inline void han_glyph_or(std::uint8_t* out, const std::uint8_t* glyph)
-{
-    for (int k = 0; k < 32; k++)
-        out[k] |= glyph[k];
-}
-
 /* han_compose_glyph:
- *  Splits code into its glyph indexes, picks each part's set from its
- *  neighbours and whether there is a final, and ORs the parts into out.
+ *  The composed glyph of code, as bytes.
  */
 void han_compose_glyph(JohabCode code, std::uint8_t out[32])
 {
-    const std::uint8_t ci = johab_initial_index[johab_initial(code)];
-    const std::uint8_t vi = johab_medial_index[johab_medial(code)];
-    const std::uint8_t fi = johab_final_index[johab_final(code)];
-    const std::uint8_t fs = han_final_set[vi];
-    std::uint8_t is, ms;
-    if (fi != 0) {
-        is = han_initial_set_final[vi];
-        ms = han_medial_set_final[ci];
-    } else {
-        is = han_initial_set_nofinal[vi];
-        ms = han_medial_set_nofinal[ci];
-    }
-    std::memset(out, 0, 32);
-    if (ci != 0)
-        han_glyph_or(out, han_fonts.initial_sets[is][ci]);
-    if (vi != 0)
-        han_glyph_or(out, han_fonts.medial_sets[ms][vi]);
-    if (fi != 0)
-        han_glyph_or(out, han_fonts.final_sets[fs][fi]);
+    std::uint64_t acc[4];
+    han_compose_words(code, acc);
+    std::memcpy(out, acc, 32);
 }

@@ -2,6 +2,7 @@
 #include <bit>
 #include <cstring>
 
+#include "hangul/compose.h"
 #include "hangul/hangul.h"
 
 /* Scratch glyphs of the character being drawn: 16x16 for a syllable, 8x16
@@ -19,40 +20,117 @@ static inline std::uint32_t han_blit_row_bits(const std::uint8_t* bits, std::uin
     return static_cast<std::uint32_t>(bits[r] << 8);
 }
 
+/* han_blit_masks:
+ *  For each 8-pixel byte of a glyph row, the mask of the frame-buffer bytes
+ *  it inks: pixel c (bit 7 - c) is byte c of the 64-bit word in memory.
+ */
+struct HanBlitMasks {
+    std::uint64_t m[256];
+};
+
+static constexpr HanBlitMasks han_blit_make_masks()
+{
+    HanBlitMasks t = {};
+    for (int b = 0; b < 256; b++)
+        for (int c = 0; c < 8; c++)
+            if (b & (0x80 >> c)) {
+                const int byte = std::endian::native == std::endian::little ? c : 7 - c;
+                t.m[b] |= std::uint64_t{0xFF} << (8 * byte);
+            }
+    return t;
+}
+
+static constexpr HanBlitMasks han_blit_masks = han_blit_make_masks();
+
+/* han_blit_byte:
+ *  Writes colour (in all 8 bytes of fill) where the 8 pixels of bits are
+ *  ink, keeping the frame buffer's other bytes.
+ */
+static inline void han_blit_byte(std::uint8_t* dst, std::uint8_t bits, std::uint64_t fill)
+{
+    /* No test for an empty byte: its mask is 0 and the write keeps the
+     * bytes, which costs less than a branch the processor mispredicts. */
+    const std::uint64_t mask = han_blit_masks.m[bits];
+    std::uint64_t d;
+    std::memcpy(&d, dst, 8);
+    d = (d & ~mask) | (fill & mask);
+    std::memcpy(dst, &d, 8);
+}
+
+/* han_blit_inside:
+ *  The blit of a cell wholly inside the frame buffer, 8 pixels at a time;
+ *  line is the cell's top-left byte.
+ */
+static inline void han_blit_inside(std::uint8_t* line, const std::uint8_t* bits, std::uint8_t width,
+                                   std::uint8_t colour, std::uint8_t row_step)
+{
+    std::uint8_t c = colour;
+    if (width == 16) {
+        for (int r = 0; r < 16; r++, line += GFX_WIDTH) {
+            const std::uint64_t fill = 0x0101010101010101ull * c;
+            han_blit_byte(line, bits[2 * r], fill);
+            han_blit_byte(line + 8, bits[2 * r + 1], fill);
+            c = static_cast<std::uint8_t>(c + row_step);
+        }
+    } else {
+        for (int r = 0; r < 16; r++, line += GFX_WIDTH) {
+            han_blit_byte(line, bits[r], 0x0101010101010101ull * c);
+            c = static_cast<std::uint8_t>(c + row_step);
+        }
+    }
+}
+
+/* han_blit_words:
+ *  The blit of a composed 16x16 glyph (four words, bytes in memory order)
+ *  wholly inside the frame buffer.
+ */
+static inline void han_blit_words(std::uint8_t* line, const std::uint64_t w[4], std::uint8_t colour,
+                                  std::uint8_t row_step)
+{
+    std::uint8_t c = colour;
+    for (int k = 0; k < 4; k++) {
+        const std::uint64_t word = w[k];
+        /* Four rows a word, with constant shifts. */
+        for (int j = 0; j < 8; j += 2, line += GFX_WIDTH) {
+            const std::uint64_t fill = 0x0101010101010101ull * c;
+            han_blit_byte(line, han_word_byte(word, j), fill);
+            han_blit_byte(line + 8, han_word_byte(word, j + 1), fill);
+            c = static_cast<std::uint8_t>(c + row_step);
+        }
+    }
+}
+
 /* han_blit_glyph:
  *  Writes colour where the glyph has a 1 bit, row by row, stepping the
- *  colour after each row unless keep_colour is set.  Rows and columns
- *  outside the frame buffer are skipped, so a cell fully inside costs one
- *  check and a cell partly or wholly outside writes only its visible part.
+ *  colour after each row unless keep_colour is set.  A cell wholly inside
+ *  the frame buffer is drawn 8 pixels at a time; one reaching outside it
+ *  is drawn pixel by pixel, skipping the rows and columns outside.
  */
 void han_blit_glyph(std::int32_t x, std::int32_t y, const std::uint8_t* bits, std::uint8_t width,
                     std::uint8_t colour, std::uint8_t keep_colour, std::uint8_t step,
                     FrameBuffer fb)
 {
     const std::uint8_t row_step = keep_colour ? 0 : step;
-    int r0 = 0, r1 = 16;
-    std::uint32_t visible = 0xFFFFu; /* column c is bit 15 - c */
-    if (x < 0 || y < 0 || x + width > GFX_WIDTH || y + 16 > GFX_HEIGHT) {
-        const int lo = x < 0 ? -x : 0;
-        const int hi = GFX_WIDTH - x < width ? GFX_WIDTH - x : width;
-        if (y >= GFX_HEIGHT || y + 16 <= 0 || lo >= hi)
-            return;
-        if (y < 0)
-            r0 = -y;
-        if (y + 16 > GFX_HEIGHT)
-            r1 = GFX_HEIGHT - y;
-        visible = (0xFFFFu >> lo) & ~(0xFFFFu >> hi);
+    if (x >= 0 && y >= 0 && x + width <= GFX_WIDTH && y + 16 <= GFX_HEIGHT) {
+        han_blit_inside(fb + y * GFX_WIDTH + x, bits, width, colour, row_step);
+        return;
     }
+    const int lo = x < 0 ? -x : 0;
+    const int hi = GFX_WIDTH - x < width ? GFX_WIDTH - x : width;
+    if (y >= GFX_HEIGHT || y + 16 <= 0 || lo >= hi)
+        return;
+    const int r0 = y < 0 ? -y : 0;
+    const int r1 = y + 16 > GFX_HEIGHT ? GFX_HEIGHT - y : 16;
+    /* Column c is bit 15 - c; keep the columns with 0 <= x + c < 640. */
+    const std::uint32_t visible = (0xFFFFu >> lo) & ~(0xFFFFu >> hi);
     std::uint8_t c = static_cast<std::uint8_t>(colour + r0 * row_step);
     for (int r = r0; r < r1; r++) {
         std::uint32_t row = han_blit_row_bits(bits, width, r) & visible;
-        if (row) {
-            std::uint8_t* line = fb + (y + r) * GFX_WIDTH;
-            do {
-                const int col = std::countl_zero(static_cast<std::uint16_t>(row));
-                line[x + col] = c;
-                row &= ~(0x8000u >> col);
-            } while (row);
+        std::uint8_t* line = fb + (y + r) * GFX_WIDTH;
+        while (row) {
+            const int col = std::countl_zero(static_cast<std::uint16_t>(row));
+            line[x + col] = c;
+            row &= ~(0x8000u >> col);
         }
         c = static_cast<std::uint8_t>(c + row_step);
     }
@@ -109,18 +187,36 @@ void han_draw_string(std::int16_t x, std::int16_t y, const std::uint8_t* text,
     /* The pen is wider than 16 bits, so a long text runs off the right edge
      * instead of wrapping round to the left. */
     std::int32_t pen = x;
+    const bool rows_inside = y >= 0 && y + 16 <= GFX_HEIGHT;
     for (std::size_t i = 0; i < length && pen < GFX_WIDTH; i++) {
-        std::uint8_t* glyph;
-        std::uint8_t width, size;
         const std::uint8_t b = text[i];
+        const std::uint8_t width = b < 0x80 ? 8 : 16;
+        const bool inside = rows_inside && pen >= 0 && pen + width <= GFX_WIDTH;
+        if (b >= 0x80)
+            i++;
+        if (inside && !outline) {
+            /* The common case, straight from the font or the composed
+             * words to the frame buffer. */
+            std::uint8_t* line = fb + y * GFX_WIDTH + pen;
+            if (b < 0x80) {
+                han_blit_inside(line, han_fonts.ascii_glyphs[b], 8, colour, step);
+            } else {
+                std::uint64_t words[4];
+                han_compose_words(static_cast<JohabCode>(b << 8 | text[i]), words);
+                han_blit_words(line, words, colour, step);
+            }
+            pen += width;
+            continue;
+        }
+        std::uint8_t* glyph;
+        std::uint8_t size;
         if (b < 0x80) {
             glyph = han_scratch_narrow;
-            width = 8, size = 16;
+            size = 16;
             std::memcpy(glyph, han_fonts.ascii_glyphs[b], 16);
         } else {
-            i++;
             glyph = han_scratch_wide;
-            width = 16, size = 32;
+            size = 32;
             han_compose_glyph(static_cast<JohabCode>(b << 8 | text[i]), glyph);
         }
         han_blit_glyph(pen, y, glyph, width, colour, 0, step, fb);
