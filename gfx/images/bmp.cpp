@@ -52,24 +52,29 @@ bool bmp_known_info_size(std::uint32_t size)
     return size == 40 || size == 52 || size == 56 || size == 108 || size == 124;
 }
 
-} // namespace
+/* The parts of a checked file the loading needs. */
+struct BmpLayout {
+    std::int64_t width, height; /* height > 0 */
+    bool bottom_up;
+    std::uint64_t data_at;
+    Palette colours;            /* entries past the file's table black */
+};
 
-/* img_load_bmp:
- *  checks both headers and reads the colour table before anything is
- *  written; a file that fails changes nothing.  Then the palette goes to
- *  the caller and, through pal_set, to the DAC, and the rows that fall
- *  inside the frame buffer are read straight to their places.
+/* bmp_open:
+ *  opens path and checks that it is a picture this loader reads: "BM", a
+ *  known information header, one plane, 8 bits, no compression, a width
+ *  and height other than 0, at most 256 colours, pixel data after the
+ *  headers and a colour table that is all there.  True with the reader open
+ *  and the layout filled in; false with the reader closed.
  */
-void img_load_bmp(const char* path, std::int16_t x0, std::int16_t y0, Palette palette, int flags,
-                  FrameBuffer fb)
+bool bmp_open(ImgReader* r, const char* path, BmpLayout* layout)
 {
-    ImgReader* r = &img_reader;
     if (!img_read_open(r, path))
-        return;
+        return false;
     if (img_read_block(r, bmp_file_header, BMP_FILE_HEADER_SIZE) != BMP_FILE_HEADER_SIZE ||
         img_read_block(r, bmp_info_header, BMP_INFO_HEADER_SIZE) != BMP_INFO_HEADER_SIZE) {
         img_read_close(r);
-        return;
+        return false;
     }
     const std::uint32_t info_size = bmp_u32(bmp_info_header, 0);
     const std::int32_t width = static_cast<std::int32_t>(bmp_u32(bmp_info_header, 4));
@@ -84,7 +89,7 @@ void img_load_bmp(const char* path, std::int16_t x0, std::int16_t y0, Palette pa
         planes != 1 || bits != 8 || compression != 0 || width <= 0 || height == 0 ||
         height == INT32_MIN || colours_used > 256 || data_at < table_at) {
         img_read_close(r);
-        return;
+        return false;
     }
     /* A colour table runs from the end of the information header to the
      * pixel data at most. */
@@ -96,21 +101,57 @@ void img_load_bmp(const char* path, std::int16_t x0, std::int16_t y0, Palette pa
     img_read_seek(r, table_at);
     if (img_read_block(r, table, colours_used * 4) != colours_used * 4) {
         img_read_close(r);
-        return;
+        return false;
     }
-    Palette colours = {};
+    std::memset(layout->colours, 0, sizeof layout->colours);
     for (std::uint32_t i = 0; i < colours_used; i++) {
-        colours[i * 3 + 0] = table[i * 4 + 2];
-        colours[i * 3 + 1] = table[i * 4 + 1];
-        colours[i * 3 + 2] = table[i * 4 + 0];
+        layout->colours[i * 3 + 0] = table[i * 4 + 2];
+        layout->colours[i * 3 + 1] = table[i * 4 + 1];
+        layout->colours[i * 3 + 2] = table[i * 4 + 0];
     }
-    std::memcpy(palette, colours, sizeof colours);
-    pal_set(colours);
+    layout->width = width;
+    layout->bottom_up = height > 0;
+    layout->height = height > 0 ? static_cast<std::int64_t>(height) : -static_cast<std::int64_t>(height);
+    layout->data_at = data_at;
+    return true;
+}
+
+} // namespace
+
+/* img_probe_bmp:
+ *  whether img_load_bmp reads the file, and the picture's size.
+ */
+bool img_probe_bmp(const char* path, ImgInfo* info)
+{
+    BmpLayout layout;
+    if (!bmp_open(&img_reader, path, &layout))
+        return false;
+    img_read_close(&img_reader);
+    info->width = static_cast<std::uint32_t>(layout.width);
+    info->height = static_cast<std::uint32_t>(layout.height);
+    return true;
+}
+
+/* img_load_bmp:
+ *  checks both headers and reads the colour table before anything is
+ *  written; a file that fails changes nothing.  Then the palette goes to
+ *  the caller and, through pal_set, to the DAC, and the rows that fall
+ *  inside the frame buffer are read straight to their places.
+ */
+void img_load_bmp(const char* path, std::int16_t x0, std::int16_t y0, Palette palette, int flags,
+                  FrameBuffer fb)
+{
+    ImgReader* r = &img_reader;
+    BmpLayout layout;
+    if (!bmp_open(r, path, &layout))
+        return;
+    std::memcpy(palette, layout.colours, sizeof layout.colours);
+    pal_set(layout.colours);
 
     /* Visible part: picture columns [col_lo, col_hi) and rows [row_lo, row_hi). */
-    const bool bottom_up = height > 0;
-    const std::int64_t w = width;
-    const std::int64_t h = bottom_up ? static_cast<std::int64_t>(height) : -static_cast<std::int64_t>(height);
+    const bool bottom_up = layout.bottom_up;
+    const std::int64_t w = layout.width, h = layout.height;
+    const std::uint64_t data_at = layout.data_at;
     const std::int64_t stride = (w + 3) / 4 * 4;
     const std::int64_t col_lo = x0 < 0 ? -x0 : 0;
     const std::int64_t col_hi = w < GFX_WIDTH - x0 ? w : GFX_WIDTH - x0;

@@ -19,11 +19,19 @@
 constexpr int IMG_TRANSPARENT = 1;   /* pixels of file value 0 are not written */
 constexpr int IMG_MATCH_PALETTE = 2; /* img_load_matched: show in the DAC's colours */
 
+/* The size of a picture in a file, as its loader sees it. */
+struct ImgInfo {
+    std::uint32_t width, height;
+};
+
 /* pcx.cpp */
 /* An 8-bit single-plane run-length PCX picture; the palette is the last 768
  * bytes of the file. */
 void img_load_pcx(const char* path, std::int16_t x0, std::int16_t y0, Palette palette, int flags,
                   FrameBuffer fb);
+/* Whether img_load_pcx reads the file (and the picture's size): the checks
+ * the loader makes before it writes anything. */
+bool img_probe_pcx(const char* path, ImgInfo* info);
 
 /* rle.cpp */
 /* The RLE picture file: an 801-byte header (29 bytes not interpreted, width,
@@ -36,8 +44,13 @@ void img_load_matched(const char* path, std::int16_t x0, std::int16_t y0, Palett
  * nearest to entry i of `file` (sum of absolute component differences, the
  * lowest index among equally near ones). */
 void img_match_map(const Palette file, const Palette current, ColourMap map);
+/* Whether img_load_matched reads the file, and the picture's size (a width
+ * or height of 0 in the file counts as 640 or 480). */
+bool img_probe_matched(const char* path, ImgInfo* info);
 
 /* bmp.cpp */
 /* An uncompressed 8-bit Windows bitmap, bottom-up or top-down. */
 void img_load_bmp(const char* path, std::int16_t x0, std::int16_t y0, Palette palette, int flags,
                   FrameBuffer fb);
+/* Whether img_load_bmp reads the file, and the picture's size. */
+bool img_probe_bmp(const char* path, ImgInfo* info);

@@ -64,7 +64,63 @@ const ColourMap& pcx_identity()
     return map;
 }
 
+/* The parts of a checked file the decoding needs. */
+struct PcxLayout {
+    std::uint32_t width, height, row_bytes;
+    std::uint64_t palette_at, data_end;
+};
+
+/* pcx_open:
+ *  opens path and checks that it is a picture this loader reads: long
+ *  enough for header and palette, signature 10, run-length coding, 8 bits
+ *  in one plane, Xmax >= Xmin and Ymax >= Ymin.  True with the reader open
+ *  and the layout filled in; false with the reader closed.
+ */
+bool pcx_open(ImgReader* r, const char* path, PcxLayout* layout)
+{
+    if (!img_read_open(r, path))
+        return false;
+    if (r->size < PCX_HEADER_SIZE + PCX_PALETTE_SIZE ||
+        img_read_block(r, pcx_header, PCX_HEADER_SIZE) != PCX_HEADER_SIZE) {
+        img_read_close(r);
+        return false;
+    }
+    const std::uint16_t xmin = pcx_u16(PCX_XMIN), ymin = pcx_u16(PCX_YMIN);
+    const std::uint16_t xmax = pcx_u16(PCX_XMAX), ymax = pcx_u16(PCX_YMAX);
+    if (pcx_header[PCX_MANUFACTURER] != PCX_MAGIC || pcx_header[PCX_ENCODING] != PCX_RUN_LENGTH ||
+        pcx_header[PCX_BITS_PER_PIXEL] != 8 || pcx_header[PCX_NPLANES] != 1 || xmax < xmin ||
+        ymax < ymin) {
+        img_read_close(r);
+        return false;
+    }
+    layout->width = static_cast<std::uint32_t>(xmax - xmin) + 1;
+    layout->height = static_cast<std::uint32_t>(ymax - ymin) + 1;
+    const std::uint32_t bytes_per_line = pcx_u16(PCX_BYTES_PER_LINE);
+    layout->row_bytes = bytes_per_line > layout->width ? bytes_per_line : layout->width;
+    layout->palette_at = r->size - PCX_PALETTE_SIZE;
+    /* The marker byte ends the image data when it is there. */
+    layout->data_end = layout->palette_at;
+    img_read_seek(r, layout->palette_at - 1);
+    if (img_read_u8(r) == PCX_PALETTE_MARKER)
+        layout->data_end--;
+    return true;
+}
+
 } // namespace
+
+/* img_probe_pcx:
+ *  whether img_load_pcx reads the file, and the picture's size.
+ */
+bool img_probe_pcx(const char* path, ImgInfo* info)
+{
+    PcxLayout layout;
+    if (!pcx_open(&img_reader, path, &layout))
+        return false;
+    img_read_close(&img_reader);
+    info->width = layout.width;
+    info->height = layout.height;
+    return true;
+}
 
 /* img_load_pcx:
  *  checks the header and reads the palette before anything is written; a
@@ -76,48 +132,28 @@ void img_load_pcx(const char* path, std::int16_t x0, std::int16_t y0, Palette pa
                   FrameBuffer fb)
 {
     ImgReader* r = &img_reader;
-    if (!img_read_open(r, path))
+    PcxLayout layout;
+    if (!pcx_open(r, path, &layout))
         return;
-    if (r->size < PCX_HEADER_SIZE + PCX_PALETTE_SIZE ||
-        img_read_block(r, pcx_header, PCX_HEADER_SIZE) != PCX_HEADER_SIZE) {
-        img_read_close(r);
-        return;
-    }
-    const std::uint16_t xmin = pcx_u16(PCX_XMIN), ymin = pcx_u16(PCX_YMIN);
-    const std::uint16_t xmax = pcx_u16(PCX_XMAX), ymax = pcx_u16(PCX_YMAX);
-    if (pcx_header[PCX_MANUFACTURER] != PCX_MAGIC || pcx_header[PCX_ENCODING] != PCX_RUN_LENGTH ||
-        pcx_header[PCX_BITS_PER_PIXEL] != 8 || pcx_header[PCX_NPLANES] != 1 || xmax < xmin ||
-        ymax < ymin) {
-        img_read_close(r);
-        return;
-    }
-    const std::uint64_t palette_at = r->size - PCX_PALETTE_SIZE;
     std::uint8_t colours[PCX_PALETTE_SIZE];
-    img_read_seek(r, palette_at);
+    img_read_seek(r, layout.palette_at);
     if (img_read_block(r, colours, PCX_PALETTE_SIZE) != PCX_PALETTE_SIZE) {
         img_read_close(r);
         return;
     }
-    /* The marker byte ends the image data when it is there. */
-    std::uint64_t data_end = palette_at;
-    img_read_seek(r, palette_at - 1);
-    if (img_read_u8(r) == PCX_PALETTE_MARKER)
-        data_end--;
-
     pal_set(colours);
     std::memcpy(palette, colours, PCX_PALETTE_SIZE);
 
     ImgRleTarget t;
     t.x0 = x0;
     t.y0 = y0;
-    t.width = static_cast<std::uint32_t>(xmax - xmin) + 1;
-    t.height = static_cast<std::uint32_t>(ymax - ymin) + 1;
-    const std::uint32_t bytes_per_line = pcx_u16(PCX_BYTES_PER_LINE);
-    t.row_bytes = bytes_per_line > t.width ? bytes_per_line : t.width;
+    t.width = layout.width;
+    t.height = layout.height;
+    t.row_bytes = layout.row_bytes;
     t.map = pcx_identity();
     t.transparent = (flags & IMG_TRANSPARENT) != 0;
     img_read_seek(r, PCX_HEADER_SIZE);
-    img_read_set_limit(r, data_end);
+    img_read_set_limit(r, layout.data_end);
     img_rle_decode(r, t, fb);
     img_read_close(r);
 }

@@ -45,7 +45,43 @@ void rle_dac_read(Palette current)
         current[i] = static_cast<std::uint8_t>(pc_inp(RLE_PORT_DAC_DATA) << 2);
 }
 
+/* rle_open:
+ *  opens path and reads the header: true with the reader open, false (and
+ *  closed) when the file cannot be read or is shorter than the header.
+ */
+bool rle_open(ImgReader* r, const char* path)
+{
+    if (!img_read_open(r, path))
+        return false;
+    if (img_read_block(r, rle_header, RLE_HEADER_SIZE) != RLE_HEADER_SIZE) {
+        img_read_close(r);
+        return false;
+    }
+    return true;
+}
+
+/* rle_u16:
+ *  a little-endian field of the header.
+ */
+std::uint16_t rle_u16(int at)
+{
+    return static_cast<std::uint16_t>(rle_header[at] | rle_header[at + 1] << 8);
+}
+
 } // namespace
+
+/* img_probe_matched:
+ *  whether img_load_matched reads the file, and the picture's size.
+ */
+bool img_probe_matched(const char* path, ImgInfo* info)
+{
+    if (!rle_open(&img_reader, path))
+        return false;
+    img_read_close(&img_reader);
+    info->width = rle_u16(RLE_WIDTH) ? rle_u16(RLE_WIDTH) : GFX_WIDTH;
+    info->height = rle_u16(RLE_HEIGHT) ? rle_u16(RLE_HEIGHT) : GFX_HEIGHT;
+    return true;
+}
 
 /* img_match_map:
  *  for each file colour the nearest current entry by the sum of absolute
@@ -82,12 +118,8 @@ void img_load_matched(const char* path, std::int16_t x0, std::int16_t y0, Palett
                       FrameBuffer fb)
 {
     ImgReader* r = &img_reader;
-    if (!img_read_open(r, path))
+    if (!rle_open(r, path))
         return;
-    if (img_read_block(r, rle_header, RLE_HEADER_SIZE) != RLE_HEADER_SIZE) {
-        img_read_close(r);
-        return;
-    }
     const std::uint8_t* colours = rle_header + RLE_PALETTE;
     ColourMap map;
     if (flags & IMG_MATCH_PALETTE) {
@@ -100,9 +132,7 @@ void img_load_matched(const char* path, std::int16_t x0, std::int16_t y0, Palett
             map[k] = static_cast<std::uint8_t>(k);
         std::memcpy(palette, colours, 768);
     }
-    const std::uint16_t width = static_cast<std::uint16_t>(rle_header[RLE_WIDTH] | rle_header[RLE_WIDTH + 1] << 8);
-    const std::uint16_t height =
-        static_cast<std::uint16_t>(rle_header[RLE_HEIGHT] | rle_header[RLE_HEIGHT + 1] << 8);
+    const std::uint16_t width = rle_u16(RLE_WIDTH), height = rle_u16(RLE_HEIGHT);
 
     ImgRleTarget t;
     t.x0 = x0;
