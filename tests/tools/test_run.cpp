@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 
 #include <cstdio>
 #include <fstream>
@@ -27,10 +30,17 @@ std::string read_file(const std::string& path)
 /* Runs hanframe with the given arguments (shell-quoted by the caller). */
 RunResult hanframe(const std::string& args)
 {
-    const std::string out = testing::TempDir() + "run_out.txt", err = testing::TempDir() + "run_err.txt";
+    /* ctest runs tests side by side: every call has files of its own. */
+    static int calls = 0;
+    const std::string stem = testing::TempDir() + "hanframe-run-" + std::to_string(getpid()) + "-" +
+                             std::to_string(++calls);
+    const std::string out = stem + ".out", err = stem + ".err";
     const std::string command = std::string(HF_BINARY_DIR "/tools/hanframe ") + args + " > " + out + " 2> " + err;
     const int raw = std::system(command.c_str());
-    return RunResult{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read_file(out), read_file(err)};
+    RunResult result{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read_file(out), read_file(err)};
+    std::remove(out.c_str());
+    std::remove(err.c_str());
+    return result;
 }
 
 } // namespace
@@ -52,8 +62,8 @@ TEST(RunTool, TypesKoreanTextAsTwoSetKeys)
 
 TEST(RunTool, WritesTheFramesAskedForAndTheSameScriptGivesTheSamePictures)
 {
-    const std::string a = testing::TempDir() + "run_a.png", b = testing::TempDir() + "run_b.png",
-                      third = testing::TempDir() + "run_3.png";
+    const std::string stem = testing::TempDir() + "hanframe-run-" + std::to_string(getpid());
+    const std::string a = stem + "-a.png", b = stem + "-b.png", third = stem + "-3.png";
     const std::string script = "run --keys '{Shift+Space}gk{Enter}{Enter}' ";
     ASSERT_EQ(hanframe(script + "--png " + a + " --png-at 3:" + third).status, 0);
     ASSERT_EQ(hanframe(script + "--png " + b).status, 0);
