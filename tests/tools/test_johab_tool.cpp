@@ -1,0 +1,93 @@
+// `hanframe johab encode|decode`, run as a process.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+struct JohabRun {
+    int status;
+    std::string out, err;
+};
+
+std::string johab_read(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+JohabRun johab_tool(const std::string& args)
+{
+    const std::string out = testing::TempDir() + "johab_out.txt", err = testing::TempDir() + "johab_err.txt";
+    const std::string command =
+        std::string(HF_BINARY_DIR "/tools/hanframe johab ") + args + " > " + out + " 2> " + err;
+    const int raw = std::system(command.c_str());
+    return JohabRun{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, johab_read(out), johab_read(err)};
+}
+
+struct JohabPair {
+    const char* utf8;
+    const char* hex;
+};
+
+class JohabTool : public testing::TestWithParam<JohabPair> {};
+
+TEST_P(JohabTool, EncodesAndDecodes)
+{
+    const JohabPair& p = GetParam();
+    const JohabRun e = johab_tool(std::string("encode '") + p.utf8 + "'");
+    EXPECT_EQ(e.status, 0) << e.err;
+    EXPECT_EQ(e.out, std::string(p.hex) + "\n");
+    const JohabRun d = johab_tool(std::string("decode '") + p.hex + "'");
+    EXPECT_EQ(d.status, 0) << d.err;
+    EXPECT_EQ(d.out, std::string(p.utf8) + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, JohabTool,
+                         testing::Values(JohabPair{"한A", "D0 65 41"},
+                                         JohabPair{"문자없음", "A2 85 B8 61 B4 F4 B7 71"},
+                                         JohabPair{"ㄱㅏ ㄳ", "88 41 84 61 20 84 44"}));
+
+TEST(JohabToolDecode, TakesHexWithOrWithoutSpaces)
+{
+    const JohabRun r = johab_tool("decode d065 '41 8B' 69");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "한A글\n");
+}
+
+struct JohabFault {
+    const char* args;
+    const char* says;
+};
+
+class JohabToolErrors : public testing::TestWithParam<JohabFault> {};
+
+TEST_P(JohabToolErrors, OneLineAndAFailingStatus)
+{
+    const JohabFault& f = GetParam();
+    const JohabRun r = johab_tool(f.args);
+    EXPECT_NE(r.status, 0);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err.rfind("hanframe johab: ", 0), 0u) << r.err;
+    EXPECT_NE(r.err.find(f.says), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, JohabToolErrors,
+                         testing::Values(JohabFault{"encode '漢字'", "U+6F22"},
+                                         JohabFault{"encode \"$(printf '\\303')\"", "UTF-8"},
+                                         JohabFault{"decode D0", "second byte"},
+                                         JohabFault{"decode 84 41", "0x8441"},
+                                         JohabFault{"decode D06", "odd"},
+                                         JohabFault{"decode 'xy'", "hex"},
+                                         JohabFault{"decode 41 00 42", "00"},
+                                         JohabFault{"frobnicate", "usage"},
+                                         JohabFault{"", "usage"}));
+
+} // namespace

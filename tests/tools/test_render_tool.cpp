@@ -1,0 +1,135 @@
+// `hanframe render`: UTF-8 text drawn with the built fonts into a PNG, run
+// as a process the way a person runs it.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "hangul/hangul.h"
+#include "platform/host/png_io.h"
+
+namespace {
+
+struct RenderRun {
+    int status;
+    std::string out, err;
+};
+
+std::string render_read(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+/* Runs hanframe render with arguments already shell-quoted. */
+RenderRun render_tool(const std::string& args)
+{
+    const std::string out = testing::TempDir() + "render_out.txt", err = testing::TempDir() + "render_err.txt";
+    const std::string command =
+        std::string(HF_BINARY_DIR "/tools/hanframe render ") + args + " > " + out + " 2> " + err;
+    const int raw = std::system(command.c_str());
+    return RenderRun{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, render_read(out), render_read(err)};
+}
+
+struct RenderLook {
+    const char* name;
+    const char* options;
+    std::uint8_t colour, background, flags;
+};
+
+const RenderLook render_looks[] = {
+    {"defaults", "", 1, 15, 0},
+    {"colour", "--colour 200 --background 3", 200, 3, 0},
+    {"outline", "--outline --colour 0x0C", 12, 15, HAN_FLAG_OUTLINE},
+    {"ramp_outline", "--ramp --outline --colour 250 --background 7", 250, 7,
+     HAN_FLAG_OUTLINE | HAN_FLAG_RAMP},
+};
+
+class RenderTool : public testing::TestWithParam<RenderLook> {};
+
+/* The PNG is exactly the text's cells as han_draw_string draws them with
+ * the fonts the build made. */
+TEST_P(RenderTool, DrawsLikeTheRendererWithTheBuiltFonts)
+{
+    const RenderLook& look = GetParam();
+    const std::string png = testing::TempDir() + "render_" + look.name + ".png";
+    std::remove(png.c_str());
+    const RenderRun r = render_tool(std::string("'한글 A1.' -o ") + png + " " + look.options);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    PngIndexed pic;
+    std::string error;
+    ASSERT_TRUE(png_read_indexed(png, &pic, &error)) << error;
+    ASSERT_EQ(pic.width, 16 * 2 + 8 * 4);
+    ASSERT_EQ(pic.height, 16);
+
+    han_load_fonts(HF_RUN_DIR "/HFONT.FNT", HF_RUN_DIR "/EFONT.FNT");
+    std::vector<std::uint8_t> fb(GFX_FB_SIZE, look.background);
+    han_draw_string(0, 0, han_johab_text("한글 A1."), look.colour, look.flags, fb.data());
+    int ink = 0;
+    for (int y = 0; y < pic.height; y++)
+        for (int x = 0; x < pic.width; x++) {
+            ASSERT_EQ(pic.pixels[y * pic.width + x], fb[y * GFX_WIDTH + x]) << x << "," << y;
+            ink += fb[y * GFX_WIDTH + x] != look.background;
+        }
+    EXPECT_GT(ink, 40);
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, RenderTool, testing::ValuesIn(render_looks),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RenderToolScale, ScalesEveryPixel)
+{
+    const std::string one = testing::TempDir() + "render_x1.png", three = testing::TempDir() + "render_x3.png";
+    ASSERT_EQ(render_tool("'가' -o " + one).status, 0);
+    ASSERT_EQ(render_tool("'가' --scale 3 -o " + three).status, 0);
+    PngIndexed a, b;
+    ASSERT_TRUE(png_read_indexed(one, &a));
+    ASSERT_TRUE(png_read_indexed(three, &b));
+    ASSERT_EQ(b.width, 48);
+    ASSERT_EQ(b.height, 48);
+    for (int y = 0; y < 48; y++)
+        for (int x = 0; x < 48; x++)
+            ASSERT_EQ(b.pixels[y * 48 + x], a.pixels[y / 3 * 16 + x / 3]) << x << "," << y;
+}
+
+struct RenderFault {
+    const char* name;
+    std::string args;
+    const char* says; /* part of the one error line */
+};
+
+class RenderToolErrors : public testing::TestWithParam<RenderFault> {};
+
+TEST_P(RenderToolErrors, OneLineAndAFailingStatus)
+{
+    const RenderFault& f = GetParam();
+    const RenderRun r = render_tool(f.args);
+    EXPECT_NE(r.status, 0);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err.rfind("hanframe render: ", 0), 0u) << r.err;
+    EXPECT_NE(r.err.find(f.says), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, RenderToolErrors,
+    testing::Values(RenderFault{"missing_fonts", "'가' -o /dev/null --fonts /nonexistent", "/nonexistent/HFONT.FNT"},
+                    RenderFault{"unwritable", "'가' -o /nonexistent/dir/out.png", "/nonexistent/dir/out.png"},
+                    RenderFault{"no_johab_form", "'가中' -o /dev/null", "U+4E2D"},
+                    RenderFault{"bad_utf8", "\"$(printf '\\377')\" -o /dev/null", "UTF-8"},
+                    RenderFault{"empty_text", "'' -o /dev/null", "empty"},
+                    RenderFault{"too_wide", "'" + std::string(41, 'A') + "가가가가가가가가가가가가가가가가가가가가' -o /dev/null", "wide"},
+                    RenderFault{"bad_colour", "'가' -o /dev/null --colour 256", "--colour"},
+                    RenderFault{"unknown_option", "'가' -o /dev/null --bold", "--bold"},
+                    RenderFault{"no_output", "'가'", "usage"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
