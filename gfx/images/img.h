@@ -24,6 +24,19 @@ struct ImgInfo {
     std::uint32_t width, height;
 };
 
+/* The kinds of picture file the loaders read. */
+enum class ImgKind {
+    UNKNOWN,
+    PCX,
+    RLE,
+    BMP,
+};
+
+/* kind.cpp */
+/* By the name's extension (.pcx, .rle, .bmp in any case), else by the PCX
+ * and BMP signatures; UNKNOWN when neither tells. */
+ImgKind img_kind_of(const char* path);
+
 /* pcx.cpp */
 /* An 8-bit single-plane run-length PCX picture; the palette is the last 768
  * bytes of the file. */

@@ -1,0 +1,166 @@
+// cmd_convert.cpp - `hanframe convert`: an 8-bit indexed picture from one
+// format to another.
+//
+// Reads an indexed PNG, or a PCX, RLE or BMP picture through the toolkit's
+// own loaders (on the emulated PC, into a frame buffer: so at most 640x480),
+// and writes it as PCX, RLE, BMP or indexed PNG, chosen by OUT's extension,
+// with our own encoders.  Pixels and the 256-entry palette go across
+// unchanged, so the output loads back to the same picture.
+#include <cerrno>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "gfx/gfx.h"
+#include "gfx/images/img.h"
+#include "gfx/images/img_write.h"
+#include "platform/host/png_io.h"
+#include "platform/pc_emu.h"
+#include "tools/hanframe/commands.h"
+
+namespace {
+
+const char* CONVERT_USAGE = "IN OUT  (IN: .png (indexed), .pcx, .rle or .bmp; OUT: .pcx, .rle, .bmp or .png)";
+
+/* An indexed picture in memory. */
+struct ConvertPicture {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> pixels;
+    Palette pal = {};
+};
+
+/* convert_ext:
+ *  the extension of path in lower case, without the dot ("" if none).
+ */
+std::string convert_ext(const std::string& path)
+{
+    const std::size_t dot = path.find_last_of('.');
+    const std::size_t slash = path.find_last_of('/');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return "";
+    std::string e = path.substr(dot + 1);
+    for (char& c : e)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return e;
+}
+
+/* convert_read:
+ *  the picture in path; false after printing the one line that says why
+ *  not.
+ */
+bool convert_read(const std::string& path, ConvertPicture* pic)
+{
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) {
+        hf_fail("convert", "cannot open %s: %s", path.c_str(), std::strerror(errno));
+        return false;
+    }
+    std::fclose(f);
+    if (convert_ext(path) == "png") {
+        PngIndexed png;
+        std::string error;
+        if (!png_read_indexed(path, &png, &error)) {
+            hf_fail("convert", "%s: %s", path.c_str(), error.c_str());
+            return false;
+        }
+        pic->width = png.width;
+        pic->height = png.height;
+        pic->pixels = std::move(png.pixels);
+        std::memcpy(pic->pal, png.palette, sizeof pic->pal);
+        return true;
+    }
+    using Loader = void (*)(const char*, std::int16_t, std::int16_t, Palette, int, FrameBuffer);
+    Loader load = nullptr;
+    ImgInfo info;
+    bool ok = false;
+    const char* what = "";
+    switch (img_kind_of(path.c_str())) {
+    case ImgKind::PCX:
+        ok = img_probe_pcx(path.c_str(), &info);
+        load = img_load_pcx;
+        what = "an 8-bit single-plane run-length PCX picture";
+        break;
+    case ImgKind::RLE:
+        ok = img_probe_matched(path.c_str(), &info);
+        load = img_load_matched;
+        what = "an RLE picture file (its 801-byte header is not all there)";
+        break;
+    case ImgKind::BMP:
+        ok = img_probe_bmp(path.c_str(), &info);
+        load = img_load_bmp;
+        what = "an uncompressed 8-bit BMP picture";
+        break;
+    case ImgKind::UNKNOWN:
+        hf_fail("convert", "%s: cannot tell the kind of picture; name it .png, .pcx, .rle or .bmp", path.c_str());
+        return false;
+    }
+    if (!ok) {
+        hf_fail("convert", "%s is not %s", path.c_str(), what);
+        return false;
+    }
+    if (info.width > static_cast<std::uint32_t>(GFX_WIDTH) || info.height > static_cast<std::uint32_t>(GFX_HEIGHT)) {
+        hf_fail("convert", "%s is %ux%u; pictures in this format are read through the loaders, up to 640x480",
+                path.c_str(), info.width, info.height);
+        return false;
+    }
+    pc_emu_start(PcEmuConfig{});
+    std::vector<std::uint8_t> fb(GFX_FB_SIZE, 0);
+    load(path.c_str(), 0, 0, pic->pal, 0, fb.data());
+    pc_emu_stop();
+    pic->width = static_cast<int>(info.width);
+    pic->height = static_cast<int>(info.height);
+    pic->pixels.resize(static_cast<std::size_t>(pic->width) * pic->height);
+    for (int y = 0; y < pic->height; y++)
+        std::memcpy(pic->pixels.data() + static_cast<std::size_t>(y) * pic->width, fb.data() + y * GFX_WIDTH,
+                    static_cast<std::size_t>(pic->width));
+    return true;
+}
+
+int convert_run(int argc, char** argv)
+{
+    if (argc == 2 && (!std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h"))) {
+        std::printf("usage: hanframe convert %s\n"
+                    "  Writes an 8-bit indexed picture in another format with our own encoders;\n"
+                    "  the format to write follows OUT's extension.\n",
+                    CONVERT_USAGE);
+        return 0;
+    }
+    if (argc != 3)
+        return hf_fail("convert", "usage: hanframe convert %s", CONVERT_USAGE);
+    const std::string in = argv[1], out = argv[2];
+    const std::string ext = convert_ext(out);
+    if (ext != "pcx" && ext != "rle" && ext != "bmp" && ext != "png")
+        return hf_fail("convert", "%s: cannot tell the format to write; name it .pcx, .rle, .bmp or .png",
+                       out.c_str());
+    ConvertPicture pic;
+    if (!convert_read(in, &pic))
+        return 1;
+    if (ext == "png") {
+        std::string error;
+        if (!png_write_indexed(out, pic.pixels.data(), pic.width, pic.height, pic.pal, &error))
+            return hf_fail("convert", "%s", error.c_str());
+        return 0;
+    }
+    std::vector<std::uint8_t> bytes;
+    bool ok;
+    if (ext == "pcx")
+        ok = img_encode_pcx(pic.pixels.data(), pic.width, pic.height, pic.pal, &bytes);
+    else if (ext == "rle")
+        ok = img_encode_rle(pic.pixels.data(), pic.width, pic.height, pic.pal, &bytes);
+    else
+        ok = img_encode_bmp(pic.pixels.data(), pic.width, pic.height, pic.pal, &bytes);
+    if (!ok)
+        return hf_fail("convert", "%s is %dx%d, more than a %s file holds", in.c_str(), pic.width, pic.height,
+                       ext.c_str());
+    if (!img_write_file(out.c_str(), bytes))
+        return hf_fail("convert", "cannot write %s: %s", out.c_str(), std::strerror(errno));
+    return 0;
+}
+
+const HfCommandRegistrar convert_command({"convert", CONVERT_USAGE,
+                                          "write an 8-bit indexed picture as PCX, RLE, BMP or PNG with our encoders",
+                                          convert_run});
+
+} // namespace

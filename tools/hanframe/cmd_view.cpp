@@ -1,0 +1,174 @@
+// cmd_view.cpp - `hanframe view`: a picture as the display would show it.
+//
+// Sets the 640x480x256 mode on the emulated PC, loads a PCX, RLE or BMP
+// picture into a frame buffer through the toolkit's loaders, presents it and
+// writes what the display then shows as an RGB PNG.  Placement,
+// transparency and palette matching are options, and a picture can be put
+// under the first one (with its palette), so that transparency and matching
+// have something to show against.
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "gfx/gfx.h"
+#include "gfx/images/img.h"
+#include "platform/host/png_io.h"
+#include "platform/pc_emu.h"
+#include "tools/hanframe/commands.h"
+
+namespace {
+
+const char* VIEW_USAGE =
+    "PICTURE -o OUT.png [--at X,Y] [--transparent] [--match] [--under PICTURE] [--fill INDEX]";
+
+using ViewLoader = void (*)(const char*, std::int16_t, std::int16_t, Palette, int, FrameBuffer);
+
+/* A picture to load, checked. */
+struct ViewPicture {
+    std::string path;
+    ViewLoader load = nullptr;
+};
+
+/* view_check:
+ *  finds the loader for path and makes sure it reads the file; false after
+ *  printing the one line that says why not.
+ */
+bool view_check(const std::string& path, ViewPicture* pic, ImgKind* kind_out)
+{
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) {
+        hf_fail("view", "cannot open %s: %s", path.c_str(), std::strerror(errno));
+        return false;
+    }
+    std::fclose(f);
+    ImgInfo info;
+    const ImgKind kind = img_kind_of(path.c_str());
+    bool ok = false;
+    const char* what = "";
+    switch (kind) {
+    case ImgKind::PCX:
+        ok = img_probe_pcx(path.c_str(), &info);
+        pic->load = img_load_pcx;
+        what = "an 8-bit single-plane run-length PCX picture";
+        break;
+    case ImgKind::RLE:
+        ok = img_probe_matched(path.c_str(), &info);
+        pic->load = img_load_matched;
+        what = "an RLE picture file (its 801-byte header is not all there)";
+        break;
+    case ImgKind::BMP:
+        ok = img_probe_bmp(path.c_str(), &info);
+        pic->load = img_load_bmp;
+        what = "an uncompressed 8-bit BMP picture";
+        break;
+    case ImgKind::UNKNOWN:
+        hf_fail("view", "%s: cannot tell the kind of picture; name it .pcx, .rle or .bmp", path.c_str());
+        return false;
+    }
+    if (!ok) {
+        hf_fail("view", "%s is not %s", path.c_str(), what);
+        return false;
+    }
+    pic->path = path;
+    *kind_out = kind;
+    return true;
+}
+
+/* view_parse_int:
+ *  a whole decimal number in [lo, hi] from text; false otherwise.
+ */
+bool view_parse_int(const char* text, long lo, long hi, long* out)
+{
+    char* end = nullptr;
+    errno = 0;
+    const long v = std::strtol(text, &end, 10);
+    if (errno || end == text || *end || v < lo || v > hi)
+        return false;
+    *out = v;
+    return true;
+}
+
+int view_run(int argc, char** argv)
+{
+    std::string picture, out, under;
+    long x0 = 0, y0 = 0, fill = 0;
+    int flags = 0;
+    for (int i = 1; i < argc; i++) {
+        const std::string a = argv[i];
+        const bool has_value = i + 1 < argc;
+        if (a == "--help" || a == "-h") {
+            std::printf("usage: hanframe view %s\n"
+                        "  Loads PICTURE (PCX, RLE or BMP) through the toolkit's loaders on the emulated PC\n"
+                        "  and writes what the 640x480 display shows as OUT.png.\n"
+                        "  --at X,Y        place the picture's top-left pixel there (default 0,0)\n"
+                        "  --transparent   pixels of value 0 are not drawn\n"
+                        "  --match         RLE pictures: show in the colours on display, keeping them\n"
+                        "  --under PICTURE load this picture first, at 0,0 with its colours\n"
+                        "  --fill INDEX    palette index the frame buffer starts with (default 0)\n",
+                        VIEW_USAGE);
+            return 0;
+        } else if (a == "-o" && has_value) {
+            out = argv[++i];
+        } else if (a == "--at" && has_value) {
+            const std::string v = argv[++i];
+            const std::size_t comma = v.find(',');
+            if (comma == std::string::npos ||
+                !view_parse_int(v.substr(0, comma).c_str(), -32768, 32767, &x0) ||
+                !view_parse_int(v.substr(comma + 1).c_str(), -32768, 32767, &y0))
+                return hf_fail("view", "--at wants X,Y with whole numbers from -32768 to 32767, not '%s'", v.c_str());
+        } else if (a == "--transparent") {
+            flags |= IMG_TRANSPARENT;
+        } else if (a == "--match") {
+            flags |= IMG_MATCH_PALETTE;
+        } else if (a == "--under" && has_value) {
+            under = argv[++i];
+        } else if (a == "--fill" && has_value) {
+            if (!view_parse_int(argv[++i], 0, 255, &fill))
+                return hf_fail("view", "--fill wants a palette index from 0 to 255, not '%s'", argv[i]);
+        } else if (a.size() > 1 && a[0] == '-') {
+            return hf_fail("view", "unknown option '%s' (usage: hanframe view %s)", a.c_str(), VIEW_USAGE);
+        } else if (picture.empty()) {
+            picture = a;
+        } else {
+            return hf_fail("view", "one picture at a time: '%s' is one too many", a.c_str());
+        }
+    }
+    if (picture.empty() || out.empty())
+        return hf_fail("view", "usage: hanframe view %s", VIEW_USAGE);
+
+    ViewPicture pic, base;
+    ImgKind kind, base_kind;
+    if (!view_check(picture, &pic, &kind))
+        return 1;
+    if ((flags & IMG_MATCH_PALETTE) && kind != ImgKind::RLE)
+        return hf_fail("view", "--match works with RLE pictures only; %s is not one", picture.c_str());
+    if (!under.empty() && !view_check(under, &base, &base_kind))
+        return 1;
+
+    pc_emu_start(PcEmuConfig{});
+    gfx_init();
+    std::vector<std::uint8_t> fb(GFX_FB_SIZE, static_cast<std::uint8_t>(fill));
+    Palette pal;
+    if (base.load)
+        base.load(base.path.c_str(), 0, 0, pal, 0, fb.data());
+    pic.load(pic.path.c_str(), static_cast<std::int16_t>(x0), static_cast<std::int16_t>(y0), pal, flags,
+             fb.data());
+    gfx_present(fb.data());
+    std::vector<std::uint8_t> rgb(GFX_FB_SIZE * 3);
+    pc_emu_scan_out(rgb.data());
+    gfx_text_mode();
+    pc_emu_stop();
+    std::string error;
+    if (!png_write_rgb(out, rgb.data(), GFX_WIDTH, GFX_HEIGHT, &error))
+        return hf_fail("view", "%s", error.c_str());
+    return 0;
+}
+
+const HfCommandRegistrar view_command({"view", VIEW_USAGE,
+                                       "show a PCX, RLE or BMP picture on the emulated display, write it as PNG",
+                                       view_run});
+
+} // namespace
