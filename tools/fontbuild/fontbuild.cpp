@@ -7,9 +7,13 @@
 // pixel, so every pixel is a small problem of its own over the glyphs'
 // bits: start each glyph from what all syllables using it have in common,
 // then let each glyph in turn take, pixel by pixel, the value that leaves
-// the fewest wrong pixels given the others, until no glyph changes.  Ties
-// go to what the lone jamo should look like: set 0 glyphs are shown alone
-// while typing, so they lean towards Unifont's compatibility jamo.
+// the fewest wrong pixels given the others (finals, then medials, then
+// initials), until no glyph changes.
+//
+// Where the syllables do not mind which part holds a pixel (ㄱ and ㅋ share
+// strokes, so the vowels after them could hold those strokes as well as the
+// consonants), light targets for the lone jamo decide: set 0 glyphs are
+// drawn alone while typing, and must then be whole letters of their own.
 //
 // EFONT.FNT: Unifont's 8x16 glyphs of printable ASCII, and for 1-31, 127
 // and 128-255 the code page 437 pictures where Unifont has them 8 wide, a
