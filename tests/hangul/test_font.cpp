@@ -1,6 +1,8 @@
 // test_font.cpp - loading the font files and composing syllable glyphs.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -27,7 +29,9 @@ std::vector<std::uint8_t> font_numbered(std::uint32_t from, std::uint32_t to)
 
 std::string font_write(const std::string& name, const std::vector<std::uint8_t>& bytes)
 {
-    const std::string path = std::string(HF_BINARY_DIR) + "/test_font_" + name;
+    /* ctest runs tests side by side, each in a process of its own. */
+    const std::string path =
+        std::string(HF_BINARY_DIR) + "/test_font_" + std::to_string(getpid()) + "_" + name;
     std::FILE* f = std::fopen(path.c_str(), "wb");
     EXPECT_NE(f, nullptr);
     if (f) {

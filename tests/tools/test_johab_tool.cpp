@@ -1,6 +1,8 @@
 // `hanframe johab encode|decode`, run as a process.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <sys/wait.h>
 
 #include <fstream>
@@ -8,6 +10,14 @@
 #include <string>
 
 namespace {
+
+/* A file name of this process's own: ctest runs tests side by side. */
+std::string tool_stem()
+{
+    static int calls = 0;
+    return testing::TempDir() + "hanframe-johab-" + std::to_string(getpid()) + "-" + std::to_string(++calls);
+}
+
 
 struct JohabRun {
     int status;
@@ -24,7 +34,7 @@ std::string johab_read(const std::string& path)
 
 JohabRun johab_tool(const std::string& args)
 {
-    const std::string out = testing::TempDir() + "johab_out.txt", err = testing::TempDir() + "johab_err.txt";
+    const std::string out = tool_stem() + ".out", err = tool_stem() + ".err";
     const std::string command =
         std::string(HF_BINARY_DIR "/tools/hanframe johab ") + args + " > " + out + " 2> " + err;
     const int raw = std::system(command.c_str());

@@ -2,6 +2,8 @@
 // as a process the way a person runs it.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -14,6 +16,14 @@
 #include "platform/host/png_io.h"
 
 namespace {
+
+/* A file name of this process's own: ctest runs tests side by side. */
+std::string tool_stem()
+{
+    static int calls = 0;
+    return testing::TempDir() + "hanframe-render-" + std::to_string(getpid()) + "-" + std::to_string(++calls);
+}
+
 
 struct RenderRun {
     int status;
@@ -31,7 +41,7 @@ std::string render_read(const std::string& path)
 /* Runs hanframe render with arguments already shell-quoted. */
 RenderRun render_tool(const std::string& args)
 {
-    const std::string out = testing::TempDir() + "render_out.txt", err = testing::TempDir() + "render_err.txt";
+    const std::string out = tool_stem() + ".out", err = tool_stem() + ".err";
     const std::string command =
         std::string(HF_BINARY_DIR "/tools/hanframe render ") + args + " > " + out + " 2> " + err;
     const int raw = std::system(command.c_str());
@@ -59,7 +69,7 @@ class RenderTool : public testing::TestWithParam<RenderLook> {};
 TEST_P(RenderTool, DrawsLikeTheRendererWithTheBuiltFonts)
 {
     const RenderLook& look = GetParam();
-    const std::string png = testing::TempDir() + "render_" + look.name + ".png";
+    const std::string png = tool_stem() + "render_" + look.name + ".png";
     std::remove(png.c_str());
     const RenderRun r = render_tool(std::string("'한글 A1.' -o ") + png + " " + look.options);
     ASSERT_EQ(r.status, 0) << r.err;
@@ -87,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(Options, RenderTool, testing::ValuesIn(render_looks),
 
 TEST(RenderToolScale, ScalesEveryPixel)
 {
-    const std::string one = testing::TempDir() + "render_x1.png", three = testing::TempDir() + "render_x3.png";
+    const std::string one = tool_stem() + "render_x1.png", three = tool_stem() + "render_x3.png";
     ASSERT_EQ(render_tool("'가' -o " + one).status, 0);
     ASSERT_EQ(render_tool("'가' --scale 3 -o " + three).status, 0);
     PngIndexed a, b;
