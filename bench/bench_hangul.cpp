@@ -23,7 +23,9 @@ constexpr const char* BENCH_CAPTION_UTF8 = "당신이 입력한 문장은 아래
 constexpr auto BENCH_CAPTION = han_johab_text("당신이 입력한 문장은 아래에 있습니다.");
 constexpr const char* BENCH_UNIFONT_OTF = "/usr/share/fonts/opentype/unifont/unifont.otf";
 
-/* Characters in the caption: syllables, spaces and the full stop. */
+/* bench_caption_chars:
+ *  Characters in the caption: syllables, spaces and the full stop.
+ */
 int bench_caption_chars()
 {
     int n = 0;
@@ -58,6 +60,9 @@ struct BenchFrame {
     ~BenchFrame() { std::free(bytes); }
 };
 
+/* bench_draw:
+ *  han_draw_string of the caption with the given flags, per iteration.
+ */
 void bench_draw(benchmark::State& state, std::uint8_t flags)
 {
     if (!bench_load_fonts(state))
@@ -77,6 +82,9 @@ void BM_han_draw_caption_outline_ramp(benchmark::State& state)
     bench_draw(state, HAN_FLAG_OUTLINE | HAN_FLAG_RAMP);
 }
 
+/* BM_han_compose_all_syllables:
+ *  Composes each of the 11172 syllables once per iteration.
+ */
 void BM_han_compose_all_syllables(benchmark::State& state)
 {
     if (!bench_load_fonts(state))
@@ -92,6 +100,9 @@ void BM_han_compose_all_syllables(benchmark::State& state)
         11172, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+/* BM_sdl2_ttf_draw_caption:
+ *  The peer: the caption rendered by SDL2_ttf and blitted into the frame.
+ */
 void BM_sdl2_ttf_draw_caption(benchmark::State& state)
 {
     if (TTF_Init() != 0) {

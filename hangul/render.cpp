@@ -28,6 +28,9 @@ struct HanBlitMasks {
     std::uint64_t m[256];
 };
 
+/* han_blit_make_masks:
+ *  Builds the mask table at compile time.
+ */
 static constexpr HanBlitMasks han_blit_make_masks()
 {
     HanBlitMasks t = {};

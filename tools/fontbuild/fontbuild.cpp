@@ -224,7 +224,7 @@ void fontbuild_glyph_of_bits(const Bits256& b, std::uint8_t* glyph)
     }
 }
 
-/* fontbuild_var_of_*:
+/* fontbuild_var_of_initial, fontbuild_var_of_medial, fontbuild_var_of_final:
  *  The variable of glyph n of set s.
  */
 int fontbuild_var_of_initial(int s, int n) { return VAR_INITIAL + s * 20 + n; }

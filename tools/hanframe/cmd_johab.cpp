@@ -83,6 +83,9 @@ int johab_decode(int argc, char** argv, int first)
     return 0;
 }
 
+/* johab_run:
+ *  Dispatches on encode or decode.
+ */
 int johab_run(int argc, char** argv)
 {
     if (argc >= 3 && !std::strcmp(argv[1], "encode")) {

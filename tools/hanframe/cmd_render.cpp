@@ -83,6 +83,10 @@ bool render_font_ok(const std::string& path, long size)
     return ok;
 }
 
+/* render_run:
+ *  Reads the options, converts the text, draws it with the fonts and
+ *  writes the covered area, scaled, as an indexed PNG.
+ */
 int render_run(int argc, char** argv)
 {
     const char* text = nullptr;
