@@ -10,8 +10,9 @@
 typedef std::uint16_t JohabCode;
 
 /* Glyph index of every field value; 0 for fill and unassigned values.
- * Constant expressions, so that texts can be converted at compile time. */
-/* Initial consonants: value - 1 for the 19 consonants (values 2-20). */
+ * Constant expressions, so that texts can be converted at compile time.
+ *
+ * Initial consonants: value - 1 for the 19 consonants (values 2-20). */
 inline constexpr std::uint8_t johab_initial_index[32] = {
     0,  /*  0 unassigned */
     0,  /*  1 fill */
@@ -109,15 +110,36 @@ inline constexpr std::uint8_t johab_final_index[32] = {
     0,  /* 31 unassigned */
 };
 
+/* johab_is_hangul:
+ *  1 when bit 15 of code is set (a Hangul code), else 0.
+ */
 constexpr std::uint8_t johab_is_hangul(JohabCode code) { return (code & 0x8000) ? 1 : 0; }
+
+/* johab_fill:
+ *  The code with every field filled (initial 1, medial 2, final 1).
+ */
 constexpr JohabCode johab_fill() { return 0x8441; }
+
+/* johab_read:
+ *  The two bytes at text[pos], high byte first; a JohabCode only when
+ *  text[pos] is 128 or more.
+ */
 inline std::uint16_t johab_read(const std::uint8_t* text, std::uint16_t pos)
 {
     return static_cast<std::uint16_t>(text[pos] * 256 + text[pos + 1]);
 }
+
+/* johab_initial, johab_medial, johab_final:
+ *  The field values, 0-31, of bits 14-10, 9-5 and 4-0.
+ */
 constexpr std::uint8_t johab_initial(JohabCode code) { return (code >> 10) & 0x1F; }
 constexpr std::uint8_t johab_medial(JohabCode code) { return (code >> 5) & 0x1F; }
 constexpr std::uint8_t johab_final(JohabCode code) { return code & 0x1F; }
+
+/* johab_set_initial, johab_set_medial, johab_set_final:
+ *  code with one field replaced by value (0-31; a larger value reaches the
+ *  next field), bit 15 and the other fields kept.
+ */
 constexpr JohabCode johab_set_initial(JohabCode code, std::uint8_t value)
 {
     return static_cast<JohabCode>((code & 0x83FF) | (value << 10));
