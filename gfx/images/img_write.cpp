@@ -166,6 +166,6 @@ bool img_write_file(const char* path, const std::vector<std::uint8_t>& bytes)
     std::FILE* f = std::fopen(path, "wb");
     if (!f)
         return false;
-    const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    const bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     return std::fclose(f) == 0 && ok;
 }
