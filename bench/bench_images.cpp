@@ -90,6 +90,9 @@ void bench_images_ours(benchmark::State& state, HfLoader load, const std::string
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * GFX_FB_SIZE);
 }
 
+/* BM_img_load_pcx:
+ *  img_load_pcx of the 640x480 picture.
+ */
 void BM_img_load_pcx(benchmark::State& state)
 {
     const BenchPictures& f = bench_images_make();
@@ -98,6 +101,9 @@ void BM_img_load_pcx(benchmark::State& state)
     bench_images_ours(state, img_load_pcx, f.pcx, 0);
 }
 
+/* BM_sdl2_image_load_pcx:
+ *  IMG_Load of the same file into a new surface.
+ */
 void BM_sdl2_image_load_pcx(benchmark::State& state)
 {
     const BenchPictures& f = bench_images_make();
@@ -113,6 +119,9 @@ void BM_sdl2_image_load_pcx(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * GFX_FB_SIZE);
 }
 
+/* BM_img_load_bmp:
+ *  img_load_bmp of the 640x480 picture.
+ */
 void BM_img_load_bmp(benchmark::State& state)
 {
     const BenchPictures& f = bench_images_make();
@@ -121,6 +130,9 @@ void BM_img_load_bmp(benchmark::State& state)
     bench_images_ours(state, img_load_bmp, f.bmp, 0);
 }
 
+/* BM_sdl2_load_bmp:
+ *  SDL_LoadBMP of the same file into a new surface.
+ */
 void BM_sdl2_load_bmp(benchmark::State& state)
 {
     const BenchPictures& f = bench_images_make();
@@ -136,8 +148,9 @@ void BM_sdl2_load_bmp(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * GFX_FB_SIZE);
 }
 
-/* The RLE loader both ways: palette mode, and matching mode, which adds
- * 768 DAC reads and the 65536-distance colour map. */
+/* BM_img_load_matched_palette:
+ *  the RLE loader in palette mode.
+ */
 void BM_img_load_matched_palette(benchmark::State& state)
 {
     const BenchPictures& f = bench_images_make();
@@ -146,6 +159,10 @@ void BM_img_load_matched_palette(benchmark::State& state)
     bench_images_ours(state, img_load_matched, f.rle, 0);
 }
 
+/* BM_img_load_matched_match:
+ *  the RLE loader in matching mode, which adds 768 DAC reads and the
+ *  65536-distance colour map.
+ */
 void BM_img_load_matched_match(benchmark::State& state)
 {
     const BenchPictures& f = bench_images_make();
@@ -154,7 +171,9 @@ void BM_img_load_matched_match(benchmark::State& state)
     bench_images_ours(state, img_load_matched, f.rle, IMG_MATCH_PALETTE);
 }
 
-/* The colour map alone: 65536 distances. */
+/* BM_img_match_map:
+ *  the colour map of the matching mode alone: 65536 distances.
+ */
 void BM_img_match_map(benchmark::State& state)
 {
     Palette file, current;

@@ -29,14 +29,17 @@ constexpr int BMP_INFO_HEADER_SIZE = 40;
 std::uint8_t bmp_file_header[BMP_FILE_HEADER_SIZE];
 std::uint8_t bmp_info_header[BMP_INFO_HEADER_SIZE];
 
-/* bmp_u16, bmp_u32:
- *  little-endian fields of a header.
+/* bmp_u16:
+ *  a little-endian 16-bit field of a header.
  */
 std::uint32_t bmp_u16(const std::uint8_t* h, int at)
 {
     return static_cast<std::uint32_t>(h[at] | h[at + 1] << 8);
 }
 
+/* bmp_u32:
+ *  a little-endian 32-bit field of a header.
+ */
 std::uint32_t bmp_u32(const std::uint8_t* h, int at)
 {
     return bmp_u16(h, at) | bmp_u16(h, at + 2) << 16;

@@ -11,8 +11,8 @@
 
 namespace {
 
-/* img_write_u16, img_write_u32:
- *  append little-endian values.
+/* img_write_u16:
+ *  appends a little-endian 16-bit value.
  */
 void img_write_u16(std::vector<std::uint8_t>* out, std::uint32_t v)
 {
@@ -20,6 +20,9 @@ void img_write_u16(std::vector<std::uint8_t>* out, std::uint32_t v)
     out->push_back(static_cast<std::uint8_t>(v >> 8));
 }
 
+/* img_write_u32:
+ *  appends a little-endian 32-bit value.
+ */
 void img_write_u32(std::vector<std::uint8_t>* out, std::uint32_t v)
 {
     img_write_u16(out, v & 0xFFFF);

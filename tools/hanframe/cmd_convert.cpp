@@ -118,6 +118,9 @@ bool convert_read(const std::string& path, ConvertPicture* pic)
     return true;
 }
 
+/* convert_run:
+ *  reads IN, then encodes it in the format OUT's extension names.
+ */
 int convert_run(int argc, char** argv)
 {
     if (argc == 2 && (!std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h"))) {

@@ -91,6 +91,10 @@ bool view_parse_int(const char* text, long lo, long hi, long* out)
     return true;
 }
 
+/* view_run:
+ *  parses the options, checks the pictures, then loads, presents and
+ *  writes the display as PNG.
+ */
 int view_run(int argc, char** argv)
 {
     std::string picture, out, under;

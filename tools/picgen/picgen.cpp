@@ -33,20 +33,24 @@ struct Rgb {
     float r, g, b;
 };
 
+/* mix:
+ *  a and b blended, t = 0 giving a and t = 1 giving b.
+ */
 Rgb mix(Rgb a, Rgb b, float t)
 {
     t = std::clamp(t, 0.0f, 1.0f);
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
 }
 
-/* picgen_ramp:
- *  the colour at t of a ramp through key colours at ascending positions.
- */
+/* A key colour of a ramp. */
 struct Key {
     float at;
     Rgb c;
 };
 
+/* picgen_ramp:
+ *  the colour at t of a ramp through key colours at ascending positions.
+ */
 Rgb picgen_ramp(const Key* keys, int n, float t)
 {
     if (t <= keys[0].at)
@@ -84,18 +88,26 @@ float picgen_noise(float x, float y, float cell)
     return a + (b - a) * fx + (c - a) * fy + (a - b - c + d) * fx * fy;
 }
 
-/* The ridge lines of the three hill rows: y of the top at column x. */
+/* picgen_far_ridge:
+ *  the top of the farthest hills at column x.
+ */
 float picgen_far_ridge(float x)
 {
     return 292 + 22 * std::sin(x * 0.011f + 1.3f) + 11 * std::sin(x * 0.029f + 2.1f) + 5 * std::sin(x * 0.071f);
 }
 
+/* picgen_mid_ridge:
+ *  the top of the middle hills at column x.
+ */
 float picgen_mid_ridge(float x)
 {
     return 352 + 26 * std::sin(x * 0.0075f + 0.4f) + 12 * std::sin(x * 0.021f + 1.9f) +
            4 * std::sin(x * 0.058f + 0.7f);
 }
 
+/* picgen_near_ridge:
+ *  the top of the near hill at column x.
+ */
 float picgen_near_ridge(float x)
 {
     return 408 + 30 * std::sin(x * 0.0058f + 2.4f) + 9 * std::sin(x * 0.017f + 0.2f);
@@ -207,6 +219,9 @@ bool picgen_pine(int x, int y, int base, int height)
     return std::fabs(x - base) <= half;
 }
 
+/* picgen_paint:
+ *  the whole scene in full colour: sky, then hills, then pines.
+ */
 void picgen_paint(std::vector<Rgb>& img)
 {
     static const int pines[][2] = {{58, 46}, {76, 34}, {92, 52}, {118, 30}, {520, 40}, {540, 58}, {566, 36},
@@ -288,6 +303,9 @@ const int BAYER[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 1
 
 } // namespace
 
+/* main:
+ *  paints, reduces to 254 colours, writes the PCX (and the PNG if asked).
+ */
 int main(int argc, char** argv)
 {
     if (argc != 2 && !(argc == 4 && !std::strcmp(argv[2], "--png"))) {
