@@ -139,11 +139,28 @@ void han_blit_glyph(std::int32_t x, std::int32_t y, const std::uint8_t* bits, st
     }
 }
 
+/* han_outline_rows:
+ *  The outline of a glyph given as 16 rows of bits (cell: the bits that
+ *  lie inside the cell): each stroke pixel spread to its four neighbours
+ *  inside the cell, the strokes themselves taken out.
+ */
+static inline void han_outline_rows(const std::uint32_t b[16], std::uint32_t m[16], std::uint32_t cell)
+{
+    for (int r = 0; r < 16; r++)
+        m[r] = (b[r] | b[r] >> 1 | b[r] << 1) & cell;
+    for (int r = 0; r < 15; r++)
+        m[r + 1] |= b[r];
+    for (int r = 1; r < 16; r++)
+        m[r - 1] |= b[r];
+    for (int r = 0; r < 16; r++)
+        m[r] &= ~b[r];
+}
+
 /* han_outline_mask:
- *  Spreads each stroke pixel to its four neighbours inside the cell and
- *  removes the strokes, leaving the ring around them.  A 16x16 row spreads
- *  as one 16-pixel word, so strokes meeting the middle of the cell from
- *  either side are ringed there too.
+ *  Replaces the glyph by the ring of pixels around its strokes (outline
+ *  1) or by nothing (outline 0).  A 16x16 row spreads as one 16-pixel
+ *  word, so strokes meeting the middle of the cell from either side are
+ *  ringed there too.
  */
 void han_outline_mask(std::uint8_t* glyph, std::uint8_t size, std::uint8_t outline)
 {
@@ -153,23 +170,33 @@ void han_outline_mask(std::uint8_t* glyph, std::uint8_t size, std::uint8_t outli
     }
     const int wide = size == 32;
     std::uint32_t b[16], m[16];
-    for (int r = 0; r < 16; r++) {
+    for (int r = 0; r < 16; r++)
         b[r] = wide ? static_cast<std::uint32_t>(glyph[2 * r] << 8 | glyph[2 * r + 1]) : glyph[r];
-        const std::uint32_t cell = wide ? 0xFFFFu : 0xFFu;
-        m[r] = (b[r] | b[r] >> 1 | b[r] << 1) & cell;
-    }
-    for (int r = 0; r < 15; r++)
-        m[r + 1] |= b[r];
-    for (int r = 1; r < 16; r++)
-        m[r - 1] |= b[r];
+    han_outline_rows(b, m, wide ? 0xFFFFu : 0xFFu);
     for (int r = 0; r < 16; r++) {
-        m[r] &= ~b[r];
         if (wide) {
             glyph[2 * r] = static_cast<std::uint8_t>(m[r] >> 8);
             glyph[2 * r + 1] = static_cast<std::uint8_t>(m[r]);
         } else {
             glyph[r] = static_cast<std::uint8_t>(m[r]);
         }
+    }
+}
+
+/* han_blit_rows:
+ *  The blit of 16 rows of bits (column c is bit 15 - c) wholly inside the
+ *  frame buffer, stepping the colour by row_step after each row.
+ */
+static inline void han_blit_rows(std::uint8_t* line, const std::uint32_t rows[16], std::uint8_t width,
+                                 std::uint8_t colour, std::uint8_t row_step)
+{
+    std::uint8_t c = colour;
+    for (int r = 0; r < 16; r++, line += GFX_WIDTH) {
+        const std::uint64_t fill = 0x0101010101010101ull * c;
+        han_blit_byte(line, static_cast<std::uint8_t>(rows[r] >> 8), fill);
+        if (width == 16)
+            han_blit_byte(line + 8, static_cast<std::uint8_t>(rows[r]), fill);
+        c = static_cast<std::uint8_t>(c + row_step);
     }
 }
 
@@ -208,6 +235,27 @@ void han_draw_string(std::int16_t x, std::int16_t y, const std::uint8_t* text,
                 han_compose_words(static_cast<JohabCode>(b << 8 | text[i]), words);
                 han_blit_words(line, words, colour, step);
             }
+            pen += width;
+            continue;
+        }
+        if (inside) {
+            /* Outlined: the glyph as rows of bits in registers, the body
+             * and then the ring in palette index 0. */
+            std::uint32_t rows[16], ring[16];
+            if (b < 0x80) {
+                for (int r = 0; r < 16; r++)
+                    rows[r] = static_cast<std::uint32_t>(han_fonts.ascii_glyphs[b][r]) << 8;
+            } else {
+                std::uint64_t words[4];
+                han_compose_words(static_cast<JohabCode>(b << 8 | text[i]), words);
+                for (int r = 0; r < 16; r++)
+                    rows[r] = static_cast<std::uint32_t>(han_word_byte(words[r >> 2], 2 * (r & 3)) << 8 |
+                                                         han_word_byte(words[r >> 2], 2 * (r & 3) + 1));
+            }
+            std::uint8_t* line = fb + y * GFX_WIDTH + pen;
+            han_blit_rows(line, rows, width, colour, step);
+            han_outline_rows(rows, ring, b < 0x80 ? 0xFF00u : 0xFFFFu);
+            han_blit_rows(line, ring, width, 0, 0);
             pen += width;
             continue;
         }
