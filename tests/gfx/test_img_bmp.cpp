@@ -10,7 +10,7 @@ class Bmp : public ImgTest {};
 
 /* What a hand-made BMP file holds; the defaults give a plain bottom-up
  * 8-bit file with a 40-byte header and 256 colours. */
-struct BmpSpec {
+struct BmpFields {
     int width = 4, height = 2;    /* height < 0: top-down */
     int info_size = 40;
     int bits = 8, compression = 0, planes = 1;
@@ -28,7 +28,7 @@ void put32(Bytes& b, std::size_t at, std::uint32_t v)
 
 /* rows: the picture's rows top to bottom, width bytes each; written in the
  * file's order with padding to 4. */
-Bytes bmp_file(const BmpSpec& s, const Bytes& rows, const std::uint8_t* colours)
+Bytes bmp_file(const BmpFields& s, const Bytes& rows, const std::uint8_t* colours)
 {
     Bytes f(14 + static_cast<std::size_t>(std::max(s.info_size, 40)), 0);
     f[0] = static_cast<std::uint8_t>(s.magic[0]);
@@ -68,7 +68,7 @@ TEST_F(Bmp, FullScreenPictureAndItsColourTable)
     Palette colours;
     distinct_palette(colours, 6);
     colours[0] = 0x30, colours[1] = 0x20, colours[2] = 0x10;
-    BmpSpec s;
+    BmpFields s;
     s.width = 640;
     s.height = 480;
     const Bytes file = bmp_file(s, pixels, colours);
@@ -112,7 +112,7 @@ TEST_F(Bmp, RowsLandUprightWhereverThePictureIsPlaced)
     };
     for (const Case& c : cases) {
         reset_fb();
-        BmpSpec s;
+        BmpFields s;
         s.width = c.width;
         s.height = c.height;
         s.info_size = c.info_size;
@@ -147,7 +147,7 @@ TEST_F(Bmp, TransparentPixelsKeepTheFrameBuffer)
     Palette colours;
     distinct_palette(colours);
     const Bytes pixels = {0, 1, 0, 2, 3, 0, 4, 0};
-    const std::string p = write("t.bmp", bmp_file(BmpSpec{}, pixels, colours));
+    const std::string p = write("t.bmp", bmp_file(BmpFields{}, pixels, colours));
     img_load_bmp(p.c_str(), 0, 0, pal, IMG_TRANSPARENT, fb);
     const int want[2][4] = {{BACK, 1, BACK, 2}, {3, BACK, 4, BACK}};
     for (int y = 0; y < 2; y++)
@@ -160,22 +160,22 @@ TEST_F(Bmp, FilesItDoesNotReadChangeNothing)
     Palette colours;
     distinct_palette(colours, 7);
     const Bytes pixels(4 * 2, 9);
-    auto spec = [](auto change) {
-        BmpSpec s;
+    auto fields = [](auto change) {
+        BmpFields s;
         change(s);
         return s;
     };
     const std::pair<const char*, Bytes> files[] = {
-        {"not BM", bmp_file(spec([](BmpSpec& s) { s.magic = "BA"; }), pixels, colours)},
-        {"4 bits", bmp_file(spec([](BmpSpec& s) { s.bits = 4; }), pixels, colours)},
-        {"24 bits", bmp_file(spec([](BmpSpec& s) { s.bits = 24; }), pixels, colours)},
-        {"run-length 8", bmp_file(spec([](BmpSpec& s) { s.compression = 1; }), pixels, colours)},
-        {"two planes", bmp_file(spec([](BmpSpec& s) { s.planes = 2; }), pixels, colours)},
-        {"12-byte header", bmp_file(spec([](BmpSpec& s) { s.info_size = 12; }), pixels, colours)},
-        {"64-byte header", bmp_file(spec([](BmpSpec& s) { s.info_size = 64; }), pixels, colours)},
-        {"more than 256 colours", bmp_file(spec([](BmpSpec& s) { s.colours_used = 257; }), pixels, colours)},
-        {"width 0", bmp_file(spec([](BmpSpec& s) { s.width = 0; s.height = 0; }), {}, colours)},
-        {"height 0", bmp_file(spec([](BmpSpec& s) { s.height = 0; }), {}, colours)},
+        {"not BM", bmp_file(fields([](BmpFields& s) { s.magic = "BA"; }), pixels, colours)},
+        {"4 bits", bmp_file(fields([](BmpFields& s) { s.bits = 4; }), pixels, colours)},
+        {"24 bits", bmp_file(fields([](BmpFields& s) { s.bits = 24; }), pixels, colours)},
+        {"run-length 8", bmp_file(fields([](BmpFields& s) { s.compression = 1; }), pixels, colours)},
+        {"two planes", bmp_file(fields([](BmpFields& s) { s.planes = 2; }), pixels, colours)},
+        {"12-byte header", bmp_file(fields([](BmpFields& s) { s.info_size = 12; }), pixels, colours)},
+        {"64-byte header", bmp_file(fields([](BmpFields& s) { s.info_size = 64; }), pixels, colours)},
+        {"more than 256 colours", bmp_file(fields([](BmpFields& s) { s.colours_used = 257; }), pixels, colours)},
+        {"width 0", bmp_file(fields([](BmpFields& s) { s.width = 0; s.height = 0; }), {}, colours)},
+        {"height 0", bmp_file(fields([](BmpFields& s) { s.height = 0; }), {}, colours)},
     };
     const auto before = dac();
     img_load_bmp(path("missing.bmp").c_str(), 0, 0, pal, 0, fb);
@@ -185,7 +185,7 @@ TEST_F(Bmp, FilesItDoesNotReadChangeNothing)
         img_load_bmp(p.c_str(), 0, 0, pal, 0, fb);
         expect_untouched(before, what);
     }
-    const Bytes good = bmp_file(BmpSpec{}, pixels, colours);
+    const Bytes good = bmp_file(BmpFields{}, pixels, colours);
     Bytes inside = good;
     put32(inside, 10, 14 + 40 - 1); /* pixel data inside the header */
     const std::pair<const char*, Bytes> cut[] = {
@@ -205,7 +205,7 @@ TEST_F(Bmp, PixelDataThatEndsEarlyLeavesTheRest)
 {
     Palette colours;
     distinct_palette(colours);
-    BmpSpec s;
+    BmpFields s;
     s.width = 5;
     s.height = 3;
     const Bytes pixels = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
