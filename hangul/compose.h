@@ -11,14 +11,15 @@
 
 /* han_glyph_or:
  *  ORs one 32-byte glyph into four words holding a glyph's bytes in memory
- *  order.
+ *  order, one 8-byte load each.
  */
 inline void han_glyph_or(std::uint64_t acc[4], const std::uint8_t* glyph)
 {
-    std::uint64_t w[4];
-    std::memcpy(w, glyph, 32);
-    for (int k = 0; k < 4; k++)
-        acc[k] |= w[k];
+    for (int k = 0; k < 4; k++) {
+        std::uint64_t w;
+        std::memcpy(&w, glyph + 8 * k, 8);
+        acc[k] |= w;
+    }
 }
 
 /* han_compose_words:
