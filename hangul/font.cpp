@@ -150,9 +150,9 @@ static void han_fonts_warn(const char* path, const char* problem)
  */
 static void han_fonts_read(const char* path, std::uint8_t* dst, std::uint32_t size)
 {
-    std::FILE* f = std::fopen(path, "rb");
+    std::FILE* f = path ? std::fopen(path, "rb") : nullptr;
     if (!f) {
-        han_fonts_warn(path, "cannot be opened; its glyphs stay as they were");
+        han_fonts_warn(path ? path : "(none)", "cannot be opened; its glyphs stay as they were");
         return;
     }
     /* Read through a scratch block so that a short read changes only the
