@@ -16,17 +16,17 @@
 #include <algorithm>
 #include <cstring>
 
-/* img_rle_span:
- *  writes the decoded positions [from, to) that fall inside the window
- *  [lo, hi); position p is byte x0 + p of the frame-buffer row.
+/* img_rle_fill:
+ *  sets bytes [from, to) of the frame buffer, when there are any.
  */
-static inline void img_rle_span(std::uint8_t* row, std::int64_t x0, std::int64_t from, std::int64_t to,
-                                std::int64_t lo, std::int64_t hi, std::uint8_t value)
+static inline void img_rle_fill(std::uint8_t* fb, std::int64_t from, std::int64_t to, std::uint8_t value)
 {
-    const std::int64_t a = std::max(from, lo);
-    const std::int64_t b = std::min(to, hi);
-    if (a < b)
-        std::memset(row + x0 + a, value, static_cast<std::size_t>(b - a));
+    if (to - from > 8) {
+        std::memset(fb + from, value, static_cast<std::size_t>(to - from));
+        return;
+    }
+    for (std::int64_t i = from; i < to; i++)
+        fb[i] = value;
 }
 
 /* img_rle_decode:
@@ -40,38 +40,66 @@ void img_rle_decode(ImgReader* r, const ImgRleTarget& t, FrameBuffer fb)
      * frame buffer are lo <= p < hi.  The picture window [lo, pic_hi) and the
      * surplus window [over_lo, hi) are the positions that may be written. */
     const std::int64_t row_bytes = t.row_bytes;
-    const std::int64_t lo = std::max<std::int64_t>(0, -static_cast<std::int64_t>(t.x0));
-    const std::int64_t hi = static_cast<std::int64_t>(GFX_WIDTH) - t.x0;
+    const std::int64_t x0 = t.x0;
+    const std::int64_t lo = std::max<std::int64_t>(0, -x0);
+    const std::int64_t hi = static_cast<std::int64_t>(GFX_WIDTH) - x0;
     const std::int64_t pic_hi = std::min<std::int64_t>(t.width, hi);
     const std::int64_t over_lo = std::max(row_bytes, lo);
-    const std::int64_t x0 = t.x0;
     const std::uint8_t* map = t.map;
+    /* the file value that is not written: 0 when transparent, else none */
+    const int clear = t.transparent ? 0 : -1;
+
+    /* The reader's chunk walked through local pointers: stores into the
+     * frame buffer cannot then make the compiler reload the reader's state
+     * for every byte. */
+    const std::uint8_t* s = r->chunk + r->pos;
+    const std::uint8_t* e = r->chunk + r->len;
+    auto fetch = [&](std::uint8_t* out) {
+        if (s != e) {
+            *out = *s++;
+            return true;
+        }
+        r->pos = r->len;
+        const std::uint8_t b = img_read_refill(r);
+        if (r->eof)
+            return false;
+        s = r->chunk + r->pos;
+        e = r->chunk + r->len;
+        *out = b;
+        return true;
+    };
+
     for (std::uint32_t row = 0; row < t.height; row++) {
         const std::int64_t y = static_cast<std::int64_t>(t.y0) + row;
         if (y >= GFX_HEIGHT)
-            return;
+            break;
+        /* a row above the frame buffer is decoded with empty windows */
         const bool shown = y >= 0;
-        std::uint8_t* rowp = shown ? fb + y * GFX_WIDTH : nullptr;
+        const std::int64_t base = shown ? y * GFX_WIDTH + x0 : 0;
+        const std::int64_t plo = shown ? lo : 0, phi = shown ? pic_hi : 0;
+        const std::int64_t olo = shown ? over_lo : 0, ohi = shown ? hi : 0;
         std::int64_t p = 0;
         while (p < row_bytes) {
-            const std::uint8_t c = img_read_u8(r);
-            if (r->eof)
+            std::uint8_t c;
+            if (!fetch(&c))
                 return;
             if ((c & 0xC0) != 0xC0) {
-                if (shown && p >= lo && p < pic_hi && !(t.transparent && c == 0))
-                    rowp[x0 + p] = map[c];
+                if (p >= plo && p < phi && c != clear)
+                    fb[base + p] = map[c];
                 p++;
                 continue;
             }
             const std::int64_t n = c & 0x3F;
-            const std::uint8_t v = img_read_u8(r);
-            if (r->eof)
+            std::uint8_t v;
+            if (!fetch(&v))
                 return;
-            if (shown && !(t.transparent && v == 0)) {
-                img_rle_span(rowp, x0, p, p + n, lo, pic_hi, map[v]);
-                img_rle_span(rowp, x0, p, p + n, over_lo, hi, map[v]);
+            if (v != clear) {
+                img_rle_fill(fb, base + std::max(p, plo), base + std::min(p + n, phi), map[v]);
+                if (p + n > olo)
+                    img_rle_fill(fb, base + std::max(p, olo), base + std::min(p + n, ohi), map[v]);
             }
             p += n;
         }
     }
+    r->pos = static_cast<std::uint32_t>(s - r->chunk);
 }
