@@ -114,14 +114,17 @@ void han_blit_glyph(std::int32_t x, std::int32_t y, const std::uint8_t* bits, st
                     FrameBuffer fb)
 {
     const std::uint8_t row_step = keep_colour ? 0 : step;
+    width = width == 16 ? 16 : 8;
+    /* Wholly outside: nothing to draw (tested first, so no sum below can
+     * overflow whatever the coordinates). */
+    if (x >= GFX_WIDTH || y >= GFX_HEIGHT || x <= -width || y <= -16)
+        return;
     if (x >= 0 && y >= 0 && x + width <= GFX_WIDTH && y + 16 <= GFX_HEIGHT) {
         han_blit_inside(fb + y * GFX_WIDTH + x, bits, width, colour, row_step);
         return;
     }
     const int lo = x < 0 ? -x : 0;
     const int hi = GFX_WIDTH - x < width ? GFX_WIDTH - x : width;
-    if (y >= GFX_HEIGHT || y + 16 <= 0 || lo >= hi)
-        return;
     const int r0 = y < 0 ? -y : 0;
     const int r1 = y + 16 > GFX_HEIGHT ? GFX_HEIGHT - y : 16;
     /* Column c is bit 15 - c; keep the columns with 0 <= x + c < 640. */

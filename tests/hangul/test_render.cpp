@@ -285,6 +285,23 @@ TEST_F(Render, ClipsAtAllFourEdges)
     }
 }
 
+/* The blit itself takes 32-bit coordinates: far off ones draw nothing. */
+TEST_F(Render, BlitFarOutsideDrawsNothing)
+{
+    std::uint8_t g[32];
+    std::memset(g, 0xFF, sizeof g);
+    const std::int32_t far[][2] = {
+        {INT32_MIN, 0}, {INT32_MAX, 0}, {0, INT32_MIN}, {0, INT32_MAX},
+        {INT32_MAX, INT32_MAX}, {INT32_MIN, INT32_MIN}, {-16, 0}, {640, 0}, {0, -16}, {0, 480},
+    };
+    for (const auto& p : far)
+        for (std::uint8_t width : {8, 16})
+            han_blit_glyph(p[0], p[1], g, width, 9, 0, 2, fb);
+    EXPECT_EQ(changed(), "");
+    han_blit_glyph(-15, -15, g, 16, 9, 1, 0, fb);
+    EXPECT_EQ(changed(), "0,0=9\n");
+}
+
 TEST(RenderOutlineMask, ZeroOutlineGivesAnEmptyMask)
 {
     std::uint8_t wide[32], narrow[16];
