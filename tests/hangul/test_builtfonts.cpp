@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <bit>
 #include <cstdio>
@@ -48,6 +49,12 @@ std::map<char32_t, std::vector<std::uint8_t>> built_unifont(const std::vector<st
         glyphs[cp] = bytes;
     }
     return glyphs;
+}
+
+/* A scratch name of this process's own: ctest runs tests side by side. */
+std::string built_scratch(const std::string& name)
+{
+    return testing::TempDir() + "hanframe-fonts-" + std::to_string(getpid()) + "-" + name;
 }
 
 int built_ink(const std::uint8_t* g, int size)
@@ -126,7 +133,7 @@ TEST_F(BuiltFonts, SingleByteGlyphs)
 
 TEST(BuiltFontsBuilder, SameUnifontSameBytes)
 {
-    const std::string dir = testing::TempDir() + "fontbuild_again";
+    const std::string dir = built_scratch("again");
     const std::string command = "mkdir -p " + dir + " && " HF_BINARY_DIR "/tools/fontbuild/hf_fontbuild --unifont " +
                                 HF_UNIFONT_HEX + " --out " + dir + " > " + dir + "/log.txt";
     const int raw = std::system(command.c_str());
@@ -141,9 +148,9 @@ TEST(BuiltFontsBuilder, SameUnifontSameBytes)
 
 TEST(BuiltFontsBuilder, MissingUnifontIsOneLine)
 {
-    const std::string err = testing::TempDir() + "fontbuild_err.txt";
+    const std::string err = built_scratch("err.txt");
     const std::string command = HF_BINARY_DIR "/tools/fontbuild/hf_fontbuild --unifont /nonexistent.hex --out " +
-                                testing::TempDir() + " 2> " + err;
+                                built_scratch("none") + " 2> " + err;
     const int raw = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) != 0);
     const std::string text = built_read(err);
