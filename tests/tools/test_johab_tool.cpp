@@ -42,6 +42,7 @@ JohabRun johab_tool(const std::string& args)
 }
 
 struct JohabPair {
+    const char* name;
     const char* utf8;
     const char* hex;
 };
@@ -60,9 +61,10 @@ TEST_P(JohabTool, EncodesAndDecodes)
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, JohabTool,
-                         testing::Values(JohabPair{"한A", "D0 65 41"},
-                                         JohabPair{"문자없음", "A2 85 B8 61 B4 F4 B7 71"},
-                                         JohabPair{"ㄱㅏ ㄳ", "88 41 84 61 20 84 44"}));
+                         testing::Values(JohabPair{"syllable_and_letter", "한A", "D0 65 41"},
+                                         JohabPair{"demo_text", "문자없음", "A2 85 B8 61 B4 F4 B7 71"},
+                                         JohabPair{"lone_jamo", "ㄱㅏ ㄳ", "88 41 84 61 20 84 44"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(JohabToolDecode, TakesHexWithOrWithoutSpaces)
 {
@@ -72,6 +74,7 @@ TEST(JohabToolDecode, TakesHexWithOrWithoutSpaces)
 }
 
 struct JohabFault {
+    const char* name;
     const char* args;
     const char* says;
 };
@@ -90,14 +93,15 @@ TEST_P(JohabToolErrors, OneLineAndAFailingStatus)
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, JohabToolErrors,
-                         testing::Values(JohabFault{"encode '漢字'", "U+6F22"},
-                                         JohabFault{"encode \"$(printf '\\303')\"", "UTF-8"},
-                                         JohabFault{"decode D0", "second byte"},
-                                         JohabFault{"decode 84 41", "0x8441"},
-                                         JohabFault{"decode D06", "odd"},
-                                         JohabFault{"decode 'xy'", "hex"},
-                                         JohabFault{"decode 41 00 42", "00"},
-                                         JohabFault{"frobnicate", "usage"},
-                                         JohabFault{"", "usage"}));
+                         testing::Values(JohabFault{"hanja", "encode '漢字'", "U+6F22"},
+                                         JohabFault{"bad_utf8", "encode \"$(printf '\\303')\"", "UTF-8"},
+                                         JohabFault{"cut_code", "decode D0", "second byte"},
+                                         JohabFault{"all_fill", "decode 84 41", "0x8441"},
+                                         JohabFault{"odd_digits", "decode D06", "odd"},
+                                         JohabFault{"not_hex", "decode 'xy'", "hex"},
+                                         JohabFault{"nul_byte", "decode 41 00 42", "00"},
+                                         JohabFault{"unknown_word", "frobnicate", "usage"},
+                                         JohabFault{"nothing", "", "usage"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
