@@ -76,6 +76,9 @@ void bench_draw(benchmark::State& state, std::uint8_t flags)
         bench_caption_chars(), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+/* BM_han_draw_caption, BM_han_draw_caption_outline_ramp:
+ *  The caption drawn plain, and with both text flags.
+ */
 void BM_han_draw_caption(benchmark::State& state) { bench_draw(state, 0); }
 void BM_han_draw_caption_outline_ramp(benchmark::State& state)
 {
