@@ -127,8 +127,8 @@ int run_run(int argc, char** argv)
 const HfCommandRegistrar run_command(
     {"run",
      "[--program demo|showcase] [--keys SCRIPT] [--hangul TEXT] [--png FILE] [--png-at N:FILE] [--johab] [--dir DIR]",
-     "run the demo (or the showcase) headless on the stepped emulated PC, typing a key script; "
-     "SCRIPT: US-layout characters and {Enter} {Backspace} {Right} {Shift+Space} {Shift+t} ...",
+     "run the demo (or the showcase) headless, typing a key script: US-layout characters and\n"
+     "             {Enter} {Backspace} {Right} {Shift+Space} {Shift+t} ...; prints the sentence",
      run_run});
 
 } // namespace
