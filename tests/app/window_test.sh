@@ -50,3 +50,22 @@ if [[ $status -ne 0 || "$sentence" != "한 글" ]]; then
   exit 1
 fi
 echo "window test: the demo printed '$sentence' and exited 0"
+
+# Ctrl+C in the terminal ends the demo at any point, window and all.
+./hanframe-demo > "$log/out2.txt" 2> "$log/err2.txt" &
+demo=$!
+timeout 20 xdotool search --sync --name '^hanframe$' > /dev/null ||
+  { echo "window test: the second demo opened no window"; exit 1; }
+sleep 0.5
+kill -INT $demo
+timeout 10 tail --pid=$demo -f /dev/null || { echo "window test: Ctrl+C did not end the demo"; exit 1; }
+status=0
+wait $demo || status=$?
+if [[ $status -ne 130 || -s "$log/out2.txt" ]]; then
+  echo "window test: after Ctrl+C exit status $status (expected 130) and output '$(cat "$log/out2.txt")'"
+  exit 1
+fi
+if xdotool search --name '^hanframe$' > /dev/null 2>&1; then
+  echo "window test: the window stayed after Ctrl+C"; exit 1
+fi
+echo "window test: Ctrl+C ended the demo with status 130"
