@@ -232,7 +232,11 @@ void han_draw_string(std::int16_t x, std::int16_t y, const std::uint8_t* text,
              * words to the frame buffer. */
             std::uint8_t* line = fb + y * GFX_WIDTH + pen;
             if (b < 0x80) {
-                han_blit_inside(line, han_fonts.ascii_glyphs[b], 8, colour, step);
+                /* A blank glyph (the space) writes nothing: skip it. */
+                std::uint64_t half[2];
+                std::memcpy(half, han_fonts.ascii_glyphs[b], 16);
+                if (half[0] | half[1])
+                    han_blit_inside(line, han_fonts.ascii_glyphs[b], 8, colour, step);
             } else {
                 std::uint64_t words[4];
                 han_compose_words(static_cast<JohabCode>(b << 8 | text[i]), words);
