@@ -9,25 +9,15 @@
 
 #include "hangul/hangul.h"
 
-/* han_glyph_or:
- *  ORs one 32-byte glyph into four words holding a glyph's bytes in memory
- *  order, one 8-byte load each.
- */
-inline void han_glyph_or(std::uint64_t acc[4], const std::uint8_t* glyph)
-{
-    for (int k = 0; k < 4; k++) {
-        std::uint64_t w;
-        std::memcpy(&w, glyph + 8 * k, 8);
-        acc[k] |= w;
-    }
-}
+/* A glyph with no ink, standing in for an absent part. */
+inline constexpr std::uint8_t han_blank_glyph[32] = {};
 
-/* han_compose_words:
+/* han_compose_parts:
  *  Splits code into its glyph indexes, picks each part's set from its
- *  neighbours and whether there is a final, and ORs the parts into acc
- *  (the 32 glyph bytes in memory order).
+ *  neighbours and whether there is a final, and gives the three glyphs to
+ *  overlay (han_blank_glyph for an absent part).
  */
-inline void han_compose_words(JohabCode code, std::uint64_t acc[4])
+inline void han_compose_parts(JohabCode code, const std::uint8_t* parts[3])
 {
     const std::uint8_t ci = johab_initial_index[johab_initial(code)];
     const std::uint8_t vi = johab_medial_index[johab_medial(code)];
@@ -41,13 +31,21 @@ inline void han_compose_words(JohabCode code, std::uint64_t acc[4])
         is = han_initial_set_nofinal[vi];
         ms = han_medial_set_nofinal[ci];
     }
-    acc[0] = acc[1] = acc[2] = acc[3] = 0;
-    if (ci != 0)
-        han_glyph_or(acc, han_fonts.initial_sets[is][ci]);
-    if (vi != 0)
-        han_glyph_or(acc, han_fonts.medial_sets[ms][vi]);
-    if (fi != 0)
-        han_glyph_or(acc, han_fonts.final_sets[fs][fi]);
+    parts[0] = ci ? han_fonts.initial_sets[is][ci] : han_blank_glyph;
+    parts[1] = vi ? han_fonts.medial_sets[ms][vi] : han_blank_glyph;
+    parts[2] = fi ? han_fonts.final_sets[fs][fi] : han_blank_glyph;
+}
+
+/* han_compose_word:
+ *  Word k (bytes 8k to 8k+7, rows 4k to 4k+3) of the composed glyph.
+ */
+inline std::uint64_t han_compose_word(const std::uint8_t* const parts[3], int k)
+{
+    std::uint64_t a, b, c;
+    std::memcpy(&a, parts[0] + 8 * k, 8);
+    std::memcpy(&b, parts[1] + 8 * k, 8);
+    std::memcpy(&c, parts[2] + 8 * k, 8);
+    return a | b | c;
 }
 
 /* han_word_byte:

@@ -184,7 +184,10 @@ void han_load_fonts(const char* hangul_path, const char* ascii_path)
  */
 void han_compose_glyph(JohabCode code, std::uint8_t out[32])
 {
-    std::uint64_t acc[4];
-    han_compose_words(code, acc);
-    std::memcpy(out, acc, 32);
+    const std::uint8_t* parts[3];
+    han_compose_parts(code, parts);
+    for (int k = 0; k < 4; k++) {
+        const std::uint64_t w = han_compose_word(parts, k);
+        std::memcpy(out + 8 * k, &w, 8);
+    }
 }

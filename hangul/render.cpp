@@ -83,16 +83,16 @@ static inline void han_blit_inside(std::uint8_t* line, const std::uint8_t* bits,
     }
 }
 
-/* han_blit_words:
- *  The blit of a composed 16x16 glyph (four words, bytes in memory order)
- *  wholly inside the frame buffer.
+/* han_blit_composed:
+ *  The blit of a syllable wholly inside the frame buffer, straight from its
+ *  parts: each word of rows is composed and drawn at once, never stored.
  */
-static inline void han_blit_words(std::uint8_t* line, const std::uint64_t w[4], std::uint8_t colour,
-                                  std::uint8_t row_step)
+static inline void han_blit_composed(std::uint8_t* line, const std::uint8_t* const parts[3],
+                                     std::uint8_t colour, std::uint8_t row_step)
 {
     std::uint8_t c = colour;
     for (int k = 0; k < 4; k++) {
-        const std::uint64_t word = w[k];
+        const std::uint64_t word = han_compose_word(parts, k);
         /* Four rows a word, with constant shifts. */
         for (int j = 0; j < 8; j += 2, line += GFX_WIDTH) {
             const std::uint64_t fill = 0x0101010101010101ull * c;
@@ -238,9 +238,9 @@ void han_draw_string(std::int16_t x, std::int16_t y, const std::uint8_t* text,
                 if (half[0] | half[1])
                     han_blit_inside(line, han_fonts.ascii_glyphs[b], 8, colour, step);
             } else {
-                std::uint64_t words[4];
-                han_compose_words(static_cast<JohabCode>(b << 8 | text[i]), words);
-                han_blit_words(line, words, colour, step);
+                const std::uint8_t* parts[3];
+                han_compose_parts(static_cast<JohabCode>(b << 8 | text[i]), parts);
+                han_blit_composed(line, parts, colour, step);
             }
             pen += width;
             continue;
@@ -253,11 +253,14 @@ void han_draw_string(std::int16_t x, std::int16_t y, const std::uint8_t* text,
                 for (int r = 0; r < 16; r++)
                     rows[r] = static_cast<std::uint32_t>(han_fonts.ascii_glyphs[b][r]) << 8;
             } else {
-                std::uint64_t words[4];
-                han_compose_words(static_cast<JohabCode>(b << 8 | text[i]), words);
-                for (int r = 0; r < 16; r++)
-                    rows[r] = static_cast<std::uint32_t>(han_word_byte(words[r >> 2], 2 * (r & 3)) << 8 |
-                                                         han_word_byte(words[r >> 2], 2 * (r & 3) + 1));
+                const std::uint8_t* parts[3];
+                han_compose_parts(static_cast<JohabCode>(b << 8 | text[i]), parts);
+                for (int k = 0; k < 4; k++) {
+                    const std::uint64_t word = han_compose_word(parts, k);
+                    for (int j = 0; j < 4; j++)
+                        rows[4 * k + j] = static_cast<std::uint32_t>(han_word_byte(word, 2 * j) << 8 |
+                                                                     han_word_byte(word, 2 * j + 1));
+                }
             }
             std::uint8_t* line = fb + y * GFX_WIDTH + pen;
             han_blit_rows(line, rows, width, colour, step);
