@@ -145,12 +145,19 @@ void han_blit_glyph(std::int32_t x, std::int32_t y, const std::uint8_t* bits, st
 /* han_outline_rows:
  *  The outline of a glyph given as 16 rows of bits (cell: the bits that
  *  lie inside the cell): each stroke pixel spread to its four neighbours
- *  inside the cell, the strokes themselves taken out.
+ *  inside the cell, the strokes themselves taken out.  A 16-pixel row is
+ *  spread as its two bytes, each by itself, as the font's glyphs are kept:
+ *  a stroke in column 7 does not mark column 8, nor one in column 8
+ *  column 7.
  */
 static inline void han_outline_rows(const std::uint32_t b[16], std::uint32_t m[16], std::uint32_t cell)
 {
+    /* Bits a sideways spread may not reach: the first pixel of the second
+     * byte from the first, and the last of the first byte from the second. */
+    const std::uint32_t right = cell == 0xFFFFu ? ~0x0080u : ~0u;
+    const std::uint32_t left = cell == 0xFFFFu ? ~0x0100u : ~0u;
     for (int r = 0; r < 16; r++)
-        m[r] = (b[r] | b[r] >> 1 | b[r] << 1) & cell;
+        m[r] = (b[r] | ((b[r] >> 1) & right) | ((b[r] << 1) & left)) & cell;
     for (int r = 0; r < 15; r++)
         m[r + 1] |= b[r];
     for (int r = 1; r < 16; r++)
@@ -161,9 +168,7 @@ static inline void han_outline_rows(const std::uint32_t b[16], std::uint32_t m[1
 
 /* han_outline_mask:
  *  Replaces the glyph by the ring of pixels around its strokes (outline
- *  1) or by nothing (outline 0).  A 16x16 row spreads as one 16-pixel
- *  word, so strokes meeting the middle of the cell from either side are
- *  ringed there too.
+ *  1) or by nothing (outline 0).  Each byte of a row spreads by itself.
  */
 void han_outline_mask(std::uint8_t* glyph, std::uint8_t size, std::uint8_t outline)
 {

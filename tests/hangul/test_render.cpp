@@ -160,10 +160,10 @@ TEST_F(Render, OutlineStaysInsideTheCell)
         {"narrow bottom right", false, 7, 15, {{6, 15}, {7, 14}}},
         {"wide top right", true, 15, 0, {{14, 0}, {15, 1}}},
         {"wide bottom left", true, 0, 15, {{1, 15}, {0, 14}}},
-        /* Rows of 16 spread as one word: the middle of the cell is ringed
-         * from both sides. */
-        {"wide column 7", true, 7, 8, {{6, 8}, {8, 8}, {7, 7}, {7, 9}}},
-        {"wide column 8", true, 8, 8, {{7, 8}, {9, 8}, {8, 7}, {8, 9}}},
+        /* Each byte of a 16-pixel row spreads by itself: nothing crosses
+         * between columns 7 and 8. */
+        {"wide column 7", true, 7, 8, {{6, 8}, {7, 7}, {7, 9}}},
+        {"wide column 8", true, 8, 8, {{9, 8}, {8, 7}, {8, 9}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
