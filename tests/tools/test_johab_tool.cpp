@@ -1,44 +1,17 @@
 // `hanframe johab encode|decode`, run as a process.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
+#include "tests/tools/tool_run.h"
 
-#include <sys/wait.h>
-
-#include <fstream>
-#include <sstream>
 #include <string>
 
 namespace {
 
-/* A file name of this process's own: ctest runs tests side by side. */
-std::string tool_stem()
-{
-    static int calls = 0;
-    return testing::TempDir() + "hanframe-johab-" + std::to_string(getpid()) + "-" + std::to_string(++calls);
-}
-
-
-struct JohabRun {
-    int status;
-    std::string out, err;
-};
-
-std::string johab_read(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using JohabRun = ToolRun;
 
 JohabRun johab_tool(const std::string& args)
 {
-    const std::string out = tool_stem() + ".out", err = tool_stem() + ".err";
-    const std::string command =
-        std::string(HF_BINARY_DIR "/tools/hanframe johab ") + args + " > " + out + " 2> " + err;
-    const int raw = std::system(command.c_str());
-    return JohabRun{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, johab_read(out), johab_read(err)};
+    return tool_run("johab " + args);
 }
 
 struct JohabPair {

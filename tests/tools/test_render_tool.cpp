@@ -2,50 +2,22 @@
 // as a process the way a person runs it.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <sys/wait.h>
-
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "hangul/hangul.h"
 #include "platform/host/png_io.h"
+#include "tests/tools/tool_run.h"
 
 namespace {
 
-/* A file name of this process's own: ctest runs tests side by side. */
-std::string tool_stem()
-{
-    static int calls = 0;
-    return testing::TempDir() + "hanframe-render-" + std::to_string(getpid()) + "-" + std::to_string(++calls);
-}
-
-
-struct RenderRun {
-    int status;
-    std::string out, err;
-};
-
-std::string render_read(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using RenderRun = ToolRun;
 
 /* Runs hanframe render with arguments already shell-quoted. */
 RenderRun render_tool(const std::string& args)
 {
-    const std::string out = tool_stem() + ".out", err = tool_stem() + ".err";
-    const std::string command =
-        std::string(HF_BINARY_DIR "/tools/hanframe render ") + args + " > " + out + " 2> " + err;
-    const int raw = std::system(command.c_str());
-    return RenderRun{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, render_read(out), render_read(err)};
+    return tool_run("render " + args);
 }
 
 struct RenderLook {

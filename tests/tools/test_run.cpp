@@ -2,45 +2,18 @@
 // run as a process.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-
-#include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
+
+#include "tests/tools/tool_run.h"
 
 namespace {
 
-struct RunResult {
-    int status;
-    std::string out, err;
-};
+using RunResult = ToolRun;
 
-std::string read_file(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-/* Runs hanframe with the given arguments (shell-quoted by the caller). */
 RunResult hanframe(const std::string& args)
 {
-    /* ctest runs tests side by side: every call has files of its own. */
-    static int calls = 0;
-    const std::string stem = testing::TempDir() + "hanframe-run-" + std::to_string(getpid()) + "-" +
-                             std::to_string(++calls);
-    const std::string out = stem + ".out", err = stem + ".err";
-    const std::string command = std::string(HF_BINARY_DIR "/tools/hanframe ") + args + " > " + out + " 2> " + err;
-    const int raw = std::system(command.c_str());
-    RunResult result{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read_file(out), read_file(err)};
-    std::remove(out.c_str());
-    std::remove(err.c_str());
-    return result;
+    return tool_run(args);
 }
 
 } // namespace
@@ -62,16 +35,16 @@ TEST(RunTool, TypesKoreanTextAsTwoSetKeys)
 
 TEST(RunTool, WritesTheFramesAskedForAndTheSameScriptGivesTheSamePictures)
 {
-    const std::string stem = testing::TempDir() + "hanframe-run-" + std::to_string(getpid());
+    const std::string stem = tool_stem();
     const std::string a = stem + "-a.png", b = stem + "-b.png", third = stem + "-3.png";
     const std::string script = "run --keys '{Shift+Space}gk{Enter}{Enter}' ";
     ASSERT_EQ(hanframe(script + "--png " + a + " --png-at 3:" + third).status, 0);
     ASSERT_EQ(hanframe(script + "--png " + b).status, 0);
-    const std::string first = read_file(a);
+    const std::string first = tool_read_file(a);
     EXPECT_GT(first.size(), 1000u);
     EXPECT_EQ(first.substr(1, 3), "PNG");
-    EXPECT_EQ(first, read_file(b));
-    EXPECT_NE(read_file(third), first) << "frame 3 still shows the editor, the last one the result";
+    EXPECT_EQ(first, tool_read_file(b));
+    EXPECT_NE(tool_read_file(third), first) << "frame 3 still shows the editor, the last one the result";
 }
 
 TEST(RunTool, FailuresAreOneLineAndNonZero)
