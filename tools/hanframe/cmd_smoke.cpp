@@ -9,7 +9,6 @@
 
 #include "gfx/gfx.h"
 #include "gfx/palette.h"
-#include "platform/host/png_io.h"
 #include "platform/pc_emu.h"
 #include "tools/hanframe/commands.h"
 
@@ -69,15 +68,7 @@ int smoke_run(int argc, char** argv)
     pal_set(pal);
     std::vector<std::uint8_t> fb(GFX_FB_SIZE);
     smoke_pattern(fb.data());
-    gfx_present(fb.data());
-    std::vector<std::uint8_t> rgb(GFX_FB_SIZE * 3);
-    pc_emu_scan_out(rgb.data());
-    gfx_text_mode();
-    pc_emu_stop();
-    std::string error;
-    if (!png_write_rgb(out, rgb.data(), GFX_WIDTH, GFX_HEIGHT, &error))
-        return hf_fail("smoke", "%s", error.c_str());
-    return 0;
+    return hf_display_to_png("smoke", fb.data(), out.c_str());
 }
 
 const HfCommandRegistrar smoke_command({"smoke", "[-o OUT.png]",

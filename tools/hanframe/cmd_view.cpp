@@ -15,7 +15,6 @@
 
 #include "gfx/gfx.h"
 #include "gfx/images/img.h"
-#include "platform/host/png_io.h"
 #include "platform/pc_emu.h"
 #include "tools/hanframe/commands.h"
 
@@ -160,15 +159,7 @@ int view_run(int argc, char** argv)
         base.load(base.path.c_str(), 0, 0, pal, 0, fb.data());
     pic.load(pic.path.c_str(), static_cast<std::int16_t>(x0), static_cast<std::int16_t>(y0), pal, flags,
              fb.data());
-    gfx_present(fb.data());
-    std::vector<std::uint8_t> rgb(GFX_FB_SIZE * 3);
-    pc_emu_scan_out(rgb.data());
-    gfx_text_mode();
-    pc_emu_stop();
-    std::string error;
-    if (!png_write_rgb(out, rgb.data(), GFX_WIDTH, GFX_HEIGHT, &error))
-        return hf_fail("view", "%s", error.c_str());
-    return 0;
+    return hf_display_to_png("view", fb.data(), out.c_str());
 }
 
 const HfCommandRegistrar view_command({"view", VIEW_USAGE,

@@ -20,3 +20,10 @@ struct HfCommandRegistrar {
  * returns 1, for `return hf_fail(...)`. */
 int hf_fail(const char* command, const char* format, ...)
     __attribute__((format(printf, 2, 3)));
+
+/* hf_display_to_png:
+ *  presents fb on the emulated display (mode set by the caller), reads back
+ *  what the display shows, returns to text mode, stops the machine and
+ *  writes the picture as PNG; 0, or 1 after one error line.
+ */
+int hf_display_to_png(const char* command, const unsigned char* fb, const char* out);
