@@ -12,13 +12,12 @@ for tool in Xvfb xdotool; do
   command -v $tool > /dev/null || { echo "window test: $tool is missing (scripts/setup.sh --test installs it)"; exit 1; }
 done
 
-# A free display number.
-display=
-for n in $(seq 90 140); do
-  if [[ ! -e /tmp/.X$n-lock && ! -e /tmp/.X11-unix/X$n ]]; then display=:$n; break; fi
-done
-[[ -n $display ]] || { echo "window test: no free X display number"; exit 1; }
-Xvfb "$display" -screen 0 1600x1200x24 -nolisten tcp > "$log/xvfb.txt" 2>&1 &
+# Xvfb picks a free display number itself and tells it, so two runs side
+# by side cannot take the same one.
+Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3> "$log/display.txt" > "$log/xvfb.txt" 2>&1 &
+for _ in $(seq 100); do [[ -s "$log/display.txt" ]] && break; sleep 0.1; done
+[[ -s "$log/display.txt" ]] || { echo "window test: Xvfb did not start"; cat "$log/xvfb.txt"; exit 1; }
+display=:$(head -n1 "$log/display.txt")
 export DISPLAY=$display
 for _ in $(seq 100); do xdotool getmouselocation > /dev/null 2>&1 && break; sleep 0.1; done
 
