@@ -37,7 +37,7 @@ std::atomic<std::uint64_t> pc_irq_delivered[8];
 std::mutex pc_cpu_mutex;                 /* held while a handler runs (real time) */
 std::atomic<bool> pc_irq_if{true};       /* the program's interrupt flag */
 std::atomic<bool> pc_irq_cpu_held{false}; /* the program holds pc_cpu_mutex */
-thread_local bool pc_irq_handler_depth = false;
+thread_local bool pc_irq_running_handler = false;
 
 std::thread pc_irq_thread;
 std::atomic<bool> pc_irq_thread_run{false};
@@ -111,10 +111,10 @@ void pc_irq_run(PcFarPtr vector)
     PcHandler fn = pc_irq_lookup(vector);
     if (!fn)
         return;
-    const bool outer = pc_irq_handler_depth;
-    pc_irq_handler_depth = true;
+    const bool outer = pc_irq_running_handler;
+    pc_irq_running_handler = true;
     fn();
-    pc_irq_handler_depth = outer;
+    pc_irq_running_handler = outer;
 }
 
 /* pc_irq_deliver_one:
@@ -178,12 +178,12 @@ void pc_irq_reset()
 
 bool pc_irq_in_handler()
 {
-    return pc_irq_handler_depth;
+    return pc_irq_running_handler;
 }
 
 void pc_irq_service()
 {
-    if (pc_irq_handler_depth || pc_config.mode != PcEmuMode::STEPPED)
+    if (pc_irq_running_handler || pc_config.mode != PcEmuMode::STEPPED)
         return;
     while (pc_irq_deliver_one()) {
     }
@@ -237,7 +237,7 @@ void pc_chain(PcFarPtr handler)
 
 void pc_disable_interrupts()
 {
-    if (pc_irq_handler_depth) {
+    if (pc_irq_running_handler) {
         pc_irq_if.store(false, std::memory_order_relaxed);
         return;
     }
@@ -252,7 +252,7 @@ void pc_disable_interrupts()
 void pc_enable_interrupts()
 {
     pc_irq_if.store(true, std::memory_order_relaxed);
-    if (pc_irq_handler_depth)
+    if (pc_irq_running_handler)
         return;
     if (pc_irq_cpu_held.load()) {
         pc_irq_cpu_held = false;

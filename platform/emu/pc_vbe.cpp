@@ -296,7 +296,8 @@ std::uint8_t* pc_vbe_window_ptr(std::uint32_t offset_in_window)
 
 bool pc_vbe_take_frame()
 {
-    if (!pc_vbe_frame_pending.exchange(false, std::memory_order_relaxed))
+    if (!pc_vbe_frame_pending.load(std::memory_order_relaxed) ||
+        !pc_vbe_frame_pending.exchange(false, std::memory_order_relaxed))
         return false;
     pc_vbe_frames.fetch_add(1, std::memory_order_relaxed);
     return true;
