@@ -5,7 +5,6 @@
 // it again below a caption, waits for a key and returns to the text screen.
 #include "app/demo.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -72,32 +71,18 @@ int app_demo_run()
     return 0;
 }
 
-std::string app_text_utf8(const std::uint8_t* text)
+namespace {
+
+int app_demo_main(int, char**)
 {
-    std::string out;
-    for (std::size_t i = 0; text[i];) {
-        if (text[i] < 0x80) {
-            out += static_cast<char>(text[i++]);
-            continue;
-        }
-        const std::uint8_t pair[3] = {text[i], text[i + 1], 0};
-        char utf8[8];
-        const HanConvResult r = han_johab_to_utf8(pair, utf8, sizeof utf8);
-        out += r.status == HAN_CONV_OK ? std::string(utf8, r.length) : std::string("\xEF\xBF\xBD");
-        if (!text[i + 1])
-            break;
-        i += 2;
-    }
-    return out;
+    return app_demo_run();
 }
 
-std::string app_text_hex(const std::uint8_t* text)
+const std::uint8_t* app_demo_result()
 {
-    std::string out;
-    char digits[3];
-    for (std::size_t i = 0; text[i]; i++) {
-        std::snprintf(digits, sizeof digits, "%02X", text[i]);
-        out += digits;
-    }
-    return out;
+    return app_edit_buffer;
 }
+
+} // namespace
+
+const HfProgram app_demo_program = {"demo", app_demo_main, app_demo_result};

@@ -1,9 +1,10 @@
-// demo.h - the demonstration program, for its front ends.
+// demo.h - the demonstration program.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
+
+#include "platform/program.h"
 
 /* The edit buffer: what the user typed, a mixed string, when the program
  * has ended. */
@@ -21,12 +22,6 @@ extern void* (*app_demo_alloc)(std::size_t size);
  */
 int app_demo_run();
 
-/* app_text_utf8:
- *  a mixed string as UTF-8; a code that no character stands for (a
- *  syllable begun with a vowel that took a final) becomes U+FFFD.
- */
-std::string app_text_utf8(const std::uint8_t* text);
-/* app_text_hex:
- *  the bytes of a mixed string up to its terminating 0, as hex.
- */
-std::string app_text_hex(const std::uint8_t* text);
+/* The demo as a program: it ignores its arguments, and its result is the
+ * sentence in the edit buffer. */
+extern const HfProgram app_demo_program;

@@ -339,3 +339,14 @@ int app_showcase_run()
     gfx_text_mode();
     return 0;
 }
+
+namespace {
+
+int app_showcase_main(int, char**)
+{
+    return app_showcase_run();
+}
+
+} // namespace
+
+const HfProgram app_showcase_program = {"showcase", app_showcase_main, nullptr};

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "gfx/gfx.h"
+#include "platform/program.h"
 
 /* The files it reads. */
 constexpr const char* APP_SHOWCASE_BMP = "SHOW.BMP";
@@ -103,3 +104,5 @@ inline void app_showcase_palette(Palette pal)
 /* Runs the showcase: graphics mode, pictures, fades, tint, primitives,
  * animation; ends on a key press in the text mode and returns 0. */
 int app_showcase_run();
+/* The showcase as a program: it ignores its arguments and has no result. */
+extern const HfProgram app_showcase_program;

@@ -1,10 +1,4 @@
-// showcase_main.cpp - hanframe-showcase: the showcase in a window.
-//
-// Runs from the folder that holds its pictures and fonts; a key ends it.
+// showcase_main.cpp - hanframe-showcase: the showcase, run by the platform.
 #include "app/showcase.h"
-#include "platform/host/host.h"
 
-int main()
-{
-    return host_run(host_sdl2, PcEmuMode::REAL_TIME, app_showcase_run);
-}
+int main(int argc, char** argv) { return hf_main(argc, argv, app_showcase_program); }

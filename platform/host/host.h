@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/pc_emu.h"
+#include "platform/program.h"
 
 struct HostDriver {
     const char* name;
@@ -32,9 +33,23 @@ extern const HostDriver host_sdl2;
 extern const HostDriver host_headless;
 
 /* host_run.cpp */
-/* Starts the machine in the driver's mode, runs program() with the driver
- * on the hooks, stops the machine; returns program's result. */
-int host_run(const HostDriver& driver, PcEmuMode mode, int (*program)());
+/* Starts the machine in the driver's mode, runs program(argc, argv) with
+ * the driver on the hooks, stops the machine; returns program's result. */
+int host_run(const HostDriver& driver, PcEmuMode mode, int (*program)(int argc, char** argv), int argc,
+             char** argv);
+
+/* ---- the runner (host_main.cpp; hf_main is in platform/program.h) ---- */
+/* The name the front ends put before their one-line errors: the running
+ * command's, "hanframe" until hf_main sets it. */
+extern const char* host_runner_name;
+/* True when arg is one of hf_main's own options; *takes_value tells whether
+ * the next argument is its value. */
+bool host_main_is_option(const char* arg, bool* takes_value);
+/* A mixed string as UTF-8; a code that no character stands for (a syllable
+ * begun with a vowel that took a final) becomes U+FFFD. */
+std::string host_text_utf8(const std::uint8_t* text);
+/* The bytes of a mixed string up to its terminating 0, as hex. */
+std::string host_text_hex(const std::uint8_t* text);
 
 /* ---- scan codes (host_scancode.cpp) ---- */
 /* A key of the PC keyboard in scan code set 1: its make code and whether it

@@ -107,9 +107,9 @@ void host_headless_step()
         host_step_next++;
     } else if (++host_waited > host_options.patience_frames) {
         std::fprintf(stderr,
-                     "hanframe run: the key script ran out while the program still waits for keys "
+                     "%s: the key script ran out while the program still waits for keys "
                      "(after %llu frames)\n",
-                     static_cast<unsigned long long>(host_frames));
+                     host_runner_name, static_cast<unsigned long long>(host_frames));
         pc_exit(3);
     }
     pc_emu_advance_ns(HOST_STEP_NS);
@@ -148,7 +148,7 @@ void host_headless_show_frame()
     for (const auto& [frame, path] : host_options.pngs) {
         if (frame == host_frames) {
             if (!host_headless_write(path)) {
-                std::fprintf(stderr, "hanframe run: %s\n", host_error.c_str());
+                std::fprintf(stderr, "%s: %s\n", host_runner_name, host_error.c_str());
                 pc_exit(1);
             }
             host_written[frame] = true;

@@ -16,7 +16,8 @@ void host_run_close_once()
 
 } // namespace
 
-int host_run(const HostDriver& driver, PcEmuMode mode, int (*program)())
+int host_run(const HostDriver& driver, PcEmuMode mode, int (*program)(int argc, char** argv), int argc,
+             char** argv)
 {
     PcEmuConfig config;
     config.mode = mode;
@@ -45,7 +46,7 @@ int host_run(const HostDriver& driver, PcEmuMode mode, int (*program)())
         std::fflush(stdout);
     };
     pc_emu_set_hooks(hooks);
-    const int status = program();
+    const int status = program(argc, argv);
     pc_emu_set_hooks(PcEmuHooks{});
     host_run_close_once();
     pc_emu_stop();

@@ -73,7 +73,9 @@ protected:
         host_headless_configure(options);
         /* Each run stands for a new program: no key latched by the last. */
         kbd_clear();
-        return host_run(demo_recorder, PcEmuMode::STEPPED, app_demo_run);
+        char name[] = "demo";
+        char* argv[] = {name, nullptr};
+        return host_run(demo_recorder, PcEmuMode::STEPPED, app_demo_program.run, 1, argv);
     }
 
     /* The display colour of a palette index, as the scan-out makes it. */
@@ -144,8 +146,8 @@ constexpr auto NO_TEXT = han_johab_text("문자없음");
 TEST_F(Demo, EndingWithoutAChangeShowsTheInitialText)
 {
     ASSERT_EQ(run("{Enter}{Enter}"), 0);
-    EXPECT_EQ(app_text_utf8(app_edit_buffer), "문자없음");
-    EXPECT_EQ(app_text_hex(app_edit_buffer), "A285B861B4F4B771");
+    EXPECT_EQ(host_text_utf8(app_edit_buffer), "문자없음");
+    EXPECT_EQ(host_text_hex(app_edit_buffer), "A285B861B4F4B771");
     EXPECT_EQ(pc_emu_video_mode(), 0x03) << "back to the text screen";
     ASSERT_GE(g_frames.size(), 3u);
     const Rgb& first = g_frames.front();
@@ -171,7 +173,7 @@ TEST_F(Demo, AnEmptySentenceDrawsNothingButTheCaptionShows)
 TEST_F(Demo, ATypedKoreanSentenceComesBackInUtf8)
 {
     ASSERT_EQ(run("{Backspace}{Backspace}{Backspace}{Backspace}", "한글을 입력합니다. OK", "{Enter}{Enter}"), 0);
-    EXPECT_EQ(app_text_utf8(app_edit_buffer), "한글을 입력합니다. OK");
+    EXPECT_EQ(host_text_utf8(app_edit_buffer), "한글을 입력합니다. OK");
     std::uint8_t expected[64];
     ASSERT_EQ(han_utf8_to_johab("한글을 입력합니다. OK", expected, sizeof expected).status, HAN_CONV_OK);
     expect_text(g_frames.back(), picture(), 10, 65, expected);
@@ -186,7 +188,7 @@ TEST_F(Demo, TheSameScriptGivesTheSamePictures)
     ASSERT_EQ(once.size(), g_frames.size());
     for (std::size_t i = 0; i < once.size(); i++)
         EXPECT_TRUE(once[i] == g_frames[i]) << "frame " << i + 1;
-    EXPECT_EQ(app_text_utf8(app_edit_buffer), "문자없음가");
+    EXPECT_EQ(host_text_utf8(app_edit_buffer), "문자없음가");
 }
 
 TEST_F(Demo, NoFrameBufferEndsInTextModeWithAFailureStatus)
@@ -209,5 +211,5 @@ TEST_F(Demo, MissingFilesAreNamedAndTheDemoCarriesOn)
     EXPECT_NE(err.find("HFONT.FNT"), std::string::npos) << err;
     EXPECT_NE(err.find("EFONT.FNT"), std::string::npos) << err;
     EXPECT_NE(err.find("1.PCX"), std::string::npos) << err;
-    EXPECT_EQ(app_text_utf8(app_edit_buffer), "문자없음");
+    EXPECT_EQ(host_text_utf8(app_edit_buffer), "문자없음");
 }

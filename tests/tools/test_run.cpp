@@ -69,3 +69,14 @@ TEST(RunTool, FailuresAreOneLineAndNonZero)
         EXPECT_EQ(r.out, "") << c.args;
     }
 }
+
+TEST(RunTool, TheProgramsOwnMainsRunHeadlessThroughTheSameRunner)
+{
+    const std::string keys = "--keys '{Backspace}{Backspace}{Backspace}{Backspace}{Shift+Space}gks rmf{Enter}{Enter}'";
+    const RunResult demo = tool_run_command("cd " HF_RUN_DIR " && ./hanframe-demo " + keys + " --johab");
+    EXPECT_EQ(demo.status, 0) << demo.err;
+    EXPECT_EQ(demo.out, "한 글\nD065208B69\n");
+    const RunResult stuck = tool_run_command("cd " HF_RUN_DIR " && ./hanframe-showcase --headless");
+    EXPECT_EQ(stuck.status, 3);
+    EXPECT_EQ(stuck.err.rfind("hanframe-showcase: the key script ran out", 0), 0u) << stuck.err;
+}

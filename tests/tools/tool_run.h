@@ -35,18 +35,26 @@ inline std::string tool_read_file(const std::string& path)
     return s.str();
 }
 
-/* tool_run:
- *  runs `hanframe ARGS` (ARGS already shell-quoted) and collects its exit
- *  status, standard output and standard error.
+/* tool_run_command:
+ *  runs a shell command line and collects its exit status, standard output
+ *  and standard error.
  */
-inline ToolRun tool_run(const std::string& args)
+inline ToolRun tool_run_command(const std::string& line)
 {
     const std::string stem = tool_stem();
     const std::string out = stem + ".out", err = stem + ".err";
-    const std::string command = std::string(HF_BINARY_DIR "/tools/hanframe ") + args + " > " + out + " 2> " + err;
+    const std::string command = "(" + line + ") > " + out + " 2> " + err;
     const int raw = std::system(command.c_str());
     ToolRun run{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, tool_read_file(out), tool_read_file(err)};
     std::remove(out.c_str());
     std::remove(err.c_str());
     return run;
+}
+
+/* tool_run:
+ *  runs `hanframe ARGS` (ARGS already shell-quoted).
+ */
+inline ToolRun tool_run(const std::string& args)
+{
+    return tool_run_command(std::string(HF_BINARY_DIR "/tools/hanframe ") + args);
 }

@@ -17,7 +17,6 @@
 #include "gfx/images/img.h"
 #include "gfx/images/img_write.h"
 #include "platform/host/png_io.h"
-#include "platform/pc_emu.h"
 #include "tools/hanframe/commands.h"
 
 namespace {
@@ -44,6 +43,27 @@ std::string convert_ext(const std::string& path)
     for (char& c : e)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return e;
+}
+
+/* What convert_load reads, and where it puts the picture. */
+struct ConvertLoad {
+    void (*load)(const char*, std::int16_t, std::int16_t, Palette, int, FrameBuffer) = nullptr;
+    std::string path;
+    ConvertPicture* pic = nullptr;
+    std::vector<std::uint8_t> fb;
+};
+ConvertLoad convert_load_job;
+
+/* convert_load:
+ *  the program: the loader reads the picture (and sets the display's
+ *  palette, as loaders do) into a frame buffer.
+ */
+int convert_load(int, char**)
+{
+    ConvertLoad& job = convert_load_job;
+    job.fb.assign(GFX_FB_SIZE, 0);
+    job.load(job.path.c_str(), 0, 0, job.pic->pal, 0, job.fb.data());
+    return 0;
 }
 
 /* convert_read:
@@ -105,10 +125,12 @@ bool convert_read(const std::string& path, ConvertPicture* pic)
                 path.c_str(), info.width, info.height);
         return false;
     }
-    pc_emu_start(PcEmuConfig{});
-    std::vector<std::uint8_t> fb(GFX_FB_SIZE, 0);
-    load(path.c_str(), 0, 0, pic->pal, 0, fb.data());
-    pc_emu_stop();
+    convert_load_job.load = load;
+    convert_load_job.path = path;
+    convert_load_job.pic = pic;
+    if (hf_run_on_pc("convert", convert_load, nullptr) != 0)
+        return false;
+    const std::vector<std::uint8_t>& fb = convert_load_job.fb;
     pic->width = static_cast<int>(info.width);
     pic->height = static_cast<int>(info.height);
     pic->pixels.resize(static_cast<std::size_t>(pic->width) * pic->height);

@@ -9,7 +9,6 @@
 
 #include "gfx/gfx.h"
 #include "gfx/palette.h"
-#include "platform/pc_emu.h"
 #include "tools/hanframe/commands.h"
 
 namespace {
@@ -52,6 +51,22 @@ void smoke_pattern(FrameBuffer fb)
     }
 }
 
+/* smoke_draw:
+ *  the program: the mode, the palette and the pattern, presented once.
+ */
+int smoke_draw(int, char**)
+{
+    gfx_init();
+    Palette pal;
+    smoke_palette(pal);
+    pal_set(pal);
+    std::vector<std::uint8_t> fb(GFX_FB_SIZE);
+    smoke_pattern(fb.data());
+    gfx_present(fb.data());
+    gfx_text_mode();
+    return 0;
+}
+
 int smoke_run(int argc, char** argv)
 {
     std::string out = "smoke.png";
@@ -61,14 +76,7 @@ int smoke_run(int argc, char** argv)
         else
             return hf_fail("smoke", "unknown argument '%s' (usage: hanframe smoke [-o OUT.png])", argv[i]);
     }
-    pc_emu_start(PcEmuConfig{});
-    gfx_init();
-    Palette pal;
-    smoke_palette(pal);
-    pal_set(pal);
-    std::vector<std::uint8_t> fb(GFX_FB_SIZE);
-    smoke_pattern(fb.data());
-    return hf_display_to_png("smoke", fb.data(), out.c_str());
+    return hf_run_on_pc("smoke", smoke_draw, out.c_str());
 }
 
 const HfCommandRegistrar smoke_command({"smoke", "[-o OUT.png]",

@@ -15,7 +15,6 @@
 
 #include "gfx/gfx.h"
 #include "gfx/images/img.h"
-#include "platform/pc_emu.h"
 #include "tools/hanframe/commands.h"
 
 namespace {
@@ -74,6 +73,33 @@ bool view_check(const std::string& path, ViewPicture* pic, ImgKind* kind_out)
     pic->path = path;
     *kind_out = kind;
     return true;
+}
+
+/* What view_draw shows: the pictures, checked, and the options. */
+struct ViewJob {
+    ViewPicture pic, base;
+    long x0 = 0, y0 = 0, fill = 0;
+    int flags = 0;
+};
+ViewJob view_job;
+
+/* view_draw:
+ *  the program: the mode, the pictures loaded into a frame buffer, which is
+ *  presented once.
+ */
+int view_draw(int, char**)
+{
+    const ViewJob& job = view_job;
+    gfx_init();
+    std::vector<std::uint8_t> fb(GFX_FB_SIZE, static_cast<std::uint8_t>(job.fill));
+    Palette pal;
+    if (job.base.load)
+        job.base.load(job.base.path.c_str(), 0, 0, pal, 0, fb.data());
+    job.pic.load(job.pic.path.c_str(), static_cast<std::int16_t>(job.x0), static_cast<std::int16_t>(job.y0), pal,
+                 job.flags, fb.data());
+    gfx_present(fb.data());
+    gfx_text_mode();
+    return 0;
 }
 
 /* view_parse_int:
@@ -151,15 +177,8 @@ int view_run(int argc, char** argv)
     if (!under.empty() && !view_check(under, &base, &base_kind))
         return 1;
 
-    pc_emu_start(PcEmuConfig{});
-    gfx_init();
-    std::vector<std::uint8_t> fb(GFX_FB_SIZE, static_cast<std::uint8_t>(fill));
-    Palette pal;
-    if (base.load)
-        base.load(base.path.c_str(), 0, 0, pal, 0, fb.data());
-    pic.load(pic.path.c_str(), static_cast<std::int16_t>(x0), static_cast<std::int16_t>(y0), pal, flags,
-             fb.data());
-    return hf_display_to_png("view", fb.data(), out.c_str());
+    view_job = ViewJob{pic, base, x0, y0, fill, flags};
+    return hf_run_on_pc("view", view_draw, out.c_str());
 }
 
 const HfCommandRegistrar view_command({"view", VIEW_USAGE,

@@ -21,9 +21,15 @@ struct HfCommandRegistrar {
 int hf_fail(const char* command, const char* format, ...)
     __attribute__((format(printf, 2, 3)));
 
-/* hf_display_to_png:
- *  presents fb on the emulated display (mode set by the caller), reads back
- *  what the display shows, returns to text mode, stops the machine and
- *  writes the picture as PNG; 0, or 1 after one error line.
+/* hf_run_on_pc:
+ *  runs program headless on the emulated PC through the runner, as
+ *  "hanframe COMMAND"; with png, the last frame it presented is written
+ *  there as PNG.  The program's status, or 1 after one error line.
  */
-int hf_display_to_png(const char* command, const unsigned char* fb, const char* out);
+int hf_run_on_pc(const char* command, int (*program)(int argc, char** argv), const char* png);
+
+/* hf_run_dir:
+ *  the folder the programs run from by default: the installed data folder
+ *  beside the tool when there is one, else the build's run folder.
+ */
+const char* hf_run_dir();

@@ -1,22 +1,22 @@
-// display.cpp - what the display shows, as a PNG, for the subcommands that
-// draw on the emulated PC.
+// display.cpp - the subcommands that draw on the emulated PC run their
+// drawing as a program, through the same runner as every program.
 #include <string>
 #include <vector>
 
-#include "gfx/gfx.h"
-#include "platform/host/png_io.h"
-#include "platform/pc_emu.h"
+#include "platform/program.h"
 #include "tools/hanframe/commands.h"
 
-int hf_display_to_png(const char* command, const unsigned char* fb, const char* out)
+int hf_run_on_pc(const char* command, int (*program)(int argc, char** argv), const char* png)
 {
-    gfx_present(fb);
-    std::vector<std::uint8_t> rgb(GFX_FB_SIZE * 3);
-    pc_emu_scan_out(rgb.data());
-    gfx_text_mode();
-    pc_emu_stop();
-    std::string error;
-    if (!png_write_rgb(out, rgb.data(), GFX_WIDTH, GFX_HEIGHT, &error))
-        return hf_fail(command, "%s", error.c_str());
-    return 0;
+    std::string name = std::string("hanframe ") + command;
+    std::string headless = "--headless", png_option = "--png", png_path = png ? png : "";
+    std::vector<char*> args{name.data(), headless.data()};
+    if (png) {
+        args.push_back(png_option.data());
+        args.push_back(png_path.data());
+    }
+    const int count = static_cast<int>(args.size());
+    args.push_back(nullptr);
+    const HfProgram run = {command, program, nullptr};
+    return hf_main(count, args.data(), run);
 }

@@ -1,8 +1,11 @@
 // hanframe_main.cpp - dispatch of the hanframe subcommands.
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "tools/hanframe/commands.h"
@@ -42,6 +45,23 @@ int hf_fail(const char* command, const char* format, ...)
     va_end(args);
     std::fputc('\n', stderr);
     return 1;
+}
+
+const char* hf_run_dir()
+{
+    static std::string dir;
+    if (!dir.empty())
+        return dir.c_str();
+    dir = HF_RUN_DIR;
+    char exe[4096];
+    const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+    if (n > 0) {
+        std::string installed(exe, static_cast<std::size_t>(n));
+        installed = installed.substr(0, installed.rfind('/')) + "/../" HF_DATA_SUBDIR;
+        if (access((installed + "/HFONT.FNT").c_str(), R_OK) == 0)
+            dir = installed;
+    }
+    return dir.c_str();
 }
 
 int main(int argc, char** argv)

@@ -1,0 +1,30 @@
+// program.h - a program on the toolkit, and the one way to run it.
+//
+// A program is a function that calls the toolkit, as the demo is.  Its main
+// is one line, the same source for every platform:
+//     int main(int argc, char** argv) { return hf_main(argc, argv, app_demo_program); }
+// The platform's hf_main sets the machine up, runs the program and reports
+// its result.  On the host it takes the runner options first (a window on
+// the real-time emulated PC, or headless with a key script and PNG captures)
+// and hands the rest of the arguments to the program.
+#pragma once
+
+#include <cstdint>
+
+/* What a platform needs to run a program. */
+struct HfProgram {
+    /* Its name ("demo", "showcase", ...). */
+    const char* name;
+    /* The program: argv[0] is its name, then the arguments the runner did
+     * not take; returns the exit status. */
+    int (*run)(int argc, char** argv);
+    /* The mixed (Johab) string the program leaves as its result, or nullptr
+     * (or a null function) for none; reported after a run that returned 0. */
+    const std::uint8_t* (*result)();
+};
+
+/* hf_main:
+ *  runs program on this platform with the command line of the process and
+ *  returns the exit status for main to return.
+ */
+int hf_main(int argc, char** argv, const HfProgram& program);

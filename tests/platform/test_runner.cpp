@@ -1,0 +1,108 @@
+// hf_main on the host: which arguments the runner takes and which reach the
+// program, what it prints after the program, and its one-line errors.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "hangul/utf8.h"
+#include "platform/host/host.h"
+#include "platform/program.h"
+
+namespace {
+
+/* A program that keeps the arguments it was given and ends at once. */
+std::vector<std::string> probe_args;
+int probe_status = 0;
+constexpr auto PROBE_RESULT = han_johab_text("한 글");
+
+int probe_run(int argc, char** argv)
+{
+    probe_args.assign(argv, argv + argc);
+    return probe_status;
+}
+
+const std::uint8_t* probe_result()
+{
+    return PROBE_RESULT;
+}
+
+const HfProgram probe = {"probe", probe_run, probe_result};
+const HfProgram probe_without_result = {"probe", probe_run, nullptr};
+
+struct Outcome {
+    int status;
+    std::string out, err;
+};
+
+Outcome run_main(std::vector<std::string> args, const HfProgram& program = probe)
+{
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    probe_args.clear();
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const int status = hf_main(static_cast<int>(args.size()), argv.data(), program);
+    const std::string out = testing::internal::GetCapturedStdout();
+    return Outcome{status, out, testing::internal::GetCapturedStderr()};
+}
+
+} // namespace
+
+TEST(Runner, TakesItsOwnOptionsAndPassesTheRestToTheProgram)
+{
+    struct Case {
+        std::vector<std::string> command;
+        std::vector<std::string> program_gets;
+        const char* prints;
+    } cases[] = {
+        {{"/bin/x", "--headless"}, {"probe"}, "한 글\n"},
+        {{"x", "--headless", "a", "--keys", "ab{Enter}", "b"}, {"probe", "a", "b"}, "한 글\n"},
+        {{"x", "--hangul", "가", "--johab", "-v"}, {"probe", "-v"}, "한 글\nD065208B69\n"},
+        /* after "--", the runner's own option names are the program's */
+        {{"x", "--headless", "--", "--keys", "k", "--"}, {"probe", "--keys", "k", "--"}, "한 글\n"},
+    };
+    probe_status = 0;
+    for (const Case& c : cases) {
+        const Outcome o = run_main(c.command);
+        EXPECT_EQ(o.status, 0) << c.command[1] << ": " << o.err;
+        EXPECT_EQ(probe_args, c.program_gets) << c.command[1];
+        EXPECT_EQ(o.out, c.prints) << c.command[1];
+    }
+}
+
+TEST(Runner, PrintsTheResultOnlyAfterStatusZeroAndOnlyWhenThereIsOne)
+{
+    probe_status = 5;
+    Outcome o = run_main({"x", "--headless"});
+    EXPECT_EQ(o.status, 5);
+    EXPECT_EQ(o.out, "");
+    probe_status = 0;
+    o = run_main({"x", "--headless", "--johab"}, probe_without_result);
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.out, "");
+}
+
+TEST(Runner, BadOptionsAreOneLineUnderTheCommandsName)
+{
+    struct Case {
+        std::vector<std::string> command;
+        const char* says;
+    } cases[] = {
+        {{"/usr/bin/prog", "--keys"}, "prog: --keys wants a value"},
+        {{"prog", "--keys", "{Nope}"}, "prog: unknown key {Nope}"},
+        {{"prog", "--hangul", "漢"}, "prog: no key types the character at byte 1"},
+        {{"prog", "--png-at", "0:x.png"}, "prog: --png-at wants N:FILE"},
+        {{"prog", "--headless", "--dir", "/nonexistent/dir"}, "prog: cannot enter /nonexistent/dir"},
+        {{"prog", "--png-at", "9:/dev/null"}, "prog: the program presented only 0 frames"},
+    };
+    for (const Case& c : cases) {
+        const Outcome o = run_main(c.command);
+        EXPECT_EQ(o.status, 1) << c.says;
+        EXPECT_EQ(o.err.rfind(c.says, 0), 0u) << o.err;
+        EXPECT_EQ(o.err.find('\n'), o.err.size() - 1) << o.err;
+        EXPECT_EQ(o.out, "") << c.says;
+    }
+}
