@@ -94,8 +94,10 @@ TEST_F(BuiltFonts, SyllablesComeCloseToUnifont)
         differing += d;
         identical += d == 0;
     }
-    EXPECT_LE(differing / 11172.0, 3.0);
-    EXPECT_GE(identical / 11172.0, 0.70);
+    /* The identical fit: most syllables exactly like Unifont's own, for
+     * about a tenth of a pixel more than the lowest mean (2.90). */
+    EXPECT_LE(differing / 11172.0, 3.05);
+    EXPECT_GE(identical / 11172.0, 0.80);
 }
 
 /* Typed alone, a jamo draws one set 0 glyph: each must have strokes, and

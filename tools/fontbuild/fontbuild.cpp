@@ -1,57 +1,35 @@
-// fontbuild.cpp - builds HFONT.FNT and EFONT.FNT from GNU Unifont.
+// fontbuild.cpp - builds HFONT.FNT and EFONT.FNT from GNU Unifont, or
+// HFONT.FNT from another bitmap face.
 //
-// HFONT.FNT: the 8 initial, 4 medial and 4 final glyph sets are fitted so
-// that composing each of the 11172 modern syllables (OR of its three parts,
-// each from the set the set tables pick) comes as close as it can to
-// Unifont's own 16x16 glyph of that syllable.  The OR model is exact per
-// pixel, so every pixel is a small problem of its own over the glyphs'
-// bits: start each glyph from what all syllables using it have in common,
-// then let each glyph in turn take, pixel by pixel, the value that leaves
-// the fewest wrong pixels given the others (finals, then medials, then
-// initials), until no glyph changes.
-//
-// Where the syllables do not mind which part holds a pixel (ㄱ and ㅋ share
-// strokes, so the vowels after them could hold those strokes as well as the
-// consonants), light targets for the lone jamo decide: set 0 glyphs are
-// drawn alone while typing, and must then be whole letters of their own.
+// HFONT.FNT: the 8 initial, 4 medial and 4 final glyph sets are fitted
+// (fontbuild_fit.cpp) so that composing the syllables comes as close as it
+// can to the face's own 16x16 glyphs: Unifont's 11172, or those a BDF or
+// PCF face has (mostly the 2350 of KS X 1001); the sets then draw all
+// 11172 in that face's style.
 //
 // EFONT.FNT: Unifont's 8x16 glyphs of printable ASCII, and for 1-31, 127
 // and 128-255 the code page 437 pictures where Unifont has them 8 wide, a
 // plain box otherwise.
 //
-// Also writes a specimen PNG of every set and prints the fit's quality.
-// The result depends only on the Unifont file: no randomness, fixed order.
-#include <array>
+// Also writes a specimen PNG (two pangrams in the face's own glyphs and
+// composed, syllables the face lacks, every set, the single-byte glyphs)
+// and prints the fit's quality on the face's own syllables.  The result
+// depends only on the input files: no randomness, fixed order.
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "hangul/hangul.h"
 #include "platform/host/png_io.h"
+#include "tools/fontbuild/fontbuild.h"
 
 namespace {
-
-/* A 16x16 picture as 256 bits: pixel (c, r) is bit (r*16 + c). */
-typedef std::array<std::uint64_t, 4> Bits256;
-
-constexpr int NUM_SYLLABLES = 11172;
-
-/* Glyph variables: every glyph of every set, numbered initial sets first. */
-constexpr int VAR_INITIAL = 0;                    /* + set*20 + index */
-constexpr int VAR_MEDIAL = VAR_INITIAL + 8 * 20;  /* + set*22 + index */
-constexpr int VAR_FINAL = VAR_MEDIAL + 4 * 22;    /* + set*28 + index */
-constexpr int NUM_VARS = VAR_FINAL + 4 * 28;
-
-/* Weight of a syllable's pixel and of a lone jamo's pixel in the fit: a
- * lone jamo only decides between choices the syllables do not mind. */
-constexpr int WEIGHT_SYLLABLE = 64;
-constexpr int WEIGHT_LONE = 1;
 
 /* Code page 437 pictures of bytes 0-31 and 127-255, as Unicode. */
 const char32_t fontbuild_cp437_low[32] = {
@@ -223,293 +201,19 @@ const char32_t fontbuild_cp437_high[129] = {
 
 struct FontbuildOptions {
     std::string unifont = "/usr/share/unifont/unifont.hex";
+    std::string face;     /* empty: Unifont's own syllables */
     std::string out_dir = ".";
     std::string specimen; /* empty: <out>/font-specimen.png */
+    FontbuildFit fit = FontbuildFit::IDENTICAL;
 };
 
-/* One use of a glyph variable: a syllable (or lone jamo target) and the
- * other variables that share its pixels (-1: none). */
-struct FontbuildUse {
-    int target;
-    int other1, other2;
+/* Texts of the specimen: two pangrams, and syllables most faces of KS X
+ * 1001 lack (shown where the face does). */
+const char* const FONTBUILD_PANGRAMS[2] = {
+    "다람쥐 헌 쳇바퀴에 타고파",
+    "키스의 고유조건은 입술끼리 만나야 하고 특별한 기술은 필요치 않다",
 };
-
-/* fontbuild_fail:
- *  The one line of a fatal error, then exit status 1.
- */
-[[noreturn]] void fontbuild_fail(const std::string& message)
-{
-    std::fprintf(stderr, "fontbuild: %s\n", message.c_str());
-    std::exit(1);
-}
-
-/* fontbuild_hex_value:
- *  Value of a hex digit, -1 for anything else.
- */
-int fontbuild_hex_value(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
-/* fontbuild_read_unifont:
- *  The glyphs of a .hex file ("XXXX:bitmap" lines) that we need: code
- *  point -> bitmap bytes (16 for 8 wide, 32 for 16 wide).
- */
-std::map<char32_t, std::vector<std::uint8_t>> fontbuild_read_unifont(const std::string& path)
-{
-    std::ifstream in(path);
-    if (!in)
-        fontbuild_fail("cannot open Unifont file " + path);
-    std::map<char32_t, std::vector<std::uint8_t>> glyphs;
-    std::string line;
-    while (std::getline(in, line)) {
-        const std::size_t colon = line.find(':');
-        if (colon == std::string::npos || colon == 0 || colon > 6)
-            continue;
-        char32_t cp = 0;
-        bool ok = true;
-        for (std::size_t k = 0; k < colon; k++) {
-            const int v = fontbuild_hex_value(line[k]);
-            ok = ok && v >= 0;
-            cp = cp * 16 + (v < 0 ? 0 : v);
-        }
-        std::string hex = line.substr(colon + 1);
-        while (!hex.empty() && (hex.back() == '\r' || hex.back() == ' '))
-            hex.pop_back();
-        if (!ok || (hex.size() != 32 && hex.size() != 64) || cp > 0xFFFF)
-            continue;
-        std::vector<std::uint8_t> bytes(hex.size() / 2);
-        for (std::size_t k = 0; k < bytes.size() && ok; k++) {
-            const int hi = fontbuild_hex_value(hex[2 * k]), lo = fontbuild_hex_value(hex[2 * k + 1]);
-            ok = hi >= 0 && lo >= 0;
-            bytes[k] = static_cast<std::uint8_t>(hi * 16 + lo);
-        }
-        if (ok)
-            glyphs[cp] = std::move(bytes);
-    }
-    return glyphs;
-}
-
-/* fontbuild_bits_of_glyph / fontbuild_glyph_of_bits:
- *  Between the 32-byte font layout and the fitting's 256-bit form.
- */
-Bits256 fontbuild_bits_of_glyph(const std::uint8_t* glyph)
-{
-    Bits256 b = {};
-    for (int p = 0; p < 256; p++) {
-        const int r = p / 16, c = p % 16;
-        if (glyph[2 * r + c / 8] & (0x80 >> (c % 8)))
-            b[p >> 6] |= std::uint64_t{1} << (p & 63);
-    }
-    return b;
-}
-
-void fontbuild_glyph_of_bits(const Bits256& b, std::uint8_t* glyph)
-{
-    std::memset(glyph, 0, 32);
-    for (int p = 0; p < 256; p++) {
-        const int r = p / 16, c = p % 16;
-        if (b[p >> 6] >> (p & 63) & 1)
-            glyph[2 * r + c / 8] |= static_cast<std::uint8_t>(0x80 >> (c % 8));
-    }
-}
-
-/* fontbuild_var_of_initial, fontbuild_var_of_medial, fontbuild_var_of_final:
- *  The variable of glyph n of set s.
- */
-int fontbuild_var_of_initial(int s, int n) { return VAR_INITIAL + s * 20 + n; }
-int fontbuild_var_of_medial(int s, int n) { return VAR_MEDIAL + s * 22 + n; }
-int fontbuild_var_of_final(int s, int n) { return VAR_FINAL + s * 28 + n; }
-
-/* fontbuild_syllable_vars:
- *  The (up to) three variables that compose syllable U+AC00 + s, chosen by
- *  the toolkit's own set tables.
- */
-void fontbuild_syllable_vars(int s, int vars[3])
-{
-    const int ci = s / 588 + 1, vi = s % 588 / 28 + 1, fi = s % 28;
-    if (fi) {
-        vars[0] = fontbuild_var_of_initial(han_initial_set_final[vi], ci);
-        vars[1] = fontbuild_var_of_medial(han_medial_set_final[ci], vi);
-        vars[2] = fontbuild_var_of_final(han_final_set[vi], fi);
-    } else {
-        vars[0] = fontbuild_var_of_initial(han_initial_set_nofinal[vi], ci);
-        vars[1] = fontbuild_var_of_medial(han_medial_set_nofinal[ci], vi);
-        vars[2] = -1;
-    }
-}
-
-/* fontbuild_shift:
- *  A picture moved dx pixels right and dy down; what leaves the cell is
- *  lost.
- */
-Bits256 fontbuild_shift(const Bits256& b, int dx, int dy)
-{
-    Bits256 out = {};
-    for (int p = 0; p < 256; p++) {
-        const int r = p / 16 + dy, c = p % 16 + dx;
-        if ((b[p >> 6] >> (p & 63) & 1) && r >= 0 && r < 16 && c >= 0 && c < 16)
-            out[(r * 16 + c) >> 6] |= std::uint64_t{1} << ((r * 16 + c) & 63);
-    }
-    return out;
-}
-
-/* fontbuild_common_ink:
- *  The pixels inked in every syllable U+AC00 + s whose (ci, vi, fi) pass
- *  the filter (all pixels when none does).
- */
-template <typename Filter>
-Bits256 fontbuild_common_ink(const std::vector<Bits256>& syllables, Filter keep)
-{
-    Bits256 common = {~0ull, ~0ull, ~0ull, ~0ull};
-    for (int s = 0; s < NUM_SYLLABLES; s++)
-        if (keep(s / 588 + 1, s % 588 / 28 + 1, s % 28))
-            for (int k = 0; k < 4; k++)
-                common[k] &= syllables[s][k];
-    return common;
-}
-
-/* fontbuild_add_lone_targets:
- *  What the set 0 glyphs should look like when drawn alone, as light
- *  targets that only settle what the syllables leave open (which part of
- *  a shared pixel holds it): the ink the glyph's own syllables share,
- *  less the strokes of the other parts.
- */
-void fontbuild_add_lone_targets(std::vector<Bits256>* targets, std::vector<int>* weights,
-                                std::vector<std::array<int, 3>>* target_vars)
-{
-    const std::vector<Bits256> syllables(targets->begin(), targets->begin() + NUM_SYLLABLES);
-    auto add = [&](const Bits256& target, int var) {
-        targets->push_back(target);
-        weights->push_back(WEIGHT_LONE);
-        target_vars->push_back({var, -1, -1});
-    };
-    /* Vowel strokes: what every syllable with that vowel shares. */
-    Bits256 vowels_open = {}, vowels_closed = {};
-    for (int v = 1; v <= 21; v++) {
-        const Bits256 open = fontbuild_common_ink(
-            syllables, [v](int, int vi, int fi) { return vi == v && fi == 0; });
-        const Bits256 closed = fontbuild_common_ink(
-            syllables, [v](int, int vi, int fi) { return vi == v && fi != 0; });
-        for (int k = 0; k < 4; k++) {
-            if (han_initial_set_nofinal[v] == 0)
-                vowels_open[k] |= open[k];
-            if (han_final_set[v] == 0)
-                vowels_closed[k] |= closed[k];
-        }
-    }
-    /* A lone vowel of set 0 (after ㄱ and ㅋ): the ink its own syllables
-     * share that matches, moved by at most one pixel each way, the strokes
-     * the vowel shows after all the other consonants (set 1); this leaves
-     * out the strokes of ㄱ and ㅋ. */
-    for (int v = 1; v <= 21; v++) {
-        const Bits256 own = fontbuild_common_ink(syllables, [v](int ci, int vi, int fi) {
-            return vi == v && fi == 0 && han_medial_set_nofinal[ci] == 0;
-        });
-        const Bits256 strokes = fontbuild_common_ink(syllables, [v](int ci, int vi, int fi) {
-            return vi == v && fi == 0 && han_medial_set_nofinal[ci] == 1;
-        });
-        Bits256 t = {};
-        for (int dy = -1; dy <= 1; dy++)
-            for (int dx = -1; dx <= 1; dx++) {
-                const Bits256 moved = fontbuild_shift(strokes, dx, dy);
-                for (int k = 0; k < 4; k++)
-                    t[k] |= own[k] & moved[k];
-            }
-        add(t, fontbuild_var_of_medial(0, v));
-    }
-    for (int c = 1; c <= 19; c++) {
-        Bits256 t = fontbuild_common_ink(syllables, [c](int ci, int vi, int fi) {
-            return ci == c && fi == 0 && han_initial_set_nofinal[vi] == 0;
-        });
-        for (int k = 0; k < 4; k++)
-            t[k] &= ~vowels_open[k];
-        add(t, fontbuild_var_of_initial(0, c));
-    }
-    for (int f = 1; f <= 27; f++) {
-        Bits256 t = fontbuild_common_ink(
-            syllables, [f](int, int vi, int fi) { return fi == f && han_final_set[vi] == 0; });
-        for (int k = 0; k < 4; k++)
-            t[k] &= ~vowels_closed[k];
-        add(t, fontbuild_var_of_final(0, f));
-    }
-}
-
-/* fontbuild_fit:
- *  Fits every glyph variable to the targets (syllables, then lone jamo)
- *  by best-response coordinate descent; returns the glyphs.
- */
-std::vector<Bits256> fontbuild_fit(const std::vector<Bits256>& targets,
-                                   const std::vector<int>& weights,
-                                   const std::vector<std::array<int, 3>>& target_vars)
-{
-    std::vector<std::vector<FontbuildUse>> uses(NUM_VARS);
-    for (std::size_t t = 0; t < targets.size(); t++) {
-        const std::array<int, 3>& v = target_vars[t];
-        for (int k = 0; k < 3; k++)
-            if (v[k] >= 0)
-                uses[v[k]].push_back({static_cast<int>(t), v[(k + 1) % 3], v[(k + 2) % 3]});
-    }
-    /* Start: what every syllable using the glyph has in common. */
-    std::vector<Bits256> g(NUM_VARS);
-    for (int v = 0; v < NUM_VARS; v++) {
-        Bits256 common = {~0ull, ~0ull, ~0ull, ~0ull};
-        bool any = false;
-        for (const FontbuildUse& u : uses[v]) {
-            if (weights[u.target] != WEIGHT_SYLLABLE)
-                continue;
-            for (int w = 0; w < 4; w++)
-                common[w] &= targets[u.target][w];
-            any = true;
-        }
-        g[v] = any ? common : Bits256{};
-    }
-    const Bits256 none = {};
-    for (int sweep = 0; sweep < 100; sweep++) {
-        int changed = 0;
-        /* Finals first, then medials, then initials: the parts drawn in
-         * fewer syllables settle before the initials take what is left. */
-        for (int v = NUM_VARS - 1; v >= 0; v--) {
-            if (uses[v].empty())
-                continue;
-            /* gain[p]: weight of the wrong pixels that ink at p would
-             * mend minus those it would make, where no other part inks. */
-            int gain[256] = {};
-            for (const FontbuildUse& u : uses[v]) {
-                const Bits256& o1 = u.other1 >= 0 ? g[u.other1] : none;
-                const Bits256& o2 = u.other2 >= 0 ? g[u.other2] : none;
-                const Bits256& t = targets[u.target];
-                const int w = weights[u.target];
-                for (int k = 0; k < 4; k++) {
-                    const std::uint64_t open = ~(o1[k] | o2[k]);
-                    for (std::uint64_t on = open & t[k]; on; on &= on - 1)
-                        gain[k * 64 + std::countr_zero(on)] += w;
-                    for (std::uint64_t off = open & ~t[k]; off; off &= off - 1)
-                        gain[k * 64 + std::countr_zero(off)] -= w;
-                }
-            }
-            Bits256 best = {};
-            for (int p = 0; p < 256; p++) {
-                /* A tie keeps the pixel blank: no stray ink. */
-                if (gain[p] > 0)
-                    best[p >> 6] |= std::uint64_t{1} << (p & 63);
-            }
-            if (best != g[v]) {
-                g[v] = best;
-                changed++;
-            }
-        }
-        if (!changed)
-            break;
-    }
-    return g;
-}
+const char* const FONTBUILD_RARE = "똠쌰쓩햏뷁믜퓌휏펲갘꺍뙇횽썅궯";
 
 /* fontbuild_write_file:
  *  Writes bytes to path, or fails with one line.
@@ -530,68 +234,192 @@ void fontbuild_box_glyph(std::uint8_t* glyph)
         glyph[r] = (r == 2 || r == 13) ? 0x7E : (r > 2 && r < 13) ? 0x42 : 0x00;
 }
 
-/* fontbuild_specimen:
- *  A PNG of every set: one row of glyphs per set (initial sets 0-7, medial
- *  sets 0-3, final sets 0-3), then the 256 single-byte glyphs in 8 rows,
- *  every pixel drawn 2x2, glyphs one pixel apart on a grey grid.
+/* fontbuild_syllables_of:
+ *  The syllables of a UTF-8 text, as indices from U+AC00 (-1 for a space
+ *  or anything else).
  */
-void fontbuild_specimen(const std::string& path)
+std::vector<int> fontbuild_syllables_of(const char* text)
 {
-    constexpr int SCALE = 2, CELL = 18, COLUMNS = 32;
-    const int rows = 8 + 4 + 4 + 8;
-    const int width = COLUMNS * CELL * SCALE, height = (rows * CELL + 3 * 4) * SCALE;
-    std::vector<std::uint8_t> px(static_cast<std::size_t>(width) * height, 2);
+    std::vector<int> out;
+    const unsigned char* s = reinterpret_cast<const unsigned char*>(text);
+    while (*s) {
+        char32_t c = 0;
+        const std::size_t n = han_utf8_next(s, &c);
+        s += n ? n : 1;
+        out.push_back(c >= 0xAC00 && c <= 0xD7A3 ? static_cast<int>(c - 0xAC00) : -1);
+    }
+    return out;
+}
+
+/* A picture drawn at 2x2 per pixel in three colours: 0 paper, 1 ink,
+ * 2 the grey around glyph cells. */
+struct FontbuildCanvas {
+    static constexpr int SCALE = 2;
+    int width, height; /* in unscaled pixels */
+    std::vector<std::uint8_t> px;
+};
+
+void fontbuild_canvas_put(FontbuildCanvas* cv, int x, int y, std::uint8_t colour)
+{
+    if (x < 0 || y < 0 || x >= cv->width || y >= cv->height)
+        return;
+    for (int dy = 0; dy < FontbuildCanvas::SCALE; dy++)
+        for (int dx = 0; dx < FontbuildCanvas::SCALE; dx++)
+            cv->px[static_cast<std::size_t>(y * FontbuildCanvas::SCALE + dy) * cv->width * FontbuildCanvas::SCALE +
+                   x * FontbuildCanvas::SCALE + dx] = colour;
+}
+
+/* fontbuild_canvas_glyph:
+ *  A 16-row glyph, 8 or 16 wide, with its top-left at (x, y) on paper.
+ */
+void fontbuild_canvas_glyph(FontbuildCanvas* cv, int x, int y, const std::uint8_t* glyph, int glyph_width)
+{
+    for (int r = 0; r < 16; r++)
+        for (int c = 0; c < glyph_width; c++) {
+            const int ink = glyph_width == 16 ? (glyph[2 * r + c / 8] >> (7 - c % 8)) & 1 : (glyph[r] >> (7 - c)) & 1;
+            fontbuild_canvas_put(cv, x + c, y + r, static_cast<std::uint8_t>(ink));
+        }
+}
+
+/* fontbuild_canvas_label:
+ *  ASCII text in the loaded 8x16 glyphs at (x, y), on paper.
+ */
+void fontbuild_canvas_label(FontbuildCanvas* cv, int x, int y, const std::string& text)
+{
+    for (unsigned char c : text) {
+        fontbuild_canvas_glyph(cv, x, y, han_fonts.ascii_glyphs[c], 8);
+        x += 8;
+    }
+}
+
+/* fontbuild_specimen:
+ *  The specimen PNG: the pangrams in the face's own glyphs and composed
+ *  from the sets, the syllables of FONTBUILD_RARE and an even spread of
+ *  the others the face lacks, composed; then one row of glyphs per set
+ *  (initial sets 0-7, medial sets 0-3, final sets 0-3) and the 256
+ *  single-byte glyphs in 8 rows.  Glyph cells are one pixel apart on
+ *  grey.
+ */
+void fontbuild_specimen(const std::string& path, const std::string& name,
+                        const std::vector<FontbuildSyllable>& own)
+{
+    constexpr int CELL = 18, COLUMNS = 36, LACKING_ROWS = 2;
+    std::map<int, const Bits256*> has;
+    for (const FontbuildSyllable& s : own)
+        has[s.first] = &s.second;
+    std::vector<int> lacking;
+    for (int s : fontbuild_syllables_of(FONTBUILD_RARE))
+        if (s >= 0 && !has.count(s))
+            lacking.push_back(s);
+    std::vector<int> others;
+    for (int s = 0; s < NUM_SYLLABLES; s++)
+        if (!has.count(s))
+            others.push_back(s);
+    const std::size_t spread = std::min(others.size(), COLUMNS * LACKING_ROWS - lacking.size());
+    for (std::size_t k = 0; k < spread; k++)
+        lacking.push_back(others[k * others.size() / spread]);
+
+    const int label = 20;
+    const int text_rows = 4, lacking_rows = lacking.empty() ? 0 : LACKING_ROWS;
+    FontbuildCanvas cv;
+    cv.width = COLUMNS * CELL;
+    cv.height = 2 * label + text_rows * CELL + (lacking_rows ? label + lacking_rows * CELL : 0) + label +
+                (8 + 4 + 4) * CELL + 2 * 4 + 4 + 8 * CELL;
+    cv.px.assign(static_cast<std::size_t>(cv.width) * cv.height * FontbuildCanvas::SCALE * FontbuildCanvas::SCALE, 0);
+    auto cell = [&](int column, int y, const std::uint8_t* glyph, int glyph_width) {
+        const int x0 = column * CELL;
+        for (int r = 0; r < CELL; r++)
+            for (int c = 0; c < CELL; c++)
+                fontbuild_canvas_put(&cv, x0 + c, y + r, 2);
+        fontbuild_canvas_glyph(&cv, x0 + 1, y + 1, glyph, glyph_width);
+    };
+    int y = 2;
+    fontbuild_canvas_label(&cv, 2, y, name + ": its own glyphs, then composed from the sets");
+    y += label;
+    for (const char* pangram : FONTBUILD_PANGRAMS) {
+        const std::vector<int> text = fontbuild_syllables_of(pangram);
+        for (int pass = 0; pass < 2; pass++, y += CELL) {
+            int column = 0;
+            for (int s : text) {
+                if (column >= COLUMNS)
+                    break;
+                if (s < 0) {
+                    column++;
+                    continue;
+                }
+                std::uint8_t glyph[32] = {};
+                if (pass == 1)
+                    han_compose_glyph(han_johab_from_unicode(static_cast<char32_t>(0xAC00 + s)), glyph);
+                else if (has.count(s))
+                    fontbuild_glyph_of_bits(*has[s], glyph);
+                cell(column++, y, glyph, 16);
+            }
+        }
+    }
+    if (lacking_rows) {
+        y += 4;
+        fontbuild_canvas_label(&cv, 2, y, "syllables " + name + " lacks, composed");
+        y += label;
+        for (std::size_t k = 0; k < lacking.size(); k++) {
+            std::uint8_t glyph[32];
+            han_compose_glyph(han_johab_from_unicode(static_cast<char32_t>(0xAC00 + lacking[k])), glyph);
+            cell(static_cast<int>(k % COLUMNS), y + static_cast<int>(k / COLUMNS) * CELL, glyph, 16);
+        }
+        y += lacking_rows * CELL;
+    }
+    y += 4;
+    fontbuild_canvas_label(&cv, 2, y, "initial sets 0-7, medial sets 0-3, final sets 0-3, single bytes");
+    y += label;
+    for (int s = 0; s < 8; s++, y += CELL)
+        for (int n = 1; n < 20; n++)
+            cell(n - 1, y, han_fonts.initial_sets[s][n], 16);
+    y += 4;
+    for (int s = 0; s < 4; s++, y += CELL)
+        for (int n = 1; n < 22; n++)
+            cell(n - 1, y, han_fonts.medial_sets[s][n], 16);
+    y += 4;
+    for (int s = 0; s < 4; s++, y += CELL)
+        for (int n = 1; n < 28; n++)
+            cell(n - 1, y, han_fonts.final_sets[s][n], 16);
+    y += 4;
+    for (int b = 0; b < 256; b++)
+        cell(b % 32, y + b / 32 * CELL, han_fonts.ascii_glyphs[b], 8);
+
     std::uint8_t palette[768] = {};
     const std::uint8_t colours[3][3] = {{255, 255, 255}, {0, 0, 0}, {200, 200, 210}};
     for (int i = 0; i < 3; i++)
         for (int k = 0; k < 3; k++)
             palette[3 * i + k] = colours[i][k];
-    auto draw = [&](int row_y, int column, const std::uint8_t* glyph, int glyph_width) {
-        const int x0 = column * CELL + 1, y0 = row_y + 1;
-        for (int r = 0; r < 16; r++)
-            for (int c = 0; c < 16; c++) {
-                std::uint8_t ink = 0;
-                if (c < glyph_width)
-                    ink = glyph_width == 16 ? (glyph[2 * r + c / 8] >> (7 - c % 8)) & 1
-                                            : (glyph[r] >> (7 - c)) & 1;
-                for (int dy = 0; dy < SCALE; dy++)
-                    for (int dx = 0; dx < SCALE; dx++)
-                        px[static_cast<std::size_t>((y0 + r) * SCALE + dy) * width +
-                           (x0 + c) * SCALE + dx] = ink;
-            }
-    };
-    int y = 0;
-    for (int s = 0; s < 8; s++, y += CELL)
-        for (int n = 1; n < 20; n++)
-            draw(y, n - 1, han_fonts.initial_sets[s][n], 16);
-    y += 4;
-    for (int s = 0; s < 4; s++, y += CELL)
-        for (int n = 1; n < 22; n++)
-            draw(y, n - 1, han_fonts.medial_sets[s][n], 16);
-    y += 4;
-    for (int s = 0; s < 4; s++, y += CELL)
-        for (int n = 1; n < 28; n++)
-            draw(y, n - 1, han_fonts.final_sets[s][n], 16);
-    y += 4;
-    for (int b = 0; b < 256; b++)
-        draw(y + b / 32 * CELL, b % 32, han_fonts.ascii_glyphs[b], 8);
     std::string error;
-    if (!png_write_indexed(path, px.data(), width, height, palette, &error))
+    if (!png_write_indexed(path, cv.px.data(), cv.width * FontbuildCanvas::SCALE,
+                           cv.height * FontbuildCanvas::SCALE, palette, &error))
         fontbuild_fail("cannot write " + path + ": " + error);
 }
 
 /* fontbuild_parse_options:
- *  --unifont FILE, --out DIR, --specimen FILE.
+ *  --unifont FILE, --face FILE, --fit identical|mean, --out DIR,
+ *  --specimen FILE.
  */
 FontbuildOptions fontbuild_parse_options(int argc, char** argv)
 {
     FontbuildOptions o;
     for (int i = 1; i < argc; i++) {
         const std::string a = argv[i];
-        if ((a == "--unifont" || a == "--out" || a == "--specimen") && i + 1 < argc) {
-            (a == "--unifont" ? o.unifont : a == "--out" ? o.out_dir : o.specimen) = argv[++i];
+        if ((a == "--unifont" || a == "--face" || a == "--out" || a == "--specimen") && i + 1 < argc) {
+            (a == "--unifont" ? o.unifont : a == "--face" ? o.face : a == "--out" ? o.out_dir : o.specimen) =
+                argv[++i];
+        } else if (a == "--fit" && i + 1 < argc) {
+            const std::string f = argv[++i];
+            if (f != "identical" && f != "mean")
+                fontbuild_fail("--fit wants identical or mean, not '" + f + "'");
+            o.fit = f == "mean" ? FontbuildFit::MEAN : FontbuildFit::IDENTICAL;
         } else if (a == "--help" || a == "-h") {
-            std::printf("usage: fontbuild [--unifont FILE.hex] [--out DIR] [--specimen FILE.png]\n");
+            std::printf(
+                "usage: fontbuild [--unifont FILE.hex] [--face FILE.bdf|FILE.pcf[.gz]] [--fit identical|mean]\n"
+                "                 [--out DIR] [--specimen FILE.png]\n"
+                "Fits HFONT.FNT to Unifont's syllables, or to those of the face given, and writes\n"
+                "EFONT.FNT from Unifont.  --fit identical (the default) draws as many syllables as\n"
+                "it can exactly like the face's own; --fit mean gives the fewest wrong pixels.\n");
             std::exit(0);
         } else {
             fontbuild_fail("unknown or incomplete option '" + a + "' (try --help)");
@@ -604,32 +432,58 @@ FontbuildOptions fontbuild_parse_options(int argc, char** argv)
 
 } // namespace
 
+void fontbuild_fail(const std::string& message)
+{
+    std::fprintf(stderr, "fontbuild: %s\n", message.c_str());
+    std::exit(1);
+}
+
+Bits256 fontbuild_bits_of_glyph(const std::uint8_t* glyph)
+{
+    Bits256 b = {};
+    for (int p = 0; p < 256; p++) {
+        const int r = p / 16, c = p % 16;
+        if (glyph[2 * r + c / 8] & (0x80 >> (c % 8)))
+            b[p >> 6] |= std::uint64_t{1} << (p & 63);
+    }
+    return b;
+}
+
+void fontbuild_glyph_of_bits(const Bits256& b, std::uint8_t* glyph)
+{
+    std::memset(glyph, 0, 32);
+    for (int p = 0; p < 256; p++) {
+        const int r = p / 16, c = p % 16;
+        if (fontbuild_bit(b, p))
+            glyph[2 * r + c / 8] |= static_cast<std::uint8_t>(0x80 >> (c % 8));
+    }
+}
+
 /* main:
- *  Reads Unifont, fits the Hangul sets, writes both fonts and the specimen,
- *  and prints how closely the composed syllables match Unifont's.
+ *  Reads the face (Unifont unless --face), fits the Hangul sets, writes
+ *  both fonts and the specimen, and prints how closely the composed
+ *  syllables match the face's own.
  */
 int main(int argc, char** argv)
 {
     const FontbuildOptions opt = fontbuild_parse_options(argc, argv);
     const std::map<char32_t, std::vector<std::uint8_t>> unifont = fontbuild_read_unifont(opt.unifont);
 
-    /* Targets: the syllables, then the lone jamo of set 0. */
-    std::vector<Bits256> targets;
-    std::vector<int> weights;
-    std::vector<std::array<int, 3>> target_vars;
-    for (int s = 0; s < NUM_SYLLABLES; s++) {
-        auto it = unifont.find(0xAC00 + s);
-        if (it == unifont.end() || it->second.size() != 32)
-            fontbuild_fail("Unifont file " + opt.unifont + " lacks the 16x16 syllable U+" +
-                           std::to_string(0xAC00 + s));
-        int v[3];
-        fontbuild_syllable_vars(s, v);
-        targets.push_back(fontbuild_bits_of_glyph(it->second.data()));
-        weights.push_back(WEIGHT_SYLLABLE);
-        target_vars.push_back({v[0], v[1], v[2]});
+    std::vector<FontbuildSyllable> own;
+    std::string name = "Unifont";
+    if (opt.face.empty()) {
+        for (int s = 0; s < NUM_SYLLABLES; s++) {
+            auto it = unifont.find(0xAC00 + s);
+            if (it == unifont.end() || it->second.size() != 32)
+                fontbuild_fail("Unifont file " + opt.unifont + " lacks the 16x16 syllable U+" +
+                               std::to_string(0xAC00 + s));
+            own.push_back({s, fontbuild_bits_of_glyph(it->second.data())});
+        }
+    } else {
+        own = fontbuild_read_face(opt.face);
+        name = opt.face.substr(opt.face.find_last_of('/') + 1);
     }
-    fontbuild_add_lone_targets(&targets, &weights, &target_vars);
-    const std::vector<Bits256> g = fontbuild_fit(targets, weights, target_vars);
+    const std::vector<Bits256> g = fontbuild_fit(own, opt.fit);
 
     static std::uint8_t hfont[HAN_HFONT_SIZE];
     for (int s = 0; s < 8; s++)
@@ -664,24 +518,27 @@ int main(int argc, char** argv)
     fontbuild_write_file(hpath, hfont, sizeof hfont);
     fontbuild_write_file(epath, efont, sizeof efont);
 
-    /* Quality, through the toolkit's own loader and composition. */
+    /* Quality on the face's own syllables, through the toolkit's own
+     * loader and composition. */
     han_load_fonts(hpath.c_str(), epath.c_str());
     long differing = 0;
     int identical = 0;
-    for (int s = 0; s < NUM_SYLLABLES; s++) {
+    for (const FontbuildSyllable& s : own) {
         std::uint8_t out[32];
-        han_compose_glyph(han_johab_from_unicode(0xAC00 + s), out);
+        han_compose_glyph(han_johab_from_unicode(static_cast<char32_t>(0xAC00 + s.first)), out);
         const Bits256 made = fontbuild_bits_of_glyph(out);
         int d = 0;
         for (int k = 0; k < 4; k++)
-            d += std::popcount(made[k] ^ targets[s][k]);
+            d += std::popcount(made[k] ^ s.second[k]);
         differing += d;
         identical += d == 0;
     }
-    fontbuild_specimen(opt.specimen);
-    std::printf("fontbuild: %d syllables, %.1f%% pixel-identical to Unifont, mean %.2f differing "
-                "pixels per syllable; %d single-byte glyphs drawn as a box\n",
-                NUM_SYLLABLES, 100.0 * identical / NUM_SYLLABLES,
-                static_cast<double>(differing) / NUM_SYLLABLES, boxes);
+    fontbuild_specimen(opt.specimen, name, own);
+    const int n = static_cast<int>(own.size());
+    std::printf("fontbuild: %d syllables of %s, %.1f%% pixel-identical to %s, mean %.2f differing "
+                "pixels per syllable (%s fit); %d single-byte glyphs drawn as a box\n",
+                n, name.c_str(), 100.0 * identical / n, opt.face.empty() ? "Unifont" : "the face",
+                static_cast<double>(differing) / n, opt.fit == FontbuildFit::MEAN ? "mean" : "identical",
+                boxes);
     return 0;
 }

@@ -1,0 +1,323 @@
+// fontbuild_face.cpp - reads the faces the sets are fitted to: GNU Unifont's
+// .hex file, and bitmap faces in BDF, or in PCF through pcf2bdf.
+#include <iconv.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "tools/fontbuild/fontbuild.h"
+
+namespace {
+
+/* fontbuild_hex_value:
+ *  Value of a hex digit, -1 for anything else.
+ */
+int fontbuild_hex_value(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+/* fontbuild_run_pcf2bdf:
+ *  The BDF text pcf2bdf makes of a PCF file (plain or gzipped), or a
+ *  failure naming the file.
+ */
+std::string fontbuild_run_pcf2bdf(const std::string& path)
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        fontbuild_fail("cannot start pcf2bdf for " + path);
+    const pid_t pid = fork();
+    if (pid < 0)
+        fontbuild_fail("cannot start pcf2bdf for " + path);
+    if (pid == 0) {
+        dup2(fds[1], 1);
+        close(fds[0]);
+        close(fds[1]);
+        std::freopen("/dev/null", "w", stderr);
+        execlp("pcf2bdf", "pcf2bdf", path.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(fds[1]);
+    std::string text;
+    char buffer[65536];
+    for (ssize_t got; (got = read(fds[0], buffer, sizeof buffer)) != 0;) {
+        if (got < 0)
+            break;
+        text.append(buffer, static_cast<std::size_t>(got));
+    }
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 127)
+        fontbuild_fail("cannot run pcf2bdf (Debian package pcf2bdf) to read " + path);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || text.empty())
+        fontbuild_fail("pcf2bdf cannot read the PCF face " + path);
+    return text;
+}
+
+/* fontbuild_ks_to_unicode:
+ *  The code point of a KS X 1001 character (row and cell 0x21-0x7E, in
+ *  the GL form 0x2121-0x7E7E), 0 where it has none.
+ */
+char32_t fontbuild_ks_to_unicode(iconv_t cd, unsigned code)
+{
+    char in[2] = {static_cast<char>((code >> 8) | 0x80), static_cast<char>((code & 0xFF) | 0x80)};
+    unsigned char out[4] = {};
+    char* inp = in;
+    char* outp = reinterpret_cast<char*>(out);
+    std::size_t inleft = 2, outleft = 4;
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    if (iconv(cd, &inp, &inleft, &outp, &outleft) == static_cast<std::size_t>(-1) || outleft != 0)
+        return 0;
+    return static_cast<char32_t>(out[0] | out[1] << 8 | out[2] << 16 | static_cast<char32_t>(out[3]) << 24);
+}
+
+/* A glyph of a BDF face as read: its box and rows, most significant bit
+ * leftmost. */
+struct FontbuildBdfGlyph {
+    int index; /* syllable, from U+AC00 */
+    int width, height, xoff, yoff;
+    std::vector<std::vector<std::uint8_t>> rows;
+};
+
+/* fontbuild_unquote: a BDF property value without its quotes. */
+std::string fontbuild_unquote(std::string v)
+{
+    if (v.size() >= 2 && v.front() == '"' && v.back() == '"')
+        v = v.substr(1, v.size() - 2);
+    return v;
+}
+
+} // namespace
+
+std::map<char32_t, std::vector<std::uint8_t>> fontbuild_read_unifont(const std::string& path)
+{
+    std::ifstream in(path);
+    if (!in)
+        fontbuild_fail("cannot open Unifont file " + path);
+    std::map<char32_t, std::vector<std::uint8_t>> glyphs;
+    std::string line;
+    while (std::getline(in, line)) {
+        const std::size_t colon = line.find(':');
+        if (colon == std::string::npos || colon == 0 || colon > 6)
+            continue;
+        char32_t cp = 0;
+        bool ok = true;
+        for (std::size_t k = 0; k < colon; k++) {
+            const int v = fontbuild_hex_value(line[k]);
+            ok = ok && v >= 0;
+            cp = cp * 16 + (v < 0 ? 0 : v);
+        }
+        std::string hex = line.substr(colon + 1);
+        while (!hex.empty() && (hex.back() == '\r' || hex.back() == ' '))
+            hex.pop_back();
+        if (!ok || (hex.size() != 32 && hex.size() != 64) || cp > 0xFFFF)
+            continue;
+        std::vector<std::uint8_t> bytes(hex.size() / 2);
+        for (std::size_t k = 0; k < bytes.size() && ok; k++) {
+            const int hi = fontbuild_hex_value(hex[2 * k]), lo = fontbuild_hex_value(hex[2 * k + 1]);
+            ok = hi >= 0 && lo >= 0;
+            bytes[k] = static_cast<std::uint8_t>(hi * 16 + lo);
+        }
+        if (ok)
+            glyphs[cp] = std::move(bytes);
+    }
+    return glyphs;
+}
+
+std::vector<FontbuildSyllable> fontbuild_read_face(const std::string& path)
+{
+    std::string text;
+    {
+        std::ifstream in(path, std::ios::binary);
+        if (!in)
+            fontbuild_fail("cannot open face file " + path);
+        std::stringstream s;
+        s << in.rdbuf();
+        text = s.str();
+    }
+    const bool pcf = text.compare(0, 4, "\x01" "fcp") == 0 || text.compare(0, 2, "\x1f\x8b") == 0;
+    if (pcf)
+        text = fontbuild_run_pcf2bdf(path);
+    if (text.compare(0, 9, "STARTFONT") != 0)
+        fontbuild_fail("face file " + path + " is neither BDF nor PCF");
+
+    std::istringstream in(text);
+    std::string line, registry, encoding;
+    std::vector<FontbuildBdfGlyph> glyphs;
+    iconv_t ks = reinterpret_cast<iconv_t>(-1);
+    int line_no = 0;
+    auto bad = [&](const std::string& what) {
+        fontbuild_fail("face file " + path + (pcf ? " (as BDF)" : "") + ", line " + std::to_string(line_no) +
+                       ": " + what);
+    };
+    bool in_char = false, keep = false, ks_face = false;
+    FontbuildBdfGlyph glyph = {};
+    while (std::getline(in, line)) {
+        line_no++;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        std::istringstream words(line);
+        std::string key;
+        words >> key;
+        if (!in_char) {
+            if (key == "CHARSET_REGISTRY") {
+                std::string v;
+                std::getline(words >> std::ws, v);
+                registry = fontbuild_unquote(v);
+            } else if (key == "CHARSET_ENCODING") {
+                std::string v;
+                std::getline(words >> std::ws, v);
+                encoding = fontbuild_unquote(v);
+            } else if (key == "STARTCHAR") {
+                if (registry.empty())
+                    bad("no CHARSET_REGISTRY before the first glyph");
+                for (char& c : registry)
+                    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+                ks_face = registry.rfind("KSC5601", 0) == 0 || registry.rfind("KSX1001", 0) == 0;
+                if (!ks_face && registry != "ISO10646")
+                    bad("encoding " + registry + "-" + encoding +
+                        " is neither ISO10646 nor KS X 1001 (KSC5601.1987)");
+                if (ks_face && ks == reinterpret_cast<iconv_t>(-1)) {
+                    ks = iconv_open("UTF-32LE", "EUC-KR");
+                    if (ks == reinterpret_cast<iconv_t>(-1))
+                        fontbuild_fail("this system's iconv cannot convert EUC-KR");
+                }
+                in_char = true;
+                keep = false;
+                glyph = {};
+                glyph.index = -1;
+            }
+            continue;
+        }
+        if (key == "ENCODING") {
+            long code = -1;
+            if (!(words >> code))
+                bad("ENCODING without a number");
+            char32_t cp = 0;
+            if (ks_face) {
+                const unsigned c = static_cast<unsigned>(code) & 0x7F7F;
+                if (code > 0 && code <= 0xFFFF && (c >> 8) >= 0x21 && (c >> 8) <= 0x7E && (c & 0xFF) >= 0x21 &&
+                    (c & 0xFF) <= 0x7E)
+                    cp = fontbuild_ks_to_unicode(ks, c);
+            } else if (code > 0) {
+                cp = static_cast<char32_t>(code);
+            }
+            if (cp >= 0xAC00 && cp <= 0xD7A3) {
+                glyph.index = static_cast<int>(cp - 0xAC00);
+                keep = true;
+            }
+        } else if (key == "BBX") {
+            if (!(words >> glyph.width >> glyph.height >> glyph.xoff >> glyph.yoff) || glyph.width < 0 ||
+                glyph.height < 0 || glyph.width > 256 || glyph.height > 256)
+                bad("BBX wants width, height, x and y offsets");
+        } else if (key == "BITMAP") {
+            const std::size_t bytes = static_cast<std::size_t>(glyph.width + 7) / 8;
+            for (int r = 0; r < glyph.height; r++) {
+                if (!std::getline(in, line))
+                    bad("the glyph's bitmap ends early");
+                line_no++;
+                if (!line.empty() && line.back() == '\r')
+                    line.pop_back();
+                if (line.size() < 2 * bytes)
+                    bad("a bitmap row is shorter than the glyph's width");
+                std::vector<std::uint8_t> row(bytes);
+                for (std::size_t k = 0; k < bytes; k++) {
+                    const int hi = fontbuild_hex_value(line[2 * k]), lo = fontbuild_hex_value(line[2 * k + 1]);
+                    if (hi < 0 || lo < 0)
+                        bad("a bitmap row is not hexadecimal");
+                    row[k] = static_cast<std::uint8_t>(hi * 16 + lo);
+                }
+                glyph.rows.push_back(std::move(row));
+            }
+        } else if (key == "ENDCHAR") {
+            in_char = false;
+            if (glyph.rows.size() != static_cast<std::size_t>(glyph.height))
+                bad("a glyph's bitmap does not match its BBX");
+            for (const std::vector<std::uint8_t>& row : glyph.rows)
+                if (row.size() != static_cast<std::size_t>(glyph.width + 7) / 8)
+                    bad("a glyph's bitmap does not match its BBX");
+            if (keep)
+                glyphs.push_back(std::move(glyph));
+        }
+    }
+    if (ks != reinterpret_cast<iconv_t>(-1))
+        iconv_close(ks);
+    if (in_char)
+        bad("the last glyph has no ENDCHAR");
+    if (glyphs.empty())
+        fontbuild_fail("face file " + path + " has no Hangul syllables");
+
+    /* The 16x16 window, on the face's own coordinates (x right from the
+     * origin, y up from the baseline), that keeps the most ink of all
+     * syllables; of equals, the one best centred on the ink. */
+    std::map<int, long> ink_x, ink_y;
+    for (const FontbuildBdfGlyph& g : glyphs)
+        for (int r = 0; r < g.height; r++)
+            for (int c = 0; c < g.width; c++)
+                if (g.rows[r][c / 8] & (0x80 >> (c % 8))) {
+                    ink_x[g.xoff + c]++;
+                    ink_y[g.yoff + g.height - 1 - r]++;
+                }
+    if (ink_x.empty())
+        fontbuild_fail("face file " + path + " has only blank Hangul syllables");
+    auto best_window = [](const std::map<int, long>& ink) {
+        const int lo = ink.begin()->first, hi = ink.rbegin()->first;
+        int best = lo;
+        long best_kept = -1, best_off = 0;
+        for (int start = std::min(lo, hi - 15); start <= lo; start++) {
+            long kept = 0;
+            for (const auto& [at, n] : ink)
+                kept += at >= start && at < start + 16 ? n : 0;
+            /* Twice the distance of the window's centre from the ink's. */
+            const long off = std::labs(2L * start + 15 - lo - hi);
+            if (kept > best_kept || (kept == best_kept && off < best_off)) {
+                best = start;
+                best_kept = kept;
+                best_off = off;
+            }
+        }
+        if (hi - lo >= 16) {
+            best = lo;
+            best_kept = -1;
+            for (int start = lo; start + 15 <= hi; start++) {
+                long kept = 0;
+                for (const auto& [at, n] : ink)
+                    kept += at >= start && at < start + 16 ? n : 0;
+                if (kept > best_kept) {
+                    best = start;
+                    best_kept = kept;
+                }
+            }
+        }
+        return best;
+    };
+    const int x0 = best_window(ink_x), y0 = best_window(ink_y);
+
+    std::map<int, Bits256> by_index;
+    for (const FontbuildBdfGlyph& g : glyphs) {
+        Bits256 b = {};
+        for (int r = 0; r < g.height; r++)
+            for (int c = 0; c < g.width; c++) {
+                const int x = g.xoff + c - x0, y = y0 + 15 - (g.yoff + g.height - 1 - r);
+                if (!(g.rows[r][c / 8] & (0x80 >> (c % 8))) || x < 0 || x >= 16 || y < 0 || y >= 16)
+                    continue;
+                b[(y * 16 + x) >> 6] |= std::uint64_t{1} << ((y * 16 + x) & 63);
+            }
+        by_index[g.index] = b; /* a later glyph of the same syllable wins */
+    }
+    return std::vector<FontbuildSyllable>(by_index.begin(), by_index.end());
+}
