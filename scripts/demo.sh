@@ -1,16 +1,28 @@
 #!/usr/bin/env bash
 # Builds hanframe and runs the demonstration: in a window where there is a
 # display, otherwise it says how to try it with the scripted runner.
+#   scripts/demo.sh          with the font built from GNU Unifont
+#   scripts/demo.sh FACE     with the combination font built from FACE
+#                            (dotum, batang: build/plain/run/fonts/FACE)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 cmake -S . -B build/plain -G Ninja -Wno-dev -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
 ninja -C build/plain -j "$(nproc)" hanframe-demo hanframe
-cd build/plain/run
+root=$PWD
+run=build/plain/run
+if [[ $# -gt 0 ]]; then
+  if [[ ! -f "$run/fonts/$1/HFONT.FNT" ]]; then
+    echo "hanframe: no font of a face '$1' was built (faces: $(ls "$run/fonts" 2>/dev/null | paste -sd ' '))" >&2
+    exit 1
+  fi
+  run=$run/fonts/$1
+fi
+cd "$run"
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
   echo "hanframe: no display here, so no window for the demo." >&2
   echo "Try it with the scripted runner instead, for example:" >&2
-  echo "  build/plain/tools/hanframe run --keys '{Shift+Space}gksrmf{Enter}{Enter}' --png demo.png" >&2
+  echo "  build/plain/tools/hanframe run --keys '{Shift+Space}gksrmf{Enter}{Enter}' --png demo.png${1:+ --fonts $1}" >&2
   exit 1
 fi
-exec ./hanframe-demo "$@"
+exec "$root/build/plain/run/hanframe-demo"

@@ -1,11 +1,13 @@
-// test_builtfonts.cpp - the fonts the build makes from GNU Unifont: how
-// close the composed syllables come to Unifont's own, the lone jamo, the
-// 8x16 glyphs, and that the builder gives the same bytes every time.
+// test_builtfonts.cpp - the fonts the build makes from GNU Unifont and from
+// other bitmap faces: how close the composed syllables come to the face's
+// own, the lone jamo, the 8x16 glyphs, the builder's two fits, its reading
+// of BDF and PCF faces, and that it gives the same bytes every time.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdio>
 #include <cstring>
@@ -57,6 +59,35 @@ std::string built_scratch(const std::string& name)
     return testing::TempDir() + "hanframe-fonts-" + std::to_string(getpid()) + "-" + name;
 }
 
+/* Runs the font builder with arguments already shell-quoted; its exit
+ * status and what it printed (standard output and error together). */
+std::pair<int, std::string> built_run_builder(const std::string& args)
+{
+    static int runs = 0;
+    const std::string log = built_scratch("log-" + std::to_string(++runs) + ".txt");
+    const std::string command = HF_BINARY_DIR "/tools/fontbuild/hf_fontbuild " + args + " > " + log + " 2>&1";
+    const int raw = std::system(command.c_str());
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, built_read(log)};
+}
+
+/* Share of the syllables composed exactly like the face's and the mean of
+ * wrong pixels, with the fonts loaded now. */
+std::pair<double, double> built_figures(const std::map<char32_t, std::vector<std::uint8_t>>& face)
+{
+    long differing = 0;
+    int identical = 0;
+    for (const auto& [cp, want] : face) {
+        std::uint8_t got[32];
+        han_compose_glyph(han_johab_from_unicode(cp), got);
+        int d = 0;
+        for (int k = 0; k < 32; k++)
+            d += std::popcount(static_cast<unsigned>(got[k] ^ want[k]));
+        differing += d;
+        identical += d == 0;
+    }
+    return {static_cast<double>(identical) / face.size(), static_cast<double>(differing) / face.size()};
+}
+
 int built_ink(const std::uint8_t* g, int size)
 {
     int n = 0;
@@ -82,22 +113,11 @@ TEST_F(BuiltFonts, SyllablesComeCloseToUnifont)
 {
     const auto unifont = built_unifont({{0xAC00, 0xD7A3}});
     ASSERT_EQ(unifont.size(), 11172u);
-    long differing = 0;
-    int identical = 0;
-    for (const auto& [cp, want] : unifont) {
-        ASSERT_EQ(want.size(), 32u);
-        std::uint8_t got[32];
-        han_compose_glyph(han_johab_from_unicode(cp), got);
-        int d = 0;
-        for (int k = 0; k < 32; k++)
-            d += std::popcount(static_cast<unsigned>(got[k] ^ want[k]));
-        differing += d;
-        identical += d == 0;
-    }
+    const auto [identical, mean] = built_figures(unifont);
     /* The identical fit: most syllables exactly like Unifont's own, for
      * about a tenth of a pixel more than the lowest mean (2.90). */
-    EXPECT_LE(differing / 11172.0, 3.05);
-    EXPECT_GE(identical / 11172.0, 0.80);
+    EXPECT_LE(mean, 3.05);
+    EXPECT_GE(identical, 0.80);
 }
 
 /* Typed alone, a jamo draws one set 0 glyph: each must have strokes, and
@@ -158,6 +178,227 @@ TEST(BuiltFontsBuilder, MissingUnifontIsOneLine)
     const std::string text = built_read(err);
     EXPECT_NE(text.find("/nonexistent.hex"), std::string::npos) << text;
     EXPECT_EQ(text.find('\n'), text.size() - 1) << text;
+}
+
+/* The mean fit is the other end of the same front: fewer wrong pixels in
+ * all (the lowest any font of these sets can have), fewer syllables exact. */
+TEST(BuiltFontsBuilder, MeanFitHasTheLowestMean)
+{
+    const std::string dir = built_scratch("mean");
+    const auto [status, log] =
+        built_run_builder("--unifont " HF_UNIFONT_HEX " --fit mean --out " + dir + " --specimen " + dir + ".png");
+    ASSERT_EQ(status, 0) << log;
+    EXPECT_NE(log.find("(mean fit)"), std::string::npos) << log;
+    const auto unifont = built_unifont({{0xAC00, 0xD7A3}});
+    han_load_fonts((dir + "/HFONT.FNT").c_str(), (dir + "/EFONT.FNT").c_str());
+    const auto mean_fit = built_figures(unifont);
+    han_load_fonts(HF_RUN_DIR "/HFONT.FNT", HF_RUN_DIR "/EFONT.FNT");
+    const auto identical_fit = built_figures(unifont);
+    std::memset(&han_fonts, 0, sizeof han_fonts);
+    EXPECT_LE(mean_fit.second, 2.91);
+    EXPECT_LT(mean_fit.second, identical_fit.second);
+    EXPECT_LT(mean_fit.first, identical_fit.first);
+}
+
+/* A BDF glyph: its code in the file's encoding, its box and its rows. */
+struct BuiltBdfGlyph {
+    unsigned code;
+    int width, height, xoff, yoff;
+    std::vector<std::string> rows; /* hex */
+};
+
+std::string built_bdf(const std::string& registry, const std::string& encoding,
+                      const std::vector<BuiltBdfGlyph>& glyphs)
+{
+    std::string t = "STARTFONT 2.1\nFONT -test-face\nSIZE 16 75 75\nFONTBOUNDINGBOX 16 16 0 -2\n"
+                    "STARTPROPERTIES 2\nCHARSET_REGISTRY \"" + registry + "\"\nCHARSET_ENCODING \"" + encoding +
+                    "\"\nENDPROPERTIES\nCHARS " + std::to_string(glyphs.size()) + "\n";
+    for (const BuiltBdfGlyph& g : glyphs) {
+        t += "STARTCHAR g" + std::to_string(g.code) + "\nENCODING " + std::to_string(g.code) +
+             "\nSWIDTH 1000 0\nDWIDTH 16 0\nBBX " + std::to_string(g.width) + " " + std::to_string(g.height) +
+             " " + std::to_string(g.xoff) + " " + std::to_string(g.yoff) + "\nBITMAP\n";
+        for (const std::string& r : g.rows)
+            t += r + "\n";
+        t += "ENDCHAR\n";
+    }
+    return t + "ENDFONT\n";
+}
+
+void built_write(const std::string& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+/* The glyph of a 16x16 picture as a BDF glyph: the whole cell, or only
+ * the box its ink spans (the offsets then say where the box sits). */
+BuiltBdfGlyph built_bdf_glyph(unsigned code, const std::vector<std::uint8_t>& cell, bool cropped)
+{
+    auto row_bits = [&](int r) { return static_cast<unsigned>(cell[2 * r] << 8 | cell[2 * r + 1]); };
+    int top = 0, bottom = 15, left = 0, right = 15;
+    if (cropped) {
+        unsigned any = 0;
+        top = 16, bottom = -1;
+        for (int r = 0; r < 16; r++)
+            if (row_bits(r)) {
+                top = std::min(top, r);
+                bottom = std::max(bottom, r);
+                any |= row_bits(r);
+            }
+        left = std::countl_zero(any) - 16;
+        right = 15 - std::countr_zero(any);
+    }
+    BuiltBdfGlyph g{code, right - left + 1, bottom - top + 1, left, -2 + (15 - bottom), {}};
+    const int bytes = (g.width + 7) / 8;
+    for (int r = top; r <= bottom; r++) {
+        const unsigned v = ((row_bits(r) << left) & 0xFFFF) >> (16 - g.width) << (bytes * 8 - g.width);
+        char hex[8];
+        std::snprintf(hex, sizeof hex, bytes == 2 ? "%04X" : "%02X", v);
+        g.rows.push_back(hex);
+    }
+    return g;
+}
+
+/* A face of four syllables, as Unifont draws 가 각 나 and a frame round the
+ * whole cell as 힝, written in either encoding, with whole cells or with
+ * boxes cropped to the ink: each way the builder must place every
+ * syllable where it was drawn and compose it exactly. */
+TEST(BuiltFontsBuilder, ReadsBdfFacesInEitherEncoding)
+{
+    auto unifont = built_unifont({{0xAC00, 0xAC01}, {0xB098, 0xB098}});
+    std::vector<std::uint8_t> frame(32, 0);
+    for (int r = 0; r < 16; r++) {
+        frame[2 * r] = r == 0 || r == 15 ? 0xFF : 0x80;
+        frame[2 * r + 1] = r == 0 || r == 15 ? 0xFF : 0x01;
+    }
+    unifont[0xD79D] = frame;
+    /* Unicode and KS X 1001 codes of the four. */
+    const std::pair<char32_t, unsigned> codes[] = {{0xAC00, 0x3021}, {0xAC01, 0x3022}, {0xB098, 0x332A}, {0xD79D, 0x487E}};
+    struct Way {
+        const char* name;
+        const char *registry, *encoding;
+        bool ks, cropped;
+    } ways[] = {
+        {"unicode", "ISO10646", "1", false, false},
+        {"ks", "KSC5601.1987", "0", true, false},
+        {"ks_cropped", "KSC5601.1987", "0", true, true},
+        {"unicode_cropped", "ISO10646", "1", false, true},
+    };
+    std::string first;
+    for (const Way& way : ways) {
+        std::vector<BuiltBdfGlyph> glyphs;
+        for (const auto& [cp, ks] : codes)
+            glyphs.push_back(built_bdf_glyph(way.ks ? ks : cp, unifont.at(cp), way.cropped));
+        const std::string face = built_scratch(std::string(way.name) + ".bdf"), dir = built_scratch(way.name);
+        built_write(face, built_bdf(way.registry, way.encoding, glyphs));
+        const auto [status, log] = built_run_builder("--unifont " HF_UNIFONT_HEX " --face " + face + " --out " + dir);
+        ASSERT_EQ(status, 0) << way.name << ": " << log;
+        EXPECT_NE(log.find("4 syllables of " + face.substr(face.rfind('/') + 1, face.size() - face.rfind('/') - 5)),
+                  std::string::npos)
+            << log;
+        han_load_fonts((dir + "/HFONT.FNT").c_str(), (dir + "/EFONT.FNT").c_str());
+        const auto [identical, mean] = built_figures(unifont);
+        EXPECT_EQ(identical, 1.0) << way.name;
+        EXPECT_EQ(mean, 0.0) << way.name;
+        const std::string hfont = built_read(dir + "/HFONT.FNT");
+        if (first.empty())
+            first = hfont;
+        EXPECT_EQ(hfont, first) << way.name << " gives other sets";
+    }
+    std::memset(&han_fonts, 0, sizeof han_fonts);
+}
+
+/* Faces the builder cannot use: one line naming the file, a failing
+ * status, and no font written. */
+TEST(BuiltFontsBuilder, BadFacesAreOneLine)
+{
+    const std::string ga = "STARTCHAR g\nENCODING 44032\nBBX 8 2 0 0\nBITMAP\n";
+    const std::string head = "STARTFONT 2.1\nCHARSET_REGISTRY \"ISO10646\"\nCHARSET_ENCODING \"1\"\n";
+    struct Case {
+        const char* name;
+        std::string content;
+        const char* says;
+    } cases[] = {
+        {"not_a_font", "hello\n", "neither BDF nor PCF"},
+        {"latin_face", "STARTFONT 2.1\nCHARSET_REGISTRY \"ISO8859\"\nCHARSET_ENCODING \"1\"\n" + ga + "FF\nFF\nENDCHAR\n",
+         "ISO8859-1"},
+        {"no_registry", "STARTFONT 2.1\n" + ga + "FF\nFF\nENDCHAR\n", "CHARSET_REGISTRY"},
+        {"bitmap_ends_early", head + ga + "FF\n", "ends early"},
+        {"row_too_short", head + ga + "F\nFF\nENDCHAR\n", "shorter"},
+        {"row_not_hex", head + ga + "FF\nZZ\nENDCHAR\n", "hexadecimal"},
+        {"bitmap_unlike_box", head + "STARTCHAR g\nENCODING 44032\nBBX 8 2 0 0\nENDCHAR\n", "BBX"},
+        {"no_endchar", head + ga + "FF\nFF\n", "ENDCHAR"},
+        {"no_syllables", head + "STARTCHAR A\nENCODING 65\nBBX 8 2 0 0\nBITMAP\nFF\nFF\nENDCHAR\n",
+         "no Hangul syllables"},
+        {"broken_pcf", std::string("\x01" "fcp\x05\x00\x00\x00 not really", 20), "pcf2bdf"},
+    };
+    for (const Case& c : cases) {
+        const std::string face = built_scratch(std::string(c.name) + ".bdf"), dir = built_scratch(c.name);
+        built_write(face, c.content);
+        const auto [status, log] = built_run_builder("--unifont " HF_UNIFONT_HEX " --face " + face + " --out " + dir);
+        EXPECT_NE(status, 0) << c.name;
+        EXPECT_NE(log.find(face), std::string::npos) << c.name << ": " << log;
+        EXPECT_NE(log.find(c.says), std::string::npos) << c.name << ": " << log;
+        EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << c.name << ": " << log;
+        EXPECT_TRUE(built_read(dir + "/HFONT.FNT").empty()) << c.name;
+    }
+    const auto [status, log] = built_run_builder("--unifont " HF_UNIFONT_HEX " --face /nonexistent.pcf.gz --out " +
+                                                 built_scratch("none"));
+    EXPECT_NE(status, 0);
+    EXPECT_NE(log.find("/nonexistent.pcf.gz"), std::string::npos) << log;
+    const auto bad_fit = built_run_builder("--fit median");
+    EXPECT_NE(bad_fit.first, 0);
+    EXPECT_NE(bad_fit.second.find("median"), std::string::npos) << bad_fit.second;
+}
+
+/* Every syllable, in Unifont's font and in each face's (run/fonts/FACE),
+ * composes to a picture of its own: two alike would read as one (a face
+ * whose ㅗ loses its tick draws 올 as 을). */
+TEST(BuiltFaceFonts, EverySyllableDrawnApart)
+{
+    std::vector<std::string> dirs = {HF_RUN_DIR};
+    std::stringstream list(HF_FACES_BUILT);
+    for (std::string f; std::getline(list, f, ',');)
+        dirs.push_back(HF_RUN_DIR "/fonts/" + f);
+    for (const std::string& dir : dirs) {
+        testing::internal::CaptureStderr();
+        han_load_fonts((dir + "/HFONT.FNT").c_str(), (dir + "/EFONT.FNT").c_str());
+        ASSERT_EQ(testing::internal::GetCapturedStderr(), "") << dir;
+        std::map<std::string, char32_t> seen;
+        for (char32_t cp = 0xAC00; cp <= 0xD7A3; cp++) {
+            std::uint8_t g[32];
+            han_compose_glyph(han_johab_from_unicode(cp), g);
+            EXPECT_GE(built_ink(g, 32), 8) << dir << std::hex << " U+" << static_cast<unsigned>(cp);
+            const auto [it, fresh] = seen.insert({std::string(reinterpret_cast<char*>(g), 32), cp});
+            EXPECT_TRUE(fresh) << dir << std::hex << ": U+" << static_cast<unsigned>(cp) << " is drawn as U+"
+                               << static_cast<unsigned>(it->second);
+        }
+    }
+    std::memset(&han_fonts, 0, sizeof han_fonts);
+}
+
+/* The faces' folders: Unifont's 8x16 glyphs beside the face's sets, links
+ * to the pictures so the demo runs from there, and the same bytes from the
+ * builder again. */
+TEST(BuiltFaceFonts, FaceFoldersAreRunFolders)
+{
+    std::vector<std::string> faces;
+    std::stringstream list(HF_FACES_BUILT);
+    for (std::string f; std::getline(list, f, ',');)
+        faces.push_back(f);
+    if (faces.empty())
+        GTEST_SKIP() << "no faces were found to build (Debian package xfonts-baekmuk)";
+    for (const std::string& face : faces) {
+        const std::string dir = HF_RUN_DIR "/fonts/" + face;
+        EXPECT_EQ(built_read(dir + "/HFONT.FNT").size(), HAN_HFONT_SIZE) << face;
+        EXPECT_EQ(built_read(dir + "/EFONT.FNT"), built_read(HF_RUN_DIR "/EFONT.FNT")) << face;
+        EXPECT_EQ(built_read(dir + "/1.PCX"), built_read(HF_RUN_DIR "/1.PCX")) << face;
+        const std::string again = built_scratch(face);
+        const auto [status, log] = built_run_builder("--unifont " HF_UNIFONT_HEX " --fit mean --face " HF_FACE_DIR
+                                                     "/" + face + "16.pcf.gz --out " + again);
+        ASSERT_EQ(status, 0) << log;
+        EXPECT_NE(log.find("2350 syllables of " + face + "16"), std::string::npos) << log;
+        EXPECT_EQ(built_read(again + "/HFONT.FNT"), built_read(dir + "/HFONT.FNT")) << face;
+    }
 }
 
 } // namespace

@@ -82,6 +82,29 @@ TEST(RenderToolScale, ScalesEveryPixel)
             ASSERT_EQ(b.pixels[y * 48 + x], a.pixels[y / 3 * 16 + x / 3]) << x << "," << y;
 }
 
+/* --fonts FACE: the face's combination font from run/fonts/FACE, drawn
+ * as the renderer draws with it, and unlike Unifont's. */
+TEST(RenderToolFonts, DrawsWithAFaceByName)
+{
+    const std::string dir = HF_RUN_DIR "/fonts/dotum";
+    if (tool_read_file(dir + "/HFONT.FNT").empty())
+        GTEST_SKIP() << "no dotum font was built (Debian package xfonts-baekmuk)";
+    const std::string face = tool_stem() + "face.png", plain = tool_stem() + "plain.png";
+    const RenderRun r = render_tool("'올을 똠' --fonts dotum -o " + face);
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(render_tool("'올을 똠' -o " + plain).status, 0);
+    PngIndexed pic;
+    ASSERT_TRUE(png_read_indexed(face, &pic));
+    han_load_fonts((dir + "/HFONT.FNT").c_str(), (dir + "/EFONT.FNT").c_str());
+    std::vector<std::uint8_t> fb(GFX_FB_SIZE, 15);
+    han_draw_string(0, 0, han_johab_text("올을 똠"), 1, 0, fb.data());
+    ASSERT_EQ(pic.width, 56);
+    for (int y = 0; y < pic.height; y++)
+        for (int x = 0; x < pic.width; x++)
+            ASSERT_EQ(pic.pixels[y * pic.width + x], fb[y * GFX_WIDTH + x]) << x << "," << y;
+    EXPECT_NE(tool_read_file(face), tool_read_file(plain));
+}
+
 struct RenderFault {
     const char* name;
     std::string args;
@@ -104,6 +127,7 @@ TEST_P(RenderToolErrors, OneLineAndAFailingStatus)
 INSTANTIATE_TEST_SUITE_P(
     Faults, RenderToolErrors,
     testing::Values(RenderFault{"missing_fonts", "'가' -o /dev/null --fonts /nonexistent", "/nonexistent/HFONT.FNT"},
+                    RenderFault{"unknown_face", "'가' -o /dev/null --fonts nosuchface", "nosuchface"},
                     RenderFault{"unwritable", "'가' -o /nonexistent/dir/out.png", "/nonexistent/dir/out.png"},
                     RenderFault{"no_johab_form", "'가中' -o /dev/null", "U+4E2D"},
                     RenderFault{"bad_utf8", "\"$(printf '\\377')\" -o /dev/null", "UTF-8"},

@@ -47,6 +47,22 @@ TEST(RunTool, WritesTheFramesAskedForAndTheSameScriptGivesTheSamePictures)
     EXPECT_NE(tool_read_file(third), first) << "frame 3 still shows the editor, the last one the result";
 }
 
+/* --fonts FACE runs the demo from the face's font folder: the same
+ * sentence, drawn in the face's style. */
+TEST(RunTool, RunsFromAFaceFontFolder)
+{
+    if (tool_read_file(HF_RUN_DIR "/fonts/batang/HFONT.FNT").empty())
+        GTEST_SKIP() << "no batang font was built (Debian package xfonts-baekmuk)";
+    const std::string face = tool_stem() + "-face.png", plain = tool_stem() + "-plain.png";
+    const std::string script = "run --keys '{Backspace}{Backspace}{Backspace}{Backspace}' --hangul '올을' --keys '{Enter}{Enter}' ";
+    const RunResult r = hanframe(script + "--fonts batang --png " + face);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "올을\n");
+    ASSERT_EQ(hanframe(script + "--png " + plain).out, "올을\n");
+    EXPECT_GT(tool_read_file(face).size(), 1000u);
+    EXPECT_NE(tool_read_file(face), tool_read_file(plain));
+}
+
 TEST(RunTool, FailuresAreOneLineAndNonZero)
 {
     struct Case {
@@ -60,6 +76,7 @@ TEST(RunTool, FailuresAreOneLineAndNonZero)
         {"run --keys '{Enter}{Enter}' --png /nonexistent/dir/x.png", "/nonexistent/dir/x.png"},
         {"run --program nosuch", "unknown program"},
         {"run --bogus", "unexpected argument"},
+        {"run --fonts nosuchface", "nosuchface"},
     };
     for (const Case& c : cases) {
         const RunResult r = hanframe(c.args);

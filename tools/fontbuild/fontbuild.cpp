@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -481,7 +482,11 @@ int main(int argc, char** argv)
         }
     } else {
         own = fontbuild_read_face(opt.face);
+        /* The face's name: its file's, less the folder and the suffixes. */
         name = opt.face.substr(opt.face.find_last_of('/') + 1);
+        for (const char* suffix : {".gz", ".pcf", ".bdf"})
+            if (name.size() > std::strlen(suffix) && name.ends_with(suffix))
+                name.resize(name.size() - std::strlen(suffix));
     }
     const std::vector<Bits256> g = fontbuild_fit(own, opt.fit);
 
@@ -514,6 +519,8 @@ int main(int argc, char** argv)
         }
     }
 
+    std::error_code made_dir;
+    std::filesystem::create_directories(opt.out_dir, made_dir);
     const std::string hpath = opt.out_dir + "/HFONT.FNT", epath = opt.out_dir + "/EFONT.FNT";
     fontbuild_write_file(hpath, hfont, sizeof hfont);
     fontbuild_write_file(epath, efont, sizeof efont);

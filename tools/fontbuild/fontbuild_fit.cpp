@@ -17,6 +17,10 @@
 // that lowers the wrong pixels plus one pixel's worth for each syllable not
 // exact; chosen syllables are given up only where that pays.
 //
+// Last, where two syllables compose alike, one of the parts they differ in
+// gets the stroke its own syllables most lack (fontbuild_keep_distinct);
+// Unifont's syllables need none.
+//
 // Where the syllables do not mind which part holds a pixel (ㄱ and ㅋ share
 // strokes, so the vowels after them could hold those strokes as well as the
 // consonants), light targets for the lone jamo decide: set 0 glyphs are
@@ -26,6 +30,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <map>
 
 #include "hangul/hangul.h"
 #include "tools/fontbuild/fontbuild.h"
@@ -424,6 +429,100 @@ void fontbuild_fill_unused(const FontbuildTargets& targets, std::vector<Bits256>
         }
 }
 
+/* fontbuild_keep_distinct:
+ *  Where two syllables compose to the same picture (a face whose small
+ *  strokes move a pixel from syllable to syllable can lose them, as the
+ *  tick of ㅗ that tells 올 from 을), gives one of the parts they differ
+ *  in the stroke its own syllables most want and nothing else draws: the
+ *  pixel the most of them lack, and the pixels next to it that at least
+ *  half as many lack; one stroke per pair, rounds until none is left.
+ */
+void fontbuild_keep_distinct(const FontbuildTargets& targets, std::vector<Bits256>* glyphs)
+{
+    std::vector<Bits256>& g = *glyphs;
+    auto compose = [&](const std::array<int, 3>& vars) {
+        Bits256 made = {};
+        for (int v : vars)
+            if (v >= 0)
+                for (int k = 0; k < 4; k++)
+                    made[k] |= g[v][k];
+        return made;
+    };
+    for (int round = 0; round < 20; round++) {
+        std::map<Bits256, int> first;
+        std::vector<std::pair<int, int>> same;
+        for (int s = 0; s < NUM_SYLLABLES; s++) {
+            const auto [it, fresh] = first.insert({compose(fontbuild_syllable_vars(s)), s});
+            if (!fresh)
+                same.push_back({it->second, s});
+        }
+        if (same.empty())
+            return;
+        /* want[v][p]: how many of v's syllables want ink at p that none of
+         * their parts draws. */
+        std::vector<std::array<int, 256>> want(NUM_VARS, std::array<int, 256>{});
+        for (int t = 0; t < targets.num_syllables; t++) {
+            const Bits256 lack = [&] {
+                Bits256 made = compose(targets.vars[t]), l;
+                for (int k = 0; k < 4; k++)
+                    l[k] = targets.bits[t][k] & ~made[k];
+                return l;
+            }();
+            for (int v : targets.vars[t])
+                if (v >= 0)
+                    for (int p = 0; p < 256; p++)
+                        want[v][p] += fontbuild_bit(lack, p);
+        }
+        std::vector<char> touched(NUM_VARS, 0);
+        bool changed = false;
+        for (const auto& [a, b] : same) {
+            const std::array<int, 3> va = fontbuild_syllable_vars(a), vb = fontbuild_syllable_vars(b);
+            for (int k = 0; k < 3; k++) {
+                if (va[k] == vb[k])
+                    continue;
+                /* The part of either that its syllables want most. */
+                int best_v = -1, best_p = -1;
+                for (int v : {va[k], vb[k]}) {
+                    if (v < 0 || touched[v])
+                        continue;
+                    for (int p = 0; p < 256; p++)
+                        if (!fontbuild_bit(g[v], p) && want[v][p] > 0 &&
+                            (best_v < 0 || want[v][p] > want[best_v][best_p])) {
+                            best_v = v;
+                            best_p = p;
+                        }
+                }
+                if (best_v < 0)
+                    continue;
+                /* The stroke round that pixel. */
+                const int floor = (want[best_v][best_p] + 1) / 2;
+                std::vector<int> grow = {best_p};
+                fontbuild_set_bit(&g[best_v], best_p);
+                while (!grow.empty()) {
+                    const int p = grow.back();
+                    grow.pop_back();
+                    const int r = p / 16, c = p % 16;
+                    const int next[4][2] = {{r - 1, c}, {r + 1, c}, {r, c - 1}, {r, c + 1}};
+                    for (const auto& n : next) {
+                        if (n[0] < 0 || n[0] > 15 || n[1] < 0 || n[1] > 15)
+                            continue;
+                        const int q = n[0] * 16 + n[1];
+                        if (!fontbuild_bit(g[best_v], q) && want[best_v][q] >= floor) {
+                            fontbuild_set_bit(&g[best_v], q);
+                            grow.push_back(q);
+                        }
+                    }
+                }
+                touched[best_v] = 1;
+                changed = true;
+                break;
+            }
+        }
+        if (!changed)
+            return;
+    }
+}
+
 } // namespace
 
 std::vector<Bits256> fontbuild_fit(const std::vector<FontbuildSyllable>& syllables, FontbuildFit fit)
@@ -466,6 +565,7 @@ std::vector<Bits256> fontbuild_fit(const std::vector<FontbuildSyllable>& syllabl
         fontbuild_refine(uses, targets, &g);
     }
     fontbuild_fill_unused(targets, &g);
+    fontbuild_keep_distinct(targets, &g);
     return g;
 }
 

@@ -17,7 +17,7 @@
 namespace {
 
 const char* const RENDER_USAGE =
-    "TEXT -o OUT.png [--colour N] [--background N] [--outline] [--ramp] [--scale N] [--fonts DIR]";
+    "TEXT -o OUT.png [--colour N] [--background N] [--outline] [--ramp] [--scale N] [--fonts FACE|DIR]";
 
 /* render_palette:
  *  The palette the PNG is written with.
@@ -108,7 +108,9 @@ int render_run(int argc, char** argv)
             if (!render_number(argv[++i], 1, 16, &scale))
                 return hf_fail("render", "--scale wants 1-16, not '%s'", argv[i]);
         } else if (a == "--fonts" && has_value) {
-            fonts = argv[++i];
+            if (!hf_font_folder(argv[++i], &fonts))
+                return hf_fail("render", "--fonts '%s' is neither a folder nor a face built into %s/fonts (%s)",
+                               argv[i], hf_run_dir(), hf_font_faces().c_str());
         } else if (a == "--outline") {
             flags |= HAN_FLAG_OUTLINE;
         } else if (a == "--ramp") {

@@ -5,8 +5,10 @@
 // script into it and writes frames as PNG.  Standard output holds the
 // program's result in UTF-8 on one line (and its Johab bytes in hex on a
 // second with --johab), nothing else.  Arguments after "--" go to the
-// program.
+// program.  --fonts FACE runs it from that face's font folder, which holds
+// the face's fonts and links to the pictures.
 #include <cstring>
+#include <list>
 #include <string>
 #include <vector>
 
@@ -30,9 +32,17 @@ int run_run(int argc, char** argv)
     std::string dir_option = "--dir", dir = hf_run_dir();
     std::string headless = "--headless", name = "hanframe run";
     std::vector<char*> args{name.data(), headless.data(), dir_option.data(), dir.data()};
+    std::list<std::string> font_dirs; /* what the --dir arguments of --fonts point at */
     for (int i = 1; i < argc; i++) {
         bool takes_value = false;
-        if (!std::strcmp(argv[i], "--program") && i + 1 < argc) {
+        if (!std::strcmp(argv[i], "--fonts") && i + 1 < argc) {
+            font_dirs.emplace_back();
+            if (!hf_font_folder(argv[++i], &font_dirs.back()))
+                return hf_fail("run", "--fonts '%s' is neither a folder nor a face built into %s/fonts (%s)",
+                               argv[i], hf_run_dir(), hf_font_faces().c_str());
+            args.push_back(dir_option.data());
+            args.push_back(font_dirs.back().data());
+        } else if (!std::strcmp(argv[i], "--program") && i + 1 < argc) {
             program = nullptr;
             for (const HfProgram* p : run_programs)
                 if (!std::strcmp(p->name, argv[i + 1]))
@@ -58,10 +68,11 @@ int run_run(int argc, char** argv)
 
 const HfCommandRegistrar run_command(
     {"run",
-     "[--program demo|showcase] [--keys SCRIPT] [--hangul TEXT] [--png FILE] [--png-at N:FILE] [--johab] [--dir DIR]"
-     " [-- ARGS]",
+     "[--program demo|showcase] [--keys SCRIPT] [--hangul TEXT] [--png FILE] [--png-at N:FILE] [--johab]\n"
+     "             [--dir DIR | --fonts FACE|DIR] [-- ARGS]",
      "run the demo (or the showcase) headless, typing a key script: US-layout characters and\n"
-     "             {Enter} {Backspace} {Right} {Shift+Space} {Shift+t} ...; prints the sentence",
+     "             {Enter} {Backspace} {Right} {Shift+Space} {Shift+t} ...; prints the sentence;\n"
+     "             it runs from DIR (default the run folder), or from a face's font folder",
      run_run});
 
 } // namespace

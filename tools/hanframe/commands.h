@@ -4,6 +4,8 @@
 // static-initialisation time; main dispatches on the first argument.
 #pragma once
 
+#include <string>
+
 struct HfCommand {
     const char* name;     /* first argument that selects it */
     const char* usage;    /* one line: arguments and options */
@@ -33,3 +35,12 @@ int hf_run_on_pc(const char* command, int (*program)(int argc, char** argv), con
  *  beside the tool when there is one, else the build's run folder.
  */
 const char* hf_run_dir();
+
+/* hf_font_folder:
+ *  the folder `--fonts NAME` means: NAME itself when it is a path or a
+ *  folder, else the face NAME's folder in the run folder's fonts/; false
+ *  when there is no such face.  hf_font_faces lists the faces built there,
+ *  for error lines.
+ */
+bool hf_font_folder(const std::string& name, std::string* folder);
+std::string hf_font_faces();
