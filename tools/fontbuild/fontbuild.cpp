@@ -488,7 +488,9 @@ int main(int argc, char** argv)
             if (name.size() > std::strlen(suffix) && name.ends_with(suffix))
                 name.resize(name.size() - std::strlen(suffix));
     }
-    const std::vector<Bits256> g = fontbuild_fit(own, opt.fit);
+    /* A hand-drawn face's strokes move between syllables more than
+     * Unifont's: keep them (see fontbuild_fit). */
+    const std::vector<Bits256> g = fontbuild_fit(own, opt.fit, !opt.face.empty());
 
     static std::uint8_t hfont[HAN_HFONT_SIZE];
     for (int s = 0; s < 8; s++)

@@ -56,9 +56,15 @@ inline int fontbuild_var_of_final(int s, int n) { return VAR_FINAL + s * 28 + n;
  *  The glyph of every variable, fitted to the syllables given (any subset
  *  of the 11172, in index order).  A glyph no given syllable uses is
  *  copied from the same jamo's glyph in the set of its kind that the most
- *  given syllables use, so every syllable is drawn.
+ *  given syllables use, so every syllable is drawn, and no two syllables
+ *  are drawn alike.  Where inking a glyph pixel would mend as many wrong
+ *  pixels as it makes, it stays blank, unless ink_ties: then a stroke
+ *  that moves a pixel between the syllables sharing the glyph (as the bar
+ *  of ㅗ in 고 and 코 of a hand-drawn face) is drawn at both places rather
+ *  than lost.
  */
-std::vector<Bits256> fontbuild_fit(const std::vector<FontbuildSyllable>& syllables, FontbuildFit fit);
+std::vector<Bits256> fontbuild_fit(const std::vector<FontbuildSyllable>& syllables, FontbuildFit fit,
+                                   bool ink_ties = false);
 
 /* fontbuild_read_unifont:
  *  The glyphs of a .hex file ("XXXX:bitmap" lines) of the Basic

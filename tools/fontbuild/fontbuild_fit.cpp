@@ -50,6 +50,7 @@ struct FontbuildTargets {
     std::vector<int> weights;
     std::vector<std::array<int, 3>> vars; /* -1: no part */
     int num_syllables = 0;
+    bool ink_ties = false; /* see fontbuild_fit */
 };
 
 /* One use of a glyph variable: a target and the other variables that
@@ -211,7 +212,7 @@ void fontbuild_descend(const FontbuildUses& uses, const FontbuildTargets& target
                 continue;
             /* gain[p]: weight of the wrong pixels that ink at p would
              * mend minus those it would make, where no other part inks. */
-            int gain[256] = {};
+            int gain[256] = {}, wants[256] = {};
             for (const FontbuildUse& u : uses[v]) {
                 const Bits256& o1 = u.other1 >= 0 ? g[u.other1] : none;
                 const Bits256& o2 = u.other2 >= 0 ? g[u.other2] : none;
@@ -219,16 +220,19 @@ void fontbuild_descend(const FontbuildUses& uses, const FontbuildTargets& target
                 const int w = targets.weights[u.target];
                 for (int k = 0; k < 4; k++) {
                     const std::uint64_t open = ~(o1[k] | o2[k]);
-                    for (std::uint64_t on = open & t[k]; on; on &= on - 1)
+                    for (std::uint64_t on = open & t[k]; on; on &= on - 1) {
                         gain[k * 64 + std::countr_zero(on)] += w;
+                        wants[k * 64 + std::countr_zero(on)] += w == WEIGHT_SYLLABLE;
+                    }
                     for (std::uint64_t off = open & ~t[k]; off; off &= off - 1)
                         gain[k * 64 + std::countr_zero(off)] -= w;
                 }
             }
             Bits256 best = {};
             for (int p = 0; p < 256; p++) {
-                /* A tie keeps the pixel blank: no stray ink. */
-                if (gain[p] > 0)
+                /* A tie keeps the pixel blank, no stray ink; unless the
+                 * targets ink ties and a syllable wants it. */
+                if (gain[p] > 0 || (targets.ink_ties && gain[p] == 0 && wants[p] > 0))
                     fontbuild_set_bit(&best, p);
             }
             if (best != g[v]) {
@@ -525,9 +529,11 @@ void fontbuild_keep_distinct(const FontbuildTargets& targets, std::vector<Bits25
 
 } // namespace
 
-std::vector<Bits256> fontbuild_fit(const std::vector<FontbuildSyllable>& syllables, FontbuildFit fit)
+std::vector<Bits256> fontbuild_fit(const std::vector<FontbuildSyllable>& syllables, FontbuildFit fit,
+                                   bool ink_ties)
 {
     FontbuildTargets targets;
+    targets.ink_ties = ink_ties;
     for (const FontbuildSyllable& syl : syllables) {
         targets.bits.push_back(syl.second);
         targets.weights.push_back(WEIGHT_SYLLABLE);
