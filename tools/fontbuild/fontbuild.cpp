@@ -301,7 +301,7 @@ void fontbuild_canvas_label(FontbuildCanvas* cv, int x, int y, const std::string
  *  single-byte glyphs in 8 rows.  Glyph cells are one pixel apart on
  *  grey.
  */
-void fontbuild_specimen(const std::string& path, const std::string& name,
+void fontbuild_specimen(const std::string& path, const std::string& name, const std::string& figures,
                         const std::vector<FontbuildSyllable>& own)
 {
     constexpr int CELL = 18, COLUMNS = 36, LACKING_ROWS = 2;
@@ -324,7 +324,7 @@ void fontbuild_specimen(const std::string& path, const std::string& name,
     const int text_rows = 4, lacking_rows = lacking.empty() ? 0 : LACKING_ROWS;
     FontbuildCanvas cv;
     cv.width = COLUMNS * CELL;
-    cv.height = 2 * label + text_rows * CELL + (lacking_rows ? label + lacking_rows * CELL : 0) + label +
+    cv.height = 3 * label + text_rows * CELL + (lacking_rows ? label + lacking_rows * CELL : 0) + label +
                 (8 + 4 + 4) * CELL + 2 * 4 + 4 + 8 * CELL;
     cv.px.assign(static_cast<std::size_t>(cv.width) * cv.height * FontbuildCanvas::SCALE * FontbuildCanvas::SCALE, 0);
     auto cell = [&](int column, int y, const std::uint8_t* glyph, int glyph_width) {
@@ -335,6 +335,8 @@ void fontbuild_specimen(const std::string& path, const std::string& name,
         fontbuild_canvas_glyph(&cv, x0 + 1, y + 1, glyph, glyph_width);
     };
     int y = 2;
+    fontbuild_canvas_label(&cv, 2, y, figures);
+    y += label;
     fontbuild_canvas_label(&cv, 2, y, name + ": its own glyphs, then composed from the sets");
     y += label;
     for (const char* pangram : FONTBUILD_PANGRAMS) {
@@ -542,12 +544,17 @@ int main(int argc, char** argv)
         differing += d;
         identical += d == 0;
     }
-    fontbuild_specimen(opt.specimen, name, own);
     const int n = static_cast<int>(own.size());
-    std::printf("fontbuild: %d syllables of %s, %.1f%% pixel-identical to %s, mean %.2f differing "
-                "pixels per syllable (%s fit); %d single-byte glyphs drawn as a box\n",
-                n, name.c_str(), 100.0 * identical / n, opt.face.empty() ? "Unifont" : "the face",
-                static_cast<double>(differing) / n, opt.fit == FontbuildFit::MEAN ? "mean" : "identical",
-                boxes);
+    char figures[200];
+    std::snprintf(figures, sizeof figures, "%d syllables of %s, %.1f%% pixel-identical to %s, mean %.2f differing "
+                  "pixels per syllable (%s fit)", n, name.c_str(), 100.0 * identical / n,
+                  opt.face.empty() ? "Unifont" : "the face", static_cast<double>(differing) / n,
+                  opt.fit == FontbuildFit::MEAN ? "mean" : "identical");
+    char label[120];
+    std::snprintf(label, sizeof label, "%s, %d syllables: %.1f%% exact, mean %.2f pixels off (%s fit)", name.c_str(),
+                  n, 100.0 * identical / n, static_cast<double>(differing) / n,
+                  opt.fit == FontbuildFit::MEAN ? "mean" : "identical");
+    fontbuild_specimen(opt.specimen, name, label, own);
+    std::printf("fontbuild: %s; %d single-byte glyphs drawn as a box\n", figures, boxes);
     return 0;
 }
