@@ -327,6 +327,12 @@ TEST(BuiltFontsBuilder, BadFacesAreOneLine)
         {"row_not_hex", head + ga + "FF\nZZ\nENDCHAR\n", "hexadecimal"},
         {"bitmap_unlike_box", head + "STARTCHAR g\nENCODING 44032\nBBX 8 2 0 0\nENDCHAR\n", "BBX"},
         {"no_endchar", head + ga + "FF\nFF\n", "ENDCHAR"},
+        {"larger_than_cell", head + "STARTCHAR g\nENCODING 44032\nBBX 8 20 0 0\nBITMAP\n" + [] {
+             std::string rows;
+             for (int r = 0; r < 20; r++)
+                 rows += "81\n";
+             return rows;
+         }() + "ENDCHAR\n", "larger than the 16x16 cell"},
         {"no_syllables", head + "STARTCHAR A\nENCODING 65\nBBX 8 2 0 0\nBITMAP\nFF\nFF\nENDCHAR\n",
          "no Hangul syllables"},
         {"broken_pcf", std::string("\x01" "fcp\x05\x00\x00\x00 not really", 20), "pcf2bdf"},

@@ -306,6 +306,18 @@ std::vector<FontbuildSyllable> fontbuild_read_face(const std::string& path)
         return best;
     };
     const int x0 = best_window(ink_x), y0 = best_window(ink_y);
+    /* A face drawn larger than the cell is not cut down to it: the window
+     * may leave out only stray pixels (dotum16 has a few syllables a row
+     * taller than the rest). */
+    long total = 0, kept = 0;
+    for (const auto& [x, n] : ink_x) {
+        total += n;
+        kept += x >= x0 && x < x0 + 16 ? n : 0;
+    }
+    for (const auto& [y, n] : ink_y)
+        kept -= y >= y0 && y < y0 + 16 ? 0 : n;
+    if (kept * 100 < total * 99)
+        fontbuild_fail("face file " + path + ": its syllables are drawn larger than the 16x16 cell");
 
     std::map<int, Bits256> by_index;
     for (const FontbuildBdfGlyph& g : glyphs) {
