@@ -17,6 +17,10 @@
 // that lowers the wrong pixels plus one pixel's worth for each syllable not
 // exact; chosen syllables are given up only where that pays.
 //
+// For a hand-drawn face a pixel that would mend as many wrong pixels as it
+// makes is inked (where Unifont's is left blank): its strokes move a pixel
+// between the syllables sharing a glyph, and would otherwise be lost.
+//
 // Last, where two syllables compose alike, one of the parts they differ in
 // gets the stroke its own syllables most lack (fontbuild_keep_distinct);
 // Unifont's syllables need none.
