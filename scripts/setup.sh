@@ -4,11 +4,11 @@
 #   scripts/setup.sh --test   that and what the tests need as peers
 set -euo pipefail
 
-packages=(cmake ninja-build g++ pkg-config libpng-dev libsdl2-dev unifont xfonts-baekmuk pcf2bdf
+packages=(cmake ninja-build g++ g++-multilib nasm pkg-config libpng-dev libsdl2-dev unifont xfonts-baekmuk pcf2bdf
           libgtest-dev libgmock-dev libbenchmark-dev
           libsdl2-ttf-dev libsdl2-image-dev fonts-unifont libhangul-dev libhangul-data)
 if [[ "${1:-}" == "--test" ]]; then
-  packages+=(xvfb xauth xdotool imagemagick python3 python3-pil libc-bin)
+  packages+=(xvfb xauth xdotool imagemagick python3 python3-pil libc-bin dosbox)
 fi
 
 missing=()

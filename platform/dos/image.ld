@@ -1,0 +1,54 @@
+/* image.ld - the layout of a 32-bit DOS program image.
+ *
+ * One block from LINK_BASE: code, read-only data, the constructor table,
+ * data, then bss.  hf_dosimage copies everything up to the end of .data into
+ * the image, records the size of .bss, and lists every 32-bit absolute
+ * address (R_386_32, kept by --emit-relocs) so that the loader can move the
+ * block to wherever the DPMI host gave it memory.  Every symbol is defined
+ * inside an output section so that it moves with the image.
+ */
+OUTPUT_FORMAT("elf32-i386")
+OUTPUT_ARCH(i386)
+ENTRY(_start)
+
+LINK_BASE = 0x00400000;
+
+SECTIONS
+{
+    . = LINK_BASE;
+    .text : {
+        __image_start = .;
+        *(.text.start)
+        *(.text .text.* .gnu.linkonce.t.*)
+    }
+    .rodata : ALIGN(16) {
+        *(.rodata .rodata.* .gnu.linkonce.r.*)
+    }
+    .init_array : ALIGN(4) {
+        __init_array_start = .;
+        KEEP(*(SORT_BY_INIT_PRIORITY(.init_array.*)))
+        KEEP(*(.init_array .ctors))
+        __init_array_end = .;
+    }
+    .fini_array : ALIGN(4) {
+        __fini_array_start = .;
+        KEEP(*(SORT_BY_INIT_PRIORITY(.fini_array.*)))
+        KEEP(*(.fini_array .dtors))
+        __fini_array_end = .;
+    }
+    .data : ALIGN(16) {
+        *(.data .data.* .gnu.linkonce.d.*)
+        *(.got .got.plt)
+        __data_end = .;
+    }
+    .bss : ALIGN(16) {
+        __bss_start = .;
+        *(.bss .bss.* .gnu.linkonce.b.*)
+        *(COMMON)
+        . = ALIGN(16);
+        __bss_end = .;
+    }
+    /DISCARD/ : {
+        *(.note .note.* .comment .eh_frame .eh_frame_hdr .gnu.hash .hash .dynsym .dynstr .interp)
+    }
+}

@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# One case of the DOS smoke programs in DOSBox:
+#   tests/dos/smoke_test.sh CASE EXE_DIR
+# runs the case's program in a folder of its own, then checks its standard
+# output (and the exception line the host writes) and its exit status.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+case_name=$1
+exe_dir=$2
+work=$(mktemp -d "${TMPDIR:-/tmp}/hf-dos-smoke.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+
+fail() { echo "dos smoke $case_name: $*" >&2; echo "--- OUT.TXT" >&2; cat "$work/OUT.TXT" >&2 2>/dev/null || true; exit 1; }
+
+# run EXE STATUS DOSBOX-OPTION... -- ARGS...
+run() {
+  local exe=$1 want=$2; shift 2
+  local opts=()
+  while [[ $# -gt 0 && $1 != -- ]]; do opts+=("$1"); shift; done
+  [[ $# -gt 0 ]] && shift
+  cp "$exe_dir/$exe" "$work/"
+  "$here/dosbox_run.sh" "${opts[@]}" "$work" "$exe" "$@" || fail "DOSBox did not finish (status $?)"
+  [[ -f $work/STATUS.TXT ]] || fail "no STATUS.TXT: the batch file did not get past the program"
+  local got
+  got=$(tr -d '\r\n ' < "$work/STATUS.TXT")
+  [[ $got == "$want" ]] || fail "exit status $got, want $want"
+}
+
+# expect LINE...: OUT.TXT holds exactly these lines (extended regular expressions).
+expect() {
+  local i=0 line
+  mapfile -t lines < <(tr -d '\r' < "$work/OUT.TXT")
+  [[ ${#lines[@]} -eq $# ]] || fail "${#lines[@]} lines, want $#"
+  for want in "$@"; do
+    line=${lines[$i]}
+    [[ $line =~ ^$want$ ]] || fail "line $((i + 1)): '$line', want '$want'"
+    i=$((i + 1))
+  done
+}
+
+hello_lines=("hello from protected mode" "relocated pointers work "
+             "bss is zero" "64-bit division works" "start block fits" "host: own"
+             "tail:\[ one two\]" "extended memory works")
+case $case_name in
+  hello)
+    run SMHELLO.EXE 42 -- one two
+    expect "${hello_lines[@]}" ;;
+  hello-noxms)  # no XMS driver: memory from int 15h AH=88h (which DOSBox
+                # answers only without XMS and EMS), A20 by hand
+    run SMHELLO.EXE 42 --set dos.xms=false --set dos.ems=false -- one two
+    expect "${hello_lines[@]}" ;;
+  ticks)
+    run SMTICKS.EXE 0 --
+    expect "ticks: handler ([0-9]+), BIOS \1, interrupts were on" ;;
+  fault)
+    # vector, status, message; each in a fresh DOSBox
+    while read -r arg status text; do
+      run SMFAULT.EXE "$status" -- "$arg"
+      expect "fault $arg" "CPU exception $text at 00[0-9A-F]{2}:00[0-9A-F]{6}.*"
+    done <<'CASES'
+UD 134 06h \(invalid opcode\)
+GP 141 0Dh \(general protection fault\)
+DE 128 00h \(divide error\)
+CASES
+    ;;
+  *) fail "no such case" ;;
+esac
