@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Runs one DOS command in DOSBox without a display and waits for it to end.
 #
-#   tests/dos/dosbox_run.sh [--set SECTION.KEY=VALUE]... [--timeout SECONDS] DIR COMMAND...
+#   tests/dos/dosbox_run.sh [--set SECTION.KEY=VALUE]... [--pre LINE]... [--post LINE]...
+#                           [--timeout SECONDS] DIR COMMAND...
 #
 # DIR is mounted as C: and is the current directory; COMMAND's standard
 # output goes to DIR/OUT.TXT and its exit status (ERRORLEVEL) to
 # DIR/STATUS.TXT as a number.  --set adds or changes a line of the generated
-# dosbox.conf (e.g. --set dos.xms=false).  DOSBox reads no other
+# dosbox.conf (e.g. --set dos.xms=false); --pre and --post add batch lines
+# before COMMAND and after its status is taken.  DOSBox reads no other
 # configuration: HOME is a fresh folder inside DIR.  Exits 124 when DOSBox
 # had to be stopped after the timeout (60 s by default).
 set -euo pipefail
@@ -28,10 +30,14 @@ declare -A conf=(
   [dos.ems]=true
 )
 timeout=60
+pre=()
+post=()
 while [[ $# -gt 0 ]]; do
   case $1 in
     --set) conf[${2%%=*}]=${2#*=}; shift 2 ;;
     --timeout) timeout=$2; shift 2 ;;
+    --pre) pre+=("$2"); shift 2 ;;
+    --post) post+=("$2"); shift 2 ;;
     *) break ;;
   esac
 done
@@ -42,9 +48,12 @@ shift
 rm -f "$dir/OUT.TXT" "$dir/STATUS.TXT"
 # ERRORLEVEL n holds for any status >= n: the last line that holds names it.
 {
-  printf '@ECHO OFF\r\nSET S=0\r\n%s > OUT.TXT\r\n' "$*"
+  printf '@ECHO OFF\r\nSET S=0\r\n'
+  for line in "${pre[@]}"; do printf '%s\r\n' "$line"; done
+  printf '%s > OUT.TXT\r\n' "$*"
   for n in $(seq 1 255); do printf 'IF ERRORLEVEL %d SET S=%d\r\n' "$n" "$n"; done
   printf 'ECHO %%S%%> STATUS.TXT\r\n'
+  for line in "${post[@]}"; do printf '%s\r\n' "$line"; done
 } > "$dir/RUN.BAT"
 
 mkdir -p "$dir/.dosbox-home"

@@ -29,7 +29,22 @@ smoke_tick_stub:
         call    far [cs:smoke_tick_saved] ; handler's iretd returns through
         iretd
 
+; A protected-mode software interrupt handler (0205h): counts and returns.
+        global  smoke_soft_stub
+smoke_soft_stub:
+        push    ds
+        push    eax
+        mov     ax, [cs:smoke_data_sel]
+        mov     ds, ax
+        inc     dword [smoke_soft_count]
+        pop     eax
+        pop     ds
+        iretd
+
         section .data
+        global  smoke_soft_count
+smoke_soft_count:
+        dd      0
         global  smoke_tick_saved
         global  smoke_tick_count
         global  smoke_data_sel

@@ -63,5 +63,26 @@ GP 141 0Dh \(general protection fault\)
 DE 128 00h \(divide error\)
 CASES
     ;;
+  dpmi)
+    run SMDPMI.EXE 0 --
+    mapfile -t lines < <(tr -d '\r' < "$work/OUT.TXT")
+    [[ ${#lines[@]} -gt 1 && ${lines[-1]} == "all ok" ]] || fail "not all checks held"
+    ;;
+  restore)
+    # After a normal exit, an exit by exception, and vectors set through
+    # 0201h and 0205h, the next program finds the IRQ vectors, vector 66h,
+    # the PIC masks and A20 as they were before.
+    cp "$exe_dir/IVTDUMP.COM" "$work/"
+    while read -r exe status arg; do
+      run "$exe" "$status" --pre "IVTDUMP > BEFORE.TXT" --post "IVTDUMP > AFTER.TXT" -- $arg
+      [[ -s $work/BEFORE.TXT ]] || fail "IVTDUMP wrote nothing"
+      cmp -s "$work/BEFORE.TXT" "$work/AFTER.TXT" ||
+        fail "$exe left the machine changed: $(diff "$work/BEFORE.TXT" "$work/AFTER.TXT" | tr '\n' ' ')"
+    done <<'CASES'
+SMTICKS.EXE 0
+SMDPMI.EXE 0
+SMFAULT.EXE 141 GP
+CASES
+    ;;
   *) fail "no such case" ;;
 esac
