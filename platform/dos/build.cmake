@@ -16,6 +16,11 @@ file(MAKE_DIRECTORY ${HF_RUN_DIR})
 include_directories(${CMAKE_SOURCE_DIR})
 enable_testing()
 
+# The library behind pc.h in this build: the pc_ operations on a real PC
+# (platform/dos/CMakeLists.txt).
+set(HF_PLATFORM hf_dos)
+add_subdirectory(platform/dos)
+
 # The toolkit, one source for both targets.
 add_subdirectory(gfx)
 add_subdirectory(hangul)
@@ -23,8 +28,6 @@ add_subdirectory(ime)
 add_subdirectory(input)
 add_subdirectory(timing)
 add_library(hf_toolkit INTERFACE)
-target_link_libraries(hf_toolkit INTERFACE
-  "$<LINK_GROUP:RESCAN,hf_ime,hf_input,hf_hangul,hf_gfx,hf_timing>")
+target_link_libraries(hf_toolkit INTERFACE hf_ime hf_input hf_hangul hf_gfx hf_timing)
 
-add_subdirectory(platform/dos)
 add_subdirectory(tests/dos)
