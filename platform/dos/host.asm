@@ -1145,12 +1145,13 @@ dpmi_main:
         mov     ax, [ebp + F_EAX]
         mov     esi, dpmi_table
 .find:  mov     cx, [esi]
+        cmp     word [esi + 2], 0       ; the end of the table
+        je      .none
         cmp     cx, ax
         je      .found
         add     esi, 4
-        cmp     cx, 0FFFFh
-        jne     .find
-        mov     ax, 8001h               ; unsupported function
+        jmp     .find
+.none:  mov     ax, 8001h               ; unsupported function
         jmp     dpmi_err
 .found: movzx   eax, word [esi + 2]
         jmp     eax
@@ -1525,24 +1526,26 @@ f_0205: mov     ax, [ebp + F_ECX]
 ; 0300h: simulate a real-mode interrupt BL; 0301h: call a real-mode far
 ; procedure; 0302h: call one that returns with iret.  ES:EDI = the
 ; structure.  Copying stack words (CX) is not offered.
-f_0300: mov     al, RMK_INT
+f_0300: mov     ah, RMK_INT
         jmp     f_rm_call
-f_0301: mov     al, RMK_FAR
+f_0301: mov     ah, RMK_FAR
         jmp     f_rm_call
-f_0302: mov     al, RMK_IRET
+f_0302: mov     ah, RMK_IRET
 f_rm_call:
         cmp     word [ebp + F_ECX], 0
         jne     dpmi_bad_value
         mov     edi, [ebp + F_EDI]
-        cmp     al, RMK_INT
+        mov     [rm_kind_next], ah
+        cmp     ah, RMK_INT
         jne     .proc
         mov     bl, [ebp + F_EBX]
-        call    rm_target_of
+        call    rm_target_of            ; (changes EAX)
         jmp     .call
 .proc:  mov     dx, [es:edi + RMS_CS]
         shl     edx, 16
         mov     dx, [es:edi + RMS_IP]
-.call:  call    rm_invoke
+.call:  mov     al, [rm_kind_next]
+        call    rm_invoke
         jmp     dpmi_ok
 
 ; 0400h: version 0.90, 32-bit host, interrupts reflected in real mode, the
@@ -1932,6 +1935,7 @@ up_tmp_ss       resw 1
 up_k            resw 1
 exit_msg        resw 1
 rm_kind         resb 1
+rm_kind_next    resb 1          ; f_rm_call's kind while it finds the target
 xms_have        resb 1
 xms_locked      resb 1
 a20_method      resb 1

@@ -65,7 +65,9 @@ extern "C" int smoke_main(const DosStart* start)
     smoke_check(smoke_call(r, 0x0400) && (r.eax & 0xFFFF) == 0x005A && (r.ebx & 1) &&
                     (r.edx & 0xFFFF) == 0x0870 && (r.ecx & 0xFF) >= 3,
                 "0400h version 0.90, 32-bit, PICs at 08h and 70h");
-    smoke_check(!smoke_call(r, 0xEEEE) && (r.eax & 0xFFFF) == 0x8001, "unknown function: CF, 8001h");
+    smoke_check(!smoke_call(r, 0xEEEE) && (r.eax & 0xFFFF) == 0x8001 && !smoke_call(r, 0xFFFF) &&
+                    (r.eax & 0xFFFF) == 0x8001,
+                "unknown functions (EEEEh, FFFFh): CF, 8001h");
 
     // Descriptors.
     const bool got = smoke_call(r, 0x0000, 0, 3);
@@ -143,6 +145,20 @@ extern "C" int smoke_main(const DosStart* start)
     rm = SmokeRmRegs{};
     rm.cs = code_seg;
     smoke_check(smoke_real_call(0x0302, 0, rm) && (rm.eax & 0xFFFF) == 0x1234, "0302h iret procedure");
+    // 0300h enters like an interrupt (IF clear); 0302h with the flags given.
+    rm_code[4] = 0x9C;  // pushf
+    rm_code[5] = 0x58;  // pop ax
+    rm_code[6] = 0xCF;  // iret
+    rm = SmokeRmRegs{};
+    rm.cs = code_seg;
+    rm.ip = 4;
+    rm.flags = 0x0202;
+    const bool iret_if = smoke_real_call(0x0302, 0, rm) && (rm.eax & 0x0200) != 0;
+    smoke_call(r, 0x0201, 0x66, code_seg, 4);
+    rm = SmokeRmRegs{};
+    rm.flags = 0x0202;
+    smoke_check(iret_if && smoke_real_call(0x0300, 0x66, rm) && (rm.eax & 0x0200) == 0,
+                "0300h clears IF at entry, 0302h keeps the flags given");
     SmokeDpmi words{0x0300, 0x66, 1, 0, 0, reinterpret_cast<std::uint32_t>(&rm)};
     smoke_check(!smoke_int31(words) && (words.eax & 0xFFFF) == 0x8021, "0300h refuses stack words to copy");
     smoke_call(r, 0x0201, 0x66, old_rm.ecx, old_rm.edx);
