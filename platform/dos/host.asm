@@ -122,6 +122,15 @@ host_begin:
         bits    16
 host_start:
         mov     byte [own_host], 1
+        ; DOS's termination address for us (PSP:0Ah): see host_term_hook.
+        push    es
+        mov     es, [psp_seg]
+        mov     eax, [es:0Ah]
+        mov     [orig_int22], eax
+        mov     word [es:0Ah], host_term_hook
+        mov     ax, [host_seg]
+        mov     [es:0Ch], ax
+        pop     es
         call    host_cpu_type
         call    host_xmem_take
         jc      host_init_fail
@@ -517,9 +526,52 @@ host_hooks_install:
 
 ; host_shutdown_rm (real mode, DS = SS = this segment):
 ;  Puts back everything the host changed, writes the exit message if there
-;  is one, and ends the program with exit_status.  Each step undoes only
-;  what was done, so that a failure while starting comes here too.
+;  is one, and ends the program with exit_status.  A failure while
+;  starting comes here too.
 host_shutdown_rm:
+        call    host_restore_rm
+        mov     ax, ds
+        mov     es, ax
+        sti
+        mov     dx, [exit_msg]
+        test    dx, dx
+        jz      .quiet
+        call    rm_write_err
+.quiet: mov     ah, 4Ch
+        mov     al, [exit_status]
+        int     21h
+
+; host_term_hook (real mode): DOS's termination address for our PSP.  When
+; DOS ends the program on its own, from real mode (Ctrl+C or Ctrl+Break in
+; a DOS call, Abort after a critical error, a 4Ch made in real mode), it
+; comes here after closing our files and freeing our memory, which still
+; holds this code and data: nothing runs in between.  Puts back what the
+; host changed, and the vector DOS set from our PSP, then goes on where DOS
+; would have, every register as DOS left it.  After our own exit it finds
+; nothing left to undo.
+host_term_hook:
+        pushf
+        push    ds
+        push    es
+        pushad
+        mov     ax, cs
+        mov     ds, ax
+        call    host_restore_rm
+        xor     ax, ax
+        mov     es, ax
+        mov     eax, [orig_int22]
+        mov     [es:22h * 4], eax
+        popad
+        pop     es
+        pop     ds
+        popf
+        jmp     far [cs:orig_int22]
+
+; host_restore_rm (real mode, DS = this segment):
+;  The IVT entries, the PIC, A20 and the XMS block as they were.  Each step
+;  undoes only what was done and marks it undone.  Interrupts are left
+;  disabled.
+host_restore_rm:
         cli
         cmp     byte [hooks_in], 0
         je      .vectors_done
@@ -560,16 +612,7 @@ host_shutdown_rm:
 .vectors_done:
         call    host_a20_restore
         call    host_xms_release
-        mov     ax, ds
-        mov     es, ax
-        sti
-        mov     dx, [exit_msg]
-        test    dx, dx
-        jz      .quiet
-        call    rm_write_err
-.quiet: mov     ah, 4Ch
-        mov     al, [exit_status]
-        int     21h
+        ret
 
 ; host_pic_end_all:
 ;  DX = command port of a PIC: one non-specific EOI per bit set in its
@@ -1928,6 +1971,7 @@ rm_frame        resd 1          ; the innermost rm_invoke's structure copy
 rm_target       resd 1
 rm_save_esi     resd 1
 xms_entry       resd 1
+orig_int22      resd 1          ; DOS's termination address as our PSP had it
 xms_kb          resw 1
 xms_handle      resw 1
 up_tmp_sp       resw 1          ; (with up_tmp_ss: a far pointer for les)

@@ -1,7 +1,9 @@
 // smoke_fault.cpp - a CPU exception in the client, chosen by the command
 // line (UD invalid opcode, GP general protection, DE divide error).  The
 // host is to end the program with one line naming the exception and its
-// address, and status 128 + vector.  Standard error is first made a copy
+// address, and status 128 + vector.  RX instead has DOS end the program
+// from real mode (int 21h AH=4Ch through 0300h, as Ctrl+C or a critical
+// error's Abort would): status 7, and the host must still clean up.  Standard error is first made a copy
 // of standard output so that the line lands in a redirected file.
 #include "tests/dos/smoke.h"
 
@@ -30,6 +32,11 @@ extern "C" int smoke_main(const DosStart* start)
         asm volatile("movw $0x1234, %%ax\n\tmovw %%ax, %%ds" ::: "eax");
     if (what[0] == 'D' && what[1] == 'E')  // in assembly: the compiler may turn 1 / x into x == 1
         asm volatile("xorl %%ecx, %%ecx\n\tmovl $1, %%eax\n\txorl %%edx, %%edx\n\tdivl %%ecx" ::: "eax", "ecx", "edx");
+    if (what[0] == 'R' && what[1] == 'X') {
+        SmokeRmRegs end{};
+        end.eax = 0x4C07;
+        smoke_dos(end);
+    }
     smoke_puts("no fault\r\n");
     return 0;
 }

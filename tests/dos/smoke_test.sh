@@ -69,8 +69,9 @@ CASES
     [[ ${#lines[@]} -gt 1 && ${lines[-1]} == "all ok" ]] || fail "not all checks held"
     ;;
   restore)
-    # After a normal exit, an exit by exception, and vectors set through
-    # 0201h and 0205h, the next program finds the IRQ vectors, vector 66h,
+    # After a normal exit, an exit by exception, an exit DOS makes from
+    # real mode, and vectors set through 0201h and 0205h, the next program
+    # finds the IRQ vectors, vector 66h,
     # the PIC masks and A20 as they were before.
     cp "$exe_dir/IVTDUMP.COM" "$work/"
     while read -r exe status arg; do
@@ -82,6 +83,7 @@ CASES
 SMTICKS.EXE 0
 SMDPMI.EXE 0
 SMFAULT.EXE 141 GP
+SMFAULT.EXE 7 RX
 CASES
     ;;
   *) fail "no such case" ;;
