@@ -45,12 +45,15 @@ case $case_name in
   hello)
     run SMHELLO.EXE 42 -- one two
     expect "${hello_lines[@]}" ;;
+  hello-386)  # the stub, the host and the toolchain's code on a 386
+    run SMHELLO.EXE 42 --set cpu.cputype=386 -- one two
+    expect "${hello_lines[@]}" ;;
   hello-noxms)  # no XMS driver: memory from int 15h AH=88h (which DOSBox
                 # answers only without XMS and EMS), A20 by hand
     run SMHELLO.EXE 42 --set dos.xms=false --set dos.ems=false -- one two
     expect "${hello_lines[@]}" ;;
-  ticks)
-    run SMTICKS.EXE 0 --
+  ticks)  # at DOSBox's own pace (core and cycles auto, as it ships)
+    run SMTICKS.EXE 0 --set cpu.core=auto --set cpu.cycles=auto --
     expect "ticks: handler ([0-9]+), BIOS \1, interrupts were on" ;;
   fault)
     # vector, status, message; each in a fresh DOSBox
