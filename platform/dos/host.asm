@@ -700,6 +700,8 @@ up_pm:  mov     ax, SEL_HDATA
         mov     fs, ax
         mov     gs, ax
         lss     esp, [pm_save_esp]
+        push    dword 2                 ; flags as an interrupt gate leaves them, whatever
+        popfd                           ; real-mode code had: IF, DF and NT clear
         movzx   ebx, word [up_k]
         movzx   ebx, byte [irq_vectors + ebx]
         pushfd                          ; as an interrupt: flags, CS, EIP

@@ -23,6 +23,12 @@ smoke_tick_stub:
         mov     ax, [cs:smoke_data_sel] ; CS has base 0: the variable's address
         mov     ds, ax
         inc     dword [smoke_tick_count]
+        pushfd                          ; entered with DF set: C code here would
+        pop     eax                     ; copy backwards
+        test    eax, 400h
+        jz      .df_clear
+        inc     dword [smoke_tick_df]
+.df_clear:
         pop     eax
         pop     ds
         pushfd                          ; flags, CS, EIP: the frame the saved
@@ -47,12 +53,15 @@ smoke_soft_count:
         dd      0
         global  smoke_tick_saved
         global  smoke_tick_count
+        global  smoke_tick_df
         global  smoke_data_sel
         align   4
 smoke_tick_saved:
         dd      0                       ; offset
         dd      0                       ; selector
 smoke_tick_count:
+        dd      0
+smoke_tick_df:
         dd      0
 smoke_data_sel:
         dw      0

@@ -3,13 +3,15 @@
 // count at 46Ch still advances.  Half the waiting is done in real mode (a
 // routine that halts until the next interrupt, called through 0301h), so
 // the host must pass ticks that arrive in real mode up to the handler.
-// Ends with status 0 when the handler saw exactly the ticks the BIOS
-// counted, 1 otherwise.
+// The real-mode routine sets the direction flag, which the handler must
+// not inherit.  Ends with status 0 when the handler saw exactly the ticks
+// the BIOS counted, always with DF clear, 1 otherwise.
 #include "tests/dos/smoke.h"
 
 extern "C" void smoke_tick_stub();
 extern "C" std::uint32_t smoke_tick_saved[2];
 extern "C" volatile std::uint32_t smoke_tick_count;
+extern "C" volatile std::uint32_t smoke_tick_df;
 
 namespace {
 
@@ -41,12 +43,11 @@ extern "C" int smoke_main(const DosStart* start)
     smoke_tick_saved[0] = get.edx;
     smoke_tick_saved[1] = get.ecx & 0xFFFF;
 
-    // sti; hlt; cli; retf - in conventional memory, for 0301h.
+    // std; sti; hlt; cli; cld; retf - in conventional memory, for 0301h.
+    const std::uint8_t routine[] = {0xFD, 0xFB, 0xF4, 0xFA, 0xFC, 0xCB};
     std::uint8_t* code = smoke_linear<std::uint8_t>(smoke_conv.segment * 16u);
-    code[0] = 0xFB;
-    code[1] = 0xF4;
-    code[2] = 0xFA;
-    code[3] = 0xCB;
+    for (std::size_t i = 0; i < sizeof routine; i++)
+        code[i] = routine[i];
 
     SmokeDpmi set{0x0205, 0x08, start->flat_code_sel, reinterpret_cast<std::uint32_t>(&smoke_tick_stub), 0, 0};
     if (!smoke_int31(set)) {
@@ -81,7 +82,8 @@ extern "C" int smoke_main(const DosStart* start)
     smoke_put_uint(seen);
     smoke_puts(", BIOS ");
     smoke_put_uint(bios);
-    smoke_puts(was_on ? ", interrupts were on\r\n" : ", interrupts were off\r\n");
+    smoke_puts(was_on ? ", interrupts were on" : ", interrupts were off");
+    smoke_puts(smoke_tick_df == 0 ? ", DF clear\r\n" : ", DF SET\r\n");
     smoke_done();
-    return seen == bios && bios >= SMOKE_ROUNDS && was_on ? 0 : 1;
+    return seen == bios && bios >= SMOKE_ROUNDS && was_on && smoke_tick_df == 0 ? 0 : 1;
 }
