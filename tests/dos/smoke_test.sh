@@ -89,5 +89,17 @@ SMFAULT.EXE 141 GP
 SMFAULT.EXE 7 RX
 CASES
     ;;
+  present-host)
+    # A DPMI host that is there is used, not our own: one that cannot run
+    # 32-bit clients, and one whose switch fails, are refused with a line.
+    cp "$exe_dir/FAKEDPMI.COM" "$work/"
+    while read -r arg text; do
+      run SMHELLO.EXE 1 --pre "FAKEDPMI $arg" --
+      expect "$text"
+    done <<'CASES'
+16 The DPMI host cannot run 32-bit programs\.
+FAIL The DPMI host refused the switch to protected mode\.
+CASES
+    ;;
   *) fail "no such case" ;;
 esac
