@@ -532,6 +532,7 @@ host_shutdown_rm:
         call    host_restore_rm
         mov     ax, ds
         mov     es, ax
+        movzx   esp, sp                 ; no high half from protected mode for DOS
         sti
         mov     dx, [exit_msg]
         test    dx, dx

@@ -1,6 +1,7 @@
 ; ivtdump.asm - IVTDUMP.COM: writes what a DOS program leaves behind for the
-; next one: the IRQ vectors (08h-0Fh, 70h-77h), vector 66h, the PIC masks
-; and whether A20 is on, one value a line in hex.  The tests run it before
+; next one: the IRQ vectors (08h-0Fh, 70h-77h), vector 66h, the PIC masks,
+; whether A20 is on and the largest free XMS block in KB (0 without XMS),
+; one value a line in hex.  The tests run it before
 ; and after a program and compare.
         cpu     386
         bits    16
@@ -44,6 +45,23 @@
         movzx   eax, al
         mov     cx, 1
         call    put_hex
+        ; XMS: the largest free block, so that a block left allocated shows.
+        mov     ax, 4300h
+        int     2Fh
+        cmp     al, 80h
+        jne     .xms_done
+        mov     ax, 4310h
+        int     2Fh
+        mov     [xms], bx
+        mov     [xms + 2], es
+        mov     ah, 08h
+        xor     bl, bl
+        call    far [xms]
+        mov     [xms_free], ax
+.xms_done:
+        movzx   eax, word [xms_free]
+        mov     cx, 4
+        call    put_hex
         mov     ax, 4C00h
         int     21h
 
@@ -77,5 +95,7 @@ put_hex:
         int     21h
         ret
 
+xms     dd 0
+xms_free dw 0
 vectors db 08h, 09h, 0Ah, 0Bh, 0Ch, 0Dh, 0Eh, 0Fh
         db 70h, 71h, 72h, 73h, 74h, 75h, 76h, 77h, 66h, 0FFh
