@@ -669,10 +669,11 @@ rm_hook_table:
 rm_up_common:
         mov     [cs:up_tmp_sp], sp
         mov     [cs:up_tmp_ss], ss
+        mov     [cs:up_tmp_esp], esp    ; all of it: the code we interrupt may use ESP
         mov     ss, [cs:host_seg]
-        mov     sp, [cs:rm_sp_top]
+        movzx   esp, word [cs:rm_sp_top]
         push    word [cs:up_tmp_ss]
-        push    word [cs:up_tmp_sp]
+        push    dword [cs:up_tmp_esp]
         pushad
         push    ds
         push    es
@@ -739,10 +740,10 @@ up_rm:  mov     ax, cs
         pop     es
         pop     ds
         popad
-        pop     word [cs:up_tmp_sp]
+        pop     dword [cs:up_tmp_esp]
         pop     word [cs:up_tmp_ss]
         mov     ss, [cs:up_tmp_ss]
-        mov     sp, [cs:up_tmp_sp]
+        mov     esp, [cs:up_tmp_esp]
         add     sp, 2                   ; the IRQ number
         iret
 
@@ -1054,13 +1055,13 @@ rm_invoke:
 .rm:    mov     ax, cs
         mov     ds, ax
         mov     ss, ax
-        mov     sp, [rm_frame]          ; the level's stack, below its structure
-        mov     si, sp
+        movzx   esp, word [rm_frame]    ; the level's stack, below its structure; no
+        mov     si, sp                  ; high half left for 32-bit real-mode code
         mov     ax, [si + RMS_SS]
         or      ax, [si + RMS_SP]
         jz      .stack
         mov     ss, [si + RMS_SS]
-        mov     sp, [si + RMS_SP]
+        movzx   esp, word [si + RMS_SP]
 .stack: cmp     byte [rm_kind], RMK_FAR
         je      .far
         push    word [si + RMS_FLAGS]   ; the frame the code returns through
@@ -1979,6 +1980,7 @@ xms_kb          resw 1
 xms_handle      resw 1
 up_tmp_sp       resw 1          ; (with up_tmp_ss: a far pointer for les)
 up_tmp_ss       resw 1
+up_tmp_esp      resd 1
 up_k            resw 1
 exit_msg        resw 1
 rm_kind         resb 1

@@ -54,7 +54,7 @@ case $case_name in
     expect "${hello_lines[@]}" ;;
   ticks)  # at DOSBox's own pace (core and cycles auto, as it ships)
     run SMTICKS.EXE 0 --set cpu.core=auto --set cpu.cycles=auto --
-    expect "ticks: handler ([0-9]+), BIOS \1, interrupts were on, DF clear" ;;
+    expect "ticks: handler ([0-9]+), BIOS \1, interrupts were on, DF clear, ESP high half 0, ESP kept" ;;
   fault)
     # vector, status, message; each in a fresh DOSBox
     while read -r arg status text; do
