@@ -89,6 +89,16 @@ SMFAULT.EXE 141 GP
 SMFAULT.EXE 7 RX
 CASES
     ;;
+  no-memory)
+    # DOSBox without XMS but with EMS answers int 15h AH=88h with 0: no
+    # extended memory.  The host refuses (one line on stderr, status 1)
+    # and leaves the machine as it found it.
+    cp "$exe_dir/IVTDUMP.COM" "$work/"
+    run SMHELLO.EXE 1 --set dos.xms=false --set dos.ems=true \
+      --pre "IVTDUMP > BEFORE.TXT" --post "IVTDUMP > AFTER.TXT" --
+    expect
+    cmp -s "$work/BEFORE.TXT" "$work/AFTER.TXT" || fail "the machine was left changed"
+    ;;
   present-host)
     # A DPMI host that is there is used, not our own: one that cannot run
     # 32-bit clients, and one whose switch fails, are refused with a line.
