@@ -23,17 +23,20 @@ inline void han_compose_parts(JohabCode code, const std::uint8_t* parts[3])
     const std::uint8_t vi = johab_medial_index[johab_medial(code)];
     const std::uint8_t fi = johab_final_index[johab_final(code)];
     const std::uint8_t fs = han_final_set[vi];
-    std::uint8_t is, ms;
-    if (fi != 0) {
-        is = han_initial_set_final[vi];
-        ms = han_medial_set_final[ci];
-    } else {
-        is = han_initial_set_nofinal[vi];
-        ms = han_medial_set_nofinal[ci];
-    }
-    parts[0] = ci ? han_fonts.initial_sets[is][ci] : han_blank_glyph;
-    parts[1] = vi ? han_fonts.medial_sets[ms][vi] : han_blank_glyph;
-    parts[2] = fi ? han_fonts.final_sets[fs][fi] : han_blank_glyph;
+    /* Choices made by selecting a table or a pointer rather than by a
+     * branch: whether a syllable has a final follows no pattern in a
+     * text, so a branch on it is mispredicted time and again. */
+    const bool with_final = fi != 0;
+    const std::uint8_t* const initial_set = with_final ? han_initial_set_final : han_initial_set_nofinal;
+    const std::uint8_t* const medial_set = with_final ? han_medial_set_final : han_medial_set_nofinal;
+    const std::uint8_t is = initial_set[vi];
+    const std::uint8_t ms = medial_set[ci];
+    const std::uint8_t* const initial = han_fonts.initial_sets[is][ci];
+    const std::uint8_t* const medial = han_fonts.medial_sets[ms][vi];
+    const std::uint8_t* const final = han_fonts.final_sets[fs][fi];
+    parts[0] = ci ? initial : han_blank_glyph;
+    parts[1] = vi ? medial : han_blank_glyph;
+    parts[2] = with_final ? final : han_blank_glyph;
 }
 
 /* han_compose_word:

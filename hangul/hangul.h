@@ -64,6 +64,11 @@ constexpr std::uint8_t HAN_FLAG_RAMP = 2;
  * buffer are clipped pixel by pixel. */
 void han_draw_string(std::int16_t x, std::int16_t y, const std::uint8_t* text,
                      std::uint8_t colour, std::uint8_t flags, FrameBuffer fb);
+/* The same drawing with the plain code only, whatever the target: the twin
+ * of the fast path (SSE2 where the compiler has it), which other targets,
+ * the DOS build among them, draw with; tests hold the two to each other. */
+void han_draw_string_plain(std::int16_t x, std::int16_t y, const std::uint8_t* text,
+                           std::uint8_t colour, std::uint8_t flags, FrameBuffer fb);
 inline void han_draw_string(std::int16_t x, std::int16_t y, const char* text,
                             std::uint8_t colour, std::uint8_t flags, FrameBuffer fb)
 {

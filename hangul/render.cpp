@@ -5,6 +5,10 @@
 #include "hangul/compose.h"
 #include "hangul/hangul.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 /* Scratch glyphs of the character being drawn: 16x16 for a syllable, 8x16
  * for a single byte.  Their contents mean nothing between characters. */
 static std::uint8_t han_scratch_wide[32];
@@ -208,14 +212,199 @@ static inline void han_blit_rows(std::uint8_t* line, const std::uint32_t rows[16
     }
 }
 
-/* han_draw_string:
+/* HanCellsPlain:
+ *  The drawing of cells wholly inside the frame buffer in plain C++, 8
+ *  pixels at a time: what every target can run.
+ */
+struct HanCellsPlain {
+    /* A syllable from its parts, no outline. */
+    static void syllable(std::uint8_t* line, const std::uint8_t* const parts[3], std::uint8_t colour,
+                         std::uint8_t step)
+    {
+        han_blit_composed(line, parts, colour, step);
+    }
+    /* An 8x16 glyph with ink, no outline. */
+    static void narrow(std::uint8_t* line, const std::uint8_t glyph[16], std::uint8_t colour, std::uint8_t step)
+    {
+        han_blit_inside(line, glyph, 8, colour, step);
+    }
+    /* Outlined: the glyph as rows of bits in registers, the body and then
+     * the ring in palette index 0. */
+    static void outlined_syllable(std::uint8_t* line, const std::uint8_t* const parts[3], std::uint8_t colour,
+                                  std::uint8_t step)
+    {
+        std::uint32_t rows[16], ring[16];
+        for (int k = 0; k < 4; k++) {
+            const std::uint64_t word = han_compose_word(parts, k);
+            for (int j = 0; j < 4; j++)
+                rows[4 * k + j] = static_cast<std::uint32_t>(han_word_byte(word, 2 * j) << 8 |
+                                                             han_word_byte(word, 2 * j + 1));
+        }
+        han_blit_rows(line, rows, 16, colour, step);
+        han_outline_rows(rows, ring, 0xFFFFu);
+        han_blit_rows(line, ring, 16, 0, 0);
+    }
+    static void outlined_narrow(std::uint8_t* line, const std::uint8_t glyph[16], std::uint8_t colour,
+                                std::uint8_t step)
+    {
+        std::uint32_t rows[16], ring[16];
+        for (int r = 0; r < 16; r++)
+            rows[r] = static_cast<std::uint32_t>(glyph[r]) << 8;
+        han_blit_rows(line, rows, 8, colour, step);
+        han_outline_rows(rows, ring, 0xFF00u);
+        han_blit_rows(line, ring, 8, 0, 0);
+    }
+};
+
+#if defined(__SSE2__)
+/* HanCellsSse2:
+ *  The same cells with SSE2, a row of 16 pixels at a time: a glyph is two
+ *  registers of 8 rows (two bytes a row, as the font keeps them), each row
+ *  spread to a byte mask of its 16 pixels and blended into the frame
+ *  buffer with one load and one store.  An outlined cell's body and ring
+ *  are disjoint, so both go in with the same load and store.  8x16 glyphs
+ *  without an outline stay with the plain code, which is as quick for them.
+ */
+struct HanCellsSse2 : HanCellsPlain {
+    /* The 0xFF/0x00 pixel mask of a row whose bytes each repeat one glyph
+     * byte: pixel c of a glyph byte is bit 7 - c, byte c of the register. */
+    static __m128i pixel_mask(__m128i repeated)
+    {
+        const __m128i sel = _mm_set1_epi64x(0x0102040810204080ll);
+        return _mm_cmpeq_epi8(_mm_and_si128(repeated, sel), sel);
+    }
+
+    /* Rows of a register of 8 rows, each as its left byte 8 times and then
+     * its right byte 8 times: the unpacks of one step serve two rows. */
+    static void spread_rows(__m128i g, __m128i out[8])
+    {
+        const __m128i lo = _mm_unpacklo_epi8(g, g), hi = _mm_unpackhi_epi8(g, g);
+        const __m128i q[4] = {_mm_unpacklo_epi16(lo, lo), _mm_unpackhi_epi16(lo, lo),
+                              _mm_unpacklo_epi16(hi, hi), _mm_unpackhi_epi16(hi, hi)};
+        for (int i = 0; i < 4; i++) {
+            out[2 * i] = _mm_unpacklo_epi32(q[i], q[i]);
+            out[2 * i + 1] = _mm_unpackhi_epi32(q[i], q[i]);
+        }
+    }
+
+    /* The 16 rows of a cell: body in colour (raised by step each row with
+     * Ramp, which a step of 0 need not pay for), the ring (none without
+     * Outlined) in palette index 0.  A narrow cell reads and writes only
+     * its 8 bytes a row. */
+    template <bool Wide, bool Outlined, bool Ramp>
+    static void blend(std::uint8_t* line, const __m128i body[2], const __m128i ring[2], std::uint8_t colour,
+                      std::uint8_t step)
+    {
+        __m128i fill = _mm_set1_epi8(static_cast<char>(colour));
+        [[maybe_unused]] const __m128i steps = _mm_set1_epi8(static_cast<char>(step));
+        for (int half = 0; half < 2; half++) {
+            __m128i b[8], o[8];
+            spread_rows(body[half], b);
+            if constexpr (Outlined)
+                spread_rows(ring[half], o);
+            for (int r = 0; r < 8; r++, line += GFX_WIDTH) {
+                const __m128i mb = pixel_mask(b[r]);
+                __m128i keep = mb;
+                if constexpr (Outlined)
+                    keep = _mm_or_si128(mb, pixel_mask(o[r]));
+                auto* p = reinterpret_cast<__m128i*>(line);
+                const __m128i d = Wide ? _mm_loadu_si128(p) : _mm_loadl_epi64(p);
+                const __m128i v = _mm_or_si128(_mm_andnot_si128(keep, d), _mm_and_si128(mb, fill));
+                if constexpr (Wide)
+                    _mm_storeu_si128(p, v);
+                else
+                    _mm_storel_epi64(p, v);
+                if constexpr (Ramp)
+                    fill = _mm_add_epi8(fill, steps);
+            }
+        }
+    }
+
+    /* blend with or without the ramp, as step says. */
+    template <bool Wide, bool Outlined>
+    static void blend_cell(std::uint8_t* line, const __m128i body[2], const __m128i ring[2], std::uint8_t colour,
+                           std::uint8_t step)
+    {
+        if (step)
+            blend<Wide, Outlined, true>(line, body, ring, colour, step);
+        else
+            blend<Wide, Outlined, false>(line, body, ring, colour, step);
+    }
+
+    /* The ring of a glyph held as two registers of 8 rows: each byte spread
+     * by itself one pixel left and right, each row one row up and down
+     * (two bytes a row), the strokes taken out. */
+    static void ring_of(const __m128i g[2], __m128i ring[2])
+    {
+        const __m128i not_first = _mm_set1_epi8(static_cast<char>(0xFE));
+        const __m128i not_last = _mm_set1_epi8(0x7F);
+        __m128i side[2];
+        for (int i = 0; i < 2; i++)
+            side[i] = _mm_or_si128(g[i], _mm_or_si128(_mm_and_si128(_mm_slli_epi16(g[i], 1), not_first),
+                                                      _mm_and_si128(_mm_srli_epi16(g[i], 1), not_last)));
+        const __m128i down0 = _mm_slli_si128(g[0], 2);
+        const __m128i down1 = _mm_or_si128(_mm_slli_si128(g[1], 2), _mm_srli_si128(g[0], 14));
+        const __m128i up0 = _mm_or_si128(_mm_srli_si128(g[0], 2), _mm_slli_si128(g[1], 14));
+        const __m128i up1 = _mm_srli_si128(g[1], 2);
+        ring[0] = _mm_andnot_si128(g[0], _mm_or_si128(side[0], _mm_or_si128(down0, up0)));
+        ring[1] = _mm_andnot_si128(g[1], _mm_or_si128(side[1], _mm_or_si128(down1, up1)));
+    }
+
+    /* The composed glyph of a syllable: its parts overlaid, 16 bytes at a
+     * time. */
+    static void compose(const std::uint8_t* const parts[3], __m128i g[2])
+    {
+        for (int i = 0; i < 2; i++) {
+            const auto* a = reinterpret_cast<const __m128i*>(parts[0] + 16 * i);
+            const auto* b = reinterpret_cast<const __m128i*>(parts[1] + 16 * i);
+            const auto* c = reinterpret_cast<const __m128i*>(parts[2] + 16 * i);
+            g[i] = _mm_or_si128(_mm_or_si128(_mm_loadu_si128(a), _mm_loadu_si128(b)), _mm_loadu_si128(c));
+        }
+    }
+
+    static void syllable(std::uint8_t* line, const std::uint8_t* const parts[3], std::uint8_t colour,
+                         std::uint8_t step)
+    {
+        __m128i g[2];
+        compose(parts, g);
+        blend_cell<true, false>(line, g, g, colour, step);
+    }
+    static void outlined_syllable(std::uint8_t* line, const std::uint8_t* const parts[3], std::uint8_t colour,
+                                  std::uint8_t step)
+    {
+        __m128i g[2], ring[2];
+        compose(parts, g);
+        ring_of(g, ring);
+        blend_cell<true, true>(line, g, ring, colour, step);
+    }
+    /* An 8x16 glyph as rows of two bytes, the right one empty. */
+    static void outlined_narrow(std::uint8_t* line, const std::uint8_t glyph[16], std::uint8_t colour,
+                                std::uint8_t step)
+    {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(glyph));
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i g[2] = {_mm_unpacklo_epi8(bytes, zero), _mm_unpackhi_epi8(bytes, zero)};
+        __m128i ring[2];
+        ring_of(g, ring);
+        blend_cell<false, true>(line, g, ring, colour, step);
+    }
+};
+typedef HanCellsSse2 HanCellsFast;
+#else
+typedef HanCellsPlain HanCellsFast;
+#endif
+
+/* han_draw_with:
  *  Draws each character of text into its cell, body first and then, with
  *  HAN_FLAG_OUTLINE, its outline in palette index 0; the pen moves 16
  *  pixels for a syllable and 8 for a single byte.  A lead byte just before
- *  the terminator takes the terminator as its second byte.
+ *  the terminator takes the terminator as its second byte.  Cells wholly
+ *  inside the frame buffer are drawn by Cells, the others clipped pixel by
+ *  pixel.
  */
-void han_draw_string(std::int16_t x, std::int16_t y, const std::uint8_t* text,
-                     std::uint8_t colour, std::uint8_t flags, FrameBuffer fb)
+template <class Cells>
+static void han_draw_with(std::int16_t x, std::int16_t y, const std::uint8_t* text, std::uint8_t colour,
+                          std::uint8_t flags, FrameBuffer fb)
 {
     const std::size_t length = std::strlen(reinterpret_cast<const char*>(text));
     const std::uint8_t step = flags & HAN_FLAG_RAMP;
@@ -232,45 +421,29 @@ void han_draw_string(std::int16_t x, std::int16_t y, const std::uint8_t* text,
         const bool inside = rows_inside && pen >= 0 && pen + width <= GFX_WIDTH;
         if (b >= 0x80)
             i++;
-        if (inside && !outline) {
-            /* The common case, straight from the font or the composed
-             * words to the frame buffer. */
+        if (inside) {
+            /* Straight from the font, or from the syllable's parts, to the
+             * frame buffer. */
             std::uint8_t* line = fb + y * GFX_WIDTH + pen;
             if (b < 0x80) {
-                /* A blank glyph (the space) writes nothing: skip it. */
+                /* A blank glyph (the space) writes nothing, nor has it an
+                 * outline: skip it. */
                 std::uint64_t half[2];
                 std::memcpy(half, han_fonts.ascii_glyphs[b], 16);
-                if (half[0] | half[1])
-                    han_blit_inside(line, han_fonts.ascii_glyphs[b], 8, colour, step);
-            } else {
-                const std::uint8_t* parts[3];
-                han_compose_parts(static_cast<JohabCode>(b << 8 | text[i]), parts);
-                han_blit_composed(line, parts, colour, step);
-            }
-            pen += width;
-            continue;
-        }
-        if (inside) {
-            /* Outlined: the glyph as rows of bits in registers, the body
-             * and then the ring in palette index 0. */
-            std::uint32_t rows[16], ring[16];
-            if (b < 0x80) {
-                for (int r = 0; r < 16; r++)
-                    rows[r] = static_cast<std::uint32_t>(han_fonts.ascii_glyphs[b][r]) << 8;
-            } else {
-                const std::uint8_t* parts[3];
-                han_compose_parts(static_cast<JohabCode>(b << 8 | text[i]), parts);
-                for (int k = 0; k < 4; k++) {
-                    const std::uint64_t word = han_compose_word(parts, k);
-                    for (int j = 0; j < 4; j++)
-                        rows[4 * k + j] = static_cast<std::uint32_t>(han_word_byte(word, 2 * j) << 8 |
-                                                                     han_word_byte(word, 2 * j + 1));
+                if (half[0] | half[1]) {
+                    if (outline)
+                        Cells::outlined_narrow(line, han_fonts.ascii_glyphs[b], colour, step);
+                    else
+                        Cells::narrow(line, han_fonts.ascii_glyphs[b], colour, step);
                 }
+            } else {
+                const std::uint8_t* parts[3];
+                han_compose_parts(static_cast<JohabCode>(b << 8 | text[i]), parts);
+                if (outline)
+                    Cells::outlined_syllable(line, parts, colour, step);
+                else
+                    Cells::syllable(line, parts, colour, step);
             }
-            std::uint8_t* line = fb + y * GFX_WIDTH + pen;
-            han_blit_rows(line, rows, width, colour, step);
-            han_outline_rows(rows, ring, b < 0x80 ? 0xFF00u : 0xFFFFu);
-            han_blit_rows(line, ring, width, 0, 0);
             pen += width;
             continue;
         }
@@ -292,4 +465,22 @@ void han_draw_string(std::int16_t x, std::int16_t y, const std::uint8_t* text,
         }
         pen += width;
     }
+}
+
+/* han_draw_string:
+ *  The text drawn with the fastest cells the target has.
+ */
+void han_draw_string(std::int16_t x, std::int16_t y, const std::uint8_t* text,
+                     std::uint8_t colour, std::uint8_t flags, FrameBuffer fb)
+{
+    han_draw_with<HanCellsFast>(x, y, text, colour, flags, fb);
+}
+
+/* han_draw_string_plain:
+ *  The text drawn with the plain cells whatever the target.
+ */
+void han_draw_string_plain(std::int16_t x, std::int16_t y, const std::uint8_t* text,
+                           std::uint8_t colour, std::uint8_t flags, FrameBuffer fb)
+{
+    han_draw_with<HanCellsPlain>(x, y, text, colour, flags, fb);
 }

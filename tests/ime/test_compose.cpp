@@ -1,6 +1,8 @@
 // test_compose.cpp - the syllable composer, key string by key string.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "hangul/johab.h"
 #include "ime/ime.h"
 #include "tests/ime/type_keys.h"
@@ -96,6 +98,31 @@ TEST(ImeCompose, SplitOfAFinalNoKeyTypesKeepsIt)
     std::uint8_t text[16] = {0x88, 0x72};
     EXPECT_EQ(ime_compose_key(text, 0, test_letter_code('k'), 0), 2);
     EXPECT_EQ(test_hex(text), "88 72 84 61");
+}
+
+/* Every two bytes that can stand at the cursor, every letter key and a few
+ * others, Shift up, down and given as another non-zero value: the bytes and
+ * cursor the composer leaves, as a checksum taken with the composer as it
+ * was first written (searching its pair tables row by row), which any
+ * faster composer must give again. */
+TEST(ImeCompose, EveryCodeAndKeyAsTheFirstComposerDid)
+{
+    std::vector<std::uint8_t> keys = {0x00, 0x39, 0x7F, 0x80, 0xFF};
+    for (char c = 'a'; c <= 'z'; c++)
+        keys.push_back(test_letter_code(c));
+    std::uint64_t h = 0xCBF29CE484222325ull;
+    for (std::uint8_t shift : {0, 1, 2})
+        for (std::uint8_t key : keys)
+            for (std::uint32_t code = 0; code < 0x10000; code++) {
+                std::uint8_t text[6] = {static_cast<std::uint8_t>(code >> 8), static_cast<std::uint8_t>(code)};
+                const std::uint16_t cursor = ime_compose_key(text, 0, key, shift);
+                std::uint64_t w = cursor;
+                for (int i = 0; i < 6; i++)
+                    w = w << 8 | text[i];
+                h = (h ^ w) * 0x9E3779B97F4A7C15ull;
+                h ^= h >> 29;
+            }
+    EXPECT_EQ(h, 0x92D79B8D851D36E5ull) << std::hex << h;
 }
 
 } // namespace
