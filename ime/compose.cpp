@@ -72,77 +72,63 @@ std::uint16_t ime_compose_key(std::uint8_t* text, std::uint16_t cursor, std::uin
 {
     if (key >= 128)
         return cursor;
-    const std::uint8_t kind = ime_kind_table[key];
-    if (kind == 0)
+    const ImeComposerTables& t = ime_composer_tables;
+    const ImeKeyJamo k = t.keys[shift ? 1 : 0][key];
+    if (k.kind == 0)
         return cursor;
-    shift = shift ? 1 : 0;
-    const int field = kind == IME_CONSONANT ? IME_INITIAL : IME_MEDIAL;
-    if (ime_jamo_table[shift][field][key] == 0)
-        shift = 0;
-    const std::uint8_t I = ime_jamo_table[shift][IME_INITIAL][key];
-    const std::uint8_t M = ime_jamo_table[shift][IME_MEDIAL][key];
-    const std::uint8_t F = ime_jamo_table[shift][IME_FINAL][key];
     const JohabCode fill = johab_fill();
 
     JohabCode s = johab_read(text, cursor);
     const ImeState state = ime_state_of(s);
     if (state == IME_EMPTY) {
         ime_write_code(text, cursor,
-                       kind == IME_CONSONANT ? johab_set_initial(fill, I) : johab_set_medial(fill, M));
+                       k.kind == IME_CONSONANT ? johab_set_initial(fill, k.initial)
+                                               : johab_set_medial(fill, k.medial));
         return cursor;
     }
+    const std::uint8_t f = johab_final(s);
 
-    if (kind == IME_CONSONANT) {
-        if (state == IME_WITH_VOWEL && F != 0) {
-            ime_write_code(text, cursor, johab_set_final(s, F));
+    if (k.kind == IME_CONSONANT) {
+        /* After a vowel the consonant's final form (if it has one) becomes
+         * the final; after a final, the compound of the two (if any). */
+        std::uint8_t joined = 0;
+        if (state == IME_WITH_VOWEL)
+            joined = k.final;
+        else if (state == IME_WITH_FINAL)
+            joined = t.final_join[f][k.final];
+        if (joined != 0) {
+            ime_write_code(text, cursor, johab_set_final(s, joined));
             return cursor;
-        }
-        if (state == IME_WITH_FINAL) {
-            const std::uint8_t f = johab_final(s);
-            for (const auto& row : ime_final_pairs)
-                if (row[0] == f && row[1] == F) {
-                    ime_write_code(text, cursor, johab_set_final(s, row[2]));
-                    return cursor;
-                }
         }
         /* Initial only, a consonant without a final form (ㄸ ㅃ ㅉ), or a
          * final that does not join: the consonant begins a new syllable. */
-        return ime_start(text, cursor, johab_set_initial(fill, I));
+        return ime_start(text, cursor, johab_set_initial(fill, k.initial));
     }
 
     switch (state) {
     case IME_INITIAL_ONLY:
-        ime_write_code(text, cursor, johab_set_medial(s, M));
+        ime_write_code(text, cursor, johab_set_medial(s, k.medial));
         return cursor;
     case IME_WITH_VOWEL: {
-        const std::uint8_t m = johab_medial(s);
-        for (const auto& row : ime_vowel_pairs)
-            if (row[0] == m && row[1] == M) {
-                ime_write_code(text, cursor, johab_set_medial(s, row[2]));
-                return cursor;
-            }
+        const std::uint8_t joined = t.vowel_join[johab_medial(s)][k.medial];
+        if (joined != 0) {
+            ime_write_code(text, cursor, johab_set_medial(s, joined));
+            return cursor;
+        }
         ime_write_code(text, cursor, johab_set_final(s, 1));
-        return ime_start(text, cursor, johab_set_medial(fill, M));
+        return ime_start(text, cursor, johab_set_medial(fill, k.medial));
     }
     default: {
         /* With a final: the final (or the second half of a compound final)
          * moves to the front of the new syllable. */
-        const std::uint8_t f = johab_final(s);
-        std::uint8_t keep = 1, move = f;
-        for (const auto& row : ime_final_pairs)
-            if (row[2] == f) {
-                keep = row[0];
-                move = row[1];
-                break;
-            }
-        const std::uint8_t n = ime_final_to_initial(move);
+        const std::uint8_t n = t.split_initial[f];
         if (n == 0) {
             /* A final that no key types (the caller's own text): it stays,
              * and the vowel begins a syllable of its own. */
-            return ime_start(text, cursor, johab_set_medial(fill, M));
+            return ime_start(text, cursor, johab_set_medial(fill, k.medial));
         }
-        ime_write_code(text, cursor, johab_set_final(s, keep));
-        return ime_start(text, cursor, johab_set_medial(johab_set_initial(fill, n), M));
+        ime_write_code(text, cursor, johab_set_final(s, t.split_keep[f]));
+        return ime_start(text, cursor, johab_set_medial(johab_set_initial(fill, n), k.medial));
     }
     }
 }

@@ -44,6 +44,27 @@ extern const std::uint8_t ime_vowel_pairs[IME_VOWEL_PAIRS][3];
 /* {first final, second final, compound final}, searched in row order. */
 extern const std::uint8_t ime_final_pairs[IME_FINAL_PAIRS][3];
 
+/* What the composer reads, built from the rows above at compile time so
+ * that a key costs a few loads instead of searches. */
+struct ImeKeyJamo {
+    std::uint8_t kind;                   /* IME_CONSONANT, IME_VOWEL or 0 */
+    std::uint8_t initial, medial, final; /* Johab field values, 0 for none */
+};
+struct ImeComposerTables {
+    /* [Shift state][make code]: the jamo typed; with Shift the key's plain
+     * jamo where the layout gives it none with Shift. */
+    ImeKeyJamo keys[2][128];
+    /* [medial][medial], [final][final]: the compound, 0 for none. */
+    std::uint8_t vowel_join[32][32];
+    std::uint8_t final_join[32][32];
+    /* [final]: when a vowel follows, the final that stays (1, fill, when it
+     * moves whole) and the initial value of the part that moves (0 when no
+     * key types it). */
+    std::uint8_t split_keep[32];
+    std::uint8_t split_initial[32];
+};
+extern const ImeComposerTables& ime_composer_tables;
+
 std::uint8_t ime_scan_to_ascii(std::uint8_t scan, std::uint8_t shift);
 std::uint8_t ime_final_to_initial(std::uint8_t final);
 

@@ -153,7 +153,7 @@ const std::uint8_t (&ime_letter_table)[128] = ime_layout.letter;
 const std::uint8_t (&ime_kind_table)[128] = ime_layout.kind;
 const std::uint8_t (&ime_jamo_table)[2][3][128] = ime_layout.jamo;
 
-const std::uint8_t ime_vowel_pairs[IME_VOWEL_PAIRS][3] = {
+constexpr std::uint8_t ime_vowel_pairs[IME_VOWEL_PAIRS][3] = {
     {13, 3, 14},  /* 1: ㅗ + ㅏ = ㅘ */
     {13, 4, 15},  /* 2: ㅗ + ㅐ = ㅙ */
     {13, 29, 18}, /* 3: ㅗ + ㅣ = ㅚ */
@@ -163,7 +163,7 @@ const std::uint8_t ime_vowel_pairs[IME_VOWEL_PAIRS][3] = {
     {27, 29, 28}, /* 7: ㅡ + ㅣ = ㅢ */
 };
 
-const std::uint8_t ime_final_pairs[IME_FINAL_PAIRS][3] = {
+constexpr std::uint8_t ime_final_pairs[IME_FINAL_PAIRS][3] = {
     {2, 21, 4},   /*  1: ㄱ + ㅅ = ㄳ */
     {5, 24, 6},   /*  2: ㄴ + ㅈ = ㄵ */
     {5, 29, 7},   /*  3: ㄴ + ㅎ = ㄶ */
@@ -176,6 +176,55 @@ const std::uint8_t ime_final_pairs[IME_FINAL_PAIRS][3] = {
     {9, 29, 16},  /* 10: ㄹ + ㅎ = ㅀ */
     {19, 21, 20}, /* 11: ㅂ + ㅅ = ㅄ */
 };
+
+namespace {
+
+/* ime_composer_build:
+ *  The composer's tables, from the key rows and the pair rows: for each
+ *  key and Shift state the jamo it types, Shift dropped where the layout
+ *  gives the key nothing with it; the joins of two medials and of two
+ *  finals (the first matching row counting); and how each final splits
+ *  when a vowel follows it.
+ */
+constexpr ImeComposerTables ime_composer_build()
+{
+    ImeComposerTables t{};
+    for (int shift = 0; shift < 2; shift++)
+        for (int code = 0; code < 128; code++) {
+            const std::uint8_t kind = ime_layout.kind[code];
+            const int field = kind == IME_CONSONANT ? IME_INITIAL : IME_MEDIAL;
+            const int s = ime_layout.jamo[shift][field][code] == 0 ? 0 : shift;
+            t.keys[shift][code] = {kind, ime_layout.jamo[s][IME_INITIAL][code],
+                                   ime_layout.jamo[s][IME_MEDIAL][code], ime_layout.jamo[s][IME_FINAL][code]};
+        }
+    for (int r = IME_VOWEL_PAIRS - 1; r >= 0; r--)
+        t.vowel_join[ime_vowel_pairs[r][0]][ime_vowel_pairs[r][1]] = ime_vowel_pairs[r][2];
+    for (int r = IME_FINAL_PAIRS - 1; r >= 0; r--)
+        t.final_join[ime_final_pairs[r][0]][ime_final_pairs[r][1]] = ime_final_pairs[r][2];
+    for (int f = 0; f < 32; f++) {
+        std::uint8_t keep = 1, move = static_cast<std::uint8_t>(f);
+        for (const auto& row : ime_final_pairs)
+            if (row[2] == f) {
+                keep = row[0];
+                move = row[1];
+                break;
+            }
+        t.split_keep[f] = keep;
+        t.split_initial[f] = ime_layout.initial_of_final[move];
+    }
+    return t;
+}
+
+constexpr ImeComposerTables ime_composer = ime_composer_build();
+
+static_assert(ime_composer.vowel_join[13][3] == 14, "o + a joins");
+static_assert(ime_composer.final_join[9][2] == 10, "l + g joins");
+static_assert(ime_composer.split_keep[10] == 9 && ime_composer.split_initial[10] == 2, "lg splits into l and g");
+static_assert(ime_composer.split_keep[2] == 1 && ime_composer.split_initial[2] == 2, "g moves whole");
+
+} // namespace
+
+const ImeComposerTables& ime_composer_tables = ime_composer;
 
 /* ime_scan_to_ascii:
  *  The character that key `scan` types in Shift state `shift`, 0 for none.
