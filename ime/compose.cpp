@@ -3,6 +3,9 @@
 // The syllable being composed lives in the text itself, as the JohabCode at
 // the cursor; nothing but it stands at or after the cursor, and zeros follow
 // it, so writing a code at the cursor needs no terminator of its own.
+#include <bit>
+#include <cstring>
+
 #include "hangul/johab.h"
 #include "ime/ime.h"
 
@@ -11,13 +14,56 @@ namespace {
 /* States of the syllable at the cursor. */
 enum ImeState { IME_EMPTY, IME_INITIAL_ONLY, IME_WITH_VOWEL, IME_WITH_FINAL };
 
-/* ime_write_code:
- *  Writes `code` at byte position `pos`, high byte first.
+/* ime_word:
+ *  The 16-bit word that holds code's two bytes as the text keeps them, high
+ *  byte first (and, the swap being its own inverse, the code of such a
+ *  word).  The composer changes a field of the syllable straight in the
+ *  word it loaded and stores it back: the next key loads what this one
+ *  stored, so nothing but the change itself stands between the two, and a
+ *  load the size of the store takes its value straight from the
+ *  processor's store queue.
+ */
+constexpr std::uint16_t ime_word(std::uint32_t code)
+{
+    if constexpr (std::endian::native == std::endian::little)
+        return static_cast<std::uint16_t>((code >> 8 & 0xFF) | (code << 8 & 0xFF00));
+    else
+        return static_cast<std::uint16_t>(code);
+}
+
+/* ime_load_word, ime_store_word:
+ *  The word at byte position `pos`.
+ */
+inline std::uint16_t ime_load_word(const std::uint8_t* text, std::uint16_t pos)
+{
+    std::uint16_t w;
+    std::memcpy(&w, text + pos, 2);
+    return w;
+}
+inline void ime_store_word(std::uint8_t* text, std::uint16_t pos, std::uint16_t w)
+{
+    std::memcpy(text + pos, &w, 2);
+}
+
+/* ime_word_put:
+ *  Word w with the code bits of field_mask replaced by value (already in
+ *  place in the code).
+ */
+inline std::uint16_t ime_word_put(std::uint16_t w, std::uint16_t field_mask, std::uint32_t value)
+{
+    return static_cast<std::uint16_t>((w & ~ime_word(field_mask)) | ime_word(value));
+}
+
+/* ime_write_code, ime_read_code:
+ *  The code at byte position `pos`, high byte first.
  */
 inline void ime_write_code(std::uint8_t* text, std::uint16_t pos, JohabCode code)
 {
-    text[pos] = static_cast<std::uint8_t>(code >> 8);
-    text[pos + 1] = static_cast<std::uint8_t>(code & 0xFF);
+    ime_store_word(text, pos, ime_word(code));
+}
+inline JohabCode ime_read_code(const std::uint8_t* text, std::uint16_t pos)
+{
+    return ime_word(ime_load_word(text, pos));
 }
 
 /* ime_state_of:
@@ -78,7 +124,8 @@ std::uint16_t ime_compose_key(std::uint8_t* text, std::uint16_t cursor, std::uin
         return cursor;
     const JohabCode fill = johab_fill();
 
-    JohabCode s = johab_read(text, cursor);
+    const std::uint16_t w = ime_load_word(text, cursor);
+    const JohabCode s = ime_word(w);
     const ImeState state = ime_state_of(s);
     if (state == IME_EMPTY) {
         ime_write_code(text, cursor,
@@ -97,7 +144,7 @@ std::uint16_t ime_compose_key(std::uint8_t* text, std::uint16_t cursor, std::uin
         else if (state == IME_WITH_FINAL)
             joined = t.final_join[f][k.final];
         if (joined != 0) {
-            ime_write_code(text, cursor, johab_set_final(s, joined));
+            ime_store_word(text, cursor, ime_word_put(w, 0x001F, joined));
             return cursor;
         }
         /* Initial only, a consonant without a final form (ㄸ ㅃ ㅉ), or a
@@ -107,15 +154,15 @@ std::uint16_t ime_compose_key(std::uint8_t* text, std::uint16_t cursor, std::uin
 
     switch (state) {
     case IME_INITIAL_ONLY:
-        ime_write_code(text, cursor, johab_set_medial(s, k.medial));
+        ime_store_word(text, cursor, ime_word_put(w, 0x03E0, std::uint32_t{k.medial} << 5));
         return cursor;
     case IME_WITH_VOWEL: {
         const std::uint8_t joined = t.vowel_join[johab_medial(s)][k.medial];
         if (joined != 0) {
-            ime_write_code(text, cursor, johab_set_medial(s, joined));
+            ime_store_word(text, cursor, ime_word_put(w, 0x03E0, std::uint32_t{joined} << 5));
             return cursor;
         }
-        ime_write_code(text, cursor, johab_set_final(s, 1));
+        ime_store_word(text, cursor, ime_word_put(w, 0x001F, 1));
         return ime_start(text, cursor, johab_set_medial(fill, k.medial));
     }
     default: {
@@ -127,7 +174,7 @@ std::uint16_t ime_compose_key(std::uint8_t* text, std::uint16_t cursor, std::uin
              * and the vowel begins a syllable of its own. */
             return ime_start(text, cursor, johab_set_medial(fill, k.medial));
         }
-        ime_write_code(text, cursor, johab_set_final(s, t.split_keep[f]));
+        ime_store_word(text, cursor, ime_word_put(w, 0x001F, t.split_keep[f]));
         return ime_start(text, cursor, johab_set_medial(johab_set_initial(fill, n), k.medial));
     }
     }
@@ -141,7 +188,7 @@ std::uint16_t ime_compose_key(std::uint8_t* text, std::uint16_t cursor, std::uin
  */
 void ime_take_back_jamo(std::uint8_t* text, std::uint16_t cursor)
 {
-    JohabCode s = johab_read(text, cursor);
+    JohabCode s = ime_read_code(text, cursor);
     if (!johab_is_hangul(s))
         return;
     const std::uint8_t initial = johab_initial(s);

@@ -63,7 +63,7 @@ struct ImeComposerTables {
     std::uint8_t split_keep[32];
     std::uint8_t split_initial[32];
 };
-extern const ImeComposerTables& ime_composer_tables;
+extern const ImeComposerTables ime_composer_tables;
 
 std::uint8_t ime_scan_to_ascii(std::uint8_t scan, std::uint8_t shift);
 std::uint8_t ime_final_to_initial(std::uint8_t final);

@@ -215,16 +215,18 @@ constexpr ImeComposerTables ime_composer_build()
     return t;
 }
 
-constexpr ImeComposerTables ime_composer = ime_composer_build();
-
-static_assert(ime_composer.vowel_join[13][3] == 14, "o + a joins");
-static_assert(ime_composer.final_join[9][2] == 10, "l + g joins");
-static_assert(ime_composer.split_keep[10] == 9 && ime_composer.split_initial[10] == 2, "lg splits into l and g");
-static_assert(ime_composer.split_keep[2] == 1 && ime_composer.split_initial[2] == 2, "g moves whole");
-
 } // namespace
 
-const ImeComposerTables& ime_composer_tables = ime_composer;
+/* Defined as a constant expression, so the asserts below can read it, and
+ * with the external linkage of its declaration in ime.h. */
+constexpr ImeComposerTables ime_composer_tables = ime_composer_build();
+
+static_assert(ime_composer_tables.vowel_join[13][3] == 14, "o + a joins");
+static_assert(ime_composer_tables.final_join[9][2] == 10, "l + g joins");
+static_assert(ime_composer_tables.split_keep[10] == 9 && ime_composer_tables.split_initial[10] == 2,
+              "lg splits into l and g");
+static_assert(ime_composer_tables.split_keep[2] == 1 && ime_composer_tables.split_initial[2] == 2,
+              "g moves whole");
 
 /* ime_scan_to_ascii:
  *  The character that key `scan` types in Shift state `shift`, 0 for none.
