@@ -68,10 +68,10 @@ extern const ImeComposerTables ime_composer_tables;
 std::uint8_t ime_scan_to_ascii(std::uint8_t scan, std::uint8_t shift);
 std::uint8_t ime_final_to_initial(std::uint8_t final);
 
-/* compose.cpp */
-std::uint16_t ime_commit(std::uint8_t* text, std::uint16_t cursor);
-std::uint16_t ime_compose_key(std::uint8_t* text, std::uint16_t cursor, std::uint8_t key,
-                              std::uint8_t shift);
+/* compose.h (inline) and compose.cpp */
+inline std::uint16_t ime_commit(std::uint8_t* text, std::uint16_t cursor);
+inline std::uint16_t ime_compose_key(std::uint8_t* text, std::uint16_t cursor, std::uint8_t key,
+                                     std::uint8_t shift);
 void ime_take_back_jamo(std::uint8_t* text, std::uint16_t cursor);
 
 /* edit.cpp */
@@ -80,3 +80,5 @@ void ime_take_back_jamo(std::uint8_t* text, std::uint16_t cursor);
 extern void* (*ime_edit_alloc)(std::size_t bytes);
 void ime_edit_line(std::int16_t x, std::int16_t y, std::uint8_t* text, std::uint8_t colour,
                    std::uint8_t max, std::uint8_t flags, FrameBuffer fb);
+
+#include "ime/compose.h"
