@@ -49,15 +49,6 @@ inline void ime_store_word(std::uint8_t* text, std::uint16_t pos, std::uint16_t 
     std::memcpy(text + pos, &w, 2);
 }
 
-/* ime_word_put:
- *  Word w with the code bits of field_mask replaced by value (already in
- *  place in the code).
- */
-inline std::uint16_t ime_word_put(std::uint16_t w, std::uint16_t field_mask, std::uint32_t value)
-{
-    return static_cast<std::uint16_t>((w & ~ime_word(field_mask)) | ime_word(value));
-}
-
 /* ime_write_code, ime_read_code:
  *  The code at byte position `pos`, high byte first.
  */
@@ -87,13 +78,13 @@ inline ImeState ime_state_of(JohabCode s)
 }
 
 /* ime_start:
- *  Commits the composing syllable and writes `code` at the new cursor as
+ *  Commits the composing syllable and stores `word` at the new cursor as
  *  the next one; returns the new cursor.
  */
-inline std::uint16_t ime_start(std::uint8_t* text, std::uint16_t cursor, JohabCode code)
+inline std::uint16_t ime_start(std::uint8_t* text, std::uint16_t cursor, std::uint16_t word)
 {
     cursor = static_cast<std::uint16_t>(cursor + 2);
-    ime_write_code(text, cursor, code);
+    ime_store_word(text, cursor, word);
     return cursor;
 }
 
@@ -121,18 +112,16 @@ inline std::uint16_t ime_compose_key(std::uint8_t* text, std::uint16_t cursor, s
     if (key >= 128)
         return cursor;
     const ImeComposerTables& t = ime_composer_tables;
-    const ImeKeyJamo k = t.keys[shift ? 1 : 0][key];
+    const ImeKeyJamo& k = t.keys[shift ? 1 : 0][key];
     if (k.kind == 0)
         return cursor;
-    const JohabCode fill = johab_fill();
+    constexpr std::uint16_t MEDIAL = ime_word(0x03E0), FINAL = ime_word(0x001F);
 
     const std::uint16_t w = ime_load_word(text, cursor);
     const JohabCode s = ime_word(w);
     const ImeState state = ime_state_of(s);
     if (state == IME_EMPTY) {
-        ime_write_code(text, cursor,
-                       k.kind == IME_CONSONANT ? johab_set_initial(fill, k.initial)
-                                               : johab_set_medial(fill, k.medial));
+        ime_store_word(text, cursor, k.start);
         return cursor;
     }
     const std::uint8_t f = johab_final(s);
@@ -140,44 +129,44 @@ inline std::uint16_t ime_compose_key(std::uint8_t* text, std::uint16_t cursor, s
     if (k.kind == IME_CONSONANT) {
         /* After a vowel the consonant's final form (if it has one) becomes
          * the final; after a final, the compound of the two (if any). */
-        std::uint8_t joined = 0;
+        std::uint16_t joined = 0;
         if (state == IME_WITH_VOWEL)
-            joined = k.final;
+            joined = k.final_bits;
         else if (state == IME_WITH_FINAL)
             joined = t.final_join[f][k.final];
         if (joined != 0) {
-            ime_store_word(text, cursor, ime_word_put(w, 0x001F, joined));
+            ime_store_word(text, cursor, static_cast<std::uint16_t>((w & ~FINAL) | joined));
             return cursor;
         }
         /* Initial only, a consonant without a final form (ㄸ ㅃ ㅉ), or a
          * final that does not join: the consonant begins a new syllable. */
-        return ime_start(text, cursor, johab_set_initial(fill, k.initial));
+        return ime_start(text, cursor, k.start);
     }
 
     switch (state) {
     case IME_INITIAL_ONLY:
-        ime_store_word(text, cursor, ime_word_put(w, 0x03E0, std::uint32_t{k.medial} << 5));
+        ime_store_word(text, cursor, static_cast<std::uint16_t>((w & ~MEDIAL) | k.medial_bits));
         return cursor;
     case IME_WITH_VOWEL: {
-        const std::uint8_t joined = t.vowel_join[johab_medial(s)][k.medial];
+        const std::uint16_t joined = t.vowel_join[johab_medial(s)][k.medial];
         if (joined != 0) {
-            ime_store_word(text, cursor, ime_word_put(w, 0x03E0, std::uint32_t{joined} << 5));
+            ime_store_word(text, cursor, static_cast<std::uint16_t>((w & ~MEDIAL) | joined));
             return cursor;
         }
-        ime_store_word(text, cursor, ime_word_put(w, 0x001F, 1));
-        return ime_start(text, cursor, johab_set_medial(fill, k.medial));
+        ime_store_word(text, cursor, static_cast<std::uint16_t>((w & ~FINAL) | ime_word(1)));
+        return ime_start(text, cursor, k.start);
     }
     default: {
         /* With a final: the final (or the second half of a compound final)
          * moves to the front of the new syllable. */
-        const std::uint8_t n = t.split_initial[f];
-        if (n == 0) {
+        const std::uint16_t next = t.split_start[f];
+        if (next == 0) {
             /* A final that no key types (the caller's own text): it stays,
              * and the vowel begins a syllable of its own. */
-            return ime_start(text, cursor, johab_set_medial(fill, k.medial));
+            return ime_start(text, cursor, k.start);
         }
-        ime_store_word(text, cursor, ime_word_put(w, 0x001F, t.split_keep[f]));
-        return ime_start(text, cursor, johab_set_medial(johab_set_initial(fill, n), k.medial));
+        ime_store_word(text, cursor, static_cast<std::uint16_t>((w & ~FINAL) | t.split_keep[f]));
+        return ime_start(text, cursor, static_cast<std::uint16_t>(next | k.medial_bits));
     }
     }
 }

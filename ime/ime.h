@@ -45,23 +45,31 @@ extern const std::uint8_t ime_vowel_pairs[IME_VOWEL_PAIRS][3];
 extern const std::uint8_t ime_final_pairs[IME_FINAL_PAIRS][3];
 
 /* What the composer reads, built from the rows above at compile time so
- * that a key costs a few loads instead of searches. */
+ * that a key costs a few loads instead of searches.  A "word" is a code's
+ * two bytes loaded as one 16-bit word (ime_word, compose.h), the form the
+ * composer changes syllables in; a field's "word bits" are its value in
+ * place in such a word. */
 struct ImeKeyJamo {
-    std::uint8_t kind;                   /* IME_CONSONANT, IME_VOWEL or 0 */
-    std::uint8_t initial, medial, final; /* Johab field values, 0 for none */
+    std::uint8_t kind;          /* IME_CONSONANT, IME_VOWEL or 0 */
+    std::uint8_t medial, final; /* Johab field values, 0 for none */
+    std::uint16_t start;        /* word of the syllable the key begins alone */
+    std::uint16_t medial_bits;  /* word bits of its medial and final, 0 for */
+    std::uint16_t final_bits;   /* none */
 };
 struct ImeComposerTables {
     /* [Shift state][make code]: the jamo typed; with Shift the key's plain
      * jamo where the layout gives it none with Shift. */
     ImeKeyJamo keys[2][128];
-    /* [medial][medial], [final][final]: the compound, 0 for none. */
-    std::uint8_t vowel_join[32][32];
-    std::uint8_t final_join[32][32];
-    /* [final]: when a vowel follows, the final that stays (1, fill, when it
-     * moves whole) and the initial value of the part that moves (0 when no
-     * key types it). */
-    std::uint8_t split_keep[32];
-    std::uint8_t split_initial[32];
+    /* [medial][medial], [final][final]: word bits of the compound, 0 for
+     * none. */
+    std::uint16_t vowel_join[32][32];
+    std::uint16_t final_join[32][32];
+    /* [final]: when a vowel follows, word bits of the final that stays (1,
+     * fill, when it moves whole), and the word of the new syllable without
+     * its medial, the part that moves as its initial; 0 when no key types
+     * that part. */
+    std::uint16_t split_keep[32];
+    std::uint16_t split_start[32];
 };
 extern const ImeComposerTables ime_composer_tables;
 

@@ -3,6 +3,7 @@
 // The layout is written once, as one row per key below, the way a person
 // reads it off the keycaps; the per-code tables the rest of the system
 // reads are built from those rows at compile time.
+#include "hangul/johab.h"
 #include "ime/ime.h"
 
 namespace {
@@ -189,18 +190,26 @@ namespace {
 constexpr ImeComposerTables ime_composer_build()
 {
     ImeComposerTables t{};
+    const JohabCode fill = johab_fill();
     for (int shift = 0; shift < 2; shift++)
         for (int code = 0; code < 128; code++) {
             const std::uint8_t kind = ime_layout.kind[code];
             const int field = kind == IME_CONSONANT ? IME_INITIAL : IME_MEDIAL;
             const int s = ime_layout.jamo[shift][field][code] == 0 ? 0 : shift;
-            t.keys[shift][code] = {kind, ime_layout.jamo[s][IME_INITIAL][code],
-                                   ime_layout.jamo[s][IME_MEDIAL][code], ime_layout.jamo[s][IME_FINAL][code]};
+            const std::uint8_t initial = ime_layout.jamo[s][IME_INITIAL][code];
+            const std::uint8_t medial = ime_layout.jamo[s][IME_MEDIAL][code];
+            const std::uint8_t final = ime_layout.jamo[s][IME_FINAL][code];
+            const JohabCode start = kind == IME_CONSONANT ? johab_set_initial(fill, initial)
+                                    : kind == IME_VOWEL   ? johab_set_medial(fill, medial)
+                                                          : 0;
+            t.keys[shift][code] = {kind, medial, final, ime_word(start), ime_word(std::uint32_t{medial} << 5),
+                                   ime_word(final)};
         }
     for (int r = IME_VOWEL_PAIRS - 1; r >= 0; r--)
-        t.vowel_join[ime_vowel_pairs[r][0]][ime_vowel_pairs[r][1]] = ime_vowel_pairs[r][2];
+        t.vowel_join[ime_vowel_pairs[r][0]][ime_vowel_pairs[r][1]] =
+            ime_word(std::uint32_t{ime_vowel_pairs[r][2]} << 5);
     for (int r = IME_FINAL_PAIRS - 1; r >= 0; r--)
-        t.final_join[ime_final_pairs[r][0]][ime_final_pairs[r][1]] = ime_final_pairs[r][2];
+        t.final_join[ime_final_pairs[r][0]][ime_final_pairs[r][1]] = ime_word(ime_final_pairs[r][2]);
     for (int f = 0; f < 32; f++) {
         std::uint8_t keep = 1, move = static_cast<std::uint8_t>(f);
         for (const auto& row : ime_final_pairs)
@@ -209,8 +218,9 @@ constexpr ImeComposerTables ime_composer_build()
                 move = row[1];
                 break;
             }
-        t.split_keep[f] = keep;
-        t.split_initial[f] = ime_layout.initial_of_final[move];
+        const std::uint8_t initial = ime_layout.initial_of_final[move];
+        t.split_keep[f] = ime_word(keep);
+        t.split_start[f] = initial != 0 ? ime_word(johab_set_medial(johab_set_initial(fill, initial), 0)) : 0;
     }
     return t;
 }
@@ -221,12 +231,13 @@ constexpr ImeComposerTables ime_composer_build()
  * with the external linkage of its declaration in ime.h. */
 constexpr ImeComposerTables ime_composer_tables = ime_composer_build();
 
-static_assert(ime_composer_tables.vowel_join[13][3] == 14, "o + a joins");
-static_assert(ime_composer_tables.final_join[9][2] == 10, "l + g joins");
-static_assert(ime_composer_tables.split_keep[10] == 9 && ime_composer_tables.split_initial[10] == 2,
+static_assert(ime_composer_tables.vowel_join[13][3] == ime_word(14 << 5), "o + a joins");
+static_assert(ime_composer_tables.final_join[9][2] == ime_word(10), "l + g joins");
+static_assert(ime_composer_tables.split_keep[10] == ime_word(9) &&
+                  ime_composer_tables.split_start[10] == ime_word(0x8801),
               "lg splits into l and g");
-static_assert(ime_composer_tables.split_keep[2] == 1 && ime_composer_tables.split_initial[2] == 2,
-              "g moves whole");
+static_assert(ime_composer_tables.split_keep[2] == ime_word(1), "g moves whole");
+static_assert(ime_composer_tables.split_start[18] == 0, "no key types final 18");
 
 /* ime_scan_to_ascii:
  *  The character that key `scan` types in Shift state `shift`, 0 for none.
