@@ -131,9 +131,9 @@ inline std::uint16_t ime_compose_key(std::uint8_t* text, std::uint16_t cursor, s
          * the final; after a final, the compound of the two (if any). */
         std::uint16_t joined = 0;
         if (state == IME_WITH_VOWEL)
-            joined = k.final_bits;
+            joined = k.bits;
         else if (state == IME_WITH_FINAL)
-            joined = t.final_join[f][k.final];
+            joined = t.final_join[f][k.jamo];
         if (joined != 0) {
             ime_store_word(text, cursor, static_cast<std::uint16_t>((w & ~FINAL) | joined));
             return cursor;
@@ -145,10 +145,10 @@ inline std::uint16_t ime_compose_key(std::uint8_t* text, std::uint16_t cursor, s
 
     switch (state) {
     case IME_INITIAL_ONLY:
-        ime_store_word(text, cursor, static_cast<std::uint16_t>((w & ~MEDIAL) | k.medial_bits));
+        ime_store_word(text, cursor, static_cast<std::uint16_t>((w & ~MEDIAL) | k.bits));
         return cursor;
     case IME_WITH_VOWEL: {
-        const std::uint16_t joined = t.vowel_join[johab_medial(s)][k.medial];
+        const std::uint16_t joined = t.vowel_join[johab_medial(s)][k.jamo];
         if (joined != 0) {
             ime_store_word(text, cursor, static_cast<std::uint16_t>((w & ~MEDIAL) | joined));
             return cursor;
@@ -166,7 +166,7 @@ inline std::uint16_t ime_compose_key(std::uint8_t* text, std::uint16_t cursor, s
             return ime_start(text, cursor, k.start);
         }
         ime_store_word(text, cursor, static_cast<std::uint16_t>((w & ~FINAL) | t.split_keep[f]));
-        return ime_start(text, cursor, static_cast<std::uint16_t>(next | k.medial_bits));
+        return ime_start(text, cursor, static_cast<std::uint16_t>(next | k.bits));
     }
     }
 }

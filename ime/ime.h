@@ -50,11 +50,12 @@ extern const std::uint8_t ime_final_pairs[IME_FINAL_PAIRS][3];
  * composer changes syllables in; a field's "word bits" are its value in
  * place in such a word. */
 struct ImeKeyJamo {
-    std::uint8_t kind;          /* IME_CONSONANT, IME_VOWEL or 0 */
-    std::uint8_t medial, final; /* Johab field values, 0 for none */
-    std::uint16_t start;        /* word of the syllable the key begins alone */
-    std::uint16_t medial_bits;  /* word bits of its medial and final, 0 for */
-    std::uint16_t final_bits;   /* none */
+    std::uint8_t kind;   /* IME_CONSONANT, IME_VOWEL or 0 */
+    /* The jamo a syllable takes from the key: a consonant's final form, a
+     * vowel's medial; as its field value (0 for none) and its word bits. */
+    std::uint8_t jamo;
+    std::uint16_t bits;
+    std::uint16_t start; /* word of the syllable the key begins alone */
 };
 struct ImeComposerTables {
     /* [Shift state][make code]: the jamo typed; with Shift the key's plain

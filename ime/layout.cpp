@@ -202,8 +202,9 @@ constexpr ImeComposerTables ime_composer_build()
             const JohabCode start = kind == IME_CONSONANT ? johab_set_initial(fill, initial)
                                     : kind == IME_VOWEL   ? johab_set_medial(fill, medial)
                                                           : 0;
-            t.keys[shift][code] = {kind, medial, final, ime_word(start), ime_word(std::uint32_t{medial} << 5),
-                                   ime_word(final)};
+            const std::uint8_t jamo = kind == IME_VOWEL ? medial : final;
+            const std::uint16_t bits = kind == IME_VOWEL ? ime_word(std::uint32_t{medial} << 5) : ime_word(final);
+            t.keys[shift][code] = {kind, jamo, bits, ime_word(start)};
         }
     for (int r = IME_VOWEL_PAIRS - 1; r >= 0; r--)
         t.vowel_join[ime_vowel_pairs[r][0]][ime_vowel_pairs[r][1]] =
