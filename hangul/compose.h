@@ -12,31 +12,36 @@
 /* A glyph with no ink, standing in for an absent part. */
 inline constexpr std::uint8_t han_blank_glyph[32] = {};
 
+/* Where each part's glyph lies in han_fonts, as a byte offset, by Johab
+ * field values: looked up straight from the code, with the sets already
+ * chosen.  0 stands for a part with no glyph (offset 0 is glyph 0 of
+ * initial set 0, which no syllable draws).  Built in font.cpp. */
+struct HanPartOffsets {
+    /* [has a final][medial value][initial value]: the initial's offset in
+     * the low 16 bits, the medial's in the high 16. */
+    std::uint32_t initial_medial[2][32][32];
+    /* [medial value][final value]. */
+    std::uint16_t final[32][32];
+};
+extern const HanPartOffsets han_part_offsets;
+
 /* han_compose_parts:
- *  Splits code into its glyph indexes, picks each part's set from its
- *  neighbours and whether there is a final, and gives the three glyphs to
- *  overlay (han_blank_glyph for an absent part).
+ *  Splits code into its fields, picks each part's set from its neighbours
+ *  and whether there is a final, and gives the three glyphs to overlay
+ *  (han_blank_glyph for an absent part).
  */
 inline void han_compose_parts(JohabCode code, const std::uint8_t* parts[3])
 {
-    const std::uint8_t ci = johab_initial_index[johab_initial(code)];
-    const std::uint8_t vi = johab_medial_index[johab_medial(code)];
-    const std::uint8_t fi = johab_final_index[johab_final(code)];
-    const std::uint8_t fs = han_final_set[vi];
-    /* Choices made by selecting a table or a pointer rather than by a
-     * branch: whether a syllable has a final follows no pattern in a
-     * text, so a branch on it is mispredicted time and again. */
-    const bool with_final = fi != 0;
-    const std::uint8_t* const initial_set = with_final ? han_initial_set_final : han_initial_set_nofinal;
-    const std::uint8_t* const medial_set = with_final ? han_medial_set_final : han_medial_set_nofinal;
-    const std::uint8_t is = initial_set[vi];
-    const std::uint8_t ms = medial_set[ci];
-    const std::uint8_t* const initial = han_fonts.initial_sets[is][ci];
-    const std::uint8_t* const medial = han_fonts.medial_sets[ms][vi];
-    const std::uint8_t* const final = han_fonts.final_sets[fs][fi];
-    parts[0] = ci ? initial : han_blank_glyph;
-    parts[1] = vi ? medial : han_blank_glyph;
-    parts[2] = with_final ? final : han_blank_glyph;
+    const unsigned i = johab_initial(code), m = johab_medial(code), f = johab_final(code);
+    const std::uint32_t im = han_part_offsets.initial_medial[johab_final_index[f] != 0][m][i];
+    const std::uint32_t initial = im & 0xFFFF, medial = im >> 16, final = han_part_offsets.final[m][f];
+    /* Choices made by selecting a pointer rather than by a branch: whether
+     * a syllable has a final follows no pattern in a text, so a branch on
+     * it is mispredicted time and again. */
+    const std::uint8_t* const base = reinterpret_cast<const std::uint8_t*>(&han_fonts);
+    parts[0] = initial ? base + initial : han_blank_glyph;
+    parts[1] = medial ? base + medial : han_blank_glyph;
+    parts[2] = final ? base + final : han_blank_glyph;
 }
 
 /* han_compose_word:

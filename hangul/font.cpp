@@ -11,7 +11,7 @@ static_assert(sizeof(FontStore) == HAN_HFONT_SIZE + HAN_EFONT_SIZE,
               "FontStore must be the two font files back to back");
 
 /* Initial consonant set by medial index, for syllables without a final. */
-const std::uint8_t han_initial_set_nofinal[22] = {
+constexpr std::uint8_t han_initial_set_nofinal[22] = {
     0, /*  0 none */
     0, /*  1 ㅏ */
     0, /*  2 ㅐ */
@@ -37,7 +37,7 @@ const std::uint8_t han_initial_set_nofinal[22] = {
 };
 
 /* Initial consonant set by medial index, for syllables with a final. */
-const std::uint8_t han_initial_set_final[22] = {
+constexpr std::uint8_t han_initial_set_final[22] = {
     0, /*  0 none */
     5, /*  1 ㅏ */
     5, /*  2 ㅐ */
@@ -63,7 +63,7 @@ const std::uint8_t han_initial_set_final[22] = {
 };
 
 /* Final consonant set by medial index. */
-const std::uint8_t han_final_set[22] = {
+constexpr std::uint8_t han_final_set[22] = {
     0, /*  0 none */
     0, /*  1 ㅏ */
     2, /*  2 ㅐ */
@@ -89,7 +89,7 @@ const std::uint8_t han_final_set[22] = {
 };
 
 /* Medial vowel set by initial index, for syllables without a final. */
-const std::uint8_t han_medial_set_nofinal[20] = {
+constexpr std::uint8_t han_medial_set_nofinal[20] = {
     0, /*  0 none */
     0, /*  1 ㄱ */
     1, /*  2 ㄲ */
@@ -113,7 +113,7 @@ const std::uint8_t han_medial_set_nofinal[20] = {
 };
 
 /* Medial vowel set by initial index, for syllables with a final. */
-const std::uint8_t han_medial_set_final[20] = {
+constexpr std::uint8_t han_medial_set_final[20] = {
     0, /*  0 none */
     2, /*  1 ㄱ */
     3, /*  2 ㄲ */
@@ -135,6 +135,40 @@ const std::uint8_t han_medial_set_final[20] = {
     3, /* 18 ㅍ */
     3, /* 19 ㅎ */
 };
+
+/* han_part_offsets_build:
+ *  For every initial, medial and final field value, and whether there is a
+ *  final, the byte offset in han_fonts of the glyph the part is drawn with
+ *  (the set chosen as han_compose_parts always chose it), 0 for a value
+ *  with no glyph.
+ */
+constexpr HanPartOffsets han_part_offsets_build()
+{
+    HanPartOffsets t{};
+    constexpr std::uint32_t medial_base = sizeof FontStore{}.initial_sets;
+    constexpr std::uint32_t final_base = medial_base + sizeof FontStore{}.medial_sets;
+    for (int with_final = 0; with_final < 2; with_final++)
+        for (int m = 0; m < 32; m++)
+            for (int i = 0; i < 32; i++) {
+                const std::uint8_t ci = johab_initial_index[i], vi = johab_medial_index[m];
+                const std::uint8_t is = with_final ? han_initial_set_final[vi] : han_initial_set_nofinal[vi];
+                const std::uint8_t ms = with_final ? han_medial_set_final[ci] : han_medial_set_nofinal[ci];
+                const std::uint32_t initial = ci ? (is * 20u + ci) * 32u : 0;
+                const std::uint32_t medial = vi ? medial_base + (ms * 22u + vi) * 32u : 0;
+                t.initial_medial[with_final][m][i] = initial | medial << 16;
+            }
+    for (int m = 0; m < 32; m++)
+        for (int f = 0; f < 32; f++) {
+            const std::uint8_t vi = johab_medial_index[m], fi = johab_final_index[f];
+            t.final[m][f] = static_cast<std::uint16_t>(fi ? final_base + (han_final_set[vi] * 28u + fi) * 32u : 0);
+        }
+    return t;
+}
+
+constexpr HanPartOffsets han_part_offsets = han_part_offsets_build();
+
+static_assert(han_part_offsets.initial_medial[0][3][20] == (19u * 32 | (5120u + (22 + 1) * 32) << 16),
+              "ha: initial set 0 glyph 19, medial set 1 glyph 1");
 
 /* han_fonts_warn:
  *  Tells on stderr, in one line, that a font file could not be used fully.

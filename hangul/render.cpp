@@ -275,15 +275,17 @@ struct HanCellsSse2 : HanCellsPlain {
     }
 
     /* Rows of a register of 8 rows, each as its left byte 8 times and then
-     * its right byte 8 times: the unpacks of one step serve two rows. */
+     * its right byte 8 times: each byte doubled, then each pair, then a
+     * shuffle of 32-bit lanes (which leaves its source as it was) gives a
+     * row. */
     static void spread_rows(__m128i g, __m128i out[8])
     {
         const __m128i lo = _mm_unpacklo_epi8(g, g), hi = _mm_unpackhi_epi8(g, g);
         const __m128i q[4] = {_mm_unpacklo_epi16(lo, lo), _mm_unpackhi_epi16(lo, lo),
                               _mm_unpacklo_epi16(hi, hi), _mm_unpackhi_epi16(hi, hi)};
         for (int i = 0; i < 4; i++) {
-            out[2 * i] = _mm_unpacklo_epi32(q[i], q[i]);
-            out[2 * i + 1] = _mm_unpackhi_epi32(q[i], q[i]);
+            out[2 * i] = _mm_shuffle_epi32(q[i], 0x50);
+            out[2 * i + 1] = _mm_shuffle_epi32(q[i], 0xFA);
         }
     }
 
