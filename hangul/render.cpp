@@ -263,7 +263,7 @@ struct HanCellsPlain {
  *  spread to a byte mask of its 16 pixels and blended into the frame
  *  buffer with one load and one store.  An outlined cell's body and ring
  *  are disjoint, so both go in with the same load and store.  8x16 glyphs
- *  without an outline stay with the plain code, which is as quick for them.
+ *  without an outline are left to the plain code.
  */
 struct HanCellsSse2 : HanCellsPlain {
     /* The 0xFF/0x00 pixel mask of a row whose bytes each repeat one glyph
