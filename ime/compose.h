@@ -118,12 +118,13 @@ inline std::uint16_t ime_compose_key(std::uint8_t* text, std::uint16_t cursor, s
     constexpr std::uint16_t MEDIAL = ime_word(0x03E0), FINAL = ime_word(0x001F);
 
     const std::uint16_t w = ime_load_word(text, cursor);
-    const JohabCode s = ime_word(w);
-    const ImeState state = ime_state_of(s);
-    if (state == IME_EMPTY) {
+    if ((w & ime_word(0x8000)) == 0) {
+        /* No syllable at the cursor: the key begins one. */
         ime_store_word(text, cursor, k.start);
         return cursor;
     }
+    const JohabCode s = ime_word(w);
+    const ImeState state = ime_state_of(s);
     const std::uint8_t f = johab_final(s);
 
     if (k.kind == IME_CONSONANT) {

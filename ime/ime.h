@@ -49,7 +49,7 @@ extern const std::uint8_t ime_final_pairs[IME_FINAL_PAIRS][3];
  * two bytes loaded as one 16-bit word (ime_word, compose.h), the form the
  * composer changes syllables in; a field's "word bits" are its value in
  * place in such a word. */
-struct ImeKeyJamo {
+struct alignas(8) ImeKeyJamo { /* 8 bytes: a row is found by a shift */
     std::uint8_t kind;   /* IME_CONSONANT, IME_VOWEL or 0 */
     /* The jamo a syllable takes from the key: a consonant's final form, a
      * vowel's medial; as its field value (0 for none) and its word bits. */
