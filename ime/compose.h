@@ -112,7 +112,7 @@ inline std::uint16_t ime_compose_key(std::uint8_t* text, std::uint16_t cursor, s
     if (key >= 128)
         return cursor;
     const ImeComposerTables& t = ime_composer_tables;
-    const ImeKeyJamo& k = t.keys[shift ? 1 : 0][key];
+    const ImeKeyJamo k = t.keys[shift ? 1 : 0][key];
     if (k.kind == 0)
         return cursor;
     constexpr std::uint16_t MEDIAL = ime_word(0x03E0), FINAL = ime_word(0x001F);
