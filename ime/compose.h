@@ -15,8 +15,8 @@
 #include "hangul/johab.h"
 #include "ime/ime.h"
 
-/* States of the syllable at the cursor. */
-enum ImeState { IME_EMPTY, IME_INITIAL_ONLY, IME_WITH_VOWEL, IME_WITH_FINAL };
+/* States of the Hangul syllable at the cursor. */
+enum ImeState { IME_INITIAL_ONLY, IME_WITH_VOWEL, IME_WITH_FINAL };
 
 /* ime_word:
  *  The 16-bit word that holds code's two bytes as the text keeps them, high
@@ -62,13 +62,11 @@ inline JohabCode ime_read_code(const std::uint8_t* text, std::uint16_t pos)
 }
 
 /* ime_state_of:
- *  The state of syllable `s` read at the cursor (a code that is not Hangul
- *  means there is none).
+ *  The state of Hangul code `s` read at the cursor (the caller has already
+ *  told an empty cursor, one without a Hangul code, from the loaded word).
  */
 inline ImeState ime_state_of(JohabCode s)
 {
-    if (!johab_is_hangul(s))
-        return IME_EMPTY;
     const std::uint8_t f = johab_final(s);
     if (f != 0 && f != 1)
         return IME_WITH_FINAL;
