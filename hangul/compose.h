@@ -12,16 +12,17 @@
 /* A glyph with no ink, standing in for an absent part. */
 inline constexpr std::uint8_t han_blank_glyph[32] = {};
 
-/* Where each part's glyph lies in han_fonts, as a byte offset, by Johab
- * field values: looked up straight from the code, with the sets already
- * chosen.  0 stands for a part with no glyph (offset 0 is glyph 0 of
- * initial set 0, which no syllable draws).  Built in font.cpp. */
+/* Where each part's glyph lies in han_fonts, as a byte offset, looked up
+ * straight from bits of the code, with the sets already chosen.  0 stands
+ * for a part with no glyph (offset 0 is glyph 0 of initial set 0, which no
+ * syllable draws).  Built in font.cpp. */
 struct HanPartOffsets {
-    /* [has a final][medial value][initial value]: the initial's offset in
-     * the low 16 bits, the medial's in the high 16. */
-    std::uint32_t initial_medial[2][32][32];
-    /* [medial value][final value]. */
-    std::uint16_t final[32][32];
+    /* [medial << 5 | final], the code's bits 0-9: the final's offset (0
+     * exactly when the syllable has no final). */
+    std::uint16_t final[1024];
+    /* [has a final][initial << 5 | medial], the code's bits 5-14: the
+     * initial's offset in the low 16 bits, the medial's in the high 16. */
+    std::uint32_t initial_medial[2][1024];
 };
 extern const HanPartOffsets han_part_offsets;
 
@@ -32,9 +33,9 @@ extern const HanPartOffsets han_part_offsets;
  */
 inline void han_compose_parts(JohabCode code, const std::uint8_t* parts[3])
 {
-    const unsigned i = johab_initial(code), m = johab_medial(code), f = johab_final(code);
-    const std::uint32_t im = han_part_offsets.initial_medial[johab_final_index[f] != 0][m][i];
-    const std::uint32_t initial = im & 0xFFFF, medial = im >> 16, final = han_part_offsets.final[m][f];
+    const std::uint32_t final = han_part_offsets.final[code & 0x3FF];
+    const std::uint32_t im = han_part_offsets.initial_medial[final != 0][code >> 5 & 0x3FF];
+    const std::uint32_t initial = im & 0xFFFF, medial = im >> 16;
     /* Choices made by selecting a pointer rather than by a branch: whether
      * a syllable has a final follows no pattern in a text, so a branch on
      * it is mispredicted time and again. */

@@ -147,27 +147,28 @@ constexpr HanPartOffsets han_part_offsets_build()
     HanPartOffsets t{};
     constexpr std::uint32_t medial_base = sizeof FontStore{}.initial_sets;
     constexpr std::uint32_t final_base = medial_base + sizeof FontStore{}.medial_sets;
+    for (int m = 0; m < 32; m++)
+        for (int f = 0; f < 32; f++) {
+            const std::uint8_t vi = johab_medial_index[m], fi = johab_final_index[f];
+            t.final[m << 5 | f] =
+                static_cast<std::uint16_t>(fi ? final_base + (han_final_set[vi] * 28u + fi) * 32u : 0);
+        }
     for (int with_final = 0; with_final < 2; with_final++)
-        for (int m = 0; m < 32; m++)
-            for (int i = 0; i < 32; i++) {
+        for (int i = 0; i < 32; i++)
+            for (int m = 0; m < 32; m++) {
                 const std::uint8_t ci = johab_initial_index[i], vi = johab_medial_index[m];
                 const std::uint8_t is = with_final ? han_initial_set_final[vi] : han_initial_set_nofinal[vi];
                 const std::uint8_t ms = with_final ? han_medial_set_final[ci] : han_medial_set_nofinal[ci];
                 const std::uint32_t initial = ci ? (is * 20u + ci) * 32u : 0;
                 const std::uint32_t medial = vi ? medial_base + (ms * 22u + vi) * 32u : 0;
-                t.initial_medial[with_final][m][i] = initial | medial << 16;
+                t.initial_medial[with_final][i << 5 | m] = initial | medial << 16;
             }
-    for (int m = 0; m < 32; m++)
-        for (int f = 0; f < 32; f++) {
-            const std::uint8_t vi = johab_medial_index[m], fi = johab_final_index[f];
-            t.final[m][f] = static_cast<std::uint16_t>(fi ? final_base + (han_final_set[vi] * 28u + fi) * 32u : 0);
-        }
     return t;
 }
 
 constexpr HanPartOffsets han_part_offsets = han_part_offsets_build();
 
-static_assert(han_part_offsets.initial_medial[0][3][20] == (19u * 32 | (5120u + (22 + 1) * 32) << 16),
+static_assert(han_part_offsets.initial_medial[0][20 << 5 | 3] == (19u * 32 | (5120u + (22 + 1) * 32) << 16),
               "ha: initial set 0 glyph 19, medial set 1 glyph 1");
 
 /* han_fonts_warn:
