@@ -218,19 +218,19 @@ static inline void han_blit_rows(std::uint8_t* line, const std::uint32_t rows[16
  */
 struct HanCellsPlain {
     /* A syllable from its parts, no outline. */
-    static void syllable(std::uint8_t* line, const std::uint8_t* const parts[3], std::uint8_t colour,
+    static void draw_syllable(std::uint8_t* line, const std::uint8_t* const parts[3], std::uint8_t colour,
                          std::uint8_t step)
     {
         han_blit_composed(line, parts, colour, step);
     }
     /* An 8x16 glyph with ink, no outline. */
-    static void narrow(std::uint8_t* line, const std::uint8_t glyph[16], std::uint8_t colour, std::uint8_t step)
+    static void draw_narrow(std::uint8_t* line, const std::uint8_t glyph[16], std::uint8_t colour, std::uint8_t step)
     {
         han_blit_inside(line, glyph, 8, colour, step);
     }
     /* Outlined: the glyph as rows of bits in registers, the body and then
      * the ring in palette index 0. */
-    static void outlined_syllable(std::uint8_t* line, const std::uint8_t* const parts[3], std::uint8_t colour,
+    static void draw_outlined_syllable(std::uint8_t* line, const std::uint8_t* const parts[3], std::uint8_t colour,
                                   std::uint8_t step)
     {
         std::uint32_t rows[16], ring[16];
@@ -244,7 +244,7 @@ struct HanCellsPlain {
         han_outline_rows(rows, ring, 0xFFFFu);
         han_blit_rows(line, ring, 16, 0, 0);
     }
-    static void outlined_narrow(std::uint8_t* line, const std::uint8_t glyph[16], std::uint8_t colour,
+    static void draw_outlined_narrow(std::uint8_t* line, const std::uint8_t glyph[16], std::uint8_t colour,
                                 std::uint8_t step)
     {
         std::uint32_t rows[16], ring[16];
@@ -268,7 +268,7 @@ struct HanCellsPlain {
 struct HanCellsSse2 : HanCellsPlain {
     /* The 0xFF/0x00 pixel mask of a row whose bytes each repeat one glyph
      * byte: pixel c of a glyph byte is bit 7 - c, byte c of the register. */
-    static __m128i pixel_mask(__m128i repeated)
+    static __m128i mask_pixels(__m128i repeated)
     {
         const __m128i sel = _mm_set1_epi64x(0x0102040810204080ll);
         return _mm_cmpeq_epi8(_mm_and_si128(repeated, sel), sel);
@@ -305,10 +305,10 @@ struct HanCellsSse2 : HanCellsPlain {
             if constexpr (Outlined)
                 spread_rows(ring[half], o);
             for (int r = 0; r < 8; r++, line += GFX_WIDTH) {
-                const __m128i mb = pixel_mask(b[r]);
+                const __m128i mb = mask_pixels(b[r]);
                 __m128i keep = mb;
                 if constexpr (Outlined)
-                    keep = _mm_or_si128(mb, pixel_mask(o[r]));
+                    keep = _mm_or_si128(mb, mask_pixels(o[r]));
                 auto* p = reinterpret_cast<__m128i*>(line);
                 const __m128i d = Wide ? _mm_loadu_si128(p) : _mm_loadl_epi64(p);
                 const __m128i v = _mm_or_si128(_mm_andnot_si128(keep, d), _mm_and_si128(mb, fill));
@@ -336,7 +336,7 @@ struct HanCellsSse2 : HanCellsPlain {
     /* The ring of a glyph held as two registers of 8 rows: each byte spread
      * by itself one pixel left and right, each row one row up and down
      * (two bytes a row), the strokes taken out. */
-    static void ring_of(const __m128i g[2], __m128i ring[2])
+    static void make_ring(const __m128i g[2], __m128i ring[2])
     {
         const __m128i not_first = _mm_set1_epi8(static_cast<char>(0xFE));
         const __m128i not_last = _mm_set1_epi8(0x7F);
@@ -354,7 +354,7 @@ struct HanCellsSse2 : HanCellsPlain {
 
     /* The composed glyph of a syllable: its parts overlaid, 16 bytes at a
      * time. */
-    static void compose(const std::uint8_t* const parts[3], __m128i g[2])
+    static void compose_parts(const std::uint8_t* const parts[3], __m128i g[2])
     {
         for (int i = 0; i < 2; i++) {
             const auto* a = reinterpret_cast<const __m128i*>(parts[0] + 16 * i);
@@ -364,30 +364,30 @@ struct HanCellsSse2 : HanCellsPlain {
         }
     }
 
-    static void syllable(std::uint8_t* line, const std::uint8_t* const parts[3], std::uint8_t colour,
+    static void draw_syllable(std::uint8_t* line, const std::uint8_t* const parts[3], std::uint8_t colour,
                          std::uint8_t step)
     {
         __m128i g[2];
-        compose(parts, g);
+        compose_parts(parts, g);
         blend_cell<true, false>(line, g, g, colour, step);
     }
-    static void outlined_syllable(std::uint8_t* line, const std::uint8_t* const parts[3], std::uint8_t colour,
+    static void draw_outlined_syllable(std::uint8_t* line, const std::uint8_t* const parts[3], std::uint8_t colour,
                                   std::uint8_t step)
     {
         __m128i g[2], ring[2];
-        compose(parts, g);
-        ring_of(g, ring);
+        compose_parts(parts, g);
+        make_ring(g, ring);
         blend_cell<true, true>(line, g, ring, colour, step);
     }
     /* An 8x16 glyph as rows of two bytes, the right one empty. */
-    static void outlined_narrow(std::uint8_t* line, const std::uint8_t glyph[16], std::uint8_t colour,
+    static void draw_outlined_narrow(std::uint8_t* line, const std::uint8_t glyph[16], std::uint8_t colour,
                                 std::uint8_t step)
     {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(glyph));
         const __m128i zero = _mm_setzero_si128();
         const __m128i g[2] = {_mm_unpacklo_epi8(bytes, zero), _mm_unpackhi_epi8(bytes, zero)};
         __m128i ring[2];
-        ring_of(g, ring);
+        make_ring(g, ring);
         blend_cell<false, true>(line, g, ring, colour, step);
     }
 };
@@ -434,17 +434,17 @@ static void han_draw_with(std::int16_t x, std::int16_t y, const std::uint8_t* te
                 std::memcpy(half, han_fonts.ascii_glyphs[b], 16);
                 if (half[0] | half[1]) {
                     if (outline)
-                        Cells::outlined_narrow(line, han_fonts.ascii_glyphs[b], colour, step);
+                        Cells::draw_outlined_narrow(line, han_fonts.ascii_glyphs[b], colour, step);
                     else
-                        Cells::narrow(line, han_fonts.ascii_glyphs[b], colour, step);
+                        Cells::draw_narrow(line, han_fonts.ascii_glyphs[b], colour, step);
                 }
             } else {
                 const std::uint8_t* parts[3];
                 han_compose_parts(static_cast<JohabCode>(b << 8 | text[i]), parts);
                 if (outline)
-                    Cells::outlined_syllable(line, parts, colour, step);
+                    Cells::draw_outlined_syllable(line, parts, colour, step);
                 else
-                    Cells::syllable(line, parts, colour, step);
+                    Cells::draw_syllable(line, parts, colour, step);
             }
             pen += width;
             continue;
