@@ -59,7 +59,10 @@ void gfx_bios_set_mode_3()
 }
 
 /* gfx_block_alloc:
- *  a 17-paragraph transfer block with its selector stored in bytes 0-1.
+ *  a 17-paragraph transfer block with its selector stored in bytes 0-1 and
+ *  the rest cleared.  Conventional memory keeps whatever an earlier program
+ *  left in it, which may be a VBE answer with its "VESA" signature; a BIOS
+ *  without VBE writes nothing, so only a cleared block tells the two apart.
  *  No block at all is treated like a missing VBE: nothing can be asked of
  *  the BIOS without one.
  */
@@ -71,6 +74,7 @@ std::uint8_t* gfx_block_alloc(std::uint16_t* segment)
     std::uint8_t* block = pc_phys_ptr(static_cast<std::uint32_t>(b.segment) * 16);
     block[0] = static_cast<std::uint8_t>(b.selector & 0xFF);
     block[1] = static_cast<std::uint8_t>(b.selector >> 8);
+    std::memset(block + GFX_BLOCK_DATA, 0, GFX_BLOCK_PARAGRAPHS * 16 - GFX_BLOCK_DATA);
     *segment = b.segment;
     return block;
 }

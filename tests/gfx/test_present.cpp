@@ -49,6 +49,20 @@ void report_mode_on_exit()
     pc_emu_set_hooks(hooks);
 }
 
+/* What an earlier program that asked a VBE leaves in a block of
+ * conventional memory it then freed: the "VESA" signature at the start of the
+ * data area (bytes 2 on), and over it a mode answer that gfx_init would
+ * accept (window A at A000h, 64 KB, granularity 64 KB). */
+void leave_stale_vbe_answer()
+{
+    const PcDosBlock b = pc_dos_alloc(17);
+    ASSERT_TRUE(b.ok);
+    std::uint8_t* data = pc_phys_ptr(b.segment * 16u) + 2;
+    const std::uint8_t answer[10] = {'V', 'E', 'S', 'A', 64, 0, 64, 0, 0x00, 0xA0};
+    std::memcpy(data, answer, sizeof answer);
+    pc_dos_free(b.selector);
+}
+
 } // namespace
 
 TEST_F(Present, InitSetsMode101AndHoldsNoConventionalMemory)
@@ -226,8 +240,11 @@ TEST_F(PresentDeath, AdaptersThatCannotShowTheModeEndInTextModeWithStatusMinus1)
         const char* what;
         PcVideoConfig video;
         std::uint32_t dos_paragraphs;
+        bool stale_vesa = false; /* conventional memory holds an old VBE answer */
     } cases[] = {
         {"no VBE", [] { PcVideoConfig v; v.vbe_present = false; return v; }(), 0x8000},
+        {"no VBE, \"VESA\" left in memory by an earlier program",
+         [] { PcVideoConfig v; v.vbe_present = false; return v; }(), 0x8000, true},
         {"set mode fails", [] { PcVideoConfig v; v.set_mode_ah = 0x01; return v; }(), 0x8000},
         {"no conventional memory", PcVideoConfig{}, 0},
         {"granularity 3 KB", [] { PcVideoConfig v; v.granularity_kb = 3; return v; }(), 0x8000},
@@ -242,6 +259,8 @@ TEST_F(PresentDeath, AdaptersThatCannotShowTheModeEndInTextModeWithStatusMinus1)
                 config.video = c.video;
                 config.dos_paragraphs = c.dos_paragraphs;
                 pc_emu_start(config);
+                if (c.stale_vesa)
+                    leave_stale_vbe_answer();
                 report_mode_on_exit();
                 gfx_init();
                 std::fprintf(stderr, "returned\n");
