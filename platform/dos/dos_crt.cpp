@@ -1,0 +1,192 @@
+// dos_crt.cpp - the start and the end of a DOS program.
+//
+// dos_crt_start is called by _start (dos_entry.asm) with the block the
+// real-mode start left.  It takes the transfer buffer, runs the static
+// constructors, builds argc and argv from the PSP's command tail (argv[0]
+// from the program path behind the environment), calls main and ends with
+// exit.  exit runs the atexit handlers and static destructors in reverse,
+// puts back what the platform changed and ends through int 21h 4Ch.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/dos/dos_rt.h"
+
+const DosStart* dos_start_block = nullptr;
+/* Read by the interrupt stubs (dos_handlers.asm). */
+extern "C" std::uint16_t dos_flat_data_sel;
+std::uint16_t dos_flat_data_sel = 0;
+
+extern "C" {
+extern void (*__init_array_start[])();
+extern void (*__init_array_end[])();
+int dos_main(int argc, char** argv) __asm__("main");
+[[noreturn]] void dos_crt_start(const DosStart* start);
+void* __dso_handle = nullptr;
+}
+
+namespace {
+
+constexpr int DOS_MAX_ARGS = 64;
+constexpr int DOS_ATEXIT_SLOTS = 32;
+constexpr std::uint32_t DOS_ENV_LIMIT = 32768; /* an environment is at most 32 KB */
+
+char dos_arg_text[256]; /* 126 tail bytes and a 0 after each word */
+char dos_program_path[128] = "PROG";
+char* dos_argv[DOS_MAX_ARGS + 1];
+
+struct DosAtExit {
+    void (*fn)(void*);
+    void* arg;
+};
+DosAtExit dos_atexit[DOS_ATEXIT_SLOTS];
+int dos_atexit_count = 0;
+
+/* dos_read_program_path:
+ *  the program's path, which DOS puts after the environment's strings and
+ *  their closing empty string, behind a word that counts the strings that
+ *  follow (1).
+ */
+void dos_read_program_path(std::uint16_t env_segment)
+{
+    if (env_segment == 0)
+        return;
+    const char* env = reinterpret_cast<const char*>(static_cast<std::uintptr_t>(env_segment) * 16);
+    std::uint32_t at = 0;
+    while (at + 1 < DOS_ENV_LIMIT && !(env[at] == 0 && env[at + 1] == 0))
+        at++;
+    if (at + 1 >= DOS_ENV_LIMIT)
+        return;
+    at += 2;
+    const auto count = static_cast<std::uint16_t>(static_cast<std::uint8_t>(env[at]) |
+                                                  (static_cast<std::uint8_t>(env[at + 1]) << 8));
+    if (count == 0)
+        return;
+    at += 2;
+    std::size_t n = 0;
+    while (n + 1 < sizeof dos_program_path && at + n < DOS_ENV_LIMIT && env[at + n]) {
+        dos_program_path[n] = env[at + n];
+        n++;
+    }
+    if (n > 0)
+        dos_program_path[n] = 0;
+}
+
+/* dos_split_tail:
+ *  the command tail's words into argv (from argv[1]); blanks separate
+ *  words, and double quotes keep blanks inside one.  Returns argc.
+ */
+int dos_split_tail(std::uint16_t psp_segment)
+{
+    const auto* psp = reinterpret_cast<const char*>(static_cast<std::uintptr_t>(psp_segment) * 16);
+    std::size_t length = static_cast<std::uint8_t>(psp[0x80]);
+    if (length > 126)
+        length = 126;
+    const char* tail = psp + 0x81;
+    int argc = 1;
+    std::size_t out = 0;
+    std::size_t i = 0;
+    while (i < length && tail[i] != '\r') {
+        while (i < length && (tail[i] == ' ' || tail[i] == '\t'))
+            i++;
+        if (i >= length || tail[i] == '\r')
+            break;
+        if (argc < DOS_MAX_ARGS)
+            dos_argv[argc++] = dos_arg_text + out;
+        bool quoted = false;
+        while (i < length && tail[i] != '\r' && (quoted || (tail[i] != ' ' && tail[i] != '\t'))) {
+            if (tail[i] == '"')
+                quoted = !quoted;
+            else
+                dos_arg_text[out++] = tail[i];
+            i++;
+        }
+        dos_arg_text[out++] = 0;
+    }
+    dos_argv[argc] = nullptr;
+    return argc;
+}
+
+} // namespace
+
+void dos_exit(int status)
+{
+    dos_pc_restore();
+    dos_io_finish();
+    dos_terminate(status);
+}
+
+void dos_fatal(const char* message)
+{
+    std::fprintf(stderr, "hanframe: %s\n", message ? message : "fatal error");
+    dos_exit(255);
+}
+
+extern "C" {
+
+void dos_crt_start(const DosStart* start)
+{
+    dos_start_block = start;
+    dos_flat_data_sel = start->flat_data_sel;
+    if (!dos_io_init())
+        dos_terminate(255); /* nothing can be said without a transfer buffer */
+    for (void (**fn)() = __init_array_start; fn < __init_array_end; fn++)
+        (*fn)();
+    dos_read_program_path(start->env_segment);
+    dos_argv[0] = dos_program_path;
+    const int argc = dos_split_tail(start->psp_segment);
+    exit(dos_main(argc, dos_argv));
+}
+
+int __cxa_atexit(void (*fn)(void*), void* arg, void*)
+{
+    if (dos_atexit_count == DOS_ATEXIT_SLOTS)
+        return -1;
+    dos_atexit[dos_atexit_count++] = DosAtExit{fn, arg};
+    return 0;
+}
+
+static void dos_call_plain(void* fn)
+{
+    reinterpret_cast<void (*)()>(fn)();
+}
+
+int atexit(void (*fn)())
+{
+    return __cxa_atexit(dos_call_plain, reinterpret_cast<void*>(fn), nullptr);
+}
+
+void exit(int status)
+{
+    while (dos_atexit_count > 0) {
+        const DosAtExit e = dos_atexit[--dos_atexit_count];
+        e.fn(e.arg);
+    }
+    dos_exit(status);
+}
+
+void abort()
+{
+    dos_fatal("abnormal program termination");
+}
+
+void __cxa_pure_virtual()
+{
+    dos_fatal("pure virtual function called");
+}
+
+/* Function-local statics: the program has one thread, so a guard is just
+ * the flag in its first byte. */
+int __cxa_guard_acquire(std::uint64_t* guard)
+{
+    return *reinterpret_cast<std::uint8_t*>(guard) == 0;
+}
+
+void __cxa_guard_release(std::uint64_t* guard)
+{
+    *reinterpret_cast<std::uint8_t*>(guard) = 1;
+}
+
+void __cxa_guard_abort(std::uint64_t*) {}
+
+} // extern "C"

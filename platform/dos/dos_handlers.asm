@@ -1,0 +1,87 @@
+; dos_handlers.asm - the interrupt entries behind pc_handler_ptr.
+;
+; The toolkit's interrupt handlers are plain C++ functions.  Each one is
+; installed through a stub of its own (a slot of dos_handler_fns): the stub
+; keeps every register, loads the flat data selector into DS, ES, FS and GS,
+; moves onto a stack of the image when the host entered it on another stack
+; segment (C++ takes the stack and the data to be one address space), calls
+; the function and returns with iretd.  A stub entered on the image's own
+; stack (an interrupt that came in on the tail of another) stays on it.
+
+        bits 32
+
+DOS_HANDLER_SLOTS equ 8
+DOS_IRQ_STACK_BYTES equ 16384
+
+        section .text
+
+        global dos_handler_stubs
+        extern dos_handler_fns
+        extern dos_flat_data_sel
+
+%macro STUB 1
+dos_stub_%1:
+        push dword %1
+        jmp dos_stub_common
+%endmacro
+
+%assign slot 0
+%rep DOS_HANDLER_SLOTS
+        STUB slot
+%assign slot slot + 1
+%endrep
+
+dos_stub_common:
+        pushad
+        push ds
+        push es
+        push fs
+        push gs
+        mov ebx, [esp + 48]         ; the slot, pushed by the stub
+        mov ax, [cs:dos_flat_data_sel]
+        mov ds, ax
+        mov es, ax
+        mov fs, ax
+        mov gs, ax
+        xor ecx, ecx
+        mov cx, ss
+        mov edx, esp
+        cmp cx, ax
+        je .on_our_stack
+        mov ss, ax
+        mov esp, dos_irq_stack + DOS_IRQ_STACK_BYTES
+.on_our_stack:
+        and esp, -16
+        sub esp, 8
+        push ecx                    ; the stack the host entered on
+        push edx
+        cld
+        call [dos_handler_fns + ebx * 4]
+        pop edx
+        pop ecx
+        mov ss, cx
+        mov esp, edx                ; no interrupt comes between the two
+        pop gs
+        pop fs
+        pop es
+        pop ds
+        popad
+        add esp, 4
+        iretd
+
+        section .data
+        align 4
+; The entry of each slot's stub, for pc_handler_ptr.
+dos_handler_stubs:
+%assign slot 0
+%rep DOS_HANDLER_SLOTS
+        dd dos_stub_ %+ slot
+%assign slot slot + 1
+%endrep
+
+        section .bss
+        alignb 16
+dos_irq_stack:
+        resb DOS_IRQ_STACK_BYTES
+
+        section .note.GNU-stack noalloc noexec nowrite progbits

@@ -1,0 +1,66 @@
+// dos_rt.h - what the pieces of the DOS runtime share.
+//
+// The runtime is a DPMI 0.9 client: it reaches DOS only through the host's
+// function 0300h (simulate a real-mode interrupt) with its own transfer
+// buffer in conventional memory, so it works under any host.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/dos/dos_start.h"
+
+/* The general registers for an int 31h call, in the order dos_int31 loads
+ * and stores them. */
+struct DosRegs {
+    std::uint32_t eax, ebx, ecx, edx, esi, edi;
+};
+
+/* The real-mode register image of DPMI function 0300h (50 bytes). */
+struct __attribute__((packed)) DosRealRegs {
+    std::uint32_t edi, esi, ebp, reserved, ebx, edx, ecx, eax;
+    std::uint16_t flags, es, ds, fs, gs, ip, cs, sp, ss;
+};
+static_assert(sizeof(DosRealRegs) == 50);
+
+extern "C" {
+/* dos_int31 (dos_entry.asm): int 31h with the registers in r, which come
+ * back as the host left them; returns 1 when the host set the carry flag. */
+int dos_int31(DosRegs* r);
+/* dos_terminate (dos_entry.asm): int 21h AH=4Ch with AL = status. */
+[[noreturn]] void dos_terminate(int status);
+}
+
+/* The block the start hands over, for the runtime's lifetime. */
+extern const DosStart* dos_start_block;
+
+/* ---- the transfer buffer (dos_io.cpp) ---- */
+/* Conventional memory for DOS calls: its real-mode segment, its address and
+ * its size in bytes (0 until dos_io_init has found one). */
+extern std::uint16_t dos_xfer_segment;
+extern std::uint8_t* dos_xfer;
+extern std::uint32_t dos_xfer_size;
+/* Takes the transfer buffer from the host; false when none could be had. */
+bool dos_io_init();
+/* Real-mode interrupt n through DPMI 0300h with the host's stack; false
+ * when the host refused the call.  The real-mode carry flag comes back in
+ * r->flags. */
+bool dos_real_int(std::uint8_t n, DosRealRegs* r);
+/* int 21h with the registers in r; false when the host refused it or DOS
+ * set the carry flag (AX then holds the DOS error). */
+bool dos_int21(DosRealRegs* r);
+/* Writes bytes to a DOS handle; the count written, or -1. */
+long dos_write(std::uint16_t handle, const void* data, std::size_t size);
+/* Releases the transfer buffer and closes the files still open. */
+void dos_io_finish();
+
+/* ---- the platform (dos_pc.cpp) ---- */
+/* Puts back every protected-mode vector the program changed. */
+void dos_pc_restore();
+
+/* ---- the process (dos_crt.cpp) ---- */
+/* Runs the exit handlers, puts back what the platform changed and ends the
+ * program with the status. */
+[[noreturn]] void dos_exit(int status);
+/* A fatal runtime error: the message on standard error, then status 255. */
+[[noreturn]] void dos_fatal(const char* message);
