@@ -8,6 +8,7 @@
 // is 16-byte aligned.
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 
 #include "platform/dos/dos_rt.h"
@@ -233,3 +234,8 @@ void __throw_logic_error(const char* what)
 }
 
 } // namespace std
+
+/* The standard library declares std::allocator<char> instantiated in its
+ * own shared library, which a DOS program does not have; an unoptimised
+ * build calls its members out of line, so they are instantiated here. */
+template class std::allocator<char>;
