@@ -46,6 +46,7 @@ add_library(hf_dos_runtime STATIC
   ${HF_DOS_DIR}/dos_crt.cpp
   ${HF_DOS_DIR}/dos_heap.cpp
   ${HF_DOS_DIR}/dos_io.cpp
+  ${HF_DOS_DIR}/dos_main.cpp
   ${HF_DOS_DIR}/dos_math.cpp
   ${HF_DOS_DIR}/dos_pc.cpp
   ${HF_DOS_DIR}/dos_string.cpp
