@@ -1,0 +1,223 @@
+#!/usr/bin/env bash
+# The DOS programs on DOSBox, a PC whose VESA BIOS, DAC, timer, interrupt
+# controller and keyboard owe nothing to our emulated PC.  DOSBox runs under
+# Xvfb; xdotool types into its window as a person would, and Ctrl+F5 (which
+# the key bindings in dosbox.map keep from the program) takes its
+# screenshots.  What the programs write, their exit status and their screens
+# are checked against the host build's `hanframe run` for the same keys.
+#   dosbox_test.sh PLAIN_BUILD DOS_BUILD
+# HF_DOSBOX_KEEP=1 keeps the work folder (configurations, screenshots).
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+plain=$(cd "$1" && pwd)
+dos=$(cd "$2" && pwd)
+hanframe=$plain/tools/hanframe
+python=/usr/bin/python3
+work=$(mktemp -d)
+cleanup() {
+  kill $(jobs -p) 2> /dev/null || true
+  if [[ -n "${HF_DOSBOX_KEEP:-}" ]]; then echo "dosbox test: work folder $work"; else rm -rf "$work"; fi
+}
+trap cleanup EXIT
+fail() { echo "dosbox test: $*"; exit 1; }
+
+for tool in dosbox Xvfb xdotool nasm; do
+  command -v $tool > /dev/null || fail "$tool is missing (scripts/setup.sh --test installs it)"
+done
+for f in DEMO.EXE SHOWCASE.EXE HFONT.FNT EFONT.FNT 1.PCX SHOW.BMP SHOW.RLE; do
+  [[ -f "$dos/run/$f" ]] || fail "$dos/run/$f is missing"
+done
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3> "$work/display.txt" > "$work/xvfb.txt" 2>&1 &
+for _ in $(seq 100); do [[ -s "$work/display.txt" ]] && break; sleep 0.1; done
+[[ -s "$work/display.txt" ]] || { cat "$work/xvfb.txt"; fail "Xvfb did not start"; }
+export DISPLAY=:$(head -n1 "$work/display.txt")
+for _ in $(seq 100); do xdotool getmouselocation > /dev/null 2>&1 && break; sleep 0.1; done
+
+nasm -f bin "$here/err2out.asm" -o "$work/ERR2OUT.COM"
+
+# ---- pictures: compared as the 6-bit DAC values both PCs show ----
+cat > "$work/pictures.py" <<'EOF'
+import sys
+from PIL import Image
+def rgb6(path):
+    im = Image.open(path).convert("RGB")
+    return im.size, [(r >> 2, g >> 2, b >> 2) for r, g, b in im.getdata()]
+what = sys.argv[1]
+if what == "size":
+    print("%dx%d" % Image.open(sys.argv[2]).size)
+elif what == "same":
+    # same A B [Y0-Y1]: equal pixel for pixel, rows Y0-Y1 left out
+    (sa, a), (sb, b) = rgb6(sys.argv[2]), rgb6(sys.argv[3])
+    skip = range(0)
+    if len(sys.argv) > 4:
+        y0, y1 = map(int, sys.argv[4].split("-"))
+        skip = range(y0, y1 + 1)
+    if sa != sb:
+        print("sizes %s and %s" % (sa, sb)); sys.exit(1)
+    w = sa[0]
+    bad = [i for i in range(len(a)) if a[i] != b[i] and i // w not in skip]
+    if bad:
+        i = bad[0]
+        print("%d pixels differ, the first at (%d, %d): %s against %s" % (len(bad), i % w, i // w, a[i], b[i]))
+        sys.exit(1)
+EOF
+pictures() { "$python" "$work/pictures.py" "$@"; }
+
+# ---- one DOSBox session ----
+# box NAME MACHINE LINE... : a C: drive with the DOS run folder, the
+# autoexec lines, then exit; "@status" stands for lines that write the exit
+# status of the line before into ST.TXT.  Leaves box_dir and box_pid set.
+box() {
+  local name=$1 machine=$2
+  shift 2
+  box_dir=$work/$name
+  mkdir -p "$box_dir/c" "$box_dir/cap"
+  cp "$dos/run/"* "$work/ERR2OUT.COM" "$box_dir/c/"
+  {
+    printf '[sdl]\nmapperfile=%s\n' "$here/dosbox.map"
+    printf '[dosbox]\nmachine=%s\ncaptures=%s\n' "$machine" "$box_dir/cap"
+    printf '[render]\nframeskip=0\n[cpu]\ncycles=max\n[autoexec]\n'
+    printf 'mount c "%s"\nc:\n' "$box_dir/c"
+    local line k
+    for line in "$@"; do
+      if [[ $line == @status ]]; then
+        for k in 0 1 2 3 254 255; do echo "IF ERRORLEVEL $k ECHO $k>ST.TXT"; done
+      else
+        echo "$line"
+      fi
+    done
+    echo "exit"
+  } > "$box_dir/dosbox.conf"
+  dosbox -conf "$box_dir/dosbox.conf" > "$box_dir/dosbox.log" 2>&1 &
+  box_pid=$!
+  local window
+  window=$(timeout 20 xdotool search --sync --pid "$box_pid" --name 'DOSBox' | head -n1) ||
+    fail "$name: DOSBox opened no window"
+  xdotool windowfocus --sync "$window" 2> /dev/null || true
+}
+
+# box_end NAME: waits for DOSBox to end (after the autoexec's exit).
+box_end() {
+  timeout 60 tail --pid="$box_pid" -f /dev/null || fail "$1: DOSBox did not end"
+  wait "$box_pid" || true
+}
+
+# box_status: the exit status the autoexec wrote.
+box_status() { tr -d '\r\n ' < "$box_dir/c/ST.TXT" 2> /dev/null || echo none; }
+
+press() { xdotool key "$@"; sleep 0.15; }
+
+# shot: takes a screenshot; prints its file.
+shot() {
+  local before after
+  before=$(ls "$box_dir/cap" | wc -l)
+  xdotool key ctrl+F5
+  for _ in $(seq 50); do
+    after=$(ls "$box_dir/cap" | wc -l)
+    if [[ $after -gt $before ]]; then
+      sleep 0.2 # the file is written whole by then
+      ls -t "$box_dir/cap/"*.png | head -n1
+      return
+    fi
+    sleep 0.1
+  done
+  fail "$(basename "$box_dir"): Ctrl+F5 gave no screenshot"
+}
+
+# wait_graphics NAME: until the screen is in the 640x480 mode.
+wait_graphics() {
+  for _ in $(seq 120); do
+    [[ $(pictures size "$(shot)") == 640x480 ]] && return
+    sleep 0.5
+  done
+  fail "$1: the graphics mode never showed"
+}
+
+# wait_screen NAME PNG [ROWS]: until a screenshot equals PNG (rows left out).
+wait_screen() {
+  local name=$1 want=$2 rows=${3:-} got why
+  for _ in $(seq 120); do
+    got=$(shot)
+    why=$(pictures same "$got" "$want" $rows) && return
+    sleep 0.5
+  done
+  fail "$name: the screen never came to equal $(basename "$want"): $why (last screenshot $got)"
+}
+
+# The keys typed into the demo, for xdotool and as a hanframe key script:
+# an English word, Shift+Space, Hangul with a Backspace and the right arrow,
+# Enter.  The field starts with four syllables, which go first.
+demo_keys=(BackSpace BackSpace BackSpace BackSpace h e l l o shift+space g k s BackSpace s Right r m f Return)
+demo_script='{Backspace}{Backspace}{Backspace}{Backspace}hello{Shift+Space}gks{Backspace}s{Right}rmf{Enter}'
+type_keys() {
+  local k
+  for k in "$@"; do
+    if [[ $k == shift+space ]]; then
+      xdotool keydown Shift_L; sleep 0.15; press space; xdotool keyup Shift_L; sleep 0.15
+    else
+      press "$k"
+    fi
+  done
+}
+
+# ---- the demo, typed ----
+"$hanframe" run --keys "$demo_script{Enter}" --johab --png "$work/demo_host.png" > "$work/demo_host.txt"
+want_hex=$(sed -n 2p "$work/demo_host.txt")
+box demo svga_s3 "DEMO.EXE > OUT.TXT" @status "ECHO done>DONE.TXT"
+wait_graphics demo
+sleep 0.5
+type_keys "${demo_keys[@]}"
+wait_screen demo "$work/demo_host.png"
+press space
+box_end demo
+[[ $(box_status) == 0 ]] || fail "demo: exit status $(box_status) in ERRORLEVEL (expected 0)"
+[[ -f "$box_dir/c/DONE.TXT" ]] || fail "demo: DOS did not go on after the demo"
+got_hex=$(od -An -v -tx1 "$box_dir/c/OUT.TXT" | tr -d ' \n' | tr a-f A-F)
+[[ $got_hex == "${want_hex}0D0A" ]] ||
+  fail "demo: it wrote $got_hex, where hanframe run --johab gives $want_hex (and a line end)"
+echo "dosbox test: the demo wrote $want_hex as hanframe run does, its final screen is the host's, ERRORLEVEL 0"
+
+# ---- the showcase to its end ----
+# The emulated PC's last frame is the animation's first; the animation strip
+# (rows 400-447) moves with the timer, everything else must be the same.
+"$hanframe" run --program showcase --keys '{Enter}' --png "$work/show_host.png" > /dev/null
+box showcase svga_s3 "SHOWCASE.EXE > OUT.TXT" @status "ECHO done>DONE.TXT"
+wait_screen showcase "$work/show_host.png" 400-447
+press space
+box_end showcase
+[[ $(box_status) == 0 ]] || fail "showcase: exit status $(box_status) (expected 0)"
+[[ -f "$box_dir/c/DONE.TXT" ]] || fail "showcase: DOS did not go on after the showcase"
+echo "dosbox test: the showcase ran through its pictures and fades to the animation and ended on a key"
+
+# ---- a VGA without VESA BIOS ----
+box vgaonly vgaonly "ERR2OUT.COM DEMO.EXE > OUT.TXT" @status "ECHO done>DONE.TXT" "PAUSE"
+for _ in $(seq 100); do [[ -f "$box_dir/c/DONE.TXT" ]] && break; sleep 0.2; done
+[[ -f "$box_dir/c/DONE.TXT" ]] || fail "vgaonly: DOS did not go on after the demo"
+screen=$(pictures size "$(shot)")
+press space
+box_end vgaonly
+[[ $(box_status) == 255 ]] || fail "vgaonly: exit status $(box_status) (expected 255, that is -1)"
+[[ $screen != 640x480 ]] || fail "vgaonly: the screen was left in the graphics mode"
+[[ ! -s "$box_dir/c/OUT.TXT" ]] || fail "vgaonly: the demo wrote '$(cat "$box_dir/c/OUT.TXT")'"
+echo "dosbox test: without VBE the demo ended with status -1 in the text screen ($screen), DOS went on"
+
+# ---- fonts and picture missing ----
+mkdir -p "$work/empty"
+"$hanframe" run --dir "$work/empty" --keys '{Enter}{Enter}' --johab > "$work/missing_host.txt" 2> "$work/missing_host_err.txt"
+box missing svga_s3 "DEL HFONT.FNT" "DEL EFONT.FNT" "DEL 1.PCX" "ERR2OUT.COM DEMO.EXE > OUT.TXT" @status
+wait_graphics missing
+sleep 0.5
+press Return
+sleep 0.5
+press Return
+box_end missing
+[[ $(box_status) == 0 ]] || fail "missing: exit status $(box_status) (expected 0)"
+{
+  cat "$work/missing_host_err.txt"
+  printf "$(sed -n 2p "$work/missing_host.txt" | sed "s/../\\\\x&/g")"
+  echo
+} | sed 's/$/\r/' > "$work/missing_want.txt"
+cmp -s "$work/missing_want.txt" "$box_dir/c/OUT.TXT" ||
+  fail "missing: the DOS demo wrote '$(cat -v "$box_dir/c/OUT.TXT")', the host's warnings and result are '$(cat -v "$work/missing_want.txt")'"
+echo "dosbox test: without fonts and picture the DOS demo warns as the host build does and runs on"
