@@ -6,7 +6,8 @@ set -euo pipefail
 
 packages=(cmake ninja-build g++ g++-multilib nasm pkg-config libpng-dev libsdl2-dev unifont xfonts-baekmuk pcf2bdf
           libgtest-dev libgmock-dev libbenchmark-dev
-          libsdl2-ttf-dev libsdl2-image-dev fonts-unifont libhangul-dev libhangul-data)
+          libsdl2-ttf-dev libsdl2-image-dev fonts-unifont libhangul-dev libhangul-data
+          nasm g++-multilib libstb-dev newlib-source dosbox)
 if [[ "${1:-}" == "--test" ]]; then
   packages+=(xvfb xauth xdotool imagemagick python3 python3-pil libc-bin dosbox)
 fi

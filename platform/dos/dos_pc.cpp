@@ -23,6 +23,8 @@ extern PcHandler dos_handler_fns[];
 }
 
 PcHandler dos_handler_fns[8] = {};
+/* BIOS calls through pc_int so far: a bench counts window moves with it. */
+std::uint32_t dos_pc_int_count = 0;
 
 namespace {
 
@@ -83,6 +85,7 @@ void pc_int(std::uint8_t n, PcRegs* regs)
 {
     DosRealRegs r{};
     dos_regs_to_real(*regs, &r);
+    dos_pc_int_count++;
     if (dos_real_int(n, &r))
         dos_regs_from_real(r, regs);
 }

@@ -1,0 +1,241 @@
+// dos_probe.cpp - PROBE.EXE: what a PC's video BIOS, DAC, timer and keyboard
+// do where the toolkit relies on them, and how fast the editor runs there.
+//
+// Built for DOS only and run in DOSBox (scripts/dos.sh --probe); it prints
+// one fact a line on standard output:
+//   - the VBE answer: version, the number of modes listed, mode 101h's window
+//     attributes, granularity, size and segments;
+//   - whether a mode set loads a palette of its own into the DAC;
+//   - the display's refresh rate and how long its retrace lasts;
+//   - the BIOS keyboard buffer's size, and what int 2Fh 1680h answers;
+//   - presents a second, and editor passes a second beside them (the
+//     editor runs unthrottled, one present a pass; Enter is put into the
+//     key table from the timer interrupt after a fixed time);
+//   - the memory the program holds: image, heap, conventional blocks.
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "gfx/gfx.h"
+#include "hangul/hangul.h"
+#include "ime/ime.h"
+#include "input/kbd.h"
+#include "platform/dos/dos_rt.h"
+#include "platform/pc.h"
+#include "platform/program.h"
+
+extern std::uint32_t dos_heap_bytes;
+extern std::uint32_t dos_pc_int_count;
+
+namespace {
+
+constexpr std::uint32_t PROBE_TICKS = 0x46C;        /* BIOS tick count, 18.2 Hz */
+constexpr double PROBE_TICK_HZ = 1193182.0 / 65536.0;
+constexpr std::uint32_t PROBE_RUN_TICKS = 91;       /* 5 seconds for each rate */
+constexpr std::uint8_t PROBE_ENTER = 0x1C;
+
+std::uint32_t probe_ticks()
+{
+    return *reinterpret_cast<volatile std::uint32_t*>(pc_phys_ptr(PROBE_TICKS));
+}
+
+/* probe_wait_tick_edge: the moment the tick count changes. */
+std::uint32_t probe_wait_tick_edge()
+{
+    const std::uint32_t t = probe_ticks();
+    while (probe_ticks() == t) {
+    }
+    return probe_ticks();
+}
+
+std::uint16_t probe_read16(const std::uint8_t* p)
+{
+    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+}
+
+void probe_vbe()
+{
+    const PcDosBlock b = pc_dos_alloc(32);
+    if (!b.ok) {
+        std::printf("vbe: no conventional memory for the query\n");
+        return;
+    }
+    std::uint8_t* block = pc_phys_ptr(b.segment * 16u);
+    std::memset(block, 0, 512);
+    std::memcpy(block, "VBE2", 4);
+    PcRegs r{};
+    r.ax = 0x4F00;
+    r.di = 0;
+    PcSegRegs s = pc_segment_regs();
+    s.es = b.segment;
+    pc_real_int(0x10, &r, &r, &s);
+    if (r.ax != 0x004F || std::memcmp(block, "VESA", 4) != 0) {
+        std::printf("vbe: none (4F00h answered AX=%04Xh)\n", r.ax);
+        pc_dos_free(b.selector);
+        return;
+    }
+    const std::uint16_t version = probe_read16(block + 4);
+    const std::uint32_t list = probe_read16(block + 14) + probe_read16(block + 16) * 16u;
+    int modes = 0;
+    while (modes < 1000 && probe_read16(pc_phys_ptr(list + modes * 2u)) != 0xFFFF)
+        modes++;
+    std::printf("vbe: version %X.%X, %d modes listed, %u KB of video memory\n", version >> 8,
+                version & 0xFF, modes, probe_read16(block + 18) * 64u);
+
+    std::memset(block, 0, 512);
+    r = PcRegs{};
+    r.ax = 0x4F01;
+    r.cx = 0x101;
+    r.di = 0;
+    pc_real_int(0x10, &r, &r, &s);
+    std::printf("mode 101h: AX=%04Xh, attributes %04Xh, window A %02Xh at %04Xh, window B %02Xh at "
+                "%04Xh, granularity %u KB, window %u KB, %u bytes a line\n",
+                r.ax, probe_read16(block), block[2], probe_read16(block + 8), block[3],
+                probe_read16(block + 10), probe_read16(block + 4), probe_read16(block + 6),
+                probe_read16(block + 16));
+    pc_dos_free(b.selector);
+}
+
+void probe_dac_read(std::uint8_t index, std::uint8_t rgb[3])
+{
+    pc_outp(0x3C7, index);
+    for (int c = 0; c < 3; c++)
+        rgb[c] = pc_inp(0x3C9);
+}
+
+/* probe_mode_set_palette: fills the DAC with one colour, sets mode 101h and
+ * reads entries back. */
+void probe_mode_set_palette()
+{
+    pc_outp(0x3C8, 0);
+    for (int i = 0; i < 256 * 3; i++)
+        pc_outp(0x3C9, 0x15);
+    PcRegs r{};
+    r.ax = 0x4F02;
+    r.bx = 0x101;
+    pc_int(0x10, &r);
+    std::uint8_t e1[3], e15[3], e200[3];
+    probe_dac_read(1, e1);
+    probe_dac_read(15, e15);
+    probe_dac_read(200, e200);
+    const bool kept = e1[0] == 0x15 && e15[0] == 0x15 && e200[0] == 0x15;
+    std::printf("mode set: %s (entry 1 = %u,%u,%u; 15 = %u,%u,%u; 200 = %u,%u,%u)\n",
+                kept ? "the DAC keeps what it held" : "the BIOS loads a palette of its own", e1[0],
+                e1[1], e1[2], e15[0], e15[1], e15[2], e200[0], e200[1], e200[2]);
+}
+
+/* probe_retrace: frames and retrace length over whole BIOS ticks, from the
+ * status register's bit 3. */
+void probe_retrace()
+{
+    std::uint32_t start = probe_wait_tick_edge();
+    std::uint32_t frames = 0, polls_in = 0, polls = 0;
+    bool was = (pc_inp(0x3DA) & 8) != 0;
+    while (probe_ticks() - start < 36) {
+        const bool now = (pc_inp(0x3DA) & 8) != 0;
+        polls++;
+        if (now)
+            polls_in++;
+        if (now && !was)
+            frames++;
+        was = now;
+    }
+    const double seconds = 36 / PROBE_TICK_HZ;
+    std::printf("display: %.1f frames a second, retrace %.0f us a frame\n", frames / seconds,
+                frames ? 1e6 * seconds * polls_in / polls / frames : 0.0);
+}
+
+/* The key put in from the timer interrupt: Enter once the time is up. */
+PcFarPtr probe_old_timer;
+volatile std::uint32_t probe_enter_at = 0;
+
+void probe_timer_handler()
+{
+    pc_disable_interrupts();
+    if (probe_enter_at != 0 && probe_ticks() >= probe_enter_at) {
+        kbd_table.down[PROBE_ENTER].store(1, std::memory_order_relaxed);
+        kbd_table.pressed[PROBE_ENTER].store(1, std::memory_order_relaxed);
+        probe_enter_at = 0;
+    }
+    pc_chain(probe_old_timer);
+    pc_enable_interrupts();
+}
+
+void probe_rates()
+{
+    std::vector<std::uint8_t> frame(GFX_FB_SIZE);
+    std::uint8_t* fb = frame.data();
+    gfx_init();
+    gfx_clear(0, fb);
+    han_load_fonts("HFONT.FNT", "EFONT.FNT");
+
+    std::uint32_t start = probe_wait_tick_edge();
+    std::uint32_t presents = 0;
+    while (probe_ticks() - start < PROBE_RUN_TICKS) {
+        gfx_present(fb);
+        presents++;
+    }
+    const double present_rate = presents / (PROBE_RUN_TICKS / PROBE_TICK_HZ);
+
+    kbd_install();
+    probe_old_timer = pc_get_vector(8);
+    pc_set_vector(8, pc_handler_ptr(probe_timer_handler));
+    std::uint8_t text[64] = {'p', 'r', 'o', 'b', 'e', 0};
+    start = probe_wait_tick_edge();
+    const std::uint32_t calls = dos_pc_int_count;
+    probe_enter_at = start + PROBE_RUN_TICKS;
+    ime_edit_line(10, 10, text, 15, 50, 0, fb);
+    const std::uint32_t ticks = probe_ticks() - start;
+    /* Each present moves the window over five banks, so five BIOS calls. */
+    const std::uint32_t passes = (dos_pc_int_count - calls) / 5;
+    pc_set_vector(8, probe_old_timer);
+    kbd_remove();
+    gfx_text_mode();
+    const double pass_rate = passes / (ticks / PROBE_TICK_HZ);
+    std::printf("rates: %.1f presents a second, %.1f editor passes a second (%.2f of the present rate)\n",
+                present_rate, pass_rate, pass_rate / present_rate);
+}
+
+void probe_memory()
+{
+    const DosStart* st = dos_start_block;
+    std::uint8_t info[48];
+    DosRegs r{};
+    r.eax = 0x0500;
+    r.edi = reinterpret_cast<std::uint32_t>(info);
+    dos_int31(&r);
+    DosRegs q{};
+    q.eax = 0x0100;
+    q.ebx = 0xFFFF;
+    dos_int31(&q); /* fails, and tells the largest block */
+    const auto* mcb = pc_phys_ptr((st->psp_segment - 1) * 16u);
+    std::printf("memory: image %u KB (with bss and stack), heap %u KB, largest free %u KB; "
+                "program's own DOS block %u bytes, transfer buffer %u bytes, largest free DOS block "
+                "%u bytes; %s DPMI host\n",
+                (st->image_end - st->image_base) / 1024, dos_heap_bytes / 1024,
+                (info[0] | info[1] << 8 | info[2] << 16 | static_cast<std::uint32_t>(info[3]) << 24) / 1024,
+                probe_read16(mcb + 3) * 16u, dos_xfer_size, (q.ebx & 0xFFFF) * 16u,
+                st->own_host ? "our own" : "an existing");
+}
+
+int probe_run(int, char**)
+{
+    probe_vbe();
+    std::uint32_t ax = 0x1680;
+    asm volatile("int $0x2f" : "+a"(ax) : : "memory", "cc");
+    const auto* bda = pc_phys_ptr(0x400);
+    std::printf("keyboard: BIOS buffer %u bytes; int 2Fh 1680h: AL=%02Xh\n",
+                probe_read16(bda + 0x82) - probe_read16(bda + 0x80), ax & 0xFF);
+    probe_mode_set_palette();
+    probe_retrace();
+    gfx_text_mode();
+    probe_rates();
+    probe_memory();
+    return 0;
+}
+
+} // namespace
+
+const HfProgram probe_program = {"probe", probe_run, nullptr};
+
+int main(int argc, char** argv) { return hf_main(argc, argv, probe_program); }
