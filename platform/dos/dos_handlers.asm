@@ -6,7 +6,9 @@
 ; moves onto a stack of the image when the host entered it on another stack
 ; segment (C++ takes the stack and the data to be one address space), calls
 ; the function and returns with iretd.  A stub entered on the image's own
-; stack (an interrupt that came in on the tail of another) stays on it.
+; stack (an interrupt that came in on the tail of another) stays on it; one
+; that nests inside another on a host stack moves in below the outer one's
+; frame (dos_irq_top), so the two never share bytes.
 
         bits 32
 
@@ -49,16 +51,19 @@ dos_stub_common:
         cmp cx, ax
         je .on_our_stack
         mov ss, ax
-        mov esp, dos_irq_stack + DOS_IRQ_STACK_BYTES
+        mov esp, [dos_irq_top]
 .on_our_stack:
         and esp, -16
-        sub esp, 8
+        sub esp, 4
+        push dword [dos_irq_top]
         push ecx                    ; the stack the host entered on
         push edx
+        mov [dos_irq_top], esp      ; an interrupt that nests moves in below
         cld
         call [dos_handler_fns + ebx * 4]
         pop edx
         pop ecx
+        pop dword [dos_irq_top]
         mov ss, cx
         mov esp, edx                ; no interrupt comes between the two
         pop gs
@@ -78,6 +83,10 @@ dos_handler_stubs:
         dd dos_stub_ %+ slot
 %assign slot slot + 1
 %endrep
+
+; Where the next switch onto the image's interrupt stack puts ESP.
+dos_irq_top:
+        dd dos_irq_stack + DOS_IRQ_STACK_BYTES
 
         section .bss
         alignb 16

@@ -189,7 +189,9 @@ void pc_chain(PcFarPtr handler)
         std::uint32_t offset;
         std::uint16_t selector;
     } target{handler.offset, handler.selector};
-    asm volatile("pushfl\n\tlcall *%0" : : "m"(target) : "memory", "cc");
+    /* The address in a register: an ESP-relative operand would be off by
+     * the flags just pushed. */
+    asm volatile("pushfl\n\tlcall *(%0)" : : "r"(&target) : "memory", "cc");
 }
 
 void pc_disable_interrupts()
