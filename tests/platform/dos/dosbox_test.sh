@@ -24,7 +24,7 @@ fail() { echo "dosbox test: $*"; exit 1; }
 for tool in dosbox Xvfb xdotool nasm; do
   command -v $tool > /dev/null || fail "$tool is missing (scripts/setup.sh --test installs it)"
 done
-for f in DEMO.EXE SHOWCASE.EXE HFONT.FNT EFONT.FNT 1.PCX SHOW.BMP SHOW.RLE; do
+for f in DEMO.EXE SHOWCASE.EXE RTCHECK.EXE HFONT.FNT EFONT.FNT 1.PCX SHOW.BMP SHOW.RLE; do
   [[ -f "$dos/run/$f" ]] || fail "$dos/run/$f is missing"
 done
 
@@ -161,6 +161,15 @@ type_keys() {
   done
 }
 
+# ---- the runtime's C library ----
+box rtcheck svga_s3 'RTCHECK.EXE one "two words" three > RT.TXT' @status
+box_end rtcheck
+if [[ $(box_status) != 0 ]]; then
+  tr -d '\r' < "$box_dir/c/RT.TXT" | grep -v '^ok: ' || true
+  fail "rtcheck: $(box_status) of the runtime's checks failed"
+fi
+echo "dosbox test: the runtime's arguments, printf, heap, files and maths work on DOS"
+
 # ---- the demo, typed ----
 "$hanframe" run --keys "$demo_script{Enter}" --johab --png "$work/demo_host.png" > "$work/demo_host.txt"
 want_hex=$(sed -n 2p "$work/demo_host.txt")
@@ -221,3 +230,17 @@ box_end missing
 cmp -s "$work/missing_want.txt" "$box_dir/c/OUT.TXT" ||
   fail "missing: the DOS demo wrote '$(cat -v "$box_dir/c/OUT.TXT")', the host's warnings and result are '$(cat -v "$work/missing_want.txt")'"
 echo "dosbox test: without fonts and picture the DOS demo warns as the host build does and runs on"
+
+# The showcase without its pictures: the same warnings, and it runs through.
+mkdir -p "$work/fonts_only"
+cp "$dos/run/HFONT.FNT" "$dos/run/EFONT.FNT" "$work/fonts_only/"
+"$hanframe" run --program showcase --dir "$work/fonts_only" --keys '{Enter}' > /dev/null 2> "$work/nopics_host_err.txt"
+box nopics svga_s3 "DEL SHOW.BMP" "DEL SHOW.RLE" "ERR2OUT.COM SHOWCASE.EXE > OUT.TXT" @status
+wait_graphics nopics
+press space
+box_end nopics
+[[ $(box_status) == 0 ]] || fail "nopics: exit status $(box_status) (expected 0)"
+sed 's/$/\r/' "$work/nopics_host_err.txt" > "$work/nopics_want.txt"
+cmp -s "$work/nopics_want.txt" "$box_dir/c/OUT.TXT" ||
+  fail "nopics: the DOS showcase wrote '$(cat -v "$box_dir/c/OUT.TXT")', the host's warnings are '$(cat -v "$work/nopics_want.txt")'"
+echo "dosbox test: without its pictures the DOS showcase warns as the host build does and runs through"
