@@ -30,4 +30,36 @@ add_subdirectory(timing)
 add_library(hf_toolkit INTERFACE)
 target_link_libraries(hf_toolkit INTERFACE hf_ime hf_input hf_hangul hf_gfx hf_timing)
 
+# The fonts and pictures the programs read, as the plain build makes them
+# (from GNU Unifont and our picture tools): copied from its run folder.
+set(HF_PLAIN_RUN_DIR ${CMAKE_SOURCE_DIR}/build/plain/run CACHE PATH
+  "The plain build's run folder, where the fonts and pictures come from")
+set(HF_DOS_DATA)
+foreach(file HFONT.FNT EFONT.FNT 1.PCX SHOW.BMP SHOW.RLE)
+  add_custom_command(OUTPUT ${HF_RUN_DIR}/${file}
+    COMMAND ${CMAKE_COMMAND} -E copy ${HF_PLAIN_RUN_DIR}/${file} ${HF_RUN_DIR}/${file}
+    DEPENDS ${HF_PLAIN_RUN_DIR}/${file}
+    COMMENT "Copying ${file} from the plain build"
+    VERBATIM)
+  list(APPEND HF_DOS_DATA ${HF_RUN_DIR}/${file})
+endforeach()
+if(NOT EXISTS ${HF_PLAIN_RUN_DIR}/HFONT.FNT)
+  message(WARNING "${HF_PLAIN_RUN_DIR} has no fonts yet: build the plain build (build/plain) "
+    "before this one, or set HF_PLAIN_RUN_DIR")
+endif()
+add_custom_target(hf_dos_data ALL DEPENDS ${HF_DOS_DATA})
+
+# The programs: the same one-line mains as on the host.
+add_library(hf_app STATIC app/demo.cpp app/showcase.cpp)
+target_link_libraries(hf_app PUBLIC hf_toolkit)
+foreach(program demo showcase)
+  string(TOUPPER ${program} upper)
+  add_executable(hf_dos_${program} app/${program}_main.cpp)
+  target_link_libraries(hf_dos_${program} PRIVATE hf_app hf_toolkit hf_dos)
+  hf_dos_executable(hf_dos_${program} ${HF_RUN_DIR}/${upper}.EXE)
+endforeach()
+add_executable(hf_dos_probe bench/dos_probe.cpp)
+target_link_libraries(hf_dos_probe PRIVATE hf_toolkit hf_dos)
+hf_dos_executable(hf_dos_probe ${HF_RUN_DIR}/PROBE.EXE)
+
 add_subdirectory(tests/dos)

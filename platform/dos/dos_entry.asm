@@ -5,7 +5,7 @@
 ; (dos_start.h).  It hands that to dos_crt_start, which never returns.
 
         bits 32
-        section .text
+        section .text.start progbits alloc exec
 
         global _start
         global dos_int31
@@ -19,6 +19,8 @@ _start:
         push ebx
         call dos_crt_start
 .hang:  jmp .hang
+
+        section .text
 
 ; int dos_int31(DosRegs* r)
 ;   loads EAX, EBX, ECX, EDX, ESI, EDI from r, calls the host, stores them

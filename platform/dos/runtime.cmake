@@ -1,12 +1,10 @@
-# runtime.cmake - the runtime of a DOS program (included by the dos build).
-#
-# hf_dos_runtime: the image's entry, the C library the toolkit needs (files
-# and standard output through DOS, the heap from the DPMI host, the printf
-# family on stb_sprintf), the pc_ operations as a DPMI client, and the maths
-# functions, compiled from newlib's sources (Debian newlib-source), which the
-# configure step unpacks into the build.
-enable_language(ASM_NASM)
-
+# runtime.cmake - the rest of hf_dos, the runtime of a DOS program
+# (included by platform/dos/CMakeLists.txt once hf_dos holds the .cpp and
+# .asm files here: the image's entry, the C library the toolkit needs, the
+# pc_ operations as a DPMI client, hf_main).  Added here: the printf engine
+# (stb_sprintf.h, Debian libstb-dev) and the maths functions, compiled from
+# newlib's sources (Debian newlib-source), which the configure step unpacks
+# into the build.
 set(HF_DOS_DIR ${CMAKE_CURRENT_LIST_DIR})
 
 # ---- newlib's maths: sin, cos, lround and what they stand on ----
@@ -39,20 +37,9 @@ add_library(hf_dos_libm OBJECT ${HF_NEWLIB_MATH})
 target_compile_options(hf_dos_libm PRIVATE -nostdinc -isystem ${HF_GCC_INCLUDE}
   -I${HF_NEWLIB_DIR}/libc/include -I${HF_NEWLIB_DIR}/libm/common -D_IEEE_LIBM -w)
 
-# ---- the runtime ----
-add_library(hf_dos_runtime STATIC
-  ${HF_DOS_DIR}/dos_entry.asm
-  ${HF_DOS_DIR}/dos_handlers.asm
-  ${HF_DOS_DIR}/dos_crt.cpp
-  ${HF_DOS_DIR}/dos_heap.cpp
-  ${HF_DOS_DIR}/dos_io.cpp
-  ${HF_DOS_DIR}/dos_main.cpp
-  ${HF_DOS_DIR}/dos_math.cpp
-  ${HF_DOS_DIR}/dos_pc.cpp
-  ${HF_DOS_DIR}/dos_string.cpp
-  ${HF_DOS_DIR}/dos_printf_stb.c
-  $<TARGET_OBJECTS:hf_dos_libm>)
+# ---- the rest of the runtime ----
+target_sources(hf_dos PRIVATE ${HF_DOS_DIR}/dos_printf_stb.c $<TARGET_OBJECTS:hf_dos_libm>)
 # The library functions must not be rewritten into calls of themselves.
-target_compile_options(hf_dos_runtime PRIVATE
+target_compile_options(hf_dos PRIVATE
   $<$<COMPILE_LANGUAGE:CXX,C>:-fno-tree-loop-distribute-patterns>)
 set_source_files_properties(${HF_DOS_DIR}/dos_printf_stb.c PROPERTIES COMPILE_OPTIONS -w)

@@ -24,8 +24,9 @@ fail() { echo "dosbox test: $*"; exit 1; }
 for tool in dosbox Xvfb xdotool nasm; do
   command -v $tool > /dev/null || fail "$tool is missing (scripts/setup.sh --test installs it)"
 done
-for f in DEMO.EXE SHOWCASE.EXE RTCHECK.EXE HFONT.FNT EFONT.FNT 1.PCX SHOW.BMP SHOW.RLE; do
-  [[ -f "$dos/run/$f" ]] || fail "$dos/run/$f is missing"
+for f in run/DEMO.EXE run/SHOWCASE.EXE run/HFONT.FNT run/EFONT.FNT run/1.PCX run/SHOW.BMP run/SHOW.RLE \
+  tests/dos/exe/RTCHECK.EXE; do
+  [[ -f "$dos/$f" ]] || fail "$dos/$f is missing"
 done
 
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3> "$work/display.txt" > "$work/xvfb.txt" 2>&1 &
@@ -73,7 +74,7 @@ box() {
   shift 2
   box_dir=$work/$name
   mkdir -p "$box_dir/c" "$box_dir/cap"
-  cp "$dos/run/"* "$work/ERR2OUT.COM" "$box_dir/c/"
+  cp "$dos/run/"* "$dos/tests/dos/exe/RTCHECK.EXE" "$work/ERR2OUT.COM" "$box_dir/c/"
   {
     printf '[sdl]\nmapperfile=%s\n' "$here/dosbox.map"
     printf '[dosbox]\nmachine=%s\ncaptures=%s\n' "$machine" "$box_dir/cap"
