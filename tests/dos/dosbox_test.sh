@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The DOS programs on DOSBox, a PC whose VESA BIOS, DAC, timer, interrupt
 # controller and keyboard owe nothing to our emulated PC.  DOSBox runs under
-# Xvfb; xdotool types into its window as a person would, and Ctrl+F5 (which
-# the key bindings in dosbox.map keep from the program) takes its
-# screenshots.  What the programs write, their exit status and their screens
+# Xvfb; xdotool types into its window as a person would, and Ctrl+F5 takes
+# its screenshots.  dosbox.map is DOSBox's default key bindings (as its
+# mapper saves them) with Ctrl and F5 bound to nothing but the mapper, so
+# that a screenshot does not also press keys in the program being tested.  What the programs write, their exit status and their screens
 # are checked against the host build's `hanframe run` for the same keys.
 #   dosbox_test.sh PLAIN_BUILD DOS_BUILD
 # HF_DOSBOX_KEEP=1 keeps the work folder (configurations, screenshots).
@@ -66,9 +67,12 @@ EOF
 pictures() { "$python" "$work/pictures.py" "$@"; }
 
 # ---- one DOSBox session ----
-# box NAME MACHINE LINE... : a C: drive with the DOS run folder, the
-# autoexec lines, then exit; "@status" stands for lines that write the exit
-# status of the line before into ST.TXT.  Leaves box_dir and box_pid set.
+# box NAME MACHINE LINE... : a C: drive with the DOS run folder, the lines
+# run as RUN.BAT, then DOSBox exits.  "@status" stands for lines that write
+# the exit status of the line before into ST.TXT (ERRORLEVEL n holds for any
+# status from n up, so the last SET that runs names it; a redirection on an
+# IF line would make the file even when the IF fails).  Leaves box_dir and
+# box_pid set.
 box() {
   local name=$1 machine=$2
   shift 2
@@ -76,21 +80,28 @@ box() {
   mkdir -p "$box_dir/c" "$box_dir/cap"
   cp "$dos/run/"* "$dos/tests/dos/exe/RTCHECK.EXE" "$work/ERR2OUT.COM" "$box_dir/c/"
   {
-    printf '[sdl]\nmapperfile=%s\n' "$here/dosbox.map"
+    printf '[sdl]\nmapperfile=%s\noutput=surface\n' "$here/dosbox.map"
+    printf '[mixer]\nnosound=true\n[speaker]\npcspeaker=false\n[sblaster]\nsbtype=none\n[gus]\ngus=false\n'
+    printf '[midi]\nmpu401=none\n'
     printf '[dosbox]\nmachine=%s\ncaptures=%s\n' "$machine" "$box_dir/cap"
     printf '[render]\nframeskip=0\n[cpu]\ncycles=max\n[autoexec]\n'
-    printf 'mount c "%s"\nc:\n' "$box_dir/c"
-    local line k
+    printf 'mount c "%s"\nc:\ncall RUN.BAT\nexit\n' "$box_dir/c"
+  } > "$box_dir/dosbox.conf"
+  local line k
+  {
+    echo "@ECHO OFF"
     for line in "$@"; do
       if [[ $line == @status ]]; then
-        for k in 0 1 2 3 254 255; do echo "IF ERRORLEVEL $k ECHO $k>ST.TXT"; done
+        echo "SET S=0"
+        for k in $(seq 1 255); do echo "IF ERRORLEVEL $k SET S=$k"; done
+        echo "ECHO %S%> ST.TXT"
       else
         echo "$line"
       fi
     done
-    echo "exit"
-  } > "$box_dir/dosbox.conf"
-  dosbox -conf "$box_dir/dosbox.conf" > "$box_dir/dosbox.log" 2>&1 &
+  } | sed 's/$/\r/' > "$box_dir/c/RUN.BAT"
+  mkdir -p "$box_dir/home" # DOSBox reads no configuration of the user's
+  HOME="$box_dir/home" SDL_AUDIODRIVER=dummy dosbox -conf "$box_dir/dosbox.conf" > "$box_dir/dosbox.log" 2>&1 &
   box_pid=$!
   local window
   window=$(timeout 20 xdotool search --sync --pid "$box_pid" --name 'DOSBox' | head -n1) ||
@@ -105,31 +116,38 @@ box_end() {
 }
 
 # box_status: the exit status the autoexec wrote.
-box_status() { tr -d '\r\n ' < "$box_dir/c/ST.TXT" 2> /dev/null || echo none; }
+box_status() { tr -dc 0-9 < "$box_dir/c/ST.TXT" 2> /dev/null || echo none; }
 
 press() { xdotool key "$@"; sleep 0.15; }
 
-# shot: takes a screenshot; prints its file.
+# shot: takes a screenshot and prints its file; fails when none came (DOSBox
+# takes it at the next frame it draws, and draws none while starting up).
 shot() {
   local before after
   before=$(ls "$box_dir/cap" | wc -l)
   xdotool key ctrl+F5
-  for _ in $(seq 50); do
+  for _ in $(seq 30); do
     after=$(ls "$box_dir/cap" | wc -l)
     if [[ $after -gt $before ]]; then
       sleep 0.2 # the file is written whole by then
       ls -t "$box_dir/cap/"*.png | head -n1
-      return
+      return 0
     fi
     sleep 0.1
   done
-  fail "$(basename "$box_dir"): Ctrl+F5 gave no screenshot"
+  return 1
+}
+
+# screen_size: the size of a screenshot taken now, or "none".
+screen_size() {
+  local got
+  got=$(shot) && pictures size "$got" || echo none
 }
 
 # wait_graphics NAME: until the screen is in the 640x480 mode.
 wait_graphics() {
   for _ in $(seq 120); do
-    [[ $(pictures size "$(shot)") == 640x480 ]] && return
+    [[ $(screen_size) == 640x480 ]] && return
     sleep 0.5
   done
   fail "$1: the graphics mode never showed"
@@ -137,10 +155,11 @@ wait_graphics() {
 
 # wait_screen NAME PNG [ROWS]: until a screenshot equals PNG (rows left out).
 wait_screen() {
-  local name=$1 want=$2 rows=${3:-} got why
+  local name=$1 want=$2 rows=${3:-} got="" why="no screenshot"
   for _ in $(seq 120); do
-    got=$(shot)
-    why=$(pictures same "$got" "$want" $rows) && return
+    if got=$(shot); then
+      why=$(pictures same "$got" "$want" $rows) && return
+    fi
     sleep 0.5
   done
   fail "$name: the screen never came to equal $(basename "$want"): $why (last screenshot $got)"
@@ -178,7 +197,9 @@ box demo svga_s3 "DEMO.EXE > OUT.TXT" @status "ECHO done>DONE.TXT"
 wait_graphics demo
 sleep 0.5
 type_keys "${demo_keys[@]}"
-wait_screen demo "$work/demo_host.png"
+# Row 34 holds the editor's blinking cursor: whether it shows in the last
+# frame depends on how many passes the editor made, which no two PCs share.
+wait_screen demo "$work/demo_host.png" 34-34
 press space
 box_end demo
 [[ $(box_status) == 0 ]] || fail "demo: exit status $(box_status) in ERRORLEVEL (expected 0)"
@@ -204,11 +225,11 @@ echo "dosbox test: the showcase ran through its pictures and fades to the animat
 box vgaonly vgaonly "ERR2OUT.COM DEMO.EXE > OUT.TXT" @status "ECHO done>DONE.TXT" "PAUSE"
 for _ in $(seq 100); do [[ -f "$box_dir/c/DONE.TXT" ]] && break; sleep 0.2; done
 [[ -f "$box_dir/c/DONE.TXT" ]] || fail "vgaonly: DOS did not go on after the demo"
-screen=$(pictures size "$(shot)")
+screen=$(screen_size)
 press space
 box_end vgaonly
 [[ $(box_status) == 255 ]] || fail "vgaonly: exit status $(box_status) (expected 255, that is -1)"
-[[ $screen != 640x480 ]] || fail "vgaonly: the screen was left in the graphics mode"
+[[ $screen != 640x480 && $screen != none ]] || fail "vgaonly: the screen was left in the graphics mode ($screen)"
 [[ ! -s "$box_dir/c/OUT.TXT" ]] || fail "vgaonly: the demo wrote '$(cat "$box_dir/c/OUT.TXT")'"
 echo "dosbox test: without VBE the demo ended with status -1 in the text screen ($screen), DOS went on"
 
