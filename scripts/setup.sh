@@ -7,9 +7,9 @@ set -euo pipefail
 packages=(cmake ninja-build g++ g++-multilib nasm pkg-config libpng-dev libsdl2-dev unifont xfonts-baekmuk pcf2bdf
           libgtest-dev libgmock-dev libbenchmark-dev
           libsdl2-ttf-dev libsdl2-image-dev fonts-unifont libhangul-dev libhangul-data
-          nasm g++-multilib libstb-dev newlib-source dosbox)
+          libstb-dev newlib-source dosbox)
 if [[ "${1:-}" == "--test" ]]; then
-  packages+=(xvfb xauth xdotool imagemagick python3 python3-pil libc-bin dosbox)
+  packages+=(xvfb xauth xdotool imagemagick python3 python3-pil libc-bin)
 fi
 
 missing=()
