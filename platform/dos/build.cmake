@@ -58,7 +58,7 @@ foreach(program demo showcase)
   target_link_libraries(hf_dos_${program} PRIVATE hf_app hf_toolkit hf_dos)
   hf_dos_executable(hf_dos_${program} ${HF_RUN_DIR}/${upper}.EXE)
 endforeach()
-add_executable(hf_dos_probe bench/dos_probe.cpp)
+add_executable(hf_dos_probe bench/dos/probe.cpp)
 target_link_libraries(hf_dos_probe PRIVATE hf_toolkit hf_dos)
 hf_dos_executable(hf_dos_probe ${HF_RUN_DIR}/PROBE.EXE)
 

@@ -1,4 +1,4 @@
-// dos_probe.cpp - PROBE.EXE: what a PC's video BIOS, DAC, timer and keyboard
+// probe.cpp - PROBE.EXE: what a PC's video BIOS, DAC, timer and keyboard
 // do where the toolkit relies on them, and how fast the editor runs there.
 //
 // Built for DOS only and run in DOSBox (scripts/dos.sh --probe); it prints
