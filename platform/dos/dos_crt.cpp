@@ -128,6 +128,7 @@ void dos_crt_start(const DosStart* start)
 {
     dos_start_block = start;
     dos_flat_data_sel = start->flat_data_sel;
+    dos_lock(start->image_base, start->image_end - start->image_base);
     if (!dos_io_init())
         dos_terminate(255); /* nothing can be said without a transfer buffer */
     for (void (**fn)() = __init_array_start; fn < __init_array_end; fn++)

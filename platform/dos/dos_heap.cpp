@@ -2,7 +2,8 @@
 //
 // The heap grows by blocks of at least DOS_HEAP_GROWTH bytes taken with
 // DPMI function 0501h and never handed back before the program ends (the
-// host frees them then).  Inside them, a first-fit allocator keeps one free
+// host frees them then); each is locked, as interrupt handlers may read the
+// heap.  Inside them, a first-fit allocator keeps one free
 // list in address order and merges a freed piece with the free neighbours it
 // touches.  Every piece starts with a 16-byte header, so what malloc returns
 // is 16-byte aligned.
@@ -72,6 +73,7 @@ bool dos_heap_grow(std::uint32_t bytes)
     if (dos_int31(&r) != 0)
         return false;
     const std::uint32_t at = ((r.ebx & 0xFFFF) << 16) | (r.ecx & 0xFFFF);
+    dos_lock(at, size);
     /* The host gives at least paragraph alignment; start on 16 bytes. */
     const std::uint32_t start = (at + DOS_HEAP_ALIGN - 1) & ~(DOS_HEAP_ALIGN - 1);
     auto* p = reinterpret_cast<DosPiece*>(start);

@@ -215,6 +215,17 @@ void pc_exit(int status)
     dos_exit(status);
 }
 
+void dos_lock(std::uint32_t linear, std::uint32_t bytes)
+{
+    DosRegs r{};
+    r.eax = 0x0600;
+    r.ebx = linear >> 16;
+    r.ecx = linear & 0xFFFF;
+    r.esi = bytes >> 16;
+    r.edi = bytes & 0xFFFF;
+    dos_int31(&r);
+}
+
 void dos_pc_restore()
 {
     for (int n = 0; n < 256; n++) {

@@ -55,6 +55,10 @@ long dos_write(std::uint16_t handle, const void* data, std::size_t size);
 void dos_io_finish();
 
 /* ---- the platform (dos_pc.cpp) ---- */
+/* Locks a range of memory (DPMI 0600h): the interrupt handlers touch the
+ * image and the heap, which a host with virtual memory must not page out.
+ * A host without paging does nothing. */
+void dos_lock(std::uint32_t linear, std::uint32_t bytes);
 /* Puts back every protected-mode vector the program changed. */
 void dos_pc_restore();
 
