@@ -3,10 +3,10 @@
 // The heap grows by blocks of at least DOS_HEAP_GROWTH bytes taken with
 // DPMI function 0501h and never handed back before the program ends (the
 // host frees them then); each is locked, as interrupt handlers may read the
-// heap.  Inside them, a first-fit allocator keeps one free
-// list in address order and merges a freed piece with the free neighbours it
-// touches.  Every piece starts with a 16-byte header, so what malloc returns
-// is 16-byte aligned.
+// heap.  Inside them, a first-fit allocator keeps one free list in address
+// order and merges a freed piece with the free neighbours it touches.  Every
+// piece starts with a 16-byte header, so what malloc returns is 16-byte
+// aligned.
 #include <cstdlib>
 #include <cstring>
 #include <memory>
