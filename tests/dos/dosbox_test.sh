@@ -115,7 +115,19 @@ box_end() {
   wait "$box_pid" || true
 }
 
-# box_status: the exit status the autoexec wrote.
+# box_keys_to_end NAME KEY: presses KEY every half second until DOSBox has
+# ended; a press that comes while the program is still busy with the one
+# before is lost, so one press might not do.
+box_keys_to_end() {
+  for _ in $(seq 60); do
+    kill -0 "$box_pid" 2> /dev/null || break
+    press "$2"
+    sleep 0.35
+  done
+  box_end "$1"
+}
+
+# box_status: the exit status the batch file wrote.
 box_status() { tr -dc 0-9 < "$box_dir/c/ST.TXT" 2> /dev/null || echo none; }
 
 press() { xdotool key "$@"; sleep 0.15; }
@@ -200,8 +212,7 @@ type_keys "${demo_keys[@]}"
 # Row 34 holds the editor's blinking cursor: whether it shows in the last
 # frame depends on how many passes the editor made, which no two PCs share.
 wait_screen demo "$work/demo_host.png" 34-34
-press space
-box_end demo
+box_keys_to_end demo space
 [[ $(box_status) == 0 ]] || fail "demo: exit status $(box_status) in ERRORLEVEL (expected 0)"
 [[ -f "$box_dir/c/DONE.TXT" ]] || fail "demo: DOS did not go on after the demo"
 got_hex=$(od -An -v -tx1 "$box_dir/c/OUT.TXT" | tr -d ' \n' | tr a-f A-F)
@@ -215,8 +226,7 @@ echo "dosbox test: the demo wrote $want_hex as hanframe run does, its final scre
 "$hanframe" run --program showcase --keys '{Enter}' --png "$work/show_host.png" > /dev/null
 box showcase svga_s3 "SHOWCASE.EXE > OUT.TXT" @status "ECHO done>DONE.TXT"
 wait_screen showcase "$work/show_host.png" 400-447
-press space
-box_end showcase
+box_keys_to_end showcase space
 [[ $(box_status) == 0 ]] || fail "showcase: exit status $(box_status) (expected 0)"
 [[ -f "$box_dir/c/DONE.TXT" ]] || fail "showcase: DOS did not go on after the showcase"
 echo "dosbox test: the showcase ran through its pictures and fades to the animation and ended on a key"
@@ -226,8 +236,7 @@ box vgaonly vgaonly "ERR2OUT.COM DEMO.EXE > OUT.TXT" @status "ECHO done>DONE.TXT
 for _ in $(seq 100); do [[ -f "$box_dir/c/DONE.TXT" ]] && break; sleep 0.2; done
 [[ -f "$box_dir/c/DONE.TXT" ]] || fail "vgaonly: DOS did not go on after the demo"
 screen=$(screen_size)
-press space
-box_end vgaonly
+box_keys_to_end vgaonly space
 [[ $(box_status) == 255 ]] || fail "vgaonly: exit status $(box_status) (expected 255, that is -1)"
 [[ $screen != 640x480 && $screen != none ]] || fail "vgaonly: the screen was left in the graphics mode ($screen)"
 [[ ! -s "$box_dir/c/OUT.TXT" ]] || fail "vgaonly: the demo wrote '$(cat "$box_dir/c/OUT.TXT")'"
@@ -239,10 +248,7 @@ mkdir -p "$work/empty"
 box missing svga_s3 "DEL HFONT.FNT" "DEL EFONT.FNT" "DEL 1.PCX" "ERR2OUT.COM DEMO.EXE > OUT.TXT" @status
 wait_graphics missing
 sleep 0.5
-press Return
-sleep 0.5
-press Return
-box_end missing
+box_keys_to_end missing Return
 [[ $(box_status) == 0 ]] || fail "missing: exit status $(box_status) (expected 0)"
 {
   cat "$work/missing_host_err.txt"
@@ -259,8 +265,7 @@ cp "$dos/run/HFONT.FNT" "$dos/run/EFONT.FNT" "$work/fonts_only/"
 "$hanframe" run --program showcase --dir "$work/fonts_only" --keys '{Enter}' > /dev/null 2> "$work/nopics_host_err.txt"
 box nopics svga_s3 "DEL SHOW.BMP" "DEL SHOW.RLE" "ERR2OUT.COM SHOWCASE.EXE > OUT.TXT" @status
 wait_graphics nopics
-press space
-box_end nopics
+box_keys_to_end nopics space
 [[ $(box_status) == 0 ]] || fail "nopics: exit status $(box_status) (expected 0)"
 sed 's/$/\r/' "$work/nopics_host_err.txt" > "$work/nopics_want.txt"
 cmp -s "$work/nopics_want.txt" "$box_dir/c/OUT.TXT" ||
