@@ -12,6 +12,10 @@
 //     editor runs unthrottled, one present a pass; Enter is put into the
 //     key table from the timer interrupt after a fixed time);
 //   - the memory the program holds: image, heap, conventional blocks.
+// `PROBE.EXE KEYS` instead waits for a key to be held down and measures the
+// keyboard's own repeat: the delay before the first repeated make code and
+// the time between the following ones, on a 1000 Hz software timer.
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -20,6 +24,7 @@
 #include "hangul/hangul.h"
 #include "ime/ime.h"
 #include "input/kbd.h"
+#include "timing/tmr.h"
 #include "platform/dos/dos_rt.h"
 #include "platform/pc.h"
 #include "platform/program.h"
@@ -147,15 +152,16 @@ void probe_retrace()
 
 /* The key put in from the timer interrupt: Enter once the time is up. */
 PcFarPtr probe_old_timer;
-volatile std::uint32_t probe_enter_at = 0;
+std::atomic<std::uint32_t> probe_enter_at{0};
 
 void probe_timer_handler()
 {
     pc_disable_interrupts();
-    if (probe_enter_at != 0 && probe_ticks() >= probe_enter_at) {
+    const std::uint32_t at = probe_enter_at.load(std::memory_order_relaxed);
+    if (at != 0 && probe_ticks() >= at) {
         kbd_table.down[PROBE_ENTER].store(1, std::memory_order_relaxed);
         kbd_table.pressed[PROBE_ENTER].store(1, std::memory_order_relaxed);
-        probe_enter_at = 0;
+        probe_enter_at.store(0, std::memory_order_relaxed);
     }
     pc_chain(probe_old_timer);
     pc_enable_interrupts();
@@ -183,7 +189,7 @@ void probe_rates()
     std::uint8_t text[64] = {'p', 'r', 'o', 'b', 'e', 0};
     start = probe_wait_tick_edge();
     const std::uint32_t calls = dos_pc_int_count;
-    probe_enter_at = start + PROBE_RUN_TICKS;
+    probe_enter_at.store(start + PROBE_RUN_TICKS, std::memory_order_relaxed);
     ime_edit_line(10, 10, text, 15, 50, 0, fb);
     const std::uint32_t ticks = probe_ticks() - start;
     /* Each present moves the window over five banks, so five BIOS calls. */
@@ -218,8 +224,57 @@ void probe_memory()
                 st->own_host ? "our own" : "an existing");
 }
 
-int probe_run(int, char**)
+/* The makes and the break of one held key, in milliseconds of timer 2. */
+constexpr int PROBE_KEY_TIMER = 2;
+constexpr int PROBE_MAKES = 64;
+std::uint32_t probe_make_ms[PROBE_MAKES];
+std::atomic<int> probe_makes{0};
+std::atomic<int> probe_released{0};
+
+void probe_key_handler()
 {
+    pc_disable_interrupts();
+    const std::uint8_t b = pc_inp(0x60);
+    const int n = probe_makes.load(std::memory_order_relaxed);
+    if (b < 0x80 && n < PROBE_MAKES) {
+        probe_make_ms[n] = tmr_get_count(PROBE_KEY_TIMER);
+        probe_makes.store(n + 1, std::memory_order_relaxed);
+    } else if (b >= 0x80 && n > 0) {
+        probe_released.store(1, std::memory_order_relaxed);
+    }
+    pc_outp(0x20, 0x20);
+    pc_enable_interrupts();
+}
+
+int probe_keys()
+{
+    tmr_install();
+    tmr_open(PROBE_KEY_TIMER);
+    tmr_set_rate(PROBE_KEY_TIMER, 1000);
+    tmr_start(PROBE_KEY_TIMER);
+    const PcFarPtr old = pc_get_vector(9);
+    pc_set_vector(9, pc_handler_ptr(probe_key_handler));
+    std::fprintf(stderr, "probe: hold a key down for two seconds\n");
+    while (probe_released.load(std::memory_order_relaxed) == 0 &&
+           probe_makes.load(std::memory_order_relaxed) < PROBE_MAKES)
+        pc_release_time_slice();
+    pc_set_vector(9, old);
+    tmr_remove();
+    const int n = probe_makes.load(std::memory_order_relaxed);
+    if (n < 3) {
+        std::printf("keyboard repeat: %d make codes, too few to measure\n", n);
+        return 0;
+    }
+    std::printf("keyboard repeat: %d make codes, the first repeat after %u ms, then every %.1f ms\n", n,
+                probe_make_ms[1] - probe_make_ms[0],
+                static_cast<double>(probe_make_ms[n - 1] - probe_make_ms[1]) / (n - 2));
+    return 0;
+}
+
+int probe_run(int argc, char** argv)
+{
+    if (argc > 1 && std::strcmp(argv[1], "KEYS") == 0)
+        return probe_keys();
     probe_vbe();
     std::uint32_t ax = 0x1680;
     asm volatile("int $0x2f" : "+a"(ax) : : "memory", "cc");
