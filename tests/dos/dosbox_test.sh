@@ -2,10 +2,11 @@
 # The DOS programs on DOSBox, a PC whose VESA BIOS, DAC, timer, interrupt
 # controller and keyboard owe nothing to our emulated PC.  DOSBox runs under
 # Xvfb; xdotool types into its window as a person would, and Ctrl+F5 takes
-# its screenshots.  dosbox.map is DOSBox's default key bindings (as its
-# mapper saves them) with Ctrl and F5 bound to nothing but the mapper, so
-# that a screenshot does not also press keys in the program being tested.  What the programs write, their exit status and their screens
-# are checked against the host build's `hanframe run` for the same keys.
+# its screenshots.  What the programs write, their exit status and their
+# screens are checked against the host build's `hanframe run` for the same
+# keys.  dosbox.map is DOSBox's default key bindings (as its mapper saves
+# them) with Ctrl and F5 bound to nothing but the mapper, so that a
+# screenshot does not also press keys in the program being tested.
 #   dosbox_test.sh PLAIN_BUILD DOS_BUILD
 # HF_DOSBOX_KEEP=1 keeps the work folder (configurations, screenshots).
 set -euo pipefail
