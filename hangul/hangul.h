@@ -1,5 +1,6 @@
 // hangul.h - Hangul text: Johab codes, combination fonts, the text renderer
-// and the conversions between UTF-8 and mixed strings.
+// and the conversions between UTF-8, CP949, EUC-KR, Johab files and mixed
+// strings.
 //
 // A mixed string is a 0-terminated byte string: bytes 1-127 are ASCII
 // characters, a byte of 128 or more begins a two-byte JohabCode (johab.h),
@@ -11,6 +12,7 @@
 #include "gfx/gfx.h"
 #include "hangul/johab.h"
 #include "hangul/utf8.h"
+#include "hangul/cp949.h"
 
 /* font.cpp */
 

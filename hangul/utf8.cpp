@@ -110,5 +110,17 @@ void han_conv_describe(const HanConvResult& result, char* out, std::size_t out_s
     case HAN_CONV_NO_ROOM:
         std::snprintf(out, out_size, "output full at byte %lu", at);
         break;
+    case HAN_CONV_NO_JOHAB_CODE:
+        std::snprintf(out, out_size, "code 0x%04X at byte %lu has no Johab form", value, at);
+        break;
+    case HAN_CONV_NO_KSX1001:
+        std::snprintf(out, out_size,
+                      "Johab code 0x%04X at byte %lu is a syllable KS X 1001 lacks: no EUC-KR form",
+                      value, at);
+        break;
+    case HAN_CONV_BAD_CODE:
+        std::snprintf(out, out_size, value > 0xFF ? "invalid code 0x%04X at byte %lu" : "invalid byte 0x%02X at byte %lu",
+                      value, at);
+        break;
     }
 }

@@ -322,14 +322,23 @@ enum HanConvStatus : std::uint8_t {
     HAN_CONV_NO_UNICODE, /* a Johab code that is no syllable or jamo */
     HAN_CONV_CUT_CODE,   /* a lead byte with the terminator as its second byte */
     HAN_CONV_NO_ROOM,    /* the output buffer is full */
+    HAN_CONV_NO_JOHAB_CODE, /* a code of the input (a hanja, a symbol) with no Johab form */
+    HAN_CONV_NO_KSX1001, /* a syllable KS X 1001 does not hold: no EUC-KR form */
+    HAN_CONV_BAD_CODE,   /* bytes that no code of the input stands for */
 };
 
 struct HanConvResult {
     HanConvStatus status;
     std::size_t length; /* bytes written, without the terminating 0 */
     std::size_t offset; /* on an error: byte position of the fault in the input */
-    std::uint32_t value; /* on an error: the code point or Johab code at fault */
+    std::uint32_t value; /* on an error: the code point, Johab code or bytes at fault */
+    std::size_t marked = 0; /* characters replaced by HAN_CONV_MARK_CHAR */
 };
+
+/* Conversion flags: replace each character that has no form in the target
+ * by HAN_CONV_MARK_CHAR and count it, rather than stop there. */
+constexpr std::uint8_t HAN_CONV_FLAG_MARK = 1;
+constexpr std::uint8_t HAN_CONV_MARK_CHAR = '?';
 
 /* Converts 0-terminated UTF-8 into a 0-terminated mixed string of at most
  * out_size bytes (the UTF-8 length + 1 is always enough).  On an error out

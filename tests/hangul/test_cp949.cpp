@@ -1,0 +1,502 @@
+// test_cp949.cpp - CP949, EUC-KR and Johab files to mixed strings and back,
+// checked against glibc's iconv, and the guess of a text's code.
+#include <gtest/gtest.h>
+#include <iconv.h>
+
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "hangul/hangul.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+/* iconv with one descriptor per pair of codes, kept for the whole run. */
+struct Peer {
+    bool ok;
+    Bytes out;
+};
+
+Peer iconv_peer(const char* to, const char* from, const Bytes& in)
+{
+    static std::map<std::string, iconv_t> cds;
+    const std::string key = std::string(to) + "<" + from;
+    auto it = cds.find(key);
+    if (it == cds.end()) {
+        iconv_t cd = iconv_open(to, from);
+        EXPECT_NE(cd, reinterpret_cast<iconv_t>(-1)) << key;
+        it = cds.emplace(key, cd).first;
+    }
+    iconv(it->second, nullptr, nullptr, nullptr, nullptr);
+    Bytes out(in.size() * 4 + 16);
+    char* ip = reinterpret_cast<char*>(const_cast<std::uint8_t*>(in.data()));
+    char* op = reinterpret_cast<char*>(out.data());
+    std::size_t il = in.size(), ol = out.size();
+    const std::size_t r = iconv(it->second, &ip, &il, &op, &ol);
+    if (r == static_cast<std::size_t>(-1) || il != 0)
+        return Peer{false, {}};
+    out.resize(out.size() - ol);
+    return Peer{true, out};
+}
+
+Bytes utf8_of(char32_t c)
+{
+    if (c < 0x80)
+        return Bytes{static_cast<std::uint8_t>(c)};
+    return Bytes{static_cast<std::uint8_t>(0xE0 | (c >> 12)),
+                 static_cast<std::uint8_t>(0x80 | ((c >> 6) & 0x3F)),
+                 static_cast<std::uint8_t>(0x80 | (c & 0x3F))};
+}
+
+using Conversion = HanConvResult (*)(const std::uint8_t*, std::size_t, std::uint8_t*, std::size_t,
+                                     std::uint8_t);
+
+/* UTF-8 of a given length into a mixed string. */
+HanConvResult utf8_to_johab(const std::uint8_t* in, std::size_t in_len, std::uint8_t* out,
+                            std::size_t out_size, std::uint8_t flags)
+{
+    return han_code_to_johab(HAN_CODE_UTF8, in, in_len, out, out_size, flags);
+}
+
+/* One conversion into a vector of exactly the size the header promises. */
+struct Converted {
+    HanConvResult result;
+    Bytes out;
+};
+
+Converted convert(Conversion f, const Bytes& in, std::uint8_t flags = 0)
+{
+    Bytes out(in.size() + 1, 0xEE);
+    const HanConvResult r = f(in.data(), in.size(), out.data(), out.size(), flags);
+    out.resize(r.length);
+    return Converted{r, out};
+}
+
+std::string hex(const Bytes& b)
+{
+    std::string s;
+    char two[4];
+    for (std::uint8_t v : b) {
+        std::snprintf(two, sizeof two, "%02X", v);
+        s += two;
+    }
+    return s;
+}
+
+/* Every character with a Johab form: ASCII 1-127, the 51 jamo, the 11172
+ * syllables. */
+std::vector<char32_t> johab_characters()
+{
+    std::vector<char32_t> chars;
+    for (char32_t c = 1; c < 0x80; c++)
+        chars.push_back(c);
+    for (char32_t c = 0x3131; c <= 0x3163; c++)
+        chars.push_back(c);
+    for (char32_t c = 0xAC00; c <= 0xD7A3; c++)
+        chars.push_back(c);
+    return chars;
+}
+
+/* ---- against iconv: every character with a Johab form ---- */
+
+/* iconv's Johab bytes of a character.  glibc's JOHAB reads byte 0x5C as
+ * the won sign (KS X 1003) and refuses the backslash; the toolkit's single
+ * bytes are ASCII, so the byte of the backslash is the won sign's. */
+Peer iconv_johab(char32_t c)
+{
+    return iconv_peer("JOHAB", "UTF-8", utf8_of(c == '\\' ? 0x20A9 : c));
+}
+
+TEST(Cp949Iconv, EveryJohabCharacterEncodesAsIconvDoes)
+{
+    std::size_t ks = 0;
+    for (char32_t c : johab_characters()) {
+        const Bytes u = utf8_of(c);
+        const Peer johab = iconv_johab(c);
+        ASSERT_TRUE(johab.ok) << std::hex << static_cast<unsigned>(c);
+        /* The toolkit's Johab form is iconv's. */
+        const Converted mine = convert(utf8_to_johab, u);
+        ASSERT_EQ(mine.result.status, HAN_CONV_OK);
+        ASSERT_EQ(hex(mine.out), hex(johab.out)) << std::hex << static_cast<unsigned>(c);
+
+        const Peer cp949 = iconv_peer("CP949", "UTF-8", u);
+        ASSERT_TRUE(cp949.ok);
+        const Converted to_cp = convert(han_johab_to_cp949, johab.out);
+        ASSERT_EQ(to_cp.result.status, HAN_CONV_OK) << std::hex << static_cast<unsigned>(c);
+        ASSERT_EQ(hex(to_cp.out), hex(cp949.out)) << std::hex << static_cast<unsigned>(c);
+
+        const Peer euckr = iconv_peer("EUC-KR", "UTF-8", u);
+        const Converted to_euc = convert(han_johab_to_euckr, johab.out);
+        if (euckr.ok) {
+            ks++;
+            ASSERT_EQ(to_euc.result.status, HAN_CONV_OK) << std::hex << static_cast<unsigned>(c);
+            ASSERT_EQ(hex(to_euc.out), hex(euckr.out)) << std::hex << static_cast<unsigned>(c);
+        } else {
+            ASSERT_EQ(to_euc.result.status, HAN_CONV_NO_KSX1001) << std::hex << static_cast<unsigned>(c);
+            ASSERT_EQ(to_euc.result.offset, 0u);
+            const Converted marked = convert(han_johab_to_euckr, johab.out, HAN_CONV_FLAG_MARK);
+            ASSERT_EQ(marked.result.status, HAN_CONV_OK);
+            ASSERT_EQ(marked.result.marked, 1u);
+            ASSERT_EQ(hex(marked.out), "3F");
+        }
+    }
+    EXPECT_EQ(ks, 127u + 51u + 2350u);
+}
+
+TEST(Cp949Iconv, EveryJohabCharacterDecodesAsIconvDoes)
+{
+    for (char32_t c : johab_characters()) {
+        const Bytes u = utf8_of(c);
+        const Peer johab = iconv_johab(c);
+        const Peer cp949 = iconv_peer("CP949", "UTF-8", u);
+        ASSERT_TRUE(johab.ok && cp949.ok);
+        const Converted from_cp = convert(han_cp949_to_johab, cp949.out);
+        ASSERT_EQ(from_cp.result.status, HAN_CONV_OK) << hex(cp949.out);
+        ASSERT_EQ(hex(from_cp.out), hex(johab.out)) << hex(cp949.out);
+        const Converted imported = convert(han_johab_import, johab.out);
+        ASSERT_EQ(imported.result.status, HAN_CONV_OK) << hex(johab.out);
+        ASSERT_EQ(hex(imported.out), hex(johab.out));
+        const Peer euckr = iconv_peer("EUC-KR", "UTF-8", u);
+        if (euckr.ok) {
+            const Converted from_euc = convert(han_euckr_to_johab, euckr.out);
+            ASSERT_EQ(from_euc.result.status, HAN_CONV_OK) << hex(euckr.out);
+            ASSERT_EQ(hex(from_euc.out), hex(johab.out)) << hex(euckr.out);
+        } else {
+            /* The extension syllable's CP949 bytes are no EUC-KR code. */
+            const Converted from_euc = convert(han_euckr_to_johab, cp949.out);
+            ASSERT_EQ(from_euc.result.status, HAN_CONV_BAD_CODE) << hex(cp949.out);
+        }
+    }
+}
+
+/* ---- against iconv: every two-byte sequence with a lead byte ---- */
+
+struct SweepCase {
+    const char* name;
+    const char* iconv_name;
+    Conversion decode;
+    std::uint8_t first_lead;
+};
+
+const SweepCase sweep_cases[] = {
+    {"cp949", "CP949", han_cp949_to_johab, 0x81},
+    {"euckr", "EUC-KR", han_euckr_to_johab, 0xA1},
+};
+
+class Cp949Sweep : public testing::TestWithParam<SweepCase> {};
+
+/* Where iconv gives a syllable or a jamo, the same bytes; where it gives a
+ * hanja or a symbol, refused or marked; where it refuses the bytes, refused
+ * even when marking. */
+TEST_P(Cp949Sweep, EveryTwoByteSequenceDecodesAsIconvDoes)
+{
+    const SweepCase& c = GetParam();
+    std::size_t text = 0, no_form = 0, refused = 0;
+    for (unsigned lead = c.first_lead; lead <= 0xFE; lead++) {
+        for (unsigned trail = 0; trail <= 0xFF; trail++) {
+            const Bytes in = {static_cast<std::uint8_t>(lead), static_cast<std::uint8_t>(trail)};
+            const Peer johab = iconv_peer("JOHAB", c.iconv_name, in);
+            const Converted plain = convert(c.decode, in);
+            const Converted marked = convert(c.decode, in, HAN_CONV_FLAG_MARK);
+            const bool hangul = johab.ok && johab.out.size() == 2 && johab.out[0] >= 0x84 &&
+                                johab.out[0] <= 0xD3;
+            if (hangul) {
+                text++;
+                ASSERT_EQ(plain.result.status, HAN_CONV_OK) << hex(in);
+                ASSERT_EQ(hex(plain.out), hex(johab.out)) << hex(in);
+                continue;
+            }
+            /* A character iconv knows (it may lack a Johab form even in
+             * iconv) or bytes iconv refuses. */
+            const bool character = iconv_peer("UTF-8", c.iconv_name, in).ok;
+            if (character && in[1] >= 0x80) {
+                no_form++;
+                ASSERT_EQ(plain.result.status, HAN_CONV_NO_JOHAB_CODE) << hex(in);
+                ASSERT_EQ(plain.result.offset, 0u);
+                ASSERT_EQ(plain.result.value, static_cast<std::uint32_t>(lead << 8 | trail));
+                ASSERT_EQ(marked.result.status, HAN_CONV_OK) << hex(in);
+                ASSERT_EQ(marked.result.marked, 1u);
+                ASSERT_EQ(hex(marked.out), "3F");
+            } else if (character) {
+                /* A lead byte iconv takes alone? None does. */
+                ADD_FAILURE() << "iconv reads " << hex(in);
+            } else {
+                refused++;
+                ASSERT_NE(plain.result.status, HAN_CONV_OK) << hex(in);
+                ASSERT_NE(plain.result.status, HAN_CONV_NO_JOHAB_CODE) << hex(in);
+                ASSERT_NE(marked.result.status, HAN_CONV_OK) << hex(in);
+                ASSERT_EQ(marked.result.offset, 0u) << hex(in);
+            }
+        }
+    }
+    EXPECT_GT(text, 2350u);
+    EXPECT_GT(no_form, 4888u);
+    EXPECT_GT(refused, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, Cp949Sweep, testing::ValuesIn(sweep_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+/* Johab files: every combination code iconv reads is read to the same
+ * character; the symbols and hanja iconv writes in Johab have no Johab form
+ * in the toolkit; nothing else is read. */
+TEST(JohabImport, CombinationAreaAndSymbolsAsIconv)
+{
+    for (unsigned lead = 0x80; lead <= 0xFF; lead++) {
+        for (unsigned trail = 0; trail <= 0xFF; trail++) {
+            const Bytes in = {static_cast<std::uint8_t>(lead), static_cast<std::uint8_t>(trail)};
+            if (lead >= 0xD8)
+                continue; /* the symbol area: below, through iconv's encoder */
+            const Peer u = iconv_peer("UTF-8", "JOHAB", in);
+            const Converted mine = convert(han_johab_import, in);
+            if (u.ok) {
+                ASSERT_EQ(mine.result.status, HAN_CONV_OK) << hex(in);
+                ASSERT_EQ(hex(mine.out), hex(in));
+            } else if (mine.result.status == HAN_CONV_OK) {
+                /* The toolkit also reads a lone final written fill-fill-final
+                 * (0x8442 for ㄱ), which iconv writes as its initial. */
+                const char32_t c = han_unicode_from_johab(static_cast<JohabCode>(lead << 8 | trail));
+                ASSERT_TRUE(c >= 0x3131 && c <= 0x3163) << hex(in);
+                ASSERT_NE(han_johab_from_unicode(c), lead << 8 | trail) << hex(in);
+            } else {
+                ASSERT_EQ(mine.result.status, HAN_CONV_BAD_CODE) << hex(in);
+            }
+        }
+    }
+    /* Symbols and hanja, as iconv writes them. */
+    std::size_t symbols = 0;
+    for (unsigned row = 0xA1; row <= 0xFE; row++) {
+        for (unsigned col = 0xA1; col <= 0xFE; col++) {
+            const Bytes ks = {static_cast<std::uint8_t>(row), static_cast<std::uint8_t>(col)};
+            const Peer johab = iconv_peer("JOHAB", "EUC-KR", ks);
+            if (!johab.ok || (johab.out[0] >= 0x84 && johab.out[0] <= 0xD3))
+                continue;
+            symbols++;
+            const Converted mine = convert(han_johab_import, johab.out);
+            ASSERT_EQ(mine.result.status, HAN_CONV_NO_JOHAB_CODE) << hex(ks) << " " << hex(johab.out);
+        }
+    }
+    EXPECT_GT(symbols, 4888u);
+    /* And nothing else of that area is read. */
+    const Bytes stray[] = {{0xD8, 0x31}, {0xD9, 0x30}, {0xD9, 0x80}, {0xDF, 0x31}, {0xFA, 0xA1}, {0xDA, 0xA1}};
+    for (const Bytes& in : stray)
+        EXPECT_EQ(convert(han_johab_import, in).result.status, HAN_CONV_BAD_CODE) << hex(in);
+}
+
+/* ---- malformed and truncated input ---- */
+
+struct BadCase {
+    const char* name;
+    Conversion f;
+    Bytes in;
+    HanConvStatus status;
+    std::size_t offset;
+    std::uint32_t value;
+    std::size_t kept; /* bytes written before the fault */
+};
+
+const BadCase bad_cases[] = {
+    /* CP949 */
+    {"cp949_lead_at_end", han_cp949_to_johab, {'a', 0xB0}, HAN_CONV_CUT_CODE, 1, 0xB0, 1},
+    {"cp949_lead_at_end_after_syllable", han_cp949_to_johab, {0xC7, 0xD1, 0x81}, HAN_CONV_CUT_CODE, 2, 0x81, 2},
+    {"cp949_trail_below_range", han_cp949_to_johab, {0xB0, 0x30}, HAN_CONV_BAD_CODE, 0, 0xB030, 0},
+    {"cp949_trail_between_runs", han_cp949_to_johab, {'x', 0x81, 0x5B}, HAN_CONV_BAD_CODE, 1, 0x815B, 1},
+    {"cp949_trail_ff", han_cp949_to_johab, {0xB0, 0xFF}, HAN_CONV_BAD_CODE, 0, 0xB0FF, 0},
+    {"cp949_byte_80", han_cp949_to_johab, {0x80, 0x41}, HAN_CONV_BAD_CODE, 0, 0x80, 0},
+    {"cp949_byte_ff", han_cp949_to_johab, {'a', 'b', 0xFF}, HAN_CONV_BAD_CODE, 2, 0xFF, 2},
+    {"cp949_unassigned_symbol", han_cp949_to_johab, {0xA2, 0xFE}, HAN_CONV_BAD_CODE, 0, 0xA2FE, 0},
+    {"cp949_empty_row_13", han_cp949_to_johab, {0xAD, 0xA1}, HAN_CONV_BAD_CODE, 0, 0xADA1, 0},
+    {"cp949_user_row_41", han_cp949_to_johab, {0xC9, 0xA1}, HAN_CONV_BAD_CODE, 0, 0xC9A1, 0},
+    {"cp949_user_row_94", han_cp949_to_johab, {0xFE, 0xFE}, HAN_CONV_BAD_CODE, 0, 0xFEFE, 0},
+    {"cp949_past_last_extension", han_cp949_to_johab, {0xC6, 0x53}, HAN_CONV_BAD_CODE, 0, 0xC653, 0},
+    {"cp949_no_extension_under_c7", han_cp949_to_johab, {0xC7, 0x41}, HAN_CONV_BAD_CODE, 0, 0xC741, 0},
+    {"cp949_hanja", han_cp949_to_johab, {0xB0, 0xA1, 0xCA, 0xA1}, HAN_CONV_NO_JOHAB_CODE, 2, 0xCAA1, 2},
+    {"cp949_symbol", han_cp949_to_johab, {0xA1, 0xA1}, HAN_CONV_NO_JOHAB_CODE, 0, 0xA1A1, 0},
+    {"cp949_old_jamo", han_cp949_to_johab, {0xA4, 0xD5}, HAN_CONV_NO_JOHAB_CODE, 0, 0xA4D5, 0},
+    /* EUC-KR */
+    {"euckr_extension_syllable", han_euckr_to_johab, {0x81, 0x41}, HAN_CONV_BAD_CODE, 0, 0x81, 0},
+    {"euckr_low_trail", han_euckr_to_johab, {0xB0, 0x41}, HAN_CONV_BAD_CODE, 0, 0xB041, 0},
+    {"euckr_lead_at_end", han_euckr_to_johab, {0xB0, 0xA1, 0xB0}, HAN_CONV_CUT_CODE, 2, 0xB0, 2},
+    /* Johab files */
+    {"johab_lead_at_end", han_johab_import, {'a', 0x88}, HAN_CONV_CUT_CODE, 1, 0x88, 1},
+    {"johab_all_fill", han_johab_import, {0x84, 0x41}, HAN_CONV_BAD_CODE, 0, 0x8441, 0},
+    {"johab_initial_and_final", han_johab_import, {0x88, 0x44}, HAN_CONV_BAD_CODE, 0, 0x8844, 0},
+    {"johab_past_initials", han_johab_import, {0xD4, 0x61}, HAN_CONV_BAD_CODE, 0, 0xD461, 0},
+    {"johab_hanja", han_johab_import, {0x88, 0x61, 0xE0, 0x31}, HAN_CONV_NO_JOHAB_CODE, 2, 0xE031, 2},
+    /* Mixed strings out */
+    {"to_cp949_lead_at_end", han_johab_to_cp949, {'a', 0x88}, HAN_CONV_CUT_CODE, 1, 0x88, 1},
+    {"to_cp949_no_character", han_johab_to_cp949, {0x84, 0x41}, HAN_CONV_NO_UNICODE, 0, 0x8441, 0},
+    {"to_cp949_lead_then_0", han_johab_to_cp949, {0x88, 0x00}, HAN_CONV_CUT_CODE, 0, 0x88, 0},
+    {"to_euckr_extension", han_johab_to_euckr, {0x88, 0x61, 0x99, 0x74}, HAN_CONV_NO_KSX1001, 2, 0x9974, 2},
+};
+
+class Cp949Bad : public testing::TestWithParam<BadCase> {};
+
+TEST_P(Cp949Bad, StopAtTheFaultWithItsPlace)
+{
+    const BadCase& c = GetParam();
+    Bytes out(c.in.size() + 1, 0xEE);
+    const HanConvResult r = c.f(c.in.data(), c.in.size(), out.data(), out.size(), 0);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.offset, c.offset);
+    EXPECT_EQ(r.value, c.value);
+    EXPECT_EQ(r.length, c.kept);
+    EXPECT_EQ(out[c.kept], 0); /* what came before stays a terminated string */
+    char line[128];
+    han_conv_describe(r, line, sizeof line);
+    EXPECT_EQ(std::strchr(line, '\n'), nullptr);
+    EXPECT_STRNE(line, "ok");
+    /* Marking changes nothing for bytes that are no code. */
+    if (c.status != HAN_CONV_NO_JOHAB_CODE && c.status != HAN_CONV_NO_KSX1001) {
+        const HanConvResult m = c.f(c.in.data(), c.in.size(), out.data(), out.size(), HAN_CONV_FLAG_MARK);
+        EXPECT_EQ(m.status, c.status);
+        EXPECT_EQ(m.offset, c.offset);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, Cp949Bad, testing::ValuesIn(bad_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+/* With the flag each character without a form is one mark, counted, and
+ * the text goes on. */
+TEST(Cp949Convert, MarksAreCountedAndTheTextGoesOn)
+{
+    /* 한자 가 ★詰. */
+    const Bytes in = {0xC7, 0xD1, 0xC0, 0xDA, ' ', 0xB0, 0xA1, ' ', 0xA1, 0xDA, 0xF9, 0xFE, '.'};
+    const Converted r = convert(han_cp949_to_johab, in, HAN_CONV_FLAG_MARK);
+    ASSERT_EQ(r.result.status, HAN_CONV_OK);
+    EXPECT_EQ(r.result.marked, 2u);
+    const Converted back = convert(han_johab_to_cp949, r.out);
+    ASSERT_EQ(back.result.status, HAN_CONV_OK);
+    EXPECT_EQ(hex(back.out), "C7D1C0DA20B0A1203F3F2E");
+}
+
+TEST(Cp949Convert, MixedTextBothWays)
+{
+    /* "한글 Hangul 똠방각하 ㄱㅏ" in CP949: 똠 is an extension syllable. */
+    const Peer cp = iconv_peer("CP949", "UTF-8", [] {
+        const char* s = "한글 Hangul 똠방각하 ㄱㅏ\r\n";
+        return Bytes(s, s + std::strlen(s));
+    }());
+    ASSERT_TRUE(cp.ok);
+    const Converted mixed = convert(han_cp949_to_johab, cp.out);
+    ASSERT_EQ(mixed.result.status, HAN_CONV_OK);
+    char utf8[64];
+    Bytes terminated = mixed.out;
+    terminated.push_back(0);
+    ASSERT_EQ(han_johab_to_utf8(terminated.data(), utf8, sizeof utf8).status, HAN_CONV_OK);
+    EXPECT_STREQ(utf8, "한글 Hangul 똠방각하 ㄱㅏ\r\n");
+    const Converted back = convert(han_johab_to_cp949, mixed.out);
+    ASSERT_EQ(back.result.status, HAN_CONV_OK);
+    EXPECT_EQ(hex(back.out), hex(cp.out));
+    /* A 0 byte is text like any other. */
+    const Converted zero = convert(han_cp949_to_johab, Bytes{'a', 0, 0xB0, 0xA1});
+    ASSERT_EQ(zero.result.status, HAN_CONV_OK);
+    EXPECT_EQ(hex(zero.out), "6100" "8861");
+}
+
+/* A full output buffer ends every conversion without writing past it; run
+ * under AddressSanitizer the buffers are exactly out_size long. */
+TEST(Cp949Convert, SmallBuffersAreNeverOverrun)
+{
+    const Bytes cp949 = {'a', 0xC7, 0xD1, 0x8C, 0x63, 0xCA, 0xA1, 'z'};
+    const Bytes johab = {'a', 0xD0, 0x65, 0x99, 0x74, 'z'};
+    const Bytes euckr = {'a', 0xC7, 0xD1, 'z'};
+    const Bytes utf8 = {'a', 0xED, 0x95, 0x9C, 'z'};
+    struct Run {
+        Conversion f;
+        const Bytes* in;
+        std::uint8_t flags;
+    };
+    const Run runs[] = {
+        {han_cp949_to_johab, &cp949, HAN_CONV_FLAG_MARK}, {han_euckr_to_johab, &euckr, 0},
+        {han_johab_import, &johab, 0},                    {han_johab_to_cp949, &johab, 0},
+        {han_johab_to_euckr, &johab, HAN_CONV_FLAG_MARK}, {utf8_to_johab, &utf8, 0},
+    };
+    for (const Run& run : runs) {
+        const Converted full = convert(run.f, *run.in, run.flags);
+        for (std::size_t size = 0; size <= full.result.length + 1; size++) {
+            Bytes out(size, 0xEE);
+            const HanConvResult r = run.f(run.in->data(), run.in->size(), out.data(), size, run.flags);
+            if (size > full.result.length) {
+                EXPECT_EQ(r.status, full.result.status) << hex(*run.in) << " " << size;
+            } else {
+                EXPECT_EQ(r.status, HAN_CONV_NO_ROOM) << hex(*run.in) << " " << size;
+                if (size > 0) {
+                    EXPECT_EQ(out[r.length < size ? r.length : size - 1], 0);
+                }
+            }
+            if (r.status == HAN_CONV_NO_ROOM && size > 0) {
+                EXPECT_EQ(std::memcmp(out.data(), full.out.data(), r.length), 0);
+            }
+        }
+    }
+}
+
+/* ---- guessing the code ---- */
+
+struct GuessCase {
+    const char* name;
+    Bytes text;
+    HanCode code;
+};
+
+const GuessCase guess_cases[] = {
+    {"empty", {}, HAN_CODE_UTF8},
+    {"ascii", {'H', 'i', '\n'}, HAN_CODE_UTF8},
+    {"utf8_korean", {0xED, 0x95, 0x9C, 0xEA, 0xB8, 0x80}, HAN_CODE_UTF8},          /* 한글 */
+    {"cp949_korean", {0xC7, 0xD1, 0xB1, 0xDB}, HAN_CODE_CP949},                    /* 한글 */
+    {"johab_korean", {0xD0, 0x65, 0x8B, 0x69}, HAN_CODE_JOHAB},                    /* 한글 */
+    {"cp949_extension", {0x8C, 0x63}, HAN_CODE_CP949},                             /* 똠 */
+    /* Trail 0x7B is Johab's (final ㅌ), never CP949's: 같. */
+    {"johab_only_trail", {0x88, 0x7B}, HAN_CODE_JOHAB},
+    /* Both read one syllable: 0x8861 is 가 in Johab and 갽 in CP949. */
+    {"tie_goes_to_cp949", {0x88, 0x61}, HAN_CODE_CP949},
+    /* CP949 reads a hanja, Johab the syllable 퉤: Johab has more. */
+    {"more_syllables_in_johab", {0xCA, 0xC1}, HAN_CODE_JOHAB},
+    /* CP949 reads the syllable 갂, Johab the jamo ㄱ. */
+    {"more_syllables_in_cp949", {0x88, 0x41}, HAN_CODE_CP949},
+    /* Neither reads it all: CP949 stops at the 0x80, Johab at once. */
+    {"cp949_reads_further", {0xC7, 0xD1, 0x80}, HAN_CODE_CP949},
+    {"johab_reads_further", {0xD0, 0x65, 0xD0, 0x65, 0xFF}, HAN_CODE_JOHAB},
+    /* UTF-8 that is cut is not UTF-8. */
+    {"cut_utf8", {0xEA, 0xB0}, HAN_CODE_CP949}, /* a hanja to both, then */
+};
+
+class CodeGuess : public testing::TestWithParam<GuessCase> {};
+
+TEST_P(CodeGuess, PicksTheCodeThatReadsIt)
+{
+    const GuessCase& c = GetParam();
+    EXPECT_STREQ(han_code_name(han_code_guess(c.text.data(), c.text.size())), han_code_name(c.code));
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, CodeGuess, testing::ValuesIn(guess_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+/* A real sentence in each code, written by iconv, is guessed right. */
+TEST(CodeGuessIconv, SentencesInEachCode)
+{
+    const char* s = "다람쥐 헌 쳇바퀴에 타고파. 똠방각하와 꽹과리!\n";
+    const Bytes u(s, s + std::strlen(s));
+    const struct {
+        const char* name;
+        HanCode code;
+    } codes[] = {{"UTF-8", HAN_CODE_UTF8}, {"CP949", HAN_CODE_CP949}, {"JOHAB", HAN_CODE_JOHAB}};
+    for (const auto& c : codes) {
+        const Peer p = iconv_peer(c.name, "UTF-8", u);
+        ASSERT_TRUE(p.ok);
+        EXPECT_STREQ(han_code_name(han_code_guess(p.out.data(), p.out.size())), c.name);
+        const Converted mixed = convert([](const std::uint8_t* in, std::size_t n, std::uint8_t* out,
+                                           std::size_t size, std::uint8_t flags) {
+            return han_code_to_johab(han_code_guess(in, n), in, n, out, size, flags);
+        }, p.out);
+        EXPECT_EQ(mixed.result.status, HAN_CONV_OK) << c.name;
+        EXPECT_EQ(hex(mixed.out), hex(iconv_peer("JOHAB", "UTF-8", u).out)) << c.name;
+    }
+}
+
+} // namespace
