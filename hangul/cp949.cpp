@@ -42,7 +42,7 @@ constexpr std::uint32_t han_bits_count(std::uint32_t v)
 /* han_bits_select:
  *  the position of the k-th (from 0) 1-bit of a word that has more than k.
  */
-inline std::uint32_t han_bits_select(std::uint32_t w, std::uint32_t k)
+constexpr std::uint32_t han_bits_select(std::uint32_t w, std::uint32_t k)
 {
     std::uint32_t base = 0;
     for (;;) {
@@ -97,17 +97,50 @@ constexpr HanKsIndex han_ks_index = han_ks_index_build();
 static_assert(han_ks_index.before[HAN_KS_PAIRS] == HAN_KS_SYLLABLES,
               "the bit table holds the 2350 syllables of KS X 1001");
 
-/* han_ks_syllable_code:
- *  the Johab code of KS X 1001 syllable n (0-2349, in Unicode order).
+/* han_pair_code:
+ *  the Johab code of the syllable of pair p with final index f.
  */
-inline JohabCode han_ks_syllable_code(std::uint32_t n)
+constexpr JohabCode han_pair_code(std::uint32_t p, std::uint32_t f)
+{
+    return static_cast<JohabCode>(0x8000 | ((p / 21 + 2) << 10) | (han_medial_value[p % 21 + 1] << 5) |
+                                  han_final_value[f]);
+}
+
+/* han_ks_select:
+ *  the Johab code of KS X 1001 syllable n (0-2349, in Unicode order), found
+ *  from the index.
+ */
+constexpr JohabCode han_ks_select(std::uint32_t n)
 {
     std::uint32_t p = han_ks_index.ks_pair[n / HAN_SELECT_STEP];
     while (han_ks_index.before[p + 1] <= n)
         p++;
-    const std::uint32_t f = han_bits_select(han_ksx1001_syllables[p], n - han_ks_index.before[p]);
-    return static_cast<JohabCode>(0x8000 | ((p / 21 + 2) << 10) | (han_medial_value[p % 21 + 1] << 5) |
-                                  han_final_value[f]);
+    return han_pair_code(p, han_bits_select(han_ksx1001_syllables[p], n - han_ks_index.before[p]));
+}
+
+/* The codes of the 2350 syllables of KS X 1001 in their order, found once by
+ * the compiler with han_ks_select: the common syllables are most of a text,
+ * and reading them is then one load. */
+struct HanKsCodes {
+    JohabCode code[HAN_KS_SYLLABLES];
+};
+
+constexpr HanKsCodes han_ks_codes_build()
+{
+    HanKsCodes x = {};
+    for (std::uint32_t n = 0; n < HAN_KS_SYLLABLES; n++)
+        x.code[n] = han_ks_select(n);
+    return x;
+}
+
+constexpr HanKsCodes han_ks_codes = han_ks_codes_build();
+
+/* han_ks_syllable_code:
+ *  the Johab code of KS X 1001 syllable n (0-2349).
+ */
+inline JohabCode han_ks_syllable_code(std::uint32_t n)
+{
+    return han_ks_codes.code[n];
 }
 
 /* han_ext_syllable_code:
@@ -118,10 +151,8 @@ inline JohabCode han_ext_syllable_code(std::uint32_t m)
     std::uint32_t p = han_ks_index.ext_pair[m / HAN_SELECT_STEP];
     while ((p + 1) * 28 - han_ks_index.before[p + 1] <= m)
         p++;
-    const std::uint32_t f =
-        han_bits_select(~han_ksx1001_syllables[p] & 0x0FFFFFFF, m - (p * 28 - han_ks_index.before[p]));
-    return static_cast<JohabCode>(0x8000 | ((p / 21 + 2) << 10) | (han_medial_value[p % 21 + 1] << 5) |
-                                  han_final_value[f]);
+    return han_pair_code(
+        p, han_bits_select(~han_ksx1001_syllables[p] & 0x0FFFFFFF, m - (p * 28 - han_ks_index.before[p])));
 }
 
 /* han_ks_symbol_assigned:
@@ -248,15 +279,51 @@ HanConvResult han_conv_stop(HanConvStatus status, std::size_t offset, std::uint3
     return HanConvResult{status, length, offset, value, marked};
 }
 
-/* han_read_to_johab:
- *  the loop of every conversion into a mixed string, over a reader.
+/* han_ks_decode_run:
+ *  reads ASCII and KS X 1001 syllables (the same in CP949 and EUC-KR) from
+ *  in[*i] for as long as they come and there is room, without a branch
+ *  between the two: both bytes of a place are always written, and the
+ *  place steps by one for ASCII, by two for a syllable.  Stops before
+ *  anything else, and before the last byte.
  */
-template <typename Reader>
+inline void han_ks_decode_run(const std::uint8_t* in, std::size_t in_len, std::uint8_t* out,
+                              std::size_t out_size, std::size_t* pi, std::size_t* po)
+{
+    std::size_t i = *pi, o = *po;
+    while (i + 1 < in_len && o + 3 <= out_size) {
+        const std::uint32_t b0 = in[i], b1 = in[i + 1];
+        const std::uint32_t row = b0 - 0xB0, col = b1 - 0xA1;
+        /* Bitwise tests, so that no branch depends on which it is. */
+        const std::uint32_t syllable = (row < 25) & (col < 94);
+        const std::uint32_t ascii = b0 < 0x80;
+        if (!(ascii | syllable))
+            break;
+        const JohabCode code = han_ks_codes.code[(row * 94 + col) & (0u - syllable)];
+        out[o] = static_cast<std::uint8_t>(ascii ? b0 : code >> 8u);
+        out[o + 1] = static_cast<std::uint8_t>(code & 0xFF);
+        i += 2 - ascii;
+        o += 2 - ascii;
+    }
+    *pi = i;
+    *po = o;
+}
+
+/* han_read_to_johab:
+ *  the loop of every conversion into a mixed string, over a reader; with
+ *  KS_RUNS, runs of ASCII and common syllables are read by
+ *  han_ks_decode_run.
+ */
+template <bool KS_RUNS, typename Reader>
 HanConvResult han_read_to_johab(const std::uint8_t* in, std::size_t in_len, std::uint8_t* out,
                                 std::size_t out_size, std::uint8_t flags, Reader read)
 {
     std::size_t i = 0, o = 0, marked = 0;
     while (i < in_len) {
+        if constexpr (KS_RUNS) {
+            han_ks_decode_run(in, in_len, out, out_size, &i, &o);
+            if (i >= in_len)
+                break;
+        }
         const HanRead r = read(in, in_len, i);
         if (r.kind == HAN_READ_TEXT) {
             if (r.code < 0x80) {
@@ -288,6 +355,39 @@ HanConvResult han_read_to_johab(const std::uint8_t* in, std::size_t in_len, std:
     return HanConvResult{HAN_CONV_OK, o, 0, 0, marked};
 }
 
+/* han_ks_encode_run:
+ *  writes ASCII and the syllables KS X 1001 holds from text[*i] for as long
+ *  as they come and there is room, in the manner of han_ks_decode_run: the
+ *  syllable's rank among the KS X 1001 syllables is its place in rows
+ *  16-40.  Stops before anything else, and before the last byte.
+ */
+inline void han_ks_encode_run(const std::uint8_t* text, std::size_t text_len, std::uint8_t* out,
+                              std::size_t out_size, std::size_t* pi, std::size_t* po)
+{
+    std::size_t i = *pi, o = *po;
+    while (i + 1 < text_len && o + 3 <= out_size) {
+        const std::uint32_t b0 = text[i], b1 = text[i + 1];
+        const std::uint32_t ci = johab_initial_index[(b0 >> 2) & 0x1F];
+        const std::uint32_t vi = johab_medial_index[((b0 & 3) << 3) | (b1 >> 5)];
+        const std::uint32_t fv = b1 & 0x1F, fi = johab_final_index[fv];
+        /* Bitwise tests, so that no branch depends on which it is. */
+        const std::uint32_t ascii = b0 < 0x80;
+        const std::uint32_t whole = (1u - ascii) & (ci != 0) & (vi != 0) & ((fi != 0) | (fv == 1));
+        const std::uint32_t p = ((ci - 1) * 21 + (vi - 1)) & (0u - whole);
+        const std::uint32_t word = han_ksx1001_syllables[p];
+        if (!(ascii | (whole & (word >> fi))))
+            break;
+        const std::uint32_t rank = han_ks_index.before[p] + han_bits_count(word & ((1u << fi) - 1));
+        const std::uint32_t row = rank / 94;
+        out[o] = static_cast<std::uint8_t>(ascii ? b0 : 0xB0 + row);
+        out[o + 1] = static_cast<std::uint8_t>(0xA1 + rank - row * 94);
+        i += 2 - ascii;
+        o += 2 - ascii;
+    }
+    *pi = i;
+    *po = o;
+}
+
 /* han_johab_to_ks:
  *  the loop of the conversions out of a mixed string.
  */
@@ -296,6 +396,9 @@ HanConvResult han_johab_to_ks(const std::uint8_t* text, std::size_t text_len, st
 {
     std::size_t i = 0, o = 0, marked = 0;
     while (i < text_len) {
+        han_ks_encode_run(text, text_len, out, out_size, &i, &o);
+        if (i >= text_len)
+            break;
         const std::uint8_t b = text[i];
         if (b < 0x80) {
             if (o + 1 >= out_size)
@@ -370,7 +473,7 @@ HanConvResult han_johab_to_ks(const std::uint8_t* text, std::size_t text_len, st
 HanConvResult han_cp949_to_johab(const std::uint8_t* in, std::size_t in_len, std::uint8_t* out,
                                  std::size_t out_size, std::uint8_t flags)
 {
-    return han_read_to_johab(in, in_len, out, out_size, flags,
+    return han_read_to_johab<true>(in, in_len, out, out_size, flags,
                              [](const std::uint8_t* s, std::size_t n, std::size_t i) {
                                  return han_cp949_read(s, n, i, false);
                              });
@@ -379,7 +482,7 @@ HanConvResult han_cp949_to_johab(const std::uint8_t* in, std::size_t in_len, std
 HanConvResult han_euckr_to_johab(const std::uint8_t* in, std::size_t in_len, std::uint8_t* out,
                                  std::size_t out_size, std::uint8_t flags)
 {
-    return han_read_to_johab(in, in_len, out, out_size, flags,
+    return han_read_to_johab<true>(in, in_len, out, out_size, flags,
                              [](const std::uint8_t* s, std::size_t n, std::size_t i) {
                                  return han_cp949_read(s, n, i, true);
                              });
@@ -391,7 +494,7 @@ HanConvResult han_euckr_to_johab(const std::uint8_t* in, std::size_t in_len, std
 HanConvResult han_johab_import(const std::uint8_t* in, std::size_t in_len, std::uint8_t* out,
                                std::size_t out_size, std::uint8_t flags)
 {
-    return han_read_to_johab(in, in_len, out, out_size, flags, han_johab_read_char);
+    return han_read_to_johab<false>(in, in_len, out, out_size, flags, han_johab_read_char);
 }
 
 /* han_johab_to_cp949, han_johab_to_euckr:
@@ -532,7 +635,7 @@ HanConvResult han_code_to_johab(HanCode code, const std::uint8_t* in, std::size_
     case HAN_CODE_UTF8:
         break;
     }
-    HanConvResult r = han_read_to_johab(in, in_len, out, out_size, flags, han_utf8_read);
+    HanConvResult r = han_read_to_johab<false>(in, in_len, out, out_size, flags, han_utf8_read);
     if (r.status == HAN_CONV_NO_JOHAB_CODE)
         r.status = HAN_CONV_NO_JOHAB; /* the value is the code point */
     else if (r.status == HAN_CONV_BAD_CODE)
