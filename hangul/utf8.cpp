@@ -115,8 +115,8 @@ void han_conv_describe(const HanConvResult& result, char* out, std::size_t out_s
         break;
     case HAN_CONV_NO_KSX1001:
         std::snprintf(out, out_size,
-                      "Johab code 0x%04X at byte %lu is a syllable KS X 1001 lacks: no EUC-KR form",
-                      value, at);
+                      "the syllable at byte %lu (Johab 0x%04X) is not in KS X 1001: no EUC-KR form", at,
+                      value);
         break;
     case HAN_CONV_BAD_CODE:
         std::snprintf(out, out_size, value > 0xFF ? "invalid code 0x%04X at byte %lu" : "invalid byte 0x%02X at byte %lu",
