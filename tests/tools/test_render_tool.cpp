@@ -105,6 +105,72 @@ TEST(RenderToolFonts, DrawsWithAFaceByName)
     EXPECT_NE(tool_read_file(face), tool_read_file(plain));
 }
 
+/* A text file in each code, written by iconv: the same picture, a row of
+ * cells a line, whether the code is named or guessed. */
+TEST(RenderToolFile, DrawsEachLineOfAFileInAnyCode)
+{
+    const std::string utf8 = tool_stem() + ".txt";
+    {
+        std::FILE* f = std::fopen(utf8.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fputs("한글 파일\r\n똠방각하 ㄱㅏ\n\nend\n", f);
+        std::fclose(f);
+    }
+    han_load_fonts(HF_RUN_DIR "/HFONT.FNT", HF_RUN_DIR "/EFONT.FNT");
+    std::vector<std::uint8_t> fb(GFX_FB_SIZE, 15);
+    han_draw_string(0, 0, han_johab_text("한글 파일"), 1, 0, fb.data());
+    han_draw_string(0, 16, han_johab_text("똠방각하 ㄱㅏ"), 1, 0, fb.data());
+    han_draw_string(0, 48, han_johab_text("end"), 1, 0, fb.data());
+    for (const char* code : {"UTF-8", "CP949", "JOHAB"}) {
+        const std::string in = tool_stem() + "." + code;
+        ASSERT_EQ(tool_run_command(std::string("iconv -f UTF-8 -t ") + code + " " + utf8 + " -o " + in).status, 0);
+        for (const std::string& from : {std::string(""), std::string(" --from ") + code}) {
+            const std::string png = tool_stem() + ".png";
+            const RenderRun r = render_tool("--file " + in + from + " -o " + png);
+            ASSERT_EQ(r.status, 0) << code << from << r.err;
+            PngIndexed pic;
+            ASSERT_TRUE(png_read_indexed(png, &pic));
+            ASSERT_EQ(pic.width, 16 * 6 + 8) << code;
+            ASSERT_EQ(pic.height, 16 * 4) << code;
+            for (int y = 0; y < pic.height; y++)
+                for (int x = 0; x < pic.width; x++)
+                    ASSERT_EQ(pic.pixels[y * pic.width + x], fb[y * GFX_WIDTH + x]) << code << from << x << "," << y;
+        }
+    }
+}
+
+/* A file that is not in the code named, and a line wider than the frame:
+ * one line naming the fault. */
+TEST(RenderToolFile, FilesThatCannotBeDrawn)
+{
+    const struct {
+        const char* name;
+        std::string bytes, options, says;
+    } cases[] = {
+        {"not_in_its_code", "\xC7\xD1", "--from johab", "(read as JOHAB): invalid code 0xC7D1 at byte 0"},
+        {"hanja", "\xC7\xD1\xCA\xA1", "", "(read as CP949): code 0xCAA1 at byte 2 has no Johab form"},
+        {"line_too_wide", "ok\n" + std::string(81, 'x') + "\n", "", "line 2"},
+        {"too_many_lines", [] {
+             std::string s;
+             for (int k = 0; k < 31; k++)
+                 s += "a\n";
+             return s;
+         }(), "", "31 lines"},
+    };
+    for (const auto& c : cases) {
+        const std::string in = tool_stem() + ".txt";
+        std::FILE* f = std::fopen(in.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(c.bytes.data(), 1, c.bytes.size(), f);
+        std::fclose(f);
+        const RenderRun r = render_tool("--file " + in + " " + c.options + " -o /dev/null");
+        EXPECT_EQ(r.status, 1) << c.name;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << c.name << ": " << r.err;
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+        std::remove(in.c_str());
+    }
+}
+
 struct RenderFault {
     const char* name;
     std::string args;
@@ -135,7 +201,12 @@ INSTANTIATE_TEST_SUITE_P(
                     RenderFault{"too_wide", "'" + std::string(41, 'A') + "가가가가가가가가가가가가가가가가가가가가' -o /dev/null", "wide"},
                     RenderFault{"bad_colour", "'가' -o /dev/null --colour 256", "--colour"},
                     RenderFault{"unknown_option", "'가' -o /dev/null --bold", "--bold"},
-                    RenderFault{"no_output", "'가'", "usage"}),
+                    RenderFault{"no_output", "'가'", "usage"},
+                    RenderFault{"missing_file", "--file /no/such.txt -o /dev/null", "cannot open /no/such.txt"},
+                    RenderFault{"text_and_file", "'가' --file /dev/null -o /dev/null", "usage"},
+                    RenderFault{"from_without_file", "'가' --from cp949 -o /dev/null", "usage"},
+                    RenderFault{"unknown_code", "--file /dev/null --from ebcdic -o /dev/null", "ebcdic"},
+                    RenderFault{"empty_file", "--file /dev/null -o /dev/null", "empty"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -40,7 +40,9 @@ const IconvName iconv_names[] = {
     {"JOHAB", HAN_CODE_JOHAB},
 };
 
-bool iconv_parse_code(const char* name, HanCode* code)
+} // namespace
+
+bool hf_code_parse(const char* name, HanCode* code)
 {
     for (const IconvName& n : iconv_names)
         if (!strcasecmp(n.name, name)) {
@@ -49,6 +51,8 @@ bool iconv_parse_code(const char* name, HanCode* code)
         }
     return false;
 }
+
+namespace {
 
 /* iconv_read_all:
  *  the whole of a file, or of standard input for "-"; false when it cannot
@@ -251,10 +255,10 @@ int iconv_run(int argc, char** argv)
     HanCode from, to;
     if (!from_name || !to_name)
         return hf_fail("iconv", "usage: hanframe iconv %s", ICONV_USAGE);
-    if (!iconv_parse_code(from_name, &from))
+    if (!hf_code_parse(from_name, &from))
         return hf_fail("iconv", "conversion from '%s' is not supported (hanframe iconv -l lists the codes)",
                        from_name);
-    if (!iconv_parse_code(to_name, &to))
+    if (!hf_code_parse(to_name, &to))
         return hf_fail("iconv", "conversion to '%s' is not supported (hanframe iconv -l lists the codes)", to_name);
     if (files.empty())
         files.push_back("-");

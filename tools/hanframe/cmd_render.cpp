@@ -1,9 +1,13 @@
 // cmd_render.cpp - `hanframe render TEXT -o OUT.png`: UTF-8 text drawn with
-// the built fonts, written as a PNG of the area the text covers.
+// the built fonts, written as a PNG of the area the text covers.  With
+// --file FILE the text is a file's, one row of cells a line, in the code
+// --from names (UTF-8, CP949 or UHC, EUC-KR, JOHAB) or the one it is
+// guessed to be.
 //
 // The text is drawn at the top-left of a cleared frame buffer with
 // han_draw_string, exactly as the demo draws, in a 256-colour palette: 0-15
 // the 16 EGA colours, 16-231 a 6x6x6 colour cube, 232-255 greys.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,7 +21,8 @@
 namespace {
 
 const char* const RENDER_USAGE =
-    "TEXT -o OUT.png [--colour N] [--background N] [--outline] [--ramp] [--scale N] [--fonts FACE|DIR]";
+    "TEXT|--file FILE [--from CODE] -o OUT.png [--colour N] [--background N] [--outline] [--ramp] [--scale N]"
+    " [--fonts FACE|DIR]";
 
 /* render_palette:
  *  The palette the PNG is written with.
@@ -83,13 +88,80 @@ bool render_font_ok(const std::string& path, long size)
     return ok;
 }
 
+/* render_file_lines:
+ *  The mixed strings of a file's lines: its code guessed unless given, a
+ *  line ended by LF or CR LF, a tab made spaces to the next 8-cell stop.
+ *  Empty, with one error line printed, when the file cannot be read or
+ *  converted.
+ */
+bool render_file_lines(const char* path, const char* from_name, std::vector<std::vector<std::uint8_t>>* lines)
+{
+    std::vector<std::uint8_t> bytes;
+    std::FILE* f = std::fopen(path, "rb");
+    if (!f) {
+        hf_fail("render", "cannot open %s: %s", path, std::strerror(errno));
+        return false;
+    }
+    std::uint8_t chunk[65536];
+    std::size_t n;
+    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0)
+        bytes.insert(bytes.end(), chunk, chunk + n);
+    const bool read_ok = !std::ferror(f);
+    std::fclose(f);
+    if (!read_ok) {
+        hf_fail("render", "cannot read %s", path);
+        return false;
+    }
+    HanCode code = han_code_guess(bytes.data(), bytes.size());
+    if (from_name && !hf_code_parse(from_name, &code)) {
+        hf_fail("render", "unknown code '%s' (UTF-8, CP949, EUC-KR or JOHAB)", from_name);
+        return false;
+    }
+    std::vector<std::uint8_t> mixed(bytes.size() + 1);
+    const HanConvResult conv = han_code_to_johab(code, bytes.data(), bytes.size(), mixed.data(), mixed.size(), 0);
+    if (conv.status != HAN_CONV_OK) {
+        char why[160];
+        han_conv_describe(conv, why, sizeof why);
+        hf_fail("render", "%s (read as %s): %s", path, han_code_name(code), why);
+        return false;
+    }
+    std::vector<std::uint8_t> line;
+    std::size_t cells = 0;
+    for (std::size_t i = 0; i < conv.length; i++) {
+        const std::uint8_t b = mixed[i];
+        if (b == '\n' || (b == '\r' && i + 1 < conv.length && mixed[i + 1] == '\n')) {
+            i += b == '\r';
+            line.push_back(0);
+            lines->push_back(line);
+            line.clear();
+            cells = 0;
+        } else if (b == '\t') {
+            do {
+                line.push_back(' ');
+            } while (++cells % 8);
+        } else if (b >= 0x80) {
+            line.push_back(b);
+            line.push_back(mixed[++i]); /* a code is whole in a converted text */
+            cells += 2;
+        } else {
+            line.push_back(b);
+            cells++;
+        }
+    }
+    if (!line.empty()) {
+        line.push_back(0);
+        lines->push_back(line);
+    }
+    return true;
+}
+
 /* render_run:
  *  Reads the options, converts the text, draws it with the fonts and
  *  writes the covered area, scaled, as an indexed PNG.
  */
 int render_run(int argc, char** argv)
 {
-    const char* text = nullptr;
+    const char *text = nullptr, *file = nullptr, *from = nullptr;
     std::string out, fonts = HF_RUN_DIR;
     long colour = 1, background = 15, scale = 1;
     std::uint8_t flags = 0;
@@ -107,6 +179,10 @@ int render_run(int argc, char** argv)
         } else if (a == "--scale" && has_value) {
             if (!render_number(argv[++i], 1, 16, &scale))
                 return hf_fail("render", "--scale wants 1-16, not '%s'", argv[i]);
+        } else if (a == "--file" && has_value) {
+            file = argv[++i];
+        } else if (a == "--from" && has_value) {
+            from = argv[++i];
         } else if (a == "--fonts" && has_value) {
             if (!hf_font_folder(argv[++i], &fonts))
                 return hf_fail("render", "--fonts '%s' is neither a folder nor a face built into %s/fonts (%s)",
@@ -124,25 +200,41 @@ int render_run(int argc, char** argv)
             return hf_fail("render", "one TEXT only (quote it): '%s'", argv[i]);
         }
     }
-    if (!text || out.empty())
+    if ((!text) == (!file) || out.empty() || (from && !file))
         return hf_fail("render", "usage: hanframe render %s", RENDER_USAGE);
 
-    std::vector<std::uint8_t> mixed(std::strlen(text) + 1);
-    const HanConvResult conv = han_utf8_to_johab(text, mixed.data(), mixed.size());
-    if (conv.status != HAN_CONV_OK) {
-        char why[128];
-        han_conv_describe(conv, why, sizeof why);
-        return hf_fail("render", "%s", why);
+    std::vector<std::vector<std::uint8_t>> lines;
+    if (file) {
+        if (!render_file_lines(file, from, &lines))
+            return 1;
+    } else {
+        std::vector<std::uint8_t> mixed(std::strlen(text) + 1);
+        const HanConvResult conv = han_utf8_to_johab(text, mixed.data(), mixed.size());
+        if (conv.status != HAN_CONV_OK) {
+            char why[128];
+            han_conv_describe(conv, why, sizeof why);
+            return hf_fail("render", "%s", why);
+        }
+        lines.push_back(mixed);
     }
     int width = 0;
-    for (std::size_t i = 0; i < conv.length; i++) {
-        width += mixed[i] < 0x80 ? 8 : 16;
-        i += mixed[i] >= 0x80;
+    for (std::size_t k = 0; k < lines.size(); k++) {
+        int line_width = 0;
+        for (std::size_t i = 0; lines[k][i]; i++) {
+            line_width += lines[k][i] < 0x80 ? 8 : 16;
+            i += lines[k][i] >= 0x80;
+        }
+        if (line_width > GFX_WIDTH && file)
+            return hf_fail("render", "line %zu of %s is %d pixels wide; the frame holds %d", k + 1, file,
+                           line_width, GFX_WIDTH);
+        if (line_width > GFX_WIDTH)
+            return hf_fail("render", "the text is %d pixels wide; the frame holds %d", line_width, GFX_WIDTH);
+        width = line_width > width ? line_width : width;
     }
     if (width == 0)
         return hf_fail("render", "the text is empty: nothing to draw");
-    if (width > GFX_WIDTH)
-        return hf_fail("render", "the text is %d pixels wide; the frame holds %d", width, GFX_WIDTH);
+    if (lines.size() * 16 > static_cast<std::size_t>(GFX_HEIGHT))
+        return hf_fail("render", "%s has %zu lines; the frame holds %d", file, lines.size(), GFX_HEIGHT / 16);
 
     const std::string hfont = fonts + "/HFONT.FNT", efont = fonts + "/EFONT.FNT";
     if (!render_font_ok(hfont, HAN_HFONT_SIZE))
@@ -154,9 +246,11 @@ int render_run(int argc, char** argv)
     han_load_fonts(hfont.c_str(), efont.c_str());
 
     std::vector<std::uint8_t> fb(GFX_FB_SIZE, static_cast<std::uint8_t>(background));
-    han_draw_string(0, 0, mixed.data(), static_cast<std::uint8_t>(colour), flags, fb.data());
+    for (std::size_t k = 0; k < lines.size(); k++)
+        han_draw_string(0, static_cast<std::int16_t>(16 * k), lines[k].data(), static_cast<std::uint8_t>(colour),
+                        flags, fb.data());
 
-    const int w = width * static_cast<int>(scale), h = 16 * static_cast<int>(scale);
+    const int w = width * static_cast<int>(scale), h = 16 * static_cast<int>(lines.size() * scale);
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(w) * h);
     for (int y = 0; y < h; y++)
         for (int x = 0; x < w; x++)
@@ -170,7 +264,7 @@ int render_run(int argc, char** argv)
 }
 
 const HfCommandRegistrar render_command({"render", RENDER_USAGE,
-                                         "draw UTF-8 text with the built fonts and write it as PNG",
+                                         "draw UTF-8 text, or a text file in any of the codes, with the built fonts and write it as PNG",
                                          render_run});
 
 } // namespace
