@@ -5,14 +5,20 @@
 // script into it and writes frames as PNG.  Standard output holds the
 // program's result in UTF-8 on one line (and its Johab bytes in hex on a
 // second with --johab), nothing else.  Arguments after "--" go to the
-// program.  --fonts FACE runs it from that face's font folder, which holds
-// the face's fonts and links to the pictures.
+// program; one that names a file from here (the reader's file) is made a
+// full path first, since the program runs from another folder.  --fonts
+// FACE runs it from that face's font folder, which holds the face's fonts
+// and links to the pictures.
+#include <unistd.h>
+
+#include <climits>
 #include <cstring>
 #include <list>
 #include <string>
 #include <vector>
 
 #include "app/demo.h"
+#include "app/reader.h"
 #include "app/showcase.h"
 #include "platform/host/host.h"
 #include "platform/program.h"
@@ -24,7 +30,20 @@ namespace {
 const HfProgram* const run_programs[] = {
     &app_demo_program,
     &app_showcase_program,
+    &app_reader_program,
 };
+
+/* run_program_argument:
+ *  a program argument as the program should see it from its own folder:
+ *  a relative path to a file that exists here made full.
+ */
+std::string run_program_argument(const char* arg)
+{
+    char cwd[PATH_MAX];
+    if (arg[0] == '/' || access(arg, F_OK) != 0 || !getcwd(cwd, sizeof cwd))
+        return arg;
+    return std::string(cwd) + "/" + arg;
+}
 
 int run_run(int argc, char** argv)
 {
@@ -33,6 +52,7 @@ int run_run(int argc, char** argv)
     std::string headless = "--headless", name = "hanframe run";
     std::vector<char*> args{name.data(), headless.data(), dir_option.data(), dir.data()};
     std::list<std::string> font_dirs; /* what the --dir arguments of --fonts point at */
+    std::list<std::string> program_args; /* the program's arguments, paths made full */
     for (int i = 1; i < argc; i++) {
         bool takes_value = false;
         if (!std::strcmp(argv[i], "--fonts") && i + 1 < argc) {
@@ -48,11 +68,14 @@ int run_run(int argc, char** argv)
                 if (!std::strcmp(p->name, argv[i + 1]))
                     program = p;
             if (!program)
-                return hf_fail("run", "unknown program '%s' (demo or showcase)", argv[i + 1]);
+                return hf_fail("run", "unknown program '%s' (demo, showcase or reader)", argv[i + 1]);
             i++;
         } else if (!std::strcmp(argv[i], "--")) {
-            for (; i < argc; i++)
-                args.push_back(argv[i]);
+            args.push_back(argv[i]);
+            for (i++; i < argc; i++) {
+                program_args.push_back(run_program_argument(argv[i]));
+                args.push_back(program_args.back().data());
+            }
         } else if (host_main_is_option(argv[i], &takes_value)) {
             args.push_back(argv[i]);
             if (takes_value && i + 1 < argc)
@@ -68,11 +91,12 @@ int run_run(int argc, char** argv)
 
 const HfCommandRegistrar run_command(
     {"run",
-     "[--program demo|showcase] [--keys SCRIPT] [--hangul TEXT] [--png FILE] [--png-at N:FILE] [--johab]\n"
-     "             [--dir DIR | --fonts FACE|DIR] [-- ARGS]",
-     "run the demo (or the showcase) headless, typing a key script: US-layout characters and\n"
-     "             {Enter} {Backspace} {Right} {Shift+Space} {Shift+t} ...; prints the sentence;\n"
-     "             it runs from DIR (default the run folder), or from a face's font folder",
+     "[--program demo|showcase|reader] [--keys SCRIPT] [--hangul TEXT] [--png FILE] [--png-at N:FILE]\n"
+     "             [--johab] [--dir DIR | --fonts FACE|DIR] [-- ARGS]",
+     "run the demo (or the showcase, or the reader on the file after --) headless, typing a key\n"
+     "             script: US-layout characters and {Enter} {Backspace} {Right} {PageDown}\n"
+     "             {Shift+Space} {Shift+t} ...; prints the sentence; it runs from DIR (default\n"
+     "             the run folder), or from a face's font folder",
      run_run});
 
 } // namespace

@@ -1,0 +1,245 @@
+// The reader: its rows, and the program run headless through `hanframe run`
+// on a CP949 file that iconv wrote, its first and second pages captured.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/reader.h"
+#include "gfx/gfx.h"
+#include "hangul/hangul.h"
+#include "tests/tools/tool_run.h"
+
+namespace {
+
+/* ---- rows ---- */
+
+struct LayoutCase {
+    const char* name;
+    std::string text; /* mixed */
+    int cells;
+    std::vector<std::string> rows;
+};
+
+std::string mixed(const char* utf8)
+{
+    std::vector<std::uint8_t> out(std::string(utf8).size() + 1);
+    EXPECT_EQ(han_utf8_to_johab(utf8, out.data(), out.size()).status, HAN_CONV_OK) << utf8;
+    return std::string(reinterpret_cast<char*>(out.data()));
+}
+
+const LayoutCase layout_cases[] = {
+    {"empty", "", 8, {}},
+    {"one_line_without_end", "abc", 8, {"abc"}},
+    {"line_ends", "ab\n\ncd\n", 8, {"ab", "", "cd"}},
+    {"ascii_fills_a_row", "abcdefghij", 8, {"abcdefgh", "ij"}},
+    {"syllables_fill_a_row", mixed("가나다라마바"), 8, {mixed("가나다라"), mixed("마바")}},
+    /* Seven cells used, a syllable wants two: it starts the next row. */
+    {"syllable_never_split", mixed("abc가나다"), 8, {mixed("abc가나"), mixed("다")}},
+    {"row_of_exactly_cells", mixed("abcdefgh\n가"), 8, {"abcdefgh", mixed("가")}},
+};
+
+class ReaderLayout : public testing::TestWithParam<LayoutCase> {};
+
+TEST_P(ReaderLayout, BreaksBeforeACharacter)
+{
+    const LayoutCase& c = GetParam();
+    const auto* text = reinterpret_cast<const std::uint8_t*>(c.text.data());
+    const std::size_t n = app_reader_layout(text, c.text.size(), c.cells, nullptr, 0);
+    ASSERT_EQ(n, c.rows.size());
+    std::vector<ReaderRow> rows(n + 1, ReaderRow{0xFFFF, 0xFFFF});
+    ASSERT_EQ(app_reader_layout(text, c.text.size(), c.cells, rows.data(), n), n);
+    for (std::size_t k = 0; k < n; k++)
+        EXPECT_EQ(c.text.substr(rows[k].start, rows[k].length), c.rows[k]) << k;
+    EXPECT_EQ(rows[n].start, 0xFFFFu); /* nothing past max_rows */
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, ReaderLayout, testing::ValuesIn(layout_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+/* ---- the program, headless ---- */
+
+struct Rgb {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> pixels;
+};
+
+bool read_rgb(const std::string& path, Rgb* out)
+{
+    png_image image = {};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str()))
+        return false;
+    image.format = PNG_FORMAT_RGB;
+    out->width = static_cast<int>(image.width);
+    out->height = static_cast<int>(image.height);
+    out->pixels.resize(PNG_IMAGE_SIZE(image));
+    return png_image_finish_read(&image, nullptr, out->pixels.data(), 0, nullptr) != 0;
+}
+
+/* The pixels of a band of the picture that differ from the band's
+ * commonest colour (the paper, or the status bar): 1 for ink. */
+std::vector<std::uint8_t> ink_of(const Rgb& pic, int y0, int y1)
+{
+    std::map<std::uint32_t, int> counts;
+    auto colour = [&](int x, int y) {
+        const std::uint8_t* p = &pic.pixels[(static_cast<std::size_t>(y) * pic.width + x) * 3];
+        return static_cast<std::uint32_t>(p[0] << 16 | p[1] << 8 | p[2]);
+    };
+    for (int y = y0; y < y1; y++)
+        for (int x = 0; x < pic.width; x++)
+            counts[colour(x, y)]++;
+    std::uint32_t paper = 0;
+    int best = -1;
+    for (const auto& [c, n] : counts)
+        if (n > best)
+            paper = c, best = n;
+    std::vector<std::uint8_t> ink;
+    for (int y = y0; y < y1; y++)
+        for (int x = 0; x < pic.width; x++)
+            ink.push_back(colour(x, y) != paper);
+    return ink;
+}
+
+/* The same band of an expected frame drawn in index 1 on 0. */
+std::vector<std::uint8_t> ink_of(const std::vector<std::uint8_t>& fb, int y0, int y1)
+{
+    std::vector<std::uint8_t> ink;
+    for (int y = y0; y < y1; y++)
+        for (int x = 0; x < GFX_WIDTH; x++)
+            ink.push_back(fb[static_cast<std::size_t>(y) * GFX_WIDTH + x] != 0);
+    return ink;
+}
+
+/* A page as the reader should draw it: these rows, this status. */
+std::vector<std::uint8_t> expected_page(const std::vector<std::string>& rows, const std::string& name,
+                                        const std::string& right)
+{
+    std::vector<std::uint8_t> fb(GFX_FB_SIZE, 0);
+    for (std::size_t r = 0; r < rows.size(); r++)
+        han_draw_string(0, static_cast<std::int16_t>(16 * r), mixed(rows[r].c_str()).c_str(), 1, 0, fb.data());
+    han_draw_string(8, APP_READER_STATUS_Y, mixed(name.c_str()).c_str(), 1, 0, fb.data());
+    han_draw_string(static_cast<std::int16_t>(GFX_WIDTH - 8 - 8 * right.size()), APP_READER_STATUS_Y,
+                    right.c_str(), 1, 0, fb.data());
+    return fb;
+}
+
+void expect_page(const std::string& png, const std::vector<std::uint8_t>& fb)
+{
+    Rgb pic;
+    ASSERT_TRUE(read_rgb(png, &pic)) << png;
+    ASSERT_EQ(pic.width, 640);
+    ASSERT_EQ(pic.height, 480);
+    EXPECT_TRUE(ink_of(pic, 0, APP_READER_STATUS_Y) == ink_of(fb, 0, APP_READER_STATUS_Y)) << png << " text";
+    EXPECT_TRUE(ink_of(pic, APP_READER_STATUS_Y, 480) == ink_of(fb, APP_READER_STATUS_Y, 480))
+        << png << " status";
+}
+
+std::string write_cp949(const std::string& utf8)
+{
+    const std::string u = tool_stem() + ".utf8", cp = tool_stem() + "-책.txt";
+    std::ofstream(u, std::ios::binary) << utf8;
+    const ToolRun r = tool_run_command("iconv -f UTF-8 -t CP949 " + u + " -o '" + cp + "'");
+    EXPECT_EQ(r.status, 0) << r.err;
+    return cp;
+}
+
+/* Two pages of a CP949 file with CR LF line ends: the first ends in the
+ * middle of the numbered lines, a line of 79 cells and more wraps before
+ * the syllable that would not fit, a tab goes to cell 8. */
+TEST(ReaderProgram, PagesThroughACp949File)
+{
+    std::string wrapped = "a";
+    for (int k = 0; k < 39; k++)
+        wrapped += "한";
+    std::vector<std::string> lines = {"첫 줄: CP949 파일", wrapped + "글 끝", "\t탭"};
+    for (int k = 1; k <= 40; k++)
+        lines.push_back(std::to_string(k) + "번째 줄 똠방각하");
+    std::string text;
+    for (const std::string& l : lines)
+        text += l + "\r\n";
+    const std::string file = write_cp949(text);
+
+    /* The rows the screen should show: the long line in two. */
+    std::vector<std::string> rows = {lines[0], wrapped, "글 끝", "        탭"};
+    for (std::size_t k = 3; k < lines.size(); k++)
+        rows.push_back(lines[k]);
+    ASSERT_EQ(rows.size(), 44u);
+
+    const std::string stem = tool_stem(), first = stem + "-1.png", second = stem + "-2.png";
+    const ToolRun r = tool_run("run --program reader --keys '{PageDown}{Escape}' --png-at 1:" + first +
+                               " --png-at 2:" + second + " -- '" + file + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "");
+
+    han_load_fonts(HF_RUN_DIR "/HFONT.FNT", HF_RUN_DIR "/EFONT.FNT");
+    const std::string name = file.substr(file.rfind('/') + 1);
+    expect_page(first, expected_page(std::vector<std::string>(rows.begin(), rows.begin() + 29), name,
+                                     "CP949  page 1/2"));
+    expect_page(second,
+                expected_page(std::vector<std::string>(rows.begin() + 29, rows.end()), name, "CP949  page 2/2"));
+}
+
+/* Characters it cannot draw are marks, counted on the status row; the
+ * arrows move a row at a time. */
+TEST(ReaderProgram, MarksAndArrows)
+{
+    std::string text = "漢字 한자\n";
+    for (int k = 1; k <= 30; k++)
+        text += "줄 " + std::to_string(k) + "\n";
+    const std::string file = write_cp949(text);
+    const std::string stem = tool_stem(), moved = stem + "-moved.png";
+    const ToolRun r = tool_run("run --program reader --keys '{Down}{Down}{Up}{Escape}' --png-at 4:" + moved +
+                               " -- '" + file + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<std::string> rows;
+    for (int k = 1; k <= 29; k++)
+        rows.push_back("줄 " + std::to_string(k));
+    han_load_fonts(HF_RUN_DIR "/HFONT.FNT", HF_RUN_DIR "/EFONT.FNT");
+    expect_page(moved, expected_page(rows, file.substr(file.rfind('/') + 1), "CP949  2 shown as ?  page 1/2"));
+}
+
+struct ReaderFault {
+    const char* name;
+    const char* args;
+    const char* says;
+};
+
+const ReaderFault reader_faults[] = {
+    {"no_file_named", "", "usage: reader FILE"},
+    {"missing_file", "/no/such/file.txt", "cannot read /no/such/file.txt"},
+    {"not_a_text", "/dev/null/x", "cannot read"},
+    {"two_files", "a b", "usage"},
+};
+
+class ReaderFaults : public testing::TestWithParam<ReaderFault> {};
+
+TEST_P(ReaderFaults, OneLineAndExitStatus1)
+{
+    const ReaderFault& f = GetParam();
+    const ToolRun r = tool_run(std::string("run --program reader --keys '{Escape}' -- ") + f.args);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err.rfind("reader: ", 0), 0u) << r.err;
+    EXPECT_NE(r.err.find(f.says), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ReaderFaults, testing::ValuesIn(reader_faults),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+/* Bytes that no code reads: one line with the byte, before any screen. */
+TEST(ReaderProgram, MalformedFile)
+{
+    const std::string file = tool_stem() + ".txt";
+    std::ofstream(file, std::ios::binary) << std::string("ok\xC7\xD1\x80\xFF", 6);
+    const ToolRun r = tool_run("run --program reader --keys '{Escape}' -- " + file);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("(read as CP949): invalid byte 0x80 at byte 4"), std::string::npos) << r.err;
+}
+
+} // namespace
