@@ -17,6 +17,9 @@
 // columns, A1-FE for the even row's.
 #include "hangul/cp949.h"
 
+#include <bit>
+#include <cstring>
+
 #include "hangul/ksx1001_table.h"
 
 namespace {
@@ -279,30 +282,189 @@ HanConvResult han_conv_stop(HanConvStatus status, std::size_t offset, std::uint3
     return HanConvResult{status, length, offset, value, marked};
 }
 
-/* han_ks_decode_run:
- *  reads ASCII and KS X 1001 syllables (the same in CP949 and EUC-KR) from
- *  in[*i] for as long as they come and there is room, without a branch
- *  between the two: both bytes of a place are always written, and the
- *  place steps by one for ASCII, by two for a syllable.  Stops before
- *  anything else, and before the last byte.
+/* ---- runs of ASCII and common syllables ----
+ *
+ * Most of a Korean text is ASCII and the 2350 syllables of KS X 1001, and
+ * both keep their length and place in either direction (one byte, or two
+ * bytes for two).  So 64 bytes at a time: the two-byte codes' first bytes
+ * are found from the bytes of 128 or more alone, the block is copied, and
+ * each code is written over its place, no code waiting on the one before.
+ * A block holding anything else is done again character by character, and
+ * the next block is tried 64 bytes later.  Plain integer arithmetic, the
+ * same on every target. */
+
+constexpr std::size_t HAN_BLOCK = 64;
+
+/* han_block_leads:
+ *  bit k set when byte k of the 64 at p begins a two-byte code, byte 0
+ *  being the start of a character: the bytes of 128 or more come in runs,
+ *  and a run's codes begin at its first byte and every second one after
+ *  (a code whose second byte is below 128 ends its run).
  */
-inline void han_ks_decode_run(const std::uint8_t* in, std::size_t in_len, std::uint8_t* out,
-                              std::size_t out_size, std::size_t* pi, std::size_t* po)
+inline std::uint64_t han_block_leads(const std::uint8_t* p)
+{
+    std::uint64_t high = 0;
+    for (int w = 0; w < 8; w++) {
+        std::uint64_t v = 0;
+        for (int b = 0; b < 8; b++)
+            v |= static_cast<std::uint64_t>(p[8 * w + b]) << (8 * b);
+        /* bit 7 of byte b to bit b */
+        const std::uint64_t tops = (v >> 7) & 0x0101010101010101ull;
+        high |= ((tops * 0x0102040810204080ull) >> 56) << (8 * w);
+    }
+    constexpr std::uint64_t EVEN = 0x5555555555555555ull;
+    const std::uint64_t starts = high & ~(high << 1);
+    /* Adding a run's first bit carries through the run and clears it. */
+    const std::uint64_t even_runs = high & ~(high + (starts & EVEN));
+    return (even_runs & EVEN) | (high & ~even_runs & ~EVEN);
+}
+
+/* han_ks_decode_code:
+ *  the two-byte code at p, if it is a syllable of rows 16-40, as its Johab
+ *  code into out; 1 when it is one (out is written either way).
+ */
+inline std::uint32_t han_ks_decode_code(const std::uint8_t* p, std::uint8_t* out)
+{
+    const std::uint32_t row = p[0] - 0xB0u, col = p[1] - 0xA1u;
+    /* Bitwise tests, so that no branch depends on the text. */
+    const std::uint32_t syllable = (row < 25) & (col < 94);
+    const JohabCode code = han_ks_codes.code[(row * 94 + col) & (0u - syllable)];
+    out[0] = static_cast<std::uint8_t>(code >> 8);
+    out[1] = static_cast<std::uint8_t>(code & 0xFF);
+    return syllable;
+}
+
+/* For the way back, by the ten bits of a Johab code that name its initial
+ * and medial (the first byte's low seven, the second's top three): that
+ * pair's word of the bit table and the KS X 1001 syllables before it.
+ * Field values that are no letter have an empty word, so nothing is taken
+ * from them.  And the final index of the low five bits, 31 (a bit no word
+ * has) for a value that is unassigned. */
+struct HanPairRank {
+    std::uint32_t word;
+    std::uint32_t before;
+};
+
+struct HanJohabIndex {
+    HanPairRank pair[1024];
+    std::uint8_t final_of[32];
+};
+
+constexpr HanJohabIndex han_johab_index_build()
+{
+    HanJohabIndex x = {};
+    for (std::uint32_t k = 0; k < 1024; k++) {
+        const std::uint32_t ci = johab_initial_index[(k >> 5) & 0x1F], vi = johab_medial_index[k & 0x1F];
+        if (ci && vi) {
+            const std::uint32_t p = (ci - 1) * 21 + (vi - 1);
+            x.pair[k] = HanPairRank{han_ksx1001_syllables[p], han_ks_index.before[p]};
+        }
+    }
+    for (std::uint32_t fv = 0; fv < 32; fv++)
+        x.final_of[fv] = static_cast<std::uint8_t>(johab_final_index[fv] || fv == 1 ? johab_final_index[fv] : 31);
+    return x;
+}
+
+constexpr HanJohabIndex han_johab_index = han_johab_index_build();
+
+/* han_ks_encode_code:
+ *  the Johab code at p, if it is a syllable KS X 1001 holds, in CP949 into
+ *  out (its rank among them is its place in rows 16-40); 1 when it is one.
+ */
+inline std::uint32_t han_ks_encode_code(const std::uint8_t* p, std::uint8_t* out)
+{
+    const std::uint32_t b0 = p[0], b1 = p[1];
+    const HanPairRank pr = han_johab_index.pair[((b0 & 0x7F) << 3) | (b1 >> 5)];
+    const std::uint32_t f = han_johab_index.final_of[b1 & 0x1F];
+    const std::uint32_t rank = pr.before + han_bits_count(pr.word & ((1u << f) - 1));
+    const std::uint32_t row = rank / 94;
+    out[0] = static_cast<std::uint8_t>(0xB0 + row);
+    out[1] = static_cast<std::uint8_t>(0xA1 + rank - row * 94);
+    return ((pr.word >> f) & 1) & (b0 >> 7);
+}
+
+/* han_ks_char:
+ *  one character at p through a code step: ASCII copied, else the code;
+ *  both bytes of out always written.  The length, 1 or 2; 0 when it is
+ *  neither ASCII nor a code the step takes.
+ */
+template <typename Code>
+inline std::uint32_t han_ks_char(const std::uint8_t* p, std::uint8_t* out, Code code)
+{
+    const std::uint32_t b0 = p[0];
+    const std::uint32_t ascii = b0 < 0x80;
+    std::uint8_t two[2];
+    const std::uint32_t taken = code(p, two);
+    out[0] = ascii ? static_cast<std::uint8_t>(b0) : two[0];
+    out[1] = two[1];
+    return (ascii | taken) ? 2 - ascii : 0;
+}
+
+/* han_ks_block:
+ *  64 bytes at in (a character starting at byte 0) into out, each two-byte
+ *  code through code: true, and *advance (63 when a code begins at byte
+ *  63, so that the next block starts with it), when code takes them all.
+ */
+template <typename Code>
+inline bool han_ks_block(const std::uint8_t* in, std::uint8_t* out, std::size_t* advance, Code code)
+{
+    std::uint64_t leads = han_block_leads(in);
+    std::size_t limit = HAN_BLOCK;
+    if (leads >> 63) {
+        leads &= ~(1ull << 63);
+        limit = HAN_BLOCK - 1;
+    }
+    /* The block is made in a buffer of its own and written out whole (all
+     * 64 bytes: a code at byte 63 is written again by the next block), so
+     * no read of the input waits on a write of the output. */
+    std::uint8_t block[HAN_BLOCK + 1];
+    std::memcpy(block, in, HAN_BLOCK);
+    std::uint32_t taken = 1;
+    for (std::uint64_t m = leads; m; m &= m - 1) {
+        const unsigned k = static_cast<unsigned>(std::countr_zero(m));
+        taken &= code(in + k, block + k);
+    }
+    std::memcpy(out, block, HAN_BLOCK);
+    *advance = limit;
+    return taken;
+}
+
+/* han_ks_runs:
+ *  converts from in[*i] into out[*o] for as long as the characters are
+ *  ASCII or codes that code takes and there is room: by blocks from
+ *  *next_block on, else one character at a time.  Stops before any other
+ *  character, and before the last byte.
+ */
+template <typename Code>
+inline void han_ks_runs(const std::uint8_t* in, std::size_t in_len, std::uint8_t* out, std::size_t out_size,
+                        std::size_t* pi, std::size_t* po, std::size_t* next_block, Code code)
 {
     std::size_t i = *pi, o = *po;
-    while (i + 1 < in_len && o + 3 <= out_size) {
-        const std::uint32_t b0 = in[i], b1 = in[i + 1];
-        const std::uint32_t row = b0 - 0xB0, col = b1 - 0xA1;
-        /* Bitwise tests, so that no branch depends on which it is. */
-        const std::uint32_t syllable = (row < 25) & (col < 94);
-        const std::uint32_t ascii = b0 < 0x80;
-        if (!(ascii | syllable))
+    for (;;) {
+        const bool blocks = i >= *next_block;
+        while (i + HAN_BLOCK + 1 <= in_len && o + HAN_BLOCK + 1 <= out_size && i >= *next_block) {
+            std::size_t advance = 0;
+            if (!han_ks_block(in + i, out + o, &advance, code)) {
+                *next_block = i + HAN_BLOCK;
+                break;
+            }
+            i += advance;
+            o += advance;
+        }
+        bool stopped = false;
+        while (i + 1 < in_len && o + 3 <= out_size) {
+            if (i >= *next_block && i + HAN_BLOCK + 1 <= in_len && o + HAN_BLOCK + 1 <= out_size)
+                break;
+            const std::uint32_t n = han_ks_char(in + i, out + o, code);
+            if (n == 0) {
+                stopped = true;
+                break;
+            }
+            i += n;
+            o += n;
+        }
+        if (stopped || !(i + 1 < in_len && o + 3 <= out_size) || (!blocks && i < *next_block))
             break;
-        const JohabCode code = han_ks_codes.code[(row * 94 + col) & (0u - syllable)];
-        out[o] = static_cast<std::uint8_t>(ascii ? b0 : code >> 8u);
-        out[o + 1] = static_cast<std::uint8_t>(code & 0xFF);
-        i += 2 - ascii;
-        o += 2 - ascii;
     }
     *pi = i;
     *po = o;
@@ -310,17 +472,16 @@ inline void han_ks_decode_run(const std::uint8_t* in, std::size_t in_len, std::u
 
 /* han_read_to_johab:
  *  the loop of every conversion into a mixed string, over a reader; with
- *  KS_RUNS, runs of ASCII and common syllables are read by
- *  han_ks_decode_run.
+ *  KS_RUNS, runs of ASCII and common syllables are read by han_ks_runs.
  */
 template <bool KS_RUNS, typename Reader>
 HanConvResult han_read_to_johab(const std::uint8_t* in, std::size_t in_len, std::uint8_t* out,
                                 std::size_t out_size, std::uint8_t flags, Reader read)
 {
-    std::size_t i = 0, o = 0, marked = 0;
+    std::size_t i = 0, o = 0, marked = 0, next_block = 0;
     while (i < in_len) {
         if constexpr (KS_RUNS) {
-            han_ks_decode_run(in, in_len, out, out_size, &i, &o);
+            han_ks_runs(in, in_len, out, out_size, &i, &o, &next_block, han_ks_decode_code);
             if (i >= in_len)
                 break;
         }
@@ -355,48 +516,15 @@ HanConvResult han_read_to_johab(const std::uint8_t* in, std::size_t in_len, std:
     return HanConvResult{HAN_CONV_OK, o, 0, 0, marked};
 }
 
-/* han_ks_encode_run:
- *  writes ASCII and the syllables KS X 1001 holds from text[*i] for as long
- *  as they come and there is room, in the manner of han_ks_decode_run: the
- *  syllable's rank among the KS X 1001 syllables is its place in rows
- *  16-40.  Stops before anything else, and before the last byte.
- */
-inline void han_ks_encode_run(const std::uint8_t* text, std::size_t text_len, std::uint8_t* out,
-                              std::size_t out_size, std::size_t* pi, std::size_t* po)
-{
-    std::size_t i = *pi, o = *po;
-    while (i + 1 < text_len && o + 3 <= out_size) {
-        const std::uint32_t b0 = text[i], b1 = text[i + 1];
-        const std::uint32_t ci = johab_initial_index[(b0 >> 2) & 0x1F];
-        const std::uint32_t vi = johab_medial_index[((b0 & 3) << 3) | (b1 >> 5)];
-        const std::uint32_t fv = b1 & 0x1F, fi = johab_final_index[fv];
-        /* Bitwise tests, so that no branch depends on which it is. */
-        const std::uint32_t ascii = b0 < 0x80;
-        const std::uint32_t whole = (1u - ascii) & (ci != 0) & (vi != 0) & ((fi != 0) | (fv == 1));
-        const std::uint32_t p = ((ci - 1) * 21 + (vi - 1)) & (0u - whole);
-        const std::uint32_t word = han_ksx1001_syllables[p];
-        if (!(ascii | (whole & (word >> fi))))
-            break;
-        const std::uint32_t rank = han_ks_index.before[p] + han_bits_count(word & ((1u << fi) - 1));
-        const std::uint32_t row = rank / 94;
-        out[o] = static_cast<std::uint8_t>(ascii ? b0 : 0xB0 + row);
-        out[o + 1] = static_cast<std::uint8_t>(0xA1 + rank - row * 94);
-        i += 2 - ascii;
-        o += 2 - ascii;
-    }
-    *pi = i;
-    *po = o;
-}
-
 /* han_johab_to_ks:
  *  the loop of the conversions out of a mixed string.
  */
 HanConvResult han_johab_to_ks(const std::uint8_t* text, std::size_t text_len, std::uint8_t* out,
                               std::size_t out_size, std::uint8_t flags, bool ks_only)
 {
-    std::size_t i = 0, o = 0, marked = 0;
+    std::size_t i = 0, o = 0, marked = 0, next_block = 0;
     while (i < text_len) {
-        han_ks_encode_run(text, text_len, out, out_size, &i, &o);
+        han_ks_runs(text, text_len, out, out_size, &i, &o, &next_block, han_ks_encode_code);
         if (i >= text_len)
             break;
         const std::uint8_t b = text[i];

@@ -398,6 +398,74 @@ TEST(Cp949Convert, MixedTextBothWays)
     EXPECT_EQ(hex(zero.out), "6100" "8861");
 }
 
+/* Long texts go 64 bytes at a time where they can: a text of every kind
+ * of character in a fixed random order, as iconv converts it, both ways;
+ * and a fault placed at every byte of a long run of common syllables is
+ * found there, whichever way the run was being read. */
+TEST(Cp949Convert, LongTextsAsIconv)
+{
+    std::uint32_t seed = 7;
+    auto next = [&seed](std::uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % n;
+    };
+    Bytes utf8;
+    for (int k = 0; k < 20000; k++) {
+        const std::uint32_t kind = next(10);
+        char32_t c;
+        if (kind < 2)
+            c = " \n.,abcXYZ09"[next(13)];
+        else if (kind < 3)
+            c = 0x3131 + next(51);
+        else if (kind < 8)
+            c = 0xAC00 + next(11172);
+        else
+            c = 0xAC00 + next(3) * 28; /* runs of 가 개 갸, all in KS X 1001 */
+        const Bytes one = utf8_of(c);
+        utf8.insert(utf8.end(), one.begin(), one.end());
+    }
+    const Peer cp = iconv_peer("CP949", "UTF-8", utf8), johab = iconv_peer("JOHAB", "UTF-8", utf8);
+    ASSERT_TRUE(cp.ok && johab.ok);
+    const Converted decoded = convert(han_cp949_to_johab, cp.out);
+    ASSERT_EQ(decoded.result.status, HAN_CONV_OK);
+    EXPECT_TRUE(decoded.out == johab.out);
+    const Converted encoded = convert(han_johab_to_cp949, johab.out);
+    ASSERT_EQ(encoded.result.status, HAN_CONV_OK);
+    EXPECT_TRUE(encoded.out == cp.out);
+
+    /* 300 common syllables and a space every so often, then a fault. */
+    Bytes run;
+    for (int k = 0; k < 300; k++) {
+        run.push_back(static_cast<std::uint8_t>(0xB0 + next(25)));
+        run.push_back(static_cast<std::uint8_t>(0xA1 + next(94)));
+        if (next(7) == 0)
+            run.push_back(' ');
+    }
+    const Converted run_johab = convert(han_cp949_to_johab, run);
+    ASSERT_EQ(run_johab.result.status, HAN_CONV_OK);
+    std::vector<std::size_t> starts;
+    for (std::size_t i = 0; i < run.size(); i += run[i] >= 0x80 ? 2 : 1)
+        starts.push_back(i);
+    for (std::size_t at : starts) {
+        Bytes bad = run;
+        bad.insert(bad.begin() + static_cast<std::ptrdiff_t>(at), 0x80);
+        const Converted r = convert(han_cp949_to_johab, bad);
+        ASSERT_EQ(r.result.status, HAN_CONV_BAD_CODE) << at;
+        ASSERT_EQ(r.result.offset, at);
+        ASSERT_TRUE(std::equal(r.out.begin(), r.out.end(), run_johab.out.begin())) << at;
+        ASSERT_EQ(r.out.size(), at);
+        /* The way back meets an extension syllable (똠) there. */
+        Bytes back_bad = run_johab.out;
+        back_bad.insert(back_bad.begin() + static_cast<std::ptrdiff_t>(at), {0x99, 0x74});
+        const Converted e = convert(han_johab_to_euckr, back_bad);
+        ASSERT_EQ(e.result.status, HAN_CONV_NO_KSX1001) << at;
+        ASSERT_EQ(e.result.offset, at);
+        ASSERT_TRUE(std::equal(e.out.begin(), e.out.end(), run.begin())) << at;
+        const Converted m = convert(han_johab_to_cp949, back_bad);
+        ASSERT_EQ(m.result.status, HAN_CONV_OK) << at;
+    }
+}
+
 /* A full output buffer ends every conversion without writing past it; run
  * under AddressSanitizer the buffers are exactly out_size long. */
 TEST(Cp949Convert, SmallBuffersAreNeverOverrun)
