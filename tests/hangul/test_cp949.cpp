@@ -20,9 +20,19 @@ struct Peer {
     Bytes out;
 };
 
+struct PeerDescriptors {
+    std::map<std::string, iconv_t> cds;
+    ~PeerDescriptors()
+    {
+        for (auto& [key, cd] : cds)
+            iconv_close(cd);
+    }
+};
+
 Peer iconv_peer(const char* to, const char* from, const Bytes& in)
 {
-    static std::map<std::string, iconv_t> cds;
+    static PeerDescriptors peers;
+    std::map<std::string, iconv_t>& cds = peers.cds;
     const std::string key = std::string(to) + "<" + from;
     auto it = cds.find(key);
     if (it == cds.end()) {
