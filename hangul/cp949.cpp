@@ -380,7 +380,7 @@ inline std::uint32_t han_ks_encode_code(const std::uint8_t* p, std::uint8_t* out
     const std::uint32_t row = rank / 94;
     out[0] = static_cast<std::uint8_t>(0xB0 + row);
     out[1] = static_cast<std::uint8_t>(0xA1 + rank - row * 94);
-    return ((pr.word >> f) & 1) & (b0 >> 7);
+    return (pr.word >> f) & 1;
 }
 
 /* han_ks_char:
