@@ -336,18 +336,20 @@ inline std::uint32_t han_ks_decode_code(const std::uint8_t* p, std::uint8_t* out
 
 /* For the way back, by the ten bits of a Johab code that name its initial
  * and medial (the first byte's low seven, the second's top three): that
- * pair's word of the bit table and the KS X 1001 syllables before it.
- * Field values that are no letter have an empty word, so nothing is taken
- * from them.  And the final index of the low five bits, 31 (a bit no word
- * has) for a value that is unassigned. */
+ * pair's word of the bit table, and the KS X 1001 syllables before each
+ * eight of its finals (the rank index at byte steps).  Field values that
+ * are no letter have an empty word, so nothing is taken from them.  And
+ * for the low five bits the final index, 31 (a bit no word has) for a
+ * value that is unassigned; and the 1-bits of every byte. */
 struct HanPairRank {
     std::uint32_t word;
-    std::uint32_t before;
+    std::uint16_t before[4];
 };
 
 struct HanJohabIndex {
     HanPairRank pair[1024];
     std::uint8_t final_of[32];
+    std::uint8_t byte_count[256];
 };
 
 constexpr HanJohabIndex han_johab_index_build()
@@ -356,12 +358,17 @@ constexpr HanJohabIndex han_johab_index_build()
     for (std::uint32_t k = 0; k < 1024; k++) {
         const std::uint32_t ci = johab_initial_index[(k >> 5) & 0x1F], vi = johab_medial_index[k & 0x1F];
         if (ci && vi) {
-            const std::uint32_t p = (ci - 1) * 21 + (vi - 1);
-            x.pair[k] = HanPairRank{han_ksx1001_syllables[p], han_ks_index.before[p]};
+            const std::uint32_t p = (ci - 1) * 21 + (vi - 1), word = han_ksx1001_syllables[p];
+            x.pair[k].word = word;
+            for (std::uint32_t q = 0; q < 4; q++)
+                x.pair[k].before[q] =
+                    static_cast<std::uint16_t>(han_ks_index.before[p] + han_bits_count(word & ((1u << (8 * q)) - 1)));
         }
     }
     for (std::uint32_t fv = 0; fv < 32; fv++)
         x.final_of[fv] = static_cast<std::uint8_t>(johab_final_index[fv] || fv == 1 ? johab_final_index[fv] : 31);
+    for (std::uint32_t b = 0; b < 256; b++)
+        x.byte_count[b] = static_cast<std::uint8_t>(han_bits_count(b));
     return x;
 }
 
@@ -374,13 +381,15 @@ constexpr HanJohabIndex han_johab_index = han_johab_index_build();
 inline std::uint32_t han_ks_encode_code(const std::uint8_t* p, std::uint8_t* out)
 {
     const std::uint32_t b0 = p[0], b1 = p[1];
-    const HanPairRank pr = han_johab_index.pair[((b0 & 0x7F) << 3) | (b1 >> 5)];
+    const HanPairRank& pr = han_johab_index.pair[((b0 & 0x7F) << 3) | (b1 >> 5)];
     const std::uint32_t f = han_johab_index.final_of[b1 & 0x1F];
-    const std::uint32_t rank = pr.before + han_bits_count(pr.word & ((1u << f) - 1));
+    const std::uint32_t word = pr.word;
+    const std::uint32_t rank =
+        pr.before[(f >> 3) & 3] + han_johab_index.byte_count[(word >> (f & 24)) & ((1u << (f & 7)) - 1)];
     const std::uint32_t row = rank / 94;
     out[0] = static_cast<std::uint8_t>(0xB0 + row);
     out[1] = static_cast<std::uint8_t>(0xA1 + rank - row * 94);
-    return (pr.word >> f) & 1;
+    return (word >> f) & 1;
 }
 
 /* han_ks_char:
