@@ -185,7 +185,8 @@ TEST(ReaderProgram, PagesThroughACp949File)
 }
 
 /* Characters it cannot draw are marks, counted on the status row; the
- * arrows move a row at a time. */
+ * arrows move a row at a time.  The file is named from the folder it is in,
+ * though the program runs from the run folder. */
 TEST(ReaderProgram, MarksAndArrows)
 {
     std::string text = "漢字 한자\n";
@@ -193,8 +194,10 @@ TEST(ReaderProgram, MarksAndArrows)
         text += "줄 " + std::to_string(k) + "\n";
     const std::string file = write_cp949(text);
     const std::string stem = tool_stem(), moved = stem + "-moved.png";
-    const ToolRun r = tool_run("run --program reader --keys '{Down}{Down}{Up}{Escape}' --png-at 4:" + moved +
-                               " -- '" + file + "'");
+    const std::size_t slash = file.rfind('/');
+    const ToolRun r = tool_run_command("cd '" + file.substr(0, slash) + "' && " HF_BINARY_DIR "/tools/hanframe " +
+                                       "run --program reader --keys '{Down}{Down}{Up}{Escape}' --png-at 4:" + moved +
+                                       " -- '" + file.substr(slash + 1) + "'");
     ASSERT_EQ(r.status, 0) << r.err;
     std::vector<std::string> rows;
     for (int k = 1; k <= 29; k++)
