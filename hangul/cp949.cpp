@@ -122,17 +122,20 @@ constexpr JohabCode han_ks_select(std::uint32_t n)
 }
 
 /* The codes of the 2350 syllables of KS X 1001 in their order, found once by
- * the compiler with han_ks_select: the common syllables are most of a text,
- * and reading them is then one load. */
+ * the compiler with han_ks_select, each as its two bytes in string order:
+ * the common syllables are most of a text, and reading one is then a copy. */
 struct HanKsCodes {
-    JohabCode code[HAN_KS_SYLLABLES];
+    std::uint8_t bytes[HAN_KS_SYLLABLES][2];
 };
 
 constexpr HanKsCodes han_ks_codes_build()
 {
     HanKsCodes x = {};
-    for (std::uint32_t n = 0; n < HAN_KS_SYLLABLES; n++)
-        x.code[n] = han_ks_select(n);
+    for (std::uint32_t n = 0; n < HAN_KS_SYLLABLES; n++) {
+        const JohabCode code = han_ks_select(n);
+        x.bytes[n][0] = static_cast<std::uint8_t>(code >> 8);
+        x.bytes[n][1] = static_cast<std::uint8_t>(code & 0xFF);
+    }
     return x;
 }
 
@@ -143,7 +146,7 @@ constexpr HanKsCodes han_ks_codes = han_ks_codes_build();
  */
 inline JohabCode han_ks_syllable_code(std::uint32_t n)
 {
-    return han_ks_codes.code[n];
+    return static_cast<JohabCode>(han_ks_codes.bytes[n][0] << 8 | han_ks_codes.bytes[n][1]);
 }
 
 /* han_ext_syllable_code:
@@ -328,9 +331,7 @@ inline std::uint32_t han_ks_decode_code(const std::uint8_t* p, std::uint8_t* out
     const std::uint32_t row = p[0] - 0xB0u, col = p[1] - 0xA1u;
     /* Bitwise tests, so that no branch depends on the text. */
     const std::uint32_t syllable = (row < 25) & (col < 94);
-    const JohabCode code = han_ks_codes.code[(row * 94 + col) & (0u - syllable)];
-    out[0] = static_cast<std::uint8_t>(code >> 8);
-    out[1] = static_cast<std::uint8_t>(code & 0xFF);
+    std::memcpy(out, han_ks_codes.bytes[(row * 94 + col) & (0u - syllable)], 2);
     return syllable;
 }
 
