@@ -339,17 +339,26 @@ inline std::uint32_t han_ks_decode_code(const std::uint8_t* p, std::uint8_t* out
  * and medial (the first byte's low seven, the second's top three): that
  * pair's word of the bit table, and the KS X 1001 syllables before each
  * eight of its finals (the rank index at byte steps).  Field values that
- * are no letter have an empty word, so nothing is taken from them.  And
- * for the low five bits the final index, 31 (a bit no word has) for a
- * value that is unassigned; and the 1-bits of every byte. */
+ * are no letter have an empty word, so nothing is taken from them.  Then
+ * the step of each final field value, and the 1-bits of every byte. */
 struct HanPairRank {
     std::uint32_t word;
     std::uint16_t before[4];
 };
 
+/* What a final field value asks of its pair's word: which rank base, the
+ * byte of the word and the bits of it below the final, and the final's own
+ * bit (0 for an unassigned value, so that nothing is taken). */
+struct HanFinalStep {
+    std::uint8_t base;
+    std::uint8_t shift;
+    std::uint8_t below;
+    std::uint32_t bit;
+};
+
 struct HanJohabIndex {
     HanPairRank pair[1024];
-    std::uint8_t final_of[32];
+    HanFinalStep final_of[32];
     std::uint8_t byte_count[256];
 };
 
@@ -366,8 +375,13 @@ constexpr HanJohabIndex han_johab_index_build()
                     static_cast<std::uint16_t>(han_ks_index.before[p] + han_bits_count(word & ((1u << (8 * q)) - 1)));
         }
     }
-    for (std::uint32_t fv = 0; fv < 32; fv++)
-        x.final_of[fv] = static_cast<std::uint8_t>(johab_final_index[fv] || fv == 1 ? johab_final_index[fv] : 31);
+    for (std::uint32_t fv = 0; fv < 32; fv++) {
+        if (!(johab_final_index[fv] || fv == 1))
+            continue;
+        const std::uint32_t f = johab_final_index[fv];
+        x.final_of[fv] = HanFinalStep{static_cast<std::uint8_t>(f >> 3), static_cast<std::uint8_t>(f & 24),
+                                      static_cast<std::uint8_t>((1u << (f & 7)) - 1), 1u << f};
+    }
     for (std::uint32_t b = 0; b < 256; b++)
         x.byte_count[b] = static_cast<std::uint8_t>(han_bits_count(b));
     return x;
@@ -383,14 +397,13 @@ inline std::uint32_t han_ks_encode_code(const std::uint8_t* p, std::uint8_t* out
 {
     const std::uint32_t b0 = p[0], b1 = p[1];
     const HanPairRank& pr = han_johab_index.pair[((b0 & 0x7F) << 3) | (b1 >> 5)];
-    const std::uint32_t f = han_johab_index.final_of[b1 & 0x1F];
+    const HanFinalStep& fs = han_johab_index.final_of[b1 & 0x1F];
     const std::uint32_t word = pr.word;
-    const std::uint32_t rank =
-        pr.before[(f >> 3) & 3] + han_johab_index.byte_count[(word >> (f & 24)) & ((1u << (f & 7)) - 1)];
+    const std::uint32_t rank = pr.before[fs.base] + han_johab_index.byte_count[(word >> fs.shift) & fs.below];
     const std::uint32_t row = rank / 94;
     out[0] = static_cast<std::uint8_t>(0xB0 + row);
     out[1] = static_cast<std::uint8_t>(0xA1 + rank - row * 94);
-    return (word >> f) & 1;
+    return (word & fs.bit) != 0;
 }
 
 /* han_ks_char:
