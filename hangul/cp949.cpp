@@ -322,16 +322,36 @@ inline std::uint64_t han_block_leads(const std::uint8_t* p)
     return (even_runs & EVEN) | (high & ~even_runs & ~EVEN);
 }
 
+/* For reading rows 16-40: a lead byte's first syllable (row - 16) * 94 and
+ * a trail byte's column - 1, each 0x4000 where the byte is not one, so that
+ * their sum is a syllable's number only when both are. */
+struct HanKsPlaces {
+    std::uint16_t lead[256];
+    std::uint16_t trail[256];
+};
+
+constexpr HanKsPlaces han_ks_places_build()
+{
+    HanKsPlaces x = {};
+    for (std::uint32_t b = 0; b < 256; b++) {
+        x.lead[b] = static_cast<std::uint16_t>(b >= 0xB0 && b <= 0xC8 ? (b - 0xB0) * 94 : 0x4000);
+        x.trail[b] = static_cast<std::uint16_t>(b >= 0xA1 && b <= 0xFE ? b - 0xA1 : 0x4000);
+    }
+    return x;
+}
+
+constexpr HanKsPlaces han_ks_places = han_ks_places_build();
+
 /* han_ks_decode_code:
  *  the two-byte code at p, if it is a syllable of rows 16-40, as its Johab
  *  code into out; 1 when it is one (out is written either way).
  */
 inline std::uint32_t han_ks_decode_code(const std::uint8_t* p, std::uint8_t* out)
 {
-    const std::uint32_t row = p[0] - 0xB0u, col = p[1] - 0xA1u;
-    /* Bitwise tests, so that no branch depends on the text. */
-    const std::uint32_t syllable = (row < 25) & (col < 94);
-    std::memcpy(out, han_ks_codes.bytes[(row * 94 + col) & (0u - syllable)], 2);
+    const std::uint32_t n = han_ks_places.lead[p[0]] + han_ks_places.trail[p[1]];
+    /* A comparison, not a branch: nothing here depends on the text. */
+    const std::uint32_t syllable = n < HAN_KS_SYLLABLES;
+    std::memcpy(out, han_ks_codes.bytes[n & (0u - syllable)], 2);
     return syllable;
 }
 
