@@ -380,6 +380,7 @@ struct HanJohabIndex {
     HanPairRank pair[1024];
     HanFinalStep final_of[32];
     std::uint8_t byte_count[256];
+    std::uint8_t place[HAN_KS_SYLLABLES][2]; /* rank to its bytes in rows 16-40 */
 };
 
 constexpr HanJohabIndex han_johab_index_build()
@@ -404,6 +405,10 @@ constexpr HanJohabIndex han_johab_index_build()
     }
     for (std::uint32_t b = 0; b < 256; b++)
         x.byte_count[b] = static_cast<std::uint8_t>(han_bits_count(b));
+    for (std::uint32_t r = 0; r < HAN_KS_SYLLABLES; r++) {
+        x.place[r][0] = static_cast<std::uint8_t>(0xB0 + r / 94);
+        x.place[r][1] = static_cast<std::uint8_t>(0xA1 + r % 94);
+    }
     return x;
 }
 
@@ -420,10 +425,9 @@ inline std::uint32_t han_ks_encode_code(const std::uint8_t* p, std::uint8_t* out
     const HanFinalStep& fs = han_johab_index.final_of[b1 & 0x1F];
     const std::uint32_t word = pr.word;
     const std::uint32_t rank = pr.before[fs.base] + han_johab_index.byte_count[(word >> fs.shift) & fs.below];
-    const std::uint32_t row = rank / 94;
-    out[0] = static_cast<std::uint8_t>(0xB0 + row);
-    out[1] = static_cast<std::uint8_t>(0xA1 + rank - row * 94);
-    return (word & fs.bit) != 0;
+    const std::uint32_t ok = (word & fs.bit) != 0;
+    std::memcpy(out, han_johab_index.place[rank & (0u - ok)], 2);
+    return ok;
 }
 
 /* han_ks_char:
