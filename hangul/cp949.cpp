@@ -360,7 +360,8 @@ inline std::uint32_t han_ks_decode_code(const std::uint8_t* p, std::uint8_t* out
  * pair's word of the bit table, and the KS X 1001 syllables before each
  * eight of its finals (the rank index at byte steps).  Field values that
  * are no letter have an empty word, so nothing is taken from them.  Then
- * the step of each final field value, and the 1-bits of every byte. */
+ * the step of each final field value, the 1-bits of every byte, and the
+ * two bytes of each rank in rows 16-40. */
 struct HanPairRank {
     std::uint32_t word;
     std::uint16_t before[4];
