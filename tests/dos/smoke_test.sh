@@ -66,6 +66,11 @@ GP 141 0Dh \(general protection fault\)
 DE 128 00h \(divide error\)
 CASES
     ;;
+  cp949)  # the toolkit's CP949 conversions, on bytes iconv wrote
+    run SMCP949.EXE 0 --
+    mapfile -t lines < <(tr -d '\r' < "$work/OUT.TXT")
+    [[ ${#lines[@]} -gt 1 && ${lines[-1]} == "all ok" ]] || fail "not all checks held"
+    ;;
   dpmi)
     run SMDPMI.EXE 0 --
     mapfile -t lines < <(tr -d '\r' < "$work/OUT.TXT")
