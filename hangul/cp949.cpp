@@ -355,57 +355,67 @@ inline std::uint32_t han_ks_decode_code(const std::uint8_t* p, std::uint8_t* out
     return syllable;
 }
 
-/* For the way back, by the ten bits of a Johab code that name its initial
- * and medial (the first byte's low seven, the second's top three): that
- * pair's word of the bit table, and the KS X 1001 syllables before each
- * eight of its finals (the rank index at byte steps).  Field values that
- * are no letter have an empty word, so nothing is taken from them.  Then
- * the step of each final field value, the 1-bits of every byte, and the
- * two bytes of each rank in rows 16-40. */
-struct HanPairRank {
-    std::uint32_t word;
-    std::uint16_t before[4];
-};
+/* For the way back the rank index is kept by pattern: many pairs hold the
+ * same finals (399 pairs, 155 words), so each different word of the bit
+ * table has one row giving, for every final field value, the rank of that
+ * syllable among the pair's KS X 1001 syllables (0xFF when KS X 1001 does
+ * not hold it, or the value is no final).  Row 0 holds none. */
 
-/* What a final field value asks of its pair's word: which rank base, the
- * byte of the word and the bits of it below the final, and the final's own
- * bit (0 for an unassigned value, so that nothing is taken). */
-struct HanFinalStep {
-    std::uint8_t base;
-    std::uint8_t shift;
-    std::uint8_t below;
-    std::uint32_t bit;
-};
+/* han_pattern_count:
+ *  the different words of the bit table.
+ */
+constexpr int han_pattern_count()
+{
+    int n = 0;
+    for (int p = 0; p < HAN_KS_PAIRS; p++) {
+        bool seen = false;
+        for (int q = 0; q < p && !seen; q++)
+            seen = han_ksx1001_syllables[q] == han_ksx1001_syllables[p];
+        n += !seen;
+    }
+    return n;
+}
 
+constexpr int HAN_PATTERNS = han_pattern_count() + 1;
+
+/* By the ten bits of a Johab code that name its initial and medial (the
+ * first byte's low seven, the second's top three): the KS X 1001 syllables
+ * before that pair, and its pattern row (16 bits each; row 0 for field
+ * values that are no letter).  Then the rows, and the two bytes of each
+ * rank in rows 16-40, with room past the last for what a code that is no
+ * KS X 1001 syllable sums to (at most 2350 + 255), so that its lookup needs
+ * no check of its own. */
 struct HanJohabIndex {
-    HanPairRank pair[1024];
-    HanFinalStep final_of[32];
-    std::uint8_t byte_count[256];
-    std::uint8_t place[HAN_KS_SYLLABLES][2]; /* rank to its bytes in rows 16-40 */
+    std::uint32_t pair[1024];
+    std::uint8_t pattern[HAN_PATTERNS][32];
+    std::uint8_t place[HAN_KS_SYLLABLES + 256][2];
 };
 
 constexpr HanJohabIndex han_johab_index_build()
 {
     HanJohabIndex x = {};
+    for (int f = 0; f < 32; f++)
+        x.pattern[0][f] = 0xFF;
+    std::uint32_t words[HAN_PATTERNS] = {};
+    int rows = 1;
     for (std::uint32_t k = 0; k < 1024; k++) {
         const std::uint32_t ci = johab_initial_index[(k >> 5) & 0x1F], vi = johab_medial_index[k & 0x1F];
-        if (ci && vi) {
-            const std::uint32_t p = (ci - 1) * 21 + (vi - 1), word = han_ksx1001_syllables[p];
-            x.pair[k].word = word;
-            for (std::uint32_t q = 0; q < 4; q++)
-                x.pair[k].before[q] =
-                    static_cast<std::uint16_t>(han_ks_index.before[p] + han_bits_count(word & ((1u << (8 * q)) - 1)));
-        }
-    }
-    for (std::uint32_t fv = 0; fv < 32; fv++) {
-        if (!(johab_final_index[fv] || fv == 1))
+        if (!ci || !vi)
             continue;
-        const std::uint32_t f = johab_final_index[fv];
-        x.final_of[fv] = HanFinalStep{static_cast<std::uint8_t>(f >> 3), static_cast<std::uint8_t>(f & 24),
-                                      static_cast<std::uint8_t>((1u << (f & 7)) - 1), 1u << f};
+        const std::uint32_t p = (ci - 1) * 21 + (vi - 1), word = han_ksx1001_syllables[p];
+        int row = 1;
+        while (row < rows && words[row] != word)
+            row++;
+        if (row == rows) {
+            words[rows++] = word;
+            for (std::uint32_t fv = 0; fv < 32; fv++) {
+                const std::uint32_t fi = johab_final_index[fv];
+                const bool held = (fi || fv == 1) && ((word >> fi) & 1);
+                x.pattern[row][fv] = static_cast<std::uint8_t>(held ? han_bits_count(word & ((1u << fi) - 1)) : 0xFF);
+            }
+        }
+        x.pair[k] = han_ks_index.before[p] | static_cast<std::uint32_t>(row) << 16;
     }
-    for (std::uint32_t b = 0; b < 256; b++)
-        x.byte_count[b] = static_cast<std::uint8_t>(han_bits_count(b));
     for (std::uint32_t r = 0; r < HAN_KS_SYLLABLES; r++) {
         x.place[r][0] = static_cast<std::uint8_t>(0xB0 + r / 94);
         x.place[r][1] = static_cast<std::uint8_t>(0xA1 + r % 94);
@@ -422,13 +432,10 @@ constexpr HanJohabIndex han_johab_index = han_johab_index_build();
 inline std::uint32_t han_ks_encode_code(const std::uint8_t* p, std::uint8_t* out)
 {
     const std::uint32_t b0 = p[0], b1 = p[1];
-    const HanPairRank& pr = han_johab_index.pair[((b0 & 0x7F) << 3) | (b1 >> 5)];
-    const HanFinalStep& fs = han_johab_index.final_of[b1 & 0x1F];
-    const std::uint32_t word = pr.word;
-    const std::uint32_t rank = pr.before[fs.base] + han_johab_index.byte_count[(word >> fs.shift) & fs.below];
-    const std::uint32_t ok = (word & fs.bit) != 0;
-    std::memcpy(out, han_johab_index.place[rank & (0u - ok)], 2);
-    return ok;
+    const std::uint32_t pair = han_johab_index.pair[((b0 & 0x7F) << 3) | (b1 >> 5)];
+    const std::uint32_t within = han_johab_index.pattern[pair >> 16][b1 & 0x1F];
+    std::memcpy(out, han_johab_index.place[(pair & 0xFFFF) + within], 2);
+    return within != 0xFF;
 }
 
 /* han_ks_char:
