@@ -378,16 +378,16 @@ constexpr int han_pattern_count()
 
 constexpr int HAN_PATTERNS = han_pattern_count() + 1;
 
-/* By the ten bits of a Johab code that name its initial and medial (the
- * first byte's low seven, the second's top three): the KS X 1001 syllables
- * before that pair, and its pattern row (16 bits each; row 0 for field
- * values that are no letter).  Then the rows, and the two bytes of each
+/* By the first byte and the second's top three bits (a Johab code's
+ * syllable bit, initial and medial): the KS X 1001 syllables before that
+ * pair, and where its pattern row starts (16 bits each; row 0 for field
+ * values that are no letter, and for first bytes below 128).  Then the rows, and the two bytes of each
  * rank in rows 16-40, with room past the last for what a code that is no
  * KS X 1001 syllable sums to (at most 2350 + 255), so that its lookup needs
  * no check of its own. */
 struct HanJohabIndex {
-    std::uint32_t pair[1024];
-    std::uint8_t pattern[HAN_PATTERNS][32];
+    std::uint32_t pair[2048];
+    std::uint8_t pattern[HAN_PATTERNS * 32];
     std::uint8_t place[HAN_KS_SYLLABLES + 256][2];
 };
 
@@ -395,10 +395,10 @@ constexpr HanJohabIndex han_johab_index_build()
 {
     HanJohabIndex x = {};
     for (int f = 0; f < 32; f++)
-        x.pattern[0][f] = 0xFF;
+        x.pattern[f] = 0xFF;
     std::uint32_t words[HAN_PATTERNS] = {};
     int rows = 1;
-    for (std::uint32_t k = 0; k < 1024; k++) {
+    for (std::uint32_t k = 1024; k < 2048; k++) {
         const std::uint32_t ci = johab_initial_index[(k >> 5) & 0x1F], vi = johab_medial_index[k & 0x1F];
         if (!ci || !vi)
             continue;
@@ -411,10 +411,11 @@ constexpr HanJohabIndex han_johab_index_build()
             for (std::uint32_t fv = 0; fv < 32; fv++) {
                 const std::uint32_t fi = johab_final_index[fv];
                 const bool held = (fi || fv == 1) && ((word >> fi) & 1);
-                x.pattern[row][fv] = static_cast<std::uint8_t>(held ? han_bits_count(word & ((1u << fi) - 1)) : 0xFF);
+                x.pattern[32 * row + fv] =
+                    static_cast<std::uint8_t>(held ? han_bits_count(word & ((1u << fi) - 1)) : 0xFF);
             }
         }
-        x.pair[k] = han_ks_index.before[p] | static_cast<std::uint32_t>(row) << 16;
+        x.pair[k] = han_ks_index.before[p] | static_cast<std::uint32_t>(32 * row) << 16;
     }
     for (std::uint32_t r = 0; r < HAN_KS_SYLLABLES; r++) {
         x.place[r][0] = static_cast<std::uint8_t>(0xB0 + r / 94);
@@ -432,8 +433,8 @@ constexpr HanJohabIndex han_johab_index = han_johab_index_build();
 inline std::uint32_t han_ks_encode_code(const std::uint8_t* p, std::uint8_t* out)
 {
     const std::uint32_t b0 = p[0], b1 = p[1];
-    const std::uint32_t pair = han_johab_index.pair[((b0 & 0x7F) << 3) | (b1 >> 5)];
-    const std::uint32_t within = han_johab_index.pattern[pair >> 16][b1 & 0x1F];
+    const std::uint32_t pair = han_johab_index.pair[(b0 << 3) | (b1 >> 5)];
+    const std::uint32_t within = han_johab_index.pattern[(pair >> 16) + (b1 & 0x1F)];
     std::memcpy(out, han_johab_index.place[(pair & 0xFFFF) + within], 2);
     return within != 0xFF;
 }
