@@ -380,13 +380,14 @@ constexpr int HAN_PATTERNS = han_pattern_count() + 1;
 
 /* By the first byte and the second's top three bits (a Johab code's
  * syllable bit, initial and medial): the KS X 1001 syllables before that
- * pair, and where its pattern row starts (16 bits each; row 0 for field
- * values that are no letter, and for first bytes below 128).  Then the rows, and the two bytes of each
+ * pair, and where its pattern row starts (row 0 for field values that are
+ * no letter, and for first bytes below 128).  Then the rows, and the two bytes of each
  * rank in rows 16-40, with room past the last for what a code that is no
  * KS X 1001 syllable sums to (at most 2350 + 255), so that its lookup needs
  * no check of its own. */
 struct HanJohabIndex {
-    std::uint32_t pair[2048];
+    std::uint16_t before[2048];
+    std::uint16_t row[2048];
     std::uint8_t pattern[HAN_PATTERNS * 32];
     std::uint8_t place[HAN_KS_SYLLABLES + 256][2];
 };
@@ -415,7 +416,8 @@ constexpr HanJohabIndex han_johab_index_build()
                     static_cast<std::uint8_t>(held ? han_bits_count(word & ((1u << fi) - 1)) : 0xFF);
             }
         }
-        x.pair[k] = han_ks_index.before[p] | static_cast<std::uint32_t>(32 * row) << 16;
+        x.before[k] = han_ks_index.before[p];
+        x.row[k] = static_cast<std::uint16_t>(32 * row);
     }
     for (std::uint32_t r = 0; r < HAN_KS_SYLLABLES; r++) {
         x.place[r][0] = static_cast<std::uint8_t>(0xB0 + r / 94);
@@ -433,9 +435,9 @@ constexpr HanJohabIndex han_johab_index = han_johab_index_build();
 inline std::uint32_t han_ks_encode_code(const std::uint8_t* p, std::uint8_t* out)
 {
     const std::uint32_t b0 = p[0], b1 = p[1];
-    const std::uint32_t pair = han_johab_index.pair[(b0 << 3) | (b1 >> 5)];
-    const std::uint32_t within = han_johab_index.pattern[(pair >> 16) + (b1 & 0x1F)];
-    std::memcpy(out, han_johab_index.place[(pair & 0xFFFF) + within], 2);
+    const std::uint32_t pair = (b0 << 3) | (b1 >> 5);
+    const std::uint32_t within = han_johab_index.pattern[han_johab_index.row[pair] + (b1 & 0x1F)];
+    std::memcpy(out, han_johab_index.place[han_johab_index.before[pair] + within], 2);
     return within != 0xFF;
 }
 
