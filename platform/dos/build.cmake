@@ -50,9 +50,9 @@ endif()
 add_custom_target(hf_dos_data ALL DEPENDS ${HF_DOS_DATA})
 
 # The programs: the same one-line mains as on the host.
-add_library(hf_app STATIC app/demo.cpp app/showcase.cpp)
+add_library(hf_app STATIC app/demo.cpp app/showcase.cpp app/reader.cpp)
 target_link_libraries(hf_app PUBLIC hf_toolkit)
-foreach(program demo showcase)
+foreach(program demo showcase reader)
   string(TOUPPER ${program} upper)
   add_executable(hf_dos_${program} app/${program}_main.cpp)
   target_link_libraries(hf_dos_${program} PRIVATE hf_app hf_toolkit hf_dos)

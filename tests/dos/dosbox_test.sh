@@ -26,7 +26,7 @@ fail() { echo "dosbox test: $*"; exit 1; }
 for tool in dosbox Xvfb xdotool nasm; do
   command -v $tool > /dev/null || fail "$tool is missing (scripts/setup.sh --test installs it)"
 done
-for f in run/DEMO.EXE run/SHOWCASE.EXE run/HFONT.FNT run/EFONT.FNT run/1.PCX run/SHOW.BMP run/SHOW.RLE \
+for f in run/DEMO.EXE run/SHOWCASE.EXE run/READER.EXE run/HFONT.FNT run/EFONT.FNT run/1.PCX run/SHOW.BMP run/SHOW.RLE \
   tests/dos/exe/RTCHECK.EXE; do
   [[ -f "$dos/$f" ]] || fail "$dos/$f is missing"
 done
@@ -69,7 +69,8 @@ pictures() { "$python" "$work/pictures.py" "$@"; }
 
 # ---- one DOSBox session ----
 # box NAME MACHINE LINE... : a C: drive with the DOS run folder, the lines
-# run as RUN.BAT, then DOSBox exits.  "@status" stands for lines that write
+# run as RUN.BAT, then DOSBox exits; the files named in box_files go onto
+# C: too.  "@status" stands for lines that write
 # the exit status of the line before into ST.TXT (ERRORLEVEL n holds for any
 # status from n up, so the last SET that runs names it; a redirection on an
 # IF line would make the file even when the IF fails).  Leaves box_dir and
@@ -79,7 +80,7 @@ box() {
   shift 2
   box_dir=$work/$name
   mkdir -p "$box_dir/c" "$box_dir/cap"
-  cp "$dos/run/"* "$dos/tests/dos/exe/RTCHECK.EXE" "$work/ERR2OUT.COM" "$box_dir/c/"
+  cp "$dos/run/"* "$dos/tests/dos/exe/RTCHECK.EXE" "$work/ERR2OUT.COM" ${box_files[@]+"${box_files[@]}"} "$box_dir/c/"
   {
     printf '[sdl]\nmapperfile=%s\noutput=surface\n' "$here/dosbox.map"
     printf '[mixer]\nnosound=true\n[speaker]\npcspeaker=false\n[sblaster]\nsbtype=none\n[gus]\ngus=false\n'
@@ -109,6 +110,8 @@ box() {
     fail "$name: DOSBox opened no window"
   xdotool windowfocus --sync "$window" 2> /dev/null || true
 }
+
+box_files=()
 
 # box_end NAME: waits for DOSBox to end (after the autoexec's exit).
 box_end() {
@@ -272,3 +275,35 @@ sed 's/$/\r/' "$work/nopics_host_err.txt" > "$work/nopics_want.txt"
 cmp -s "$work/nopics_want.txt" "$box_dir/c/OUT.TXT" ||
   fail "nopics: the DOS showcase wrote '$(cat -v "$box_dir/c/OUT.TXT")', the host's warnings are '$(cat -v "$work/nopics_want.txt")'"
 echo "dosbox test: without its pictures the DOS showcase warns as the host build does and runs through"
+
+# ---- the reader on a CP949 file ----
+# A file iconv wrote in CP949 (a line that wraps, a tab, a hanja), two pages
+# of it, each screen the host build's for the same keys; Escape ends it.
+{
+  printf '첫 줄: CP949로 쓴 파일입니다.\r\n'
+  printf '이 줄은 아주 길어서 화면의 오른쪽 끝에서 다음 줄로 넘어갑니다. 두 바이트 코드는 나뉘지 않습니다. 똠방각하!\r\n'
+  printf '\t탭과 漢字\r\n'
+  for k in $(seq 1 40); do printf '%d번째 줄: 다람쥐 헌 쳇바퀴에 타고파\r\n' "$k"; done
+} | iconv -f UTF-8 -t CP949 > "$work/READ.TXT"
+"$hanframe" run --program reader --keys '{PageDown}{Escape}' --png-at 1:"$work/read1_host.png" \
+  --png-at 2:"$work/read2_host.png" -- "$work/READ.TXT" > /dev/null
+box_files=("$work/READ.TXT")
+box reader svga_s3 "READER.EXE READ.TXT > OUT.TXT" @status "ECHO done>DONE.TXT"
+box_files=()
+wait_screen reader "$work/read1_host.png"
+press Next
+wait_screen reader "$work/read2_host.png"
+box_keys_to_end reader Escape
+[[ $(box_status) == 0 ]] || fail "reader: exit status $(box_status) (expected 0)"
+[[ -f "$box_dir/c/DONE.TXT" ]] || fail "reader: DOS did not go on after the reader"
+echo "dosbox test: the reader showed both pages of a CP949 file as the host build does and ended on Escape"
+
+# The reader on a file that is not there: one line, status 1, no screen.
+"$hanframe" run --program reader --keys '{Escape}' -- NOFILE.TXT > /dev/null 2> "$work/nofile_host_err.txt" || true
+box nofile svga_s3 "ERR2OUT.COM READER.EXE NOFILE.TXT > OUT.TXT" @status "ECHO done>DONE.TXT"
+box_end nofile
+[[ $(box_status) == 1 ]] || fail "nofile: exit status $(box_status) (expected 1)"
+sed 's/$/\r/' "$work/nofile_host_err.txt" > "$work/nofile_want.txt"
+cmp -s "$work/nofile_want.txt" "$box_dir/c/OUT.TXT" ||
+  fail "nofile: the DOS reader wrote '$(cat -v "$box_dir/c/OUT.TXT")', the host's line is '$(cat -v "$work/nofile_want.txt")'"
+echo "dosbox test: the reader on a missing file says so in one line, as the host build does, status 1"
