@@ -73,16 +73,17 @@ std::uint8_t pal_fade_speed(std::uint8_t speed)
 } // namespace
 
 /* pal_set:
- *  writes all 256 entries to the DAC, the index before every entry.
+ *  writes all 256 entries to the DAC: the write index set to 0 once, then
+ *  the 768 components in one string write (the DAC steps to the next entry
+ *  after blue by itself).
  */
 void pal_set(const Palette pal)
 {
-    for (int k = 0; k < 256; k++) {
-        pc_outp(PAL_PORT_WRITE_INDEX, static_cast<std::uint8_t>(k));
-        pc_outp(PAL_PORT_DATA, pal[k * 3 + 0] >> 2);
-        pc_outp(PAL_PORT_DATA, pal[k * 3 + 1] >> 2);
-        pc_outp(PAL_PORT_DATA, pal[k * 3 + 2] >> 2);
-    }
+    std::uint8_t dac[PAL_BYTES];
+    for (std::size_t i = 0; i < PAL_BYTES; i++)
+        dac[i] = static_cast<std::uint8_t>(pal[i] >> 2);
+    pc_outp(PAL_PORT_WRITE_INDEX, 0);
+    pc_outp_block(PAL_PORT_DATA, dac, PAL_BYTES);
 }
 
 /* pal_get:

@@ -46,6 +46,11 @@ struct PcDosBlock {
 /* ---- ports ---- */
 void pc_outp(std::uint16_t port, std::uint8_t value);
 std::uint8_t pc_inp(std::uint16_t port);
+/* The string forms (REP OUTSB, REP INSB): n bytes to or from one port, in
+ * order; the same as n single accesses, for a device that takes bytes as
+ * fast as the bus gives them, such as the DAC's data port. */
+void pc_outp_block(std::uint16_t port, const std::uint8_t* src, std::uint32_t n);
+void pc_inp_block(std::uint16_t port, std::uint8_t* dst, std::uint32_t n);
 
 /* ---- BIOS interrupts ---- */
 /* Software interrupt n with the given registers; the registers come back

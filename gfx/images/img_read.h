@@ -60,5 +60,13 @@ struct ImgRleTarget {
     bool transparent;      /* file value 0 is not written */
 };
 
+/* File rows up to this many positions go through the row decoder, longer
+ * ones through the byte decoder. */
+constexpr std::uint32_t IMG_RLE_ROW_MAX = 2048;
+
 /* img_rle.cpp */
+/* The loaders' entry: the row decoder where the row fits, else the byte
+ * decoder.  The two leave the same frame buffer and reader behind. */
 void img_rle_decode(ImgReader* r, const ImgRleTarget& t, FrameBuffer fb);
+void img_rle_decode_rows(ImgReader* r, const ImgRleTarget& t, FrameBuffer fb);
+void img_rle_decode_bytes(ImgReader* r, const ImgRleTarget& t, FrameBuffer fb);

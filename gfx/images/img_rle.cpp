@@ -11,15 +11,40 @@
 // right of column 639, above row 0 or below row 479 is decoded but not
 // written, and decoding stops once the rows pass the bottom of the frame
 // buffer.
+//
+// Two decoders give the same frame buffer.  The row decoder (used for rows
+// of up to IMG_RLE_ROW_MAX positions) decodes each file row into a row
+// buffer first, eight bytes at a time where it can: one 64-bit load tells
+// whether any of eight file bytes is a run header, and the literals before
+// the first one are stored in one go.  Then the shown part of the row goes
+// to the frame buffer.  The byte decoder writes each item straight to the
+// frame buffer and serves rows of any length.  Both are plain C++; the word
+// test needs only 64-bit arithmetic, which the DOS compiler has too.
 #include "gfx/images/img_read.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+
+static_assert(std::endian::native == std::endian::little,
+              "the word test reads eight file bytes as one little-endian value");
+
+namespace {
+
+/* The top bit of every byte of a word. */
+constexpr std::uint64_t IMG_RLE_TOP = 0x8080808080808080ull;
+/* Row buffer room past a row's end: a run of up to 63 starting at its last
+ * position, and the up to 7 bytes a word-wise fill writes beyond a run (or
+ * the 8 it writes after a word of literals). */
+constexpr std::uint32_t IMG_RLE_SLACK = 64 + 8;
+
+/* The row being decoded by the row decoder (loads never overlap). */
+std::uint8_t img_rle_row[IMG_RLE_ROW_MAX + IMG_RLE_SLACK];
 
 /* img_rle_fill:
  *  sets bytes [from, to) of the frame buffer, when there are any.
  */
-static inline void img_rle_fill(std::uint8_t* fb, std::int64_t from, std::int64_t to, std::uint8_t value)
+inline void img_rle_fill(std::uint8_t* fb, std::int64_t from, std::int64_t to, std::uint8_t value)
 {
     if (to - from > 8) {
         std::memset(fb + from, value, static_cast<std::size_t>(to - from));
@@ -29,45 +54,108 @@ static inline void img_rle_fill(std::uint8_t* fb, std::int64_t from, std::int64_
         fb[i] = value;
 }
 
-/* img_rle_decode:
- *  decodes t.height rows of run-length data from the reader into the frame
- *  buffer at (t.x0, t.y0); stops early, leaving the rest unchanged, when the
- *  data runs out.
- */
-void img_rle_decode(ImgReader* r, const ImgRleTarget& t, FrameBuffer fb)
-{
-    /* Decoded positions p of a row land in column x0 + p; those inside the
-     * frame buffer are lo <= p < hi.  The picture window [lo, pic_hi) and the
-     * surplus window [over_lo, hi) are the positions that may be written. */
-    const std::int64_t row_bytes = t.row_bytes;
-    const std::int64_t x0 = t.x0;
-    const std::int64_t lo = std::max<std::int64_t>(0, -x0);
-    const std::int64_t hi = static_cast<std::int64_t>(GFX_WIDTH) - x0;
-    const std::int64_t pic_hi = std::min<std::int64_t>(t.width, hi);
-    const std::int64_t over_lo = std::max(row_bytes, lo);
-    const std::uint8_t* map = t.map;
-    /* the file value that is not written: 0 when transparent, else none */
-    const int clear = t.transparent ? 0 : -1;
+/* The frame-buffer windows of one picture: decoded positions p of a row land
+ * in column x0 + p; those inside the frame buffer are lo <= p < hi.  The
+ * picture window [lo, pic_hi) and the surplus window [over_lo, hi) are the
+ * positions that may be written. */
+struct ImgRleWindows {
+    std::int64_t row_bytes, x0, lo, hi, pic_hi, over_lo;
+    int clear; /* the file value that is not written: 0 when transparent, else -1 */
+};
 
-    /* The reader's chunk walked through local pointers: stores into the
-     * frame buffer cannot then make the compiler reload the reader's state
-     * for every byte. */
-    const std::uint8_t* s = r->chunk + r->pos;
-    const std::uint8_t* e = r->chunk + r->len;
-    auto fetch = [&](std::uint8_t* out) {
-        if (s != e) {
-            *out = *s++;
-            return true;
-        }
-        r->pos = r->len;
-        const std::uint8_t b = img_read_refill(r);
-        if (r->eof)
-            return false;
-        s = r->chunk + r->pos;
-        e = r->chunk + r->len;
-        *out = b;
+ImgRleWindows img_rle_windows(const ImgRleTarget& t)
+{
+    ImgRleWindows w;
+    w.row_bytes = t.row_bytes;
+    w.x0 = t.x0;
+    w.lo = std::max<std::int64_t>(0, -w.x0);
+    w.hi = static_cast<std::int64_t>(GFX_WIDTH) - w.x0;
+    w.pic_hi = std::min<std::int64_t>(t.width, w.hi);
+    w.over_lo = std::max(w.row_bytes, w.lo);
+    w.clear = t.transparent ? 0 : -1;
+    return w;
+}
+
+/* The reader's chunk walked through local pointers: stores into the frame
+ * buffer cannot then make the compiler reload the reader's state for every
+ * byte. */
+struct ImgRleSource {
+    ImgReader* r;
+    const std::uint8_t* s;
+    const std::uint8_t* e;
+};
+
+/* img_rle_fetch:
+ *  the next byte through the reader; false at the end of the data.
+ */
+inline bool img_rle_fetch(ImgRleSource* src, std::uint8_t* out)
+{
+    if (src->s != src->e) {
+        *out = *src->s++;
         return true;
-    };
+    }
+    ImgReader* r = src->r;
+    r->pos = r->len;
+    const std::uint8_t b = img_read_refill(r);
+    if (r->eof)
+        return false;
+    src->s = r->chunk + r->pos;
+    src->e = r->chunk + r->len;
+    *out = b;
+    return true;
+}
+
+/* img_rle_headers:
+ *  bit i set for each of the 64 bytes at s that has both top bits set.
+ */
+inline std::uint64_t img_rle_headers(const std::uint8_t* s)
+{
+    std::uint64_t mask = 0;
+    for (int j = 0; j < 8; j++) {
+        std::uint64_t word;
+        std::memcpy(&word, s + 8 * j, 8);
+        /* bit 7 of each byte: set for a header; gathered to one byte */
+        const std::uint64_t top = (word & word << 1 & IMG_RLE_TOP) >> 7;
+        mask |= (top * 0x0102040810204080ull) >> 56 << (8 * j);
+    }
+    return mask;
+}
+
+/* img_rle_put:
+ *  positions [from, to) of the row buffer to frame-buffer bytes base + from
+ *  on:
+ *  through the colour map, skipping file value 0 when transparent.
+ */
+void img_rle_put(std::uint8_t* fb, std::int64_t base, std::int64_t from, std::int64_t to,
+                 const std::uint8_t* map, bool identity, bool transparent)
+{
+    if (from >= to)
+        return;
+    const std::uint8_t* src = img_rle_row + from;
+    std::uint8_t* dst = fb + base + from;
+    const std::size_t n = static_cast<std::size_t>(to - from);
+    if (transparent) {
+        for (std::size_t i = 0; i < n; i++)
+            if (src[i])
+                dst[i] = map[src[i]];
+    } else if (identity) {
+        std::memcpy(dst, src, n);
+    } else {
+        for (std::size_t i = 0; i < n; i++)
+            dst[i] = map[src[i]];
+    }
+}
+
+} // namespace
+
+/* img_rle_decode_bytes:
+ *  the byte decoder: each literal and run straight into the frame buffer.
+ */
+void img_rle_decode_bytes(ImgReader* r, const ImgRleTarget& t, FrameBuffer fb)
+{
+    const ImgRleWindows w = img_rle_windows(t);
+    const std::uint8_t* map = t.map;
+    ImgRleSource src{r, r->chunk + r->pos, r->chunk + r->len};
 
     for (std::uint32_t row = 0; row < t.height; row++) {
         const std::int64_t y = static_cast<std::int64_t>(t.y0) + row;
@@ -75,25 +163,25 @@ void img_rle_decode(ImgReader* r, const ImgRleTarget& t, FrameBuffer fb)
             break;
         /* a row above the frame buffer is decoded with empty windows */
         const bool shown = y >= 0;
-        const std::int64_t base = shown ? y * GFX_WIDTH + x0 : 0;
-        const std::int64_t plo = shown ? lo : 0, phi = shown ? pic_hi : 0;
-        const std::int64_t olo = shown ? over_lo : 0, ohi = shown ? hi : 0;
+        const std::int64_t base = shown ? y * GFX_WIDTH + w.x0 : 0;
+        const std::int64_t plo = shown ? w.lo : 0, phi = shown ? w.pic_hi : 0;
+        const std::int64_t olo = shown ? w.over_lo : 0, ohi = shown ? w.hi : 0;
         std::int64_t p = 0;
-        while (p < row_bytes) {
+        while (p < w.row_bytes) {
             std::uint8_t c;
-            if (!fetch(&c))
+            if (!img_rle_fetch(&src, &c))
                 return;
             if ((c & 0xC0) != 0xC0) {
-                if (p >= plo && p < phi && c != clear)
+                if (p >= plo && p < phi && c != w.clear)
                     fb[base + p] = map[c];
                 p++;
                 continue;
             }
             const std::int64_t n = c & 0x3F;
             std::uint8_t v;
-            if (!fetch(&v))
+            if (!img_rle_fetch(&src, &v))
                 return;
-            if (v != clear) {
+            if (v != w.clear) {
                 img_rle_fill(fb, base + std::max(p, plo), base + std::min(p + n, phi), map[v]);
                 if (p + n > olo)
                     img_rle_fill(fb, base + std::max(p, olo), base + std::min(p + n, ohi), map[v]);
@@ -101,5 +189,125 @@ void img_rle_decode(ImgReader* r, const ImgRleTarget& t, FrameBuffer fb)
             p += n;
         }
     }
-    r->pos = static_cast<std::uint32_t>(s - r->chunk);
+    r->pos = static_cast<std::uint32_t>(src.s - r->chunk);
+}
+
+/* img_rle_decode_rows:
+ *  the row decoder.  Row positions [0, p) hold the file values decoded so
+ *  far; when the data runs out inside a row, those reach the frame buffer
+ *  and the rest of the row stays as it was, as with the byte decoder.
+ */
+void img_rle_decode_rows(ImgReader* r, const ImgRleTarget& t, FrameBuffer fb)
+{
+    const ImgRleWindows w = img_rle_windows(t);
+    bool identity = !t.transparent;
+    for (int i = 0; i < 256 && identity; i++)
+        identity = t.map[i] == i;
+    ImgRleSource src{r, r->chunk + r->pos, r->chunk + r->len};
+    std::uint8_t* row_buf = img_rle_row;
+
+    for (std::uint32_t row = 0; row < t.height; row++) {
+        const std::int64_t y = static_cast<std::int64_t>(t.y0) + row;
+        if (y >= GFX_HEIGHT)
+            break;
+        std::int64_t p = 0;
+        bool ended = false;
+        while (p < w.row_bytes) {
+            /* Sixty-four file bytes at once while the chunk holds them and
+             * the 16 a span copy may read past them, and the row has 64
+             * more positions: literals there cannot pass the row's end,
+             * and after each run the room is checked again. */
+            if (src.e - src.s >= 80 && p + 64 <= w.row_bytes) {
+                std::uint64_t headers = img_rle_headers(src.s);
+                int at = 0;
+                for (;;) {
+                    /* literals [at, i), then a run header at i (i < 64) */
+                    const int i = std::countr_zero(headers);
+                    /* one copy serves the usual short span; no branch on
+                     * its length, which the picture decides */
+                    std::memcpy(row_buf + p, src.s + at, 16);
+                    for (int j = at + 16; j < i; j += 16)
+                        std::memcpy(row_buf + p + (j - at), src.s + j, 16);
+                    p += i - at;
+                    if (i == 64) {
+                        at = 64;
+                        break;
+                    }
+                    const std::int64_t n = src.s[i] & 0x3F;
+                    const std::uint64_t fill = 0x0101010101010101ull * src.s[i + 1];
+                    std::memcpy(row_buf + p, &fill, 8);
+                    for (std::int64_t j = 8; j < n; j += 8)
+                        std::memcpy(row_buf + p + j, &fill, 8);
+                    p += n;
+                    at = i + 2;
+                    /* the run's value byte is no header, whatever it holds */
+                    headers &= ~(3ull << i);
+                    if (at >= 64 || p + 64 > w.row_bytes)
+                        break;
+                }
+                src.s += at;
+                continue;
+            }
+            /* Eight file bytes at once while the chunk holds a word and the
+             * run value after it, and the row eight more positions. */
+            if (src.e - src.s >= 16 && p + 8 <= w.row_bytes) {
+                std::uint64_t word;
+                std::memcpy(&word, src.s, 8);
+                std::memcpy(row_buf + p, &word, 8);
+                /* k literals, then (when k < 8) a run header and its value;
+                 * no branch on either, since which one comes is the
+                 * picture's and cannot be foretold. */
+                const std::uint64_t headers = word & word << 1 & IMG_RLE_TOP;
+                const int k = std::countr_zero(headers) >> 3;
+                const int run = k < 8;
+                const std::int64_t n = (src.s[k] & 0x3F) & -run;
+                const std::uint64_t fill = 0x0101010101010101ull * src.s[k + 1];
+                src.s += k + 2 * run;
+                p += k;
+                std::memcpy(row_buf + p, &fill, 8);
+                for (std::int64_t i = 8; i < n; i += 8)
+                    std::memcpy(row_buf + p + i, &fill, 8);
+                p += n;
+                continue;
+            }
+            std::uint8_t c;
+            if (!img_rle_fetch(&src, &c)) {
+                ended = true;
+                break;
+            }
+            if ((c & 0xC0) != 0xC0) {
+                row_buf[p++] = c;
+                continue;
+            }
+            std::uint8_t v;
+            if (!img_rle_fetch(&src, &v)) {
+                ended = true;
+                break;
+            }
+            const std::int64_t n = c & 0x3F;
+            std::memset(row_buf + p, v, static_cast<std::size_t>(n));
+            p += n;
+        }
+        if (y >= 0) {
+            const std::int64_t base = y * GFX_WIDTH + w.x0;
+            img_rle_put(fb, base, w.lo, std::min(w.pic_hi, p), t.map, identity, t.transparent);
+            img_rle_put(fb, base, w.over_lo, std::min(w.hi, p), t.map, identity, t.transparent);
+        }
+        if (ended)
+            return;
+    }
+    r->pos = static_cast<std::uint32_t>(src.s - r->chunk);
+}
+
+/* img_rle_decode:
+ *  decodes t.height rows of run-length data from the reader into the frame
+ *  buffer at (t.x0, t.y0); stops early, leaving the rest unchanged, when the
+ *  data runs out.
+ */
+void img_rle_decode(ImgReader* r, const ImgRleTarget& t, FrameBuffer fb)
+{
+    if (t.row_bytes <= IMG_RLE_ROW_MAX)
+        img_rle_decode_rows(r, t, fb);
+    else
+        img_rle_decode_bytes(r, t, fb);
 }

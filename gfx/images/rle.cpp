@@ -35,14 +35,15 @@ std::uint8_t rle_header[RLE_HEADER_SIZE];
 
 /* rle_dac_read:
  *  the palette on display: the read index set to 0 once, then 768 reads of
- *  the data port (the DAC steps to the next entry after blue by itself),
- *  each 6-bit value widened to 8 bits.
+ *  the data port in one string read (the DAC steps to the next entry after
+ *  blue by itself), each 6-bit value widened to 8 bits.
  */
 void rle_dac_read(Palette current)
 {
     pc_outp(RLE_PORT_DAC_READ_INDEX, 0);
+    pc_inp_block(RLE_PORT_DAC_DATA, current, 768);
     for (int i = 0; i < 768; i++)
-        current[i] = static_cast<std::uint8_t>(pc_inp(RLE_PORT_DAC_DATA) << 2);
+        current[i] = static_cast<std::uint8_t>(current[i] << 2);
 }
 
 /* rle_open:

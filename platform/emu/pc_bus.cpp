@@ -21,12 +21,12 @@ std::array<PcPort, 65536> pc_ports;
 std::atomic<std::uint64_t> pc_unclaimed{0};
 
 /* pc_bus_after_access:
- *  the time an access takes, in stepped mode.
+ *  the time n accesses take, in stepped mode.
  */
-void pc_bus_after_access()
+void pc_bus_after_access(std::uint64_t n = 1)
 {
     if (pc_config.mode == PcEmuMode::STEPPED && pc_config.io_cost_ns)
-        pc_clock_advance(pc_config.io_cost_ns);
+        pc_clock_advance(pc_config.io_cost_ns * n);
 }
 
 } // namespace
@@ -68,6 +68,41 @@ void pc_outp(std::uint16_t port, std::uint8_t value)
             pc_unclaimed.fetch_add(1, std::memory_order_relaxed);
     }
     pc_bus_after_access();
+}
+
+/* pc_outp_block, pc_inp_block:
+ *  a string instruction is one instruction: interrupts and frames are looked
+ *  at before it, the bus is held for all its bytes, and the clock moves by
+ *  their accesses' time after it.
+ */
+void pc_outp_block(std::uint16_t port, const std::uint8_t* src, std::uint32_t n)
+{
+    pc_machine_poll();
+    {
+        std::lock_guard<std::mutex> lock(pc_bus_mutex);
+        const PcPortWrite write = pc_ports[port].write;
+        if (write) {
+            for (std::uint32_t i = 0; i < n; i++)
+                write(port, src[i]);
+        } else {
+            pc_unclaimed.fetch_add(n, std::memory_order_relaxed);
+        }
+    }
+    pc_bus_after_access(n);
+}
+
+void pc_inp_block(std::uint16_t port, std::uint8_t* dst, std::uint32_t n)
+{
+    pc_machine_poll();
+    {
+        std::lock_guard<std::mutex> lock(pc_bus_mutex);
+        const PcPortRead read = pc_ports[port].read;
+        for (std::uint32_t i = 0; i < n; i++)
+            dst[i] = read ? read(port) : 0xFF;
+        if (!read)
+            pc_unclaimed.fetch_add(n, std::memory_order_relaxed);
+    }
+    pc_bus_after_access(n);
 }
 
 std::uint64_t pc_emu_unclaimed_port_count()

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstring>
 #include <vector>
 
 #include "platform/pc.h"
@@ -81,6 +82,35 @@ TEST_F(Devices, DacWritesAndReadsStepThroughRedGreenBlueAndAdvance)
     EXPECT_EQ(back[1], 0x01);
     EXPECT_EQ(back[3], 1);
     EXPECT_EQ(back[5], 3);
+}
+
+TEST_F(Devices, StringAccessesAreTheirSingleAccessesInOrder)
+{
+    /* Six bytes from entry 254 on: the DAC steps to 255 after the first blue. */
+    const std::uint8_t values[] = {0x3F, 0x41, 0x20, 1, 2, 3};
+    pc_outp(0x3C8, 254);
+    const std::uint64_t start = pc_emu_now_ns();
+    pc_outp_block(0x3C9, values, 6);
+    EXPECT_EQ(pc_emu_now_ns() - start, 6 * PcEmuConfig{}.io_cost_ns) << "each byte takes an access's time";
+    std::uint8_t rgb[3];
+    pc_emu_dac(254, rgb);
+    EXPECT_EQ(rgb[0], 0x3F);
+    EXPECT_EQ(rgb[1], 0x01);
+    pc_emu_dac(255, rgb);
+    EXPECT_EQ(rgb[2], 3);
+
+    pc_outp(0x3C7, 254);
+    std::uint8_t back[6] = {};
+    pc_inp_block(0x3C9, back, 6);
+    const std::uint8_t want[] = {0x3F, 0x01, 0x20, 1, 2, 3};
+    EXPECT_EQ(0, std::memcmp(back, want, 6));
+
+    const std::uint64_t before = pc_emu_unclaimed_port_count();
+    std::uint8_t none[4] = {};
+    pc_inp_block(0x378, none, 4);
+    pc_outp_block(0x378, values, 3);
+    EXPECT_EQ(none[3], 0xFF);
+    EXPECT_EQ(pc_emu_unclaimed_port_count(), before + 7);
 }
 
 TEST_F(Devices, DacEntryChangesOnlyWhenBlueArrives)
