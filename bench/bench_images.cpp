@@ -201,3 +201,7 @@ BENCHMARK(BM_img_load_matched_match)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_img_match_map)->Unit(benchmark::kMicrosecond);
 HF_BENCH_RATIO("pcx_vs_sdl2_image", "BM_sdl2_image_load_pcx", "BM_img_load_pcx");
 HF_BENCH_RATIO("bmp_vs_sdl2", "BM_sdl2_load_bmp", "BM_img_load_bmp");
+/* The decode beside a plain copy of the 307200 bytes it produces
+ * (BM_memcpy_307200, in bench_present.cpp): 1 would be a decode as quick as
+ * the copy. */
+HF_BENCH_RATIO("pcx_vs_memcpy", "BM_memcpy_307200", "BM_img_load_pcx");

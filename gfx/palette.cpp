@@ -7,6 +7,7 @@
 // interrupt handler touches the DAC, so nothing interleaves with them.
 #include "gfx/palette.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -162,61 +163,73 @@ void pal_fade_out(std::uint8_t speed, std::uint8_t start, std::uint8_t end, cons
         pal_fade_step(speed, static_cast<std::uint8_t>(level), pal);
 }
 
-/* pal_blend_table:
- *  for each entry i, mixes its colour with the target (weight percent of
- *  its own, the rest of the target, each part truncated, the sum kept to 8
- *  bits) and maps i to the nearest palette entry by the sum of component
- *  differences; of equally near entries the lowest index wins.  Every
- *  distance is at most 765, so every map entry is written.
+/* pal_nearest_map:
+ *  for each entry i of `wanted`, the entry of `pal` nearest to it by the sum
+ *  of component differences; of equally near entries the lowest index wins.
+ *  Every distance is at most 765, so every map entry is written.
  *
  *  The search works on the palette split into one array per component and
  *  looks at 16 entries side by side (a loop the compiler turns into vector
- *  code), each lane keeping its first nearest entry; the lanes are then
- *  merged by distance and index, which gives the entry a scan in ascending
- *  order keeping only strictly nearer ones would find.
+ *  code).  Lane l sees the entries j = 16 s + l, s = 0..15, and keeps the
+ *  least key 16 d + s: the least distance and, among equal ones, the first
+ *  entry; all in 16 bits, as 16 x 765 + 15 fits.  The lanes are then merged
+ *  by distance and index, which gives the entry a scan in ascending order
+ *  keeping only strictly nearer ones would find.
  */
-void pal_blend_table(const Palette pal, std::uint8_t red, std::uint8_t green, std::uint8_t blue,
-                     std::uint8_t weight, ColourMap map)
+void pal_nearest_map(const Palette wanted, const Palette pal, ColourMap map)
 {
     std::int16_t comp[3][256];
     for (int j = 0; j < 256; j++)
         for (int c = 0; c < 3; c++)
             comp[c][j] = pal[j * 3 + c];
-    const int own_part = weight;
-    const int target_part = 100 - weight;
-    const int target[3] = {red, green, blue};
     for (int i = 0; i < 256; i++) {
-        std::int16_t mixed[3];
-        for (int c = 0; c < 3; c++)
-            mixed[c] = static_cast<std::int16_t>(
-                (pal[i * 3 + c] * own_part / 100 + target[c] * target_part / 100) & 0xFF);
-        /* Lane l keeps the least distance among entries j = l mod 16 and
-         * the first entry that had it. */
-        std::int16_t lane_best[PAL_LANES];
-        std::int16_t lane_index[PAL_LANES];
-        for (int l = 0; l < PAL_LANES; l++) {
-            lane_best[l] = PAL_FAR;
-            lane_index[l] = 0;
-        }
-        for (int base = 0; base < 256; base += PAL_LANES) {
+        const std::int16_t want[3] = {wanted[i * 3 + 0], wanted[i * 3 + 1], wanted[i * 3 + 2]};
+        std::int16_t lane_key[PAL_LANES];
+        for (int l = 0; l < PAL_LANES; l++)
+            lane_key[l] = PAL_FAR;
+        for (int step = 0; step < 256 / PAL_LANES; step++) {
             for (int l = 0; l < PAL_LANES; l++) {
-                const int j = base + l;
-                const auto d = static_cast<std::int16_t>(std::abs(comp[0][j] - mixed[0]) +
-                                                         std::abs(comp[1][j] - mixed[1]) +
-                                                         std::abs(comp[2][j] - mixed[2]));
-                const bool nearer = d < lane_best[l];
-                lane_best[l] = nearer ? d : lane_best[l];
-                lane_index[l] = nearer ? static_cast<std::int16_t>(j) : lane_index[l];
+                const int j = step * PAL_LANES + l;
+                /* in 16 bits throughout, so that the lanes stay 16 bits wide */
+                const std::int16_t dr = static_cast<std::int16_t>(comp[0][j] - want[0]);
+                const std::int16_t dg = static_cast<std::int16_t>(comp[1][j] - want[1]);
+                const std::int16_t db = static_cast<std::int16_t>(comp[2][j] - want[2]);
+                const auto d = static_cast<std::int16_t>(std::max<std::int16_t>(dr, static_cast<std::int16_t>(-dr)) +
+                                                         std::max<std::int16_t>(dg, static_cast<std::int16_t>(-dg)) +
+                                                         std::max<std::int16_t>(db, static_cast<std::int16_t>(-db)));
+                const auto key = static_cast<std::int16_t>(d * PAL_LANES + step);
+                lane_key[l] = std::min(lane_key[l], key);
             }
         }
         /* Across lanes: the least distance, then the lowest entry. */
         int best = PAL_FAR, j = 0;
         for (int l = 0; l < PAL_LANES; l++) {
-            if (lane_best[l] < best || (lane_best[l] == best && lane_index[l] < j)) {
-                best = lane_best[l];
-                j = lane_index[l];
+            const int d = lane_key[l] / PAL_LANES;
+            const int entry = (lane_key[l] % PAL_LANES) * PAL_LANES + l;
+            if (d < best || (d == best && entry < j)) {
+                best = d;
+                j = entry;
             }
         }
         map[i] = static_cast<std::uint8_t>(j);
     }
+}
+
+/* pal_blend_table:
+ *  for each entry i, mixes its colour with the target (weight percent of
+ *  its own, the rest of the target, each part truncated, the sum kept to 8
+ *  bits) and maps i to the palette entry nearest to the mix.
+ */
+void pal_blend_table(const Palette pal, std::uint8_t red, std::uint8_t green, std::uint8_t blue,
+                     std::uint8_t weight, ColourMap map)
+{
+    const int own_part = weight;
+    const int target_part = 100 - weight;
+    const int target[3] = {red, green, blue};
+    Palette mixed;
+    for (int i = 0; i < 256; i++)
+        for (int c = 0; c < 3; c++)
+            mixed[i * 3 + c] = static_cast<std::uint8_t>(
+                (pal[i * 3 + c] * own_part / 100 + target[c] * target_part / 100) & 0xFF);
+    pal_nearest_map(mixed, pal, map);
 }

@@ -19,5 +19,8 @@ void pal_fade_in(std::uint8_t speed, std::uint8_t start, std::uint8_t end, const
 void pal_fade_out(std::uint8_t speed, std::uint8_t start, std::uint8_t end, const Palette pal);
 void pal_blend_table(const Palette pal, std::uint8_t red, std::uint8_t green, std::uint8_t blue,
                      std::uint8_t weight, ColourMap map);
+/* map[i]: the entry of pal nearest to entry i of wanted (sum of absolute
+ * component differences, the lowest index among equally near ones). */
+void pal_nearest_map(const Palette wanted, const Palette pal, ColourMap map);
 /* The DAC value a component c shows at fade level L. */
 std::uint8_t pal_fade_value(std::uint8_t c, std::uint8_t level);

@@ -69,4 +69,6 @@ constexpr std::uint32_t IMG_RLE_ROW_MAX = 2048;
  * decoder.  The two leave the same frame buffer and reader behind. */
 void img_rle_decode(ImgReader* r, const ImgRleTarget& t, FrameBuffer fb);
 void img_rle_decode_rows(ImgReader* r, const ImgRleTarget& t, FrameBuffer fb);
+/* The row decoder with its plain header test (the twin of the SSE2 one). */
+void img_rle_decode_rows_plain(ImgReader* r, const ImgRleTarget& t, FrameBuffer fb);
 void img_rle_decode_bytes(ImgReader* r, const ImgRleTarget& t, FrameBuffer fb);

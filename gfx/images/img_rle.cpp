@@ -18,13 +18,19 @@
 // whether any of eight file bytes is a run header, and the literals before
 // the first one are stored in one go.  Then the shown part of the row goes
 // to the frame buffer.  The byte decoder writes each item straight to the
-// frame buffer and serves rows of any length.  Both are plain C++; the word
-// test needs only 64-bit arithmetic, which the DOS compiler has too.
+// frame buffer and serves rows of any length.  The header test of the row
+// decoder has two forms: SSE2 compares where the compiler offers them, and
+// plain 64-bit arithmetic (img_rle_decode_rows_plain), which every target
+// has; they give the same bits.
 #include "gfx/images/img_read.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 static_assert(std::endian::native == std::endian::little,
               "the word test reads eight file bytes as one little-endian value");
@@ -34,8 +40,8 @@ namespace {
 /* The top bit of every byte of a word. */
 constexpr std::uint64_t IMG_RLE_TOP = 0x8080808080808080ull;
 /* Row buffer room past a row's end: a run of up to 63 starting at its last
- * position, and the up to 7 bytes a word-wise fill writes beyond a run (or
- * the 8 it writes after a word of literals). */
+ * position and the up to 7 bytes a word-wise fill writes beyond it, or the
+ * up to 15 a 16-byte span copy writes beyond the row's end. */
 constexpr std::uint32_t IMG_RLE_SLACK = 64 + 8;
 
 /* The row being decoded by the row decoder (loads never overlap). */
@@ -105,10 +111,10 @@ inline bool img_rle_fetch(ImgRleSource* src, std::uint8_t* out)
     return true;
 }
 
-/* img_rle_headers:
+/* img_rle_headers_plain:
  *  bit i set for each of the 64 bytes at s that has both top bits set.
  */
-inline std::uint64_t img_rle_headers(const std::uint8_t* s)
+std::uint64_t img_rle_headers_plain(const std::uint8_t* s)
 {
     std::uint64_t mask = 0;
     for (int j = 0; j < 8; j++) {
@@ -121,27 +127,84 @@ inline std::uint64_t img_rle_headers(const std::uint8_t* s)
     return mask;
 }
 
+#if defined(__SSE2__)
+/* img_rle_headers_sse2:
+ *  the same, 16 bytes to a compare.
+ */
+std::uint64_t img_rle_headers_sse2(const std::uint8_t* s)
+{
+    const __m128i top = _mm_set1_epi8(static_cast<char>(0xC0));
+    std::uint64_t mask = 0;
+    for (int j = 0; j < 4; j++) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 16 * j));
+        const int bits = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(v, top), top));
+        mask |= static_cast<std::uint64_t>(static_cast<std::uint16_t>(bits)) << (16 * j);
+    }
+    return mask;
+}
+#endif
+
+/* How a decoded row reaches the frame buffer. */
+enum class ImgRlePut {
+    COPY,        /* the values as they are */
+    MAP,         /* through the colour map, two values to a lookup */
+    TRANSPARENT, /* through the colour map, file value 0 not written */
+};
+
+/* The colour map for two values at once: entry hi * 256 + lo holds map[lo]
+ * in its low byte and map[hi] in its high byte, the order the two bytes have
+ * in memory. */
+std::uint16_t img_rle_pair_map[65536];
+
+/* img_rle_pair_map_make:
+ *  fills the pair map from a colour map (65536 entries, built a row of 256
+ *  at a time).
+ */
+void img_rle_pair_map_make(const std::uint8_t* map)
+{
+    /* a local copy, widened: the rows below are then plain vector ORs */
+    std::uint16_t low[256];
+    for (int lo = 0; lo < 256; lo++)
+        low[lo] = map[lo];
+    for (int hi = 0; hi < 256; hi++) {
+        const std::uint16_t high = static_cast<std::uint16_t>(low[hi] << 8);
+        std::uint16_t* row = img_rle_pair_map + hi * 256;
+        for (int lo = 0; lo < 256; lo++)
+            row[lo] = static_cast<std::uint16_t>(high | low[lo]);
+    }
+}
+
 /* img_rle_put:
  *  positions [from, to) of the row buffer to frame-buffer bytes base + from
- *  on:
- *  through the colour map, skipping file value 0 when transparent.
+ *  on.
  */
 void img_rle_put(std::uint8_t* fb, std::int64_t base, std::int64_t from, std::int64_t to,
-                 const std::uint8_t* map, bool identity, bool transparent)
+                 const std::uint8_t* map, ImgRlePut how)
 {
     if (from >= to)
         return;
     const std::uint8_t* src = img_rle_row + from;
     std::uint8_t* dst = fb + base + from;
     const std::size_t n = static_cast<std::size_t>(to - from);
-    if (transparent) {
+    if (how == ImgRlePut::COPY) {
+        std::memcpy(dst, src, n);
+    } else if (how == ImgRlePut::TRANSPARENT) {
         for (std::size_t i = 0; i < n; i++)
             if (src[i])
                 dst[i] = map[src[i]];
-    } else if (identity) {
-        std::memcpy(dst, src, n);
     } else {
-        for (std::size_t i = 0; i < n; i++)
+        /* eight values to a load and a store, in four lookups */
+        std::size_t i = 0;
+        for (; i + 8 <= n; i += 8) {
+            std::uint64_t in;
+            std::memcpy(&in, src + i, 8);
+            const std::uint64_t out = static_cast<std::uint64_t>(img_rle_pair_map[in & 0xFFFF]) |
+                                      static_cast<std::uint64_t>(img_rle_pair_map[(in >> 16) & 0xFFFF]) << 16 |
+                                      static_cast<std::uint64_t>(img_rle_pair_map[(in >> 32) & 0xFFFF]) << 32 |
+                                      static_cast<std::uint64_t>(img_rle_pair_map[in >> 48]) << 48;
+            std::memcpy(dst + i, &out, 8);
+        }
+        for (; i < n; i++)
             dst[i] = map[src[i]];
     }
 }
@@ -192,17 +255,27 @@ void img_rle_decode_bytes(ImgReader* r, const ImgRleTarget& t, FrameBuffer fb)
     r->pos = static_cast<std::uint32_t>(src.s - r->chunk);
 }
 
-/* img_rle_decode_rows:
- *  the row decoder.  Row positions [0, p) hold the file values decoded so
- *  far; when the data runs out inside a row, those reach the frame buffer
- *  and the rest of the row stays as it was, as with the byte decoder.
+namespace {
+
+/* img_rle_rows:
+ *  the row decoder, its header test given by Headers.  Row positions
+ *  [0, p) hold the file values decoded so far; when the data runs out
+ *  inside a row, those reach the frame buffer and the rest of the row stays
+ *  as it was, as with the byte decoder.
  */
-void img_rle_decode_rows(ImgReader* r, const ImgRleTarget& t, FrameBuffer fb)
+template <std::uint64_t (*Headers)(const std::uint8_t*)>
+void img_rle_rows(ImgReader* r, const ImgRleTarget& t, FrameBuffer fb)
 {
     const ImgRleWindows w = img_rle_windows(t);
-    bool identity = !t.transparent;
-    for (int i = 0; i < 256 && identity; i++)
-        identity = t.map[i] == i;
+    ImgRlePut how = ImgRlePut::TRANSPARENT;
+    if (!t.transparent) {
+        how = ImgRlePut::COPY;
+        for (int i = 0; i < 256 && how == ImgRlePut::COPY; i++)
+            if (t.map[i] != i)
+                how = ImgRlePut::MAP;
+        if (how == ImgRlePut::MAP)
+            img_rle_pair_map_make(t.map);
+    }
     ImgRleSource src{r, r->chunk + r->pos, r->chunk + r->len};
     std::uint8_t* row_buf = img_rle_row;
 
@@ -214,15 +287,23 @@ void img_rle_decode_rows(ImgReader* r, const ImgRleTarget& t, FrameBuffer fb)
         bool ended = false;
         while (p < w.row_bytes) {
             /* Sixty-four file bytes at once while the chunk holds them and
-             * the 16 a span copy may read past them, and the row has 64
-             * more positions: literals there cannot pass the row's end,
-             * and after each run the room is checked again. */
-            if (src.e - src.s >= 80 && p + 64 <= w.row_bytes) {
-                std::uint64_t headers = img_rle_headers(src.s);
+             * the 16 a span copy may read past them. */
+            if (src.e - src.s >= 80) {
+                std::uint64_t headers = Headers(src.s);
                 int at = 0;
                 for (;;) {
                     /* literals [at, i), then a run header at i (i < 64) */
                     const int i = std::countr_zero(headers);
+                    const std::int64_t room = w.row_bytes - p;
+                    if (i - at >= room) {
+                        /* the literals reach the row's end: the rest of the
+                         * block is the next row's */
+                        for (std::int64_t j = 0; j < room; j += 16)
+                            std::memcpy(row_buf + p + j, src.s + at + j, 16);
+                        p += room;
+                        at += static_cast<int>(room);
+                        break;
+                    }
                     /* one copy serves the usual short span; no branch on
                      * its length, which the picture decides */
                     std::memcpy(row_buf + p, src.s + at, 16);
@@ -242,7 +323,7 @@ void img_rle_decode_rows(ImgReader* r, const ImgRleTarget& t, FrameBuffer fb)
                     at = i + 2;
                     /* the run's value byte is no header, whatever it holds */
                     headers &= ~(3ull << i);
-                    if (at >= 64 || p + 64 > w.row_bytes)
+                    if (at >= 64 || p >= w.row_bytes)
                         break;
                 }
                 src.s += at;
@@ -290,13 +371,35 @@ void img_rle_decode_rows(ImgReader* r, const ImgRleTarget& t, FrameBuffer fb)
         }
         if (y >= 0) {
             const std::int64_t base = y * GFX_WIDTH + w.x0;
-            img_rle_put(fb, base, w.lo, std::min(w.pic_hi, p), t.map, identity, t.transparent);
-            img_rle_put(fb, base, w.over_lo, std::min(w.hi, p), t.map, identity, t.transparent);
+            img_rle_put(fb, base, w.lo, std::min(w.pic_hi, p), t.map, how);
+            img_rle_put(fb, base, w.over_lo, std::min(w.hi, p), t.map, how);
         }
         if (ended)
             return;
     }
     r->pos = static_cast<std::uint32_t>(src.s - r->chunk);
+}
+
+} // namespace
+
+/* img_rle_decode_rows:
+ *  the row decoder with the quickest header test the compiler allows.
+ */
+void img_rle_decode_rows(ImgReader* r, const ImgRleTarget& t, FrameBuffer fb)
+{
+#if defined(__SSE2__)
+    img_rle_rows<img_rle_headers_sse2>(r, t, fb);
+#else
+    img_rle_rows<img_rle_headers_plain>(r, t, fb);
+#endif
+}
+
+/* img_rle_decode_rows_plain:
+ *  the row decoder with the plain header test, on every target.
+ */
+void img_rle_decode_rows_plain(ImgReader* r, const ImgRleTarget& t, FrameBuffer fb)
+{
+    img_rle_rows<img_rle_headers_plain>(r, t, fb);
 }
 
 /* img_rle_decode:

@@ -85,28 +85,12 @@ bool img_probe_matched(const char* path, ImgInfo* info)
 }
 
 /* img_match_map:
- *  for each file colour the nearest current entry by the sum of absolute
- *  component differences, searched upwards from entry 0 so that the lowest
- *  index wins a tie: 65536 distances in integer arithmetic.
+ *  the palette's nearest-colour search, from the file's colours to the
+ *  current ones.
  */
 void img_match_map(const Palette file, const Palette current, ColourMap map)
 {
-    for (int i = 0; i < 256; i++) {
-        const int r = file[i * 3 + 0], g = file[i * 3 + 1], b = file[i * 3 + 2];
-        int best = 360000;
-        int best_j = 0;
-        for (int j = 0; j < 256; j++) {
-            const int dr = current[j * 3 + 0] - r;
-            const int dg = current[j * 3 + 1] - g;
-            const int db = current[j * 3 + 2] - b;
-            const int d = (dr < 0 ? -dr : dr) + (dg < 0 ? -dg : dg) + (db < 0 ? -db : db);
-            if (d < best) {
-                best = d;
-                best_j = j;
-            }
-        }
-        map[i] = static_cast<std::uint8_t>(best_j);
-    }
+    pal_nearest_map(file, current, map);
 }
 
 /* img_load_matched:
