@@ -1,0 +1,155 @@
+// The run-length decoders side by side: the byte decoder, the row decoder
+// with its plain header test and the row decoder as built (SSE2 where the
+// compiler has it) must leave the same frame buffer and reader position for
+// any data at any placement, and nothing outside the frame buffer.
+#include "tests/gfx/test_img_support.h"
+
+#include <random>
+
+#include "gfx/images/img_read.h"
+
+using namespace imgtest;
+
+namespace {
+
+class Decoders : public ImgTest {};
+
+using Decoder = void (*)(ImgReader*, const ImgRleTarget&, FrameBuffer);
+
+struct Named {
+    const char* name;
+    Decoder decode;
+};
+
+const Named DECODERS[] = {
+    {"rows", img_rle_decode_rows},
+    {"rows_plain", img_rle_decode_rows_plain},
+};
+
+/* Run-length data of the kinds that make decoders differ: runs of 0, short
+ * and long runs, values with both top bits set, literals between, runs that
+ * pass a row's end. */
+Bytes random_stream(std::mt19937& rng, std::size_t n)
+{
+    Bytes d;
+    std::uniform_int_distribution<int> kind(0, 9), byte(0, 255), low(0, 0xBF), count(0, 63);
+    while (d.size() < n) {
+        switch (kind(rng)) {
+        case 0:
+            d.push_back(0xC0); /* a run of nothing */
+            d.push_back(static_cast<std::uint8_t>(byte(rng)));
+            break;
+        case 1:
+        case 2:
+            d.push_back(static_cast<std::uint8_t>(0xC0 | count(rng)));
+            d.push_back(static_cast<std::uint8_t>(byte(rng)));
+            break;
+        case 3:
+            d.push_back(static_cast<std::uint8_t>(0xC1 + (byte(rng) & 1)));
+            d.push_back(static_cast<std::uint8_t>(0xC0 | byte(rng))); /* value looks like a header */
+            break;
+        default:
+            d.push_back(static_cast<std::uint8_t>(low(rng)));
+            if (kind(rng) == 0)
+                d.push_back(0); /* transparent literals */
+        }
+    }
+    return d;
+}
+
+} // namespace
+
+TEST_F(Decoders, RowDecoderMatchesTheByteDecoderOnRandomData)
+{
+    std::mt19937 rng(11);
+    std::uniform_int_distribution<int> any(0, 1 << 30);
+    static ImgReader reader;
+    Bytes want(mem.size()), start(mem.size());
+    ColourMap shuffled, identity;
+    for (int i = 0; i < 256; i++)
+        identity[i] = shuffled[i] = static_cast<std::uint8_t>(i);
+    std::shuffle(shuffled, shuffled + 256, rng);
+
+    for (int round = 0; round < 300; round++) {
+        /* Mostly pictures near the frame buffer's size; some tiny, some with
+         * wide padding, some far off at either side; a few long enough to
+         * cross the reader's 64 KB chunks. */
+        const int shape = round % 6;
+        ImgRleTarget t;
+        t.width = shape == 0 ? 1 + any(rng) % 8 : 1 + any(rng) % 800;
+        t.row_bytes = t.width + (shape == 1 ? any(rng) % 100 : any(rng) % 2);
+        t.height = shape == 2 ? 200 + any(rng) % 300 : 1 + any(rng) % 40;
+        t.x0 = shape == 3 ? any(rng) % 1600 - 800 : any(rng) % 80 - 40;
+        t.y0 = shape == 4 ? any(rng) % 1200 - 600 : any(rng) % 60 - 30;
+        t.map = round % 3 == 0 ? shuffled : identity;
+        t.transparent = round % 4 == 1;
+        const std::size_t full = static_cast<std::size_t>(t.row_bytes) * t.height;
+        /* Whole data, or data that ends early (a truncated file). */
+        const std::size_t n = round % 5 == 2 ? any(rng) % (full + 1) : full + 100;
+        const Bytes data = random_stream(rng, n);
+        const std::string file = write("data.bin", data);
+        for (std::size_t i = 0; i < mem.size(); i++)
+            start[i] = static_cast<std::uint8_t>(any(rng));
+        std::copy(mem.begin(), mem.begin() + GUARD, start.begin());
+        std::copy(mem.end() - GUARD, mem.end(), start.end() - GUARD);
+
+        std::uint64_t want_at = 0;
+        std::copy(start.begin(), start.end(), mem.begin());
+        ASSERT_TRUE(img_read_open(&reader, file.c_str()));
+        img_rle_decode_bytes(&reader, t, fb);
+        const bool want_eof = reader.eof;
+        want_at = reader.base + reader.pos;
+        img_read_close(&reader);
+        std::copy(mem.begin(), mem.end(), want.begin());
+        ASSERT_TRUE(guards_intact()) << "byte decoder, round " << round;
+
+        for (const Named& d : DECODERS) {
+            std::copy(start.begin(), start.end(), mem.begin());
+            ASSERT_TRUE(img_read_open(&reader, file.c_str()));
+            d.decode(&reader, t, fb);
+            const std::string what = std::string(d.name) + ", round " + std::to_string(round) + ": " +
+                                     std::to_string(t.width) + "/" + std::to_string(t.row_bytes) + "x" +
+                                     std::to_string(t.height) + " at " + std::to_string(t.x0) + "," +
+                                     std::to_string(t.y0) + (t.transparent ? " transparent" : "");
+            ASSERT_TRUE(guards_intact()) << what;
+            EXPECT_EQ(reader.eof, want_eof) << what;
+            if (!want_eof) {
+                EXPECT_EQ(reader.base + reader.pos, want_at) << what << ": the next unread byte";
+            }
+            img_read_close(&reader);
+            const auto diff = std::mismatch(mem.begin(), mem.end(), want.begin());
+            ASSERT_TRUE(diff.first == mem.end())
+                << what << ": first difference at frame-buffer byte " << (diff.first - mem.begin()) - GUARD;
+        }
+    }
+}
+
+TEST_F(Decoders, NearestColourSearchMatchesAPlainScan)
+{
+    /* Palettes of few distinct levels, so that ties are everywhere. */
+    std::mt19937 rng(7);
+    for (int round = 0; round < 40; round++) {
+        const int levels = 2 + round % 5;
+        std::uniform_int_distribution<int> level(0, levels - 1), any(0, 255);
+        Palette wanted, pal;
+        for (int i = 0; i < 768; i++) {
+            pal[i] = static_cast<std::uint8_t>(level(rng) * 255 / (levels - 1));
+            wanted[i] = static_cast<std::uint8_t>(round % 2 ? any(rng) : level(rng) * 255 / (levels - 1));
+        }
+        ColourMap map;
+        pal_nearest_map(wanted, pal, map);
+        for (int i = 0; i < 256; i++) {
+            int best = 1 << 30, best_j = -1;
+            for (int j = 0; j < 256; j++) {
+                int d = 0;
+                for (int c = 0; c < 3; c++)
+                    d += std::abs(pal[j * 3 + c] - wanted[i * 3 + c]);
+                if (d < best) {
+                    best = d;
+                    best_j = j;
+                }
+            }
+            ASSERT_EQ(map[i], best_j) << "round " << round << ", entry " << i;
+        }
+    }
+}
