@@ -84,7 +84,7 @@ std::uint8_t* gfx_block_alloc(std::uint16_t* segment)
  */
 void gfx_block_free(const std::uint8_t* block)
 {
-    pc_dos_free(static_cast<std::uint16_t>(block[0] | (block[1] << 8)));
+    pc_dos_free(gfx_read_le16(block));
 }
 
 /* gfx_bios_query:
@@ -100,11 +100,6 @@ void gfx_bios_query(std::uint16_t ax, std::uint16_t cx, std::uint16_t segment)
     PcSegRegs s = pc_segment_regs();
     s.es = segment;
     pc_real_int(0x10, &r, &r, &s);
-}
-
-std::uint16_t gfx_read16(const std::uint8_t* p)
-{
-    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
 }
 
 /* gfx_select:
@@ -149,13 +144,13 @@ void gfx_init()
     /* The bank shift exists only for granularities of 64 KB divided by a
      * power of two; any other value would have the search run past every
      * shift, so such an adapter is refused like one without the mode. */
-    const auto granularity = static_cast<std::int16_t>(gfx_read16(mib + MIB_WIN_GRANULARITY));
+    const auto granularity = static_cast<std::int16_t>(gfx_read_le16(mib + MIB_WIN_GRANULARITY));
     gfx_bank_shift = 0;
     while (gfx_bank_shift <= 6 && (64 >> gfx_bank_shift) != granularity)
         gfx_bank_shift++;
-    const std::uint16_t window_size = gfx_read16(mib + MIB_WIN_SIZE);
+    const std::uint16_t window_size = gfx_read_le16(mib + MIB_WIN_SIZE);
     const std::uint16_t window_segment =
-        gfx_read16(mib + (gfx_write_window == 0 ? MIB_WIN_A_SEGMENT : MIB_WIN_B_SEGMENT));
+        gfx_read_le16(mib + (gfx_write_window == 0 ? MIB_WIN_A_SEGMENT : MIB_WIN_B_SEGMENT));
     gfx_block_free(block);
     /* Presentation copies 64 KB banks to A000h: a window of another size or
      * at another segment cannot show them. */

@@ -29,22 +29,6 @@ constexpr int BMP_INFO_HEADER_SIZE = 40;
 std::uint8_t bmp_file_header[BMP_FILE_HEADER_SIZE];
 std::uint8_t bmp_info_header[BMP_INFO_HEADER_SIZE];
 
-/* bmp_u16:
- *  a little-endian 16-bit field of a header.
- */
-std::uint32_t bmp_u16(const std::uint8_t* h, int at)
-{
-    return static_cast<std::uint32_t>(h[at] | h[at + 1] << 8);
-}
-
-/* bmp_u32:
- *  a little-endian 32-bit field of a header.
- */
-std::uint32_t bmp_u32(const std::uint8_t* h, int at)
-{
-    return bmp_u16(h, at) | bmp_u16(h, at + 2) << 16;
-}
-
 /* bmp_known_info_size:
  *  the information headers with the 40-byte layout at their start:
  *  BITMAPINFOHEADER, the two extended ones with colour masks, and the
@@ -79,14 +63,14 @@ bool bmp_open(ImgReader* r, const char* path, BmpLayout* layout)
         img_read_close(r);
         return false;
     }
-    const std::uint32_t info_size = bmp_u32(bmp_info_header, 0);
-    const std::int32_t width = static_cast<std::int32_t>(bmp_u32(bmp_info_header, 4));
-    const std::int32_t height = static_cast<std::int32_t>(bmp_u32(bmp_info_header, 8));
-    const std::uint32_t planes = bmp_u16(bmp_info_header, 12);
-    const std::uint32_t bits = bmp_u16(bmp_info_header, 14);
-    const std::uint32_t compression = bmp_u32(bmp_info_header, 16);
-    std::uint32_t colours_used = bmp_u32(bmp_info_header, 32);
-    const std::uint64_t data_at = bmp_u32(bmp_file_header, 10);
+    const std::uint32_t info_size = gfx_read_le32(bmp_info_header + 0);
+    const std::int32_t width = static_cast<std::int32_t>(gfx_read_le32(bmp_info_header + 4));
+    const std::int32_t height = static_cast<std::int32_t>(gfx_read_le32(bmp_info_header + 8));
+    const std::uint32_t planes = gfx_read_le16(bmp_info_header + 12);
+    const std::uint32_t bits = gfx_read_le16(bmp_info_header + 14);
+    const std::uint32_t compression = gfx_read_le32(bmp_info_header + 16);
+    std::uint32_t colours_used = gfx_read_le32(bmp_info_header + 32);
+    const std::uint64_t data_at = gfx_read_le32(bmp_file_header + 10);
     const std::uint64_t table_at = BMP_FILE_HEADER_SIZE + static_cast<std::uint64_t>(info_size);
     if (bmp_file_header[0] != 'B' || bmp_file_header[1] != 'M' || !bmp_known_info_size(info_size) ||
         planes != 1 || bits != 8 || compression != 0 || width <= 0 || height == 0 ||

@@ -32,7 +32,7 @@ enum class ImgKind {
     BMP,
 };
 
-/* kind.cpp */
+/* formats.cpp (the table of formats is in img_formats.h) */
 /* By the name's extension (.pcx, .rle, .bmp in any case), else by the PCX
  * and BMP signatures; UNKNOWN when neither tells. */
 ImgKind img_kind_of(const char* path);

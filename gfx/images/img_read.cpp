@@ -132,23 +132,3 @@ std::uint32_t img_read_block(ImgReader* r, std::uint8_t* dst, std::uint32_t n)
     }
     return done;
 }
-
-/* img_read_u16:
- *  a little-endian 16-bit value.
- */
-std::uint16_t img_read_u16(ImgReader* r)
-{
-    const std::uint16_t lo = img_read_u8(r);
-    const std::uint16_t hi = img_read_u8(r);
-    return static_cast<std::uint16_t>(lo | hi << 8);
-}
-
-/* img_read_u32:
- *  a little-endian 32-bit value.
- */
-std::uint32_t img_read_u32(ImgReader* r)
-{
-    const std::uint32_t lo = img_read_u16(r);
-    const std::uint32_t hi = img_read_u16(r);
-    return lo | hi << 16;
-}

@@ -35,8 +35,6 @@ void img_read_seek(ImgReader* r, std::uint64_t offset);
 void img_read_set_limit(ImgReader* r, std::uint64_t limit);
 std::uint8_t img_read_refill(ImgReader* r);
 std::uint32_t img_read_block(ImgReader* r, std::uint8_t* dst, std::uint32_t n);
-std::uint16_t img_read_u16(ImgReader* r);
-std::uint32_t img_read_u32(ImgReader* r);
 
 /* img_read_u8:
  *  the next byte, or 0 (and eof set) past the limit.

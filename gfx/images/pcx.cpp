@@ -41,14 +41,6 @@ constexpr std::uint8_t PCX_PALETTE_MARKER = 12;
 /* The header of the picture being loaded. */
 std::uint8_t pcx_header[PCX_HEADER_SIZE];
 
-/* pcx_u16:
- *  a little-endian field of the header.
- */
-std::uint16_t pcx_u16(int at)
-{
-    return static_cast<std::uint16_t>(pcx_header[at] | pcx_header[at + 1] << 8);
-}
-
 /* pcx_identity:
  *  the colour map of a picture shown in its own colours.
  */
@@ -85,8 +77,8 @@ bool pcx_open(ImgReader* r, const char* path, PcxLayout* layout)
         img_read_close(r);
         return false;
     }
-    const std::uint16_t xmin = pcx_u16(PCX_XMIN), ymin = pcx_u16(PCX_YMIN);
-    const std::uint16_t xmax = pcx_u16(PCX_XMAX), ymax = pcx_u16(PCX_YMAX);
+    const std::uint16_t xmin = gfx_read_le16(pcx_header + PCX_XMIN), ymin = gfx_read_le16(pcx_header + PCX_YMIN);
+    const std::uint16_t xmax = gfx_read_le16(pcx_header + PCX_XMAX), ymax = gfx_read_le16(pcx_header + PCX_YMAX);
     if (pcx_header[PCX_MANUFACTURER] != PCX_MAGIC || pcx_header[PCX_ENCODING] != PCX_RUN_LENGTH ||
         pcx_header[PCX_BITS_PER_PIXEL] != 8 || pcx_header[PCX_NPLANES] != 1 || xmax < xmin ||
         ymax < ymin) {
@@ -95,7 +87,7 @@ bool pcx_open(ImgReader* r, const char* path, PcxLayout* layout)
     }
     layout->width = static_cast<std::uint32_t>(xmax - xmin) + 1;
     layout->height = static_cast<std::uint32_t>(ymax - ymin) + 1;
-    const std::uint32_t bytes_per_line = pcx_u16(PCX_BYTES_PER_LINE);
+    const std::uint32_t bytes_per_line = gfx_read_le16(pcx_header + PCX_BYTES_PER_LINE);
     layout->row_bytes = bytes_per_line > layout->width ? bytes_per_line : layout->width;
     layout->palette_at = r->size - PCX_PALETTE_SIZE;
     /* The marker byte ends the image data when it is there. */

@@ -61,14 +61,6 @@ bool rle_open(ImgReader* r, const char* path)
     return true;
 }
 
-/* rle_u16:
- *  a little-endian field of the header.
- */
-std::uint16_t rle_u16(int at)
-{
-    return static_cast<std::uint16_t>(rle_header[at] | rle_header[at + 1] << 8);
-}
-
 } // namespace
 
 /* img_probe_matched:
@@ -79,8 +71,10 @@ bool img_probe_matched(const char* path, ImgInfo* info)
     if (!rle_open(&img_reader, path))
         return false;
     img_read_close(&img_reader);
-    info->width = rle_u16(RLE_WIDTH) ? rle_u16(RLE_WIDTH) : GFX_WIDTH;
-    info->height = rle_u16(RLE_HEIGHT) ? rle_u16(RLE_HEIGHT) : GFX_HEIGHT;
+    const std::uint16_t width = gfx_read_le16(rle_header + RLE_WIDTH);
+    const std::uint16_t height = gfx_read_le16(rle_header + RLE_HEIGHT);
+    info->width = width ? width : GFX_WIDTH;
+    info->height = height ? height : GFX_HEIGHT;
     return true;
 }
 
@@ -117,7 +111,7 @@ void img_load_matched(const char* path, std::int16_t x0, std::int16_t y0, Palett
             map[k] = static_cast<std::uint8_t>(k);
         std::memcpy(palette, colours, 768);
     }
-    const std::uint16_t width = rle_u16(RLE_WIDTH), height = rle_u16(RLE_HEIGHT);
+    const std::uint16_t width = gfx_read_le16(rle_header + RLE_WIDTH), height = gfx_read_le16(rle_header + RLE_HEIGHT);
 
     ImgRleTarget t;
     t.x0 = x0;

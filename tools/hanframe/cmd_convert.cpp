@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "gfx/gfx.h"
-#include "gfx/images/img.h"
+#include "gfx/images/img_formats.h"
 #include "gfx/images/img_write.h"
 #include "platform/host/png_io.h"
 #include "tools/hanframe/commands.h"
@@ -47,7 +47,7 @@ std::string convert_ext(const std::string& path)
 
 /* What convert_load reads, and where it puts the picture. */
 struct ConvertLoad {
-    void (*load)(const char*, std::int16_t, std::int16_t, Palette, int, FrameBuffer) = nullptr;
+    ImgLoader load = nullptr;
     std::string path;
     ConvertPicture* pic = nullptr;
     std::vector<std::uint8_t> fb;
@@ -91,33 +91,14 @@ bool convert_read(const std::string& path, ConvertPicture* pic)
         std::memcpy(pic->pal, png.palette, sizeof pic->pal);
         return true;
     }
-    using Loader = void (*)(const char*, std::int16_t, std::int16_t, Palette, int, FrameBuffer);
-    Loader load = nullptr;
-    ImgInfo info;
-    bool ok = false;
-    const char* what = "";
-    switch (img_kind_of(path.c_str())) {
-    case ImgKind::PCX:
-        ok = img_probe_pcx(path.c_str(), &info);
-        load = img_load_pcx;
-        what = "an 8-bit single-plane run-length PCX picture";
-        break;
-    case ImgKind::RLE:
-        ok = img_probe_matched(path.c_str(), &info);
-        load = img_load_matched;
-        what = "an RLE picture file (its 801-byte header is not all there)";
-        break;
-    case ImgKind::BMP:
-        ok = img_probe_bmp(path.c_str(), &info);
-        load = img_load_bmp;
-        what = "an uncompressed 8-bit BMP picture";
-        break;
-    case ImgKind::UNKNOWN:
+    const ImgFormat* format = img_format_of(path.c_str());
+    if (!format) {
         hf_fail("convert", "%s: cannot tell the kind of picture; name it .png, .pcx, .rle or .bmp", path.c_str());
         return false;
     }
-    if (!ok) {
-        hf_fail("convert", "%s is not %s", path.c_str(), what);
+    ImgInfo info;
+    if (!format->probe(path.c_str(), &info)) {
+        hf_fail("convert", "%s is not %s", path.c_str(), format->description);
         return false;
     }
     if (info.width > static_cast<std::uint32_t>(GFX_WIDTH) || info.height > static_cast<std::uint32_t>(GFX_HEIGHT)) {
@@ -125,7 +106,7 @@ bool convert_read(const std::string& path, ConvertPicture* pic)
                 path.c_str(), info.width, info.height);
         return false;
     }
-    convert_load_job.load = load;
+    convert_load_job.load = format->load;
     convert_load_job.path = path;
     convert_load_job.pic = pic;
     if (hf_run_on_pc("convert", convert_load, nullptr) != 0)
@@ -156,7 +137,8 @@ int convert_run(int argc, char** argv)
         return hf_fail("convert", "usage: hanframe convert %s", CONVERT_USAGE);
     const std::string in = argv[1], out = argv[2];
     const std::string ext = convert_ext(out);
-    if (ext != "pcx" && ext != "rle" && ext != "bmp" && ext != "png")
+    const ImgFormat* out_format = img_format_by_name(out.c_str());
+    if (!out_format && ext != "png")
         return hf_fail("convert", "%s: cannot tell the format to write; name it .pcx, .rle, .bmp or .png",
                        out.c_str());
     ConvertPicture pic;
@@ -169,14 +151,7 @@ int convert_run(int argc, char** argv)
         return 0;
     }
     std::vector<std::uint8_t> bytes;
-    bool ok;
-    if (ext == "pcx")
-        ok = img_encode_pcx(pic.pixels.data(), pic.width, pic.height, pic.pal, &bytes);
-    else if (ext == "rle")
-        ok = img_encode_rle(pic.pixels.data(), pic.width, pic.height, pic.pal, &bytes);
-    else
-        ok = img_encode_bmp(pic.pixels.data(), pic.width, pic.height, pic.pal, &bytes);
-    if (!ok)
+    if (!out_format->encode(pic.pixels.data(), pic.width, pic.height, pic.pal, &bytes))
         return hf_fail("convert", "%s is %dx%d, more than a %s file holds", in.c_str(), pic.width, pic.height,
                        ext.c_str());
     if (!img_write_file(out.c_str(), bytes))

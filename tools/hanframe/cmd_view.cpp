@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "gfx/gfx.h"
-#include "gfx/images/img.h"
+#include "gfx/images/img_formats.h"
 #include "tools/hanframe/commands.h"
 
 namespace {
@@ -22,19 +22,17 @@ namespace {
 const char* VIEW_USAGE =
     "PICTURE -o OUT.png [--at X,Y] [--transparent] [--match] [--under PICTURE] [--fill INDEX]";
 
-using ViewLoader = void (*)(const char*, std::int16_t, std::int16_t, Palette, int, FrameBuffer);
-
 /* A picture to load, checked. */
 struct ViewPicture {
     std::string path;
-    ViewLoader load = nullptr;
+    const ImgFormat* format = nullptr;
 };
 
 /* view_check:
- *  finds the loader for path and makes sure it reads the file; false after
- *  printing the one line that says why not.
+ *  finds the format of path and makes sure its loader reads the file;
+ *  false after printing the one line that says why not.
  */
-bool view_check(const std::string& path, ViewPicture* pic, ImgKind* kind_out)
+bool view_check(const std::string& path, ViewPicture* pic)
 {
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) {
@@ -42,36 +40,18 @@ bool view_check(const std::string& path, ViewPicture* pic, ImgKind* kind_out)
         return false;
     }
     std::fclose(f);
-    ImgInfo info;
-    const ImgKind kind = img_kind_of(path.c_str());
-    bool ok = false;
-    const char* what = "";
-    switch (kind) {
-    case ImgKind::PCX:
-        ok = img_probe_pcx(path.c_str(), &info);
-        pic->load = img_load_pcx;
-        what = "an 8-bit single-plane run-length PCX picture";
-        break;
-    case ImgKind::RLE:
-        ok = img_probe_matched(path.c_str(), &info);
-        pic->load = img_load_matched;
-        what = "an RLE picture file (its 801-byte header is not all there)";
-        break;
-    case ImgKind::BMP:
-        ok = img_probe_bmp(path.c_str(), &info);
-        pic->load = img_load_bmp;
-        what = "an uncompressed 8-bit BMP picture";
-        break;
-    case ImgKind::UNKNOWN:
+    const ImgFormat* format = img_format_of(path.c_str());
+    if (!format) {
         hf_fail("view", "%s: cannot tell the kind of picture; name it .pcx, .rle or .bmp", path.c_str());
         return false;
     }
-    if (!ok) {
-        hf_fail("view", "%s is not %s", path.c_str(), what);
+    ImgInfo info;
+    if (!format->probe(path.c_str(), &info)) {
+        hf_fail("view", "%s is not %s", path.c_str(), format->description);
         return false;
     }
     pic->path = path;
-    *kind_out = kind;
+    pic->format = format;
     return true;
 }
 
@@ -93,9 +73,9 @@ int view_draw(int, char**)
     gfx_init();
     std::vector<std::uint8_t> fb(GFX_FB_SIZE, static_cast<std::uint8_t>(job.fill));
     Palette pal;
-    if (job.base.load)
-        job.base.load(job.base.path.c_str(), 0, 0, pal, 0, fb.data());
-    job.pic.load(job.pic.path.c_str(), static_cast<std::int16_t>(job.x0), static_cast<std::int16_t>(job.y0), pal,
+    if (job.base.format)
+        job.base.format->load(job.base.path.c_str(), 0, 0, pal, 0, fb.data());
+    job.pic.format->load(job.pic.path.c_str(), static_cast<std::int16_t>(job.x0), static_cast<std::int16_t>(job.y0), pal,
                  job.flags, fb.data());
     gfx_present(fb.data());
     gfx_text_mode();
@@ -169,12 +149,11 @@ int view_run(int argc, char** argv)
         return hf_fail("view", "usage: hanframe view %s", VIEW_USAGE);
 
     ViewPicture pic, base;
-    ImgKind kind, base_kind;
-    if (!view_check(picture, &pic, &kind))
+    if (!view_check(picture, &pic))
         return 1;
-    if ((flags & IMG_MATCH_PALETTE) && kind != ImgKind::RLE)
+    if ((flags & IMG_MATCH_PALETTE) && !(pic.format->flags & IMG_MATCH_PALETTE))
         return hf_fail("view", "--match works with RLE pictures only; %s is not one", picture.c_str());
-    if (!under.empty() && !view_check(under, &base, &base_kind))
+    if (!under.empty() && !view_check(under, &base))
         return 1;
 
     view_job = ViewJob{pic, base, x0, y0, fill, flags};
