@@ -64,6 +64,20 @@ HostPcKey host_pc_key_of_sdl(int sdl_scancode);
 /* Appends the set-1 bytes of a key going down (make) or up (break). */
 void host_pc_key_bytes(HostPcKey key, bool down, std::vector<std::uint8_t>* bytes);
 
+/* ---- the keyboard's own buffer (host_keys.cpp) ---- */
+/* Bytes for the keyboard controller: what its 64-byte queue cannot take now
+ * waits here, in order, and goes in as room appears. */
+void host_key_send(const std::vector<std::uint8_t>& bytes);
+/* Moves waiting bytes into the controller while it takes them; returns how
+ * many still wait.  Front ends call it whenever they handle input. */
+std::size_t host_key_flush();
+/* Forgets the waiting bytes (a new machine). */
+void host_key_reset();
+/* At most this many bytes wait; beyond it the oldest are dropped and
+ * counted, which only a program that never reads its keyboard reaches. */
+constexpr std::size_t HOST_KEY_BUFFER_MAX = 65536;
+extern std::uint64_t host_key_overruns_count;
+
 /* ---- the headless front end's script (host_headless.cpp) ---- */
 struct HostScriptKey {
     std::uint8_t make;

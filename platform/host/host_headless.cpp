@@ -101,9 +101,9 @@ void host_headless_build_steps()
  */
 void host_headless_step()
 {
+    host_key_flush();
     if (host_step_next < host_steps.size()) {
-        for (std::uint8_t b : host_steps[host_step_next])
-            pc_emu_key_byte(b);
+        host_key_send(host_steps[host_step_next]);
         host_step_next++;
     } else if (++host_waited > host_options.patience_frames) {
         std::fprintf(stderr,

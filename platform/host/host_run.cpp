@@ -22,6 +22,7 @@ int host_run(const HostDriver& driver, PcEmuMode mode, int (*program)(int argc, 
     PcEmuConfig config;
     config.mode = mode;
     pc_emu_start(config);
+    host_key_reset();
     if (driver.open && !driver.open()) {
         pc_emu_stop();
         return 1;

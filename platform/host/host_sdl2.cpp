@@ -91,8 +91,7 @@ void host_sdl2_send_key(int scancode, bool down)
 {
     std::vector<std::uint8_t> bytes;
     host_pc_key_bytes(host_pc_key_of_sdl(scancode), down, &bytes);
-    for (std::uint8_t b : bytes)
-        pc_emu_key_byte(b);
+    host_key_send(bytes);
 }
 
 /* host_sdl2_events:
@@ -100,6 +99,7 @@ void host_sdl2_send_key(int scancode, bool down)
  */
 void host_sdl2_events()
 {
+    host_key_flush();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
