@@ -8,18 +8,8 @@ run_dir=$1
 log=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$log"' EXIT
 
-for tool in Xvfb xdotool; do
-  command -v $tool > /dev/null || { echo "window test: $tool is missing (scripts/setup.sh --test installs it)"; exit 1; }
-done
-
-# Xvfb picks a free display number itself and tells it, so two runs side
-# by side cannot take the same one.
-Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3> "$log/display.txt" > "$log/xvfb.txt" 2>&1 &
-for _ in $(seq 100); do [[ -s "$log/display.txt" ]] && break; sleep 0.1; done
-[[ -s "$log/display.txt" ]] || { echo "window test: Xvfb did not start"; cat "$log/xvfb.txt"; exit 1; }
-display=:$(head -n1 "$log/display.txt")
-export DISPLAY=$display
-for _ in $(seq 100); do xdotool getmouselocation > /dev/null 2>&1 && break; sleep 0.1; done
+source "$(dirname "$0")/xvfb_lib.sh"
+xvfb_start
 
 cd "$run_dir"
 ./hanframe-demo > "$log/out.txt" 2> "$log/err.txt" &
