@@ -24,3 +24,13 @@ inline long test_resident_kb()
 /* Growth of the resident set that counts as none: the allocator and the
  * C library may touch a few more pages of what they already hold. */
 constexpr long TEST_RESIDENT_SLACK_KB = 512;
+
+/* Whether the resident set tells growth at all: AddressSanitizer keeps
+ * freed blocks in its quarantine, resident, for a while, and the other
+ * sanitizers have shadow memory of their own; their builds report the
+ * figures but do not judge them (LeakSanitizer finds leaks there). */
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool TEST_RESIDENT_TELLS = false;
+#else
+constexpr bool TEST_RESIDENT_TELLS = true;
+#endif

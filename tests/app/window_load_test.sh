@@ -4,9 +4,12 @@
 # and refocused, over and over, with its resident memory before and after;
 # then the showcase closed from its window in the middle of its fades.  Each
 # must end cleanly: status 0, the window gone.
-#   window_load_test.sh RUN_DIR
+#   window_load_test.sh RUN_DIR [SANITIZERS]
+# With sanitizers the memory is reported, not judged: their allocators keep
+# freed memory resident for a while.
 set -euo pipefail
 run_dir=$1
+sanitizers=${2:-}
 log=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$log"' EXIT
 source "$(dirname "$0")/xvfb_lib.sh"
@@ -74,7 +77,7 @@ echo "window load test: 26 rounds of resize, minimise, restore and refocus while
      "the demo printed '$sentence' and exited 0; resident memory ${before} KB before, ${after} KB after"
 # A window that grows by more than a few MB over the rounds keeps something
 # of each one.
-if (( after - before > 4096 )); then
+if [[ -z $sanitizers ]] && (( after - before > 4096 )); then
   echo "window load test: the demo grew by $((after - before)) KB over the rounds"; exit 1
 fi
 

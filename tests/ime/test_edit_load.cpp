@@ -35,9 +35,9 @@ constexpr std::uint8_t GUARD_BYTE = 0xEE;
 constexpr std::uint8_t TEXT_COLOUR = 255;
 
 /* The plain build types a million keys; the sanitizer builds, each pass
- * many times slower there, a fiftieth of them. */
+ * many times slower there, a tenth of them. */
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr long KEYS = 20000;
+constexpr long KEYS = 100000;
 #else
 constexpr long KEYS = 1000000;
 #endif
@@ -350,7 +350,9 @@ TEST_F(EditLoad, AMillionRandomKeysKeepTextStripAndMemoryWhole)
     std::printf("%ld random keys: resident memory %ld KB before, %ld KB after\n", KEYS, before, after);
     RecordProperty("resident_kb_before", std::to_string(before));
     RecordProperty("resident_kb_after", std::to_string(after));
-    EXPECT_LE(after - before, TEST_RESIDENT_SLACK_KB);
+    if (TEST_RESIDENT_TELLS) {
+        EXPECT_LE(after - before, TEST_RESIDENT_SLACK_KB);
+    }
 
     /* The editor still answers: an empty field takes "ok" (the editor
      * starts in English). */

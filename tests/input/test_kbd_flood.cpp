@@ -126,7 +126,9 @@ TEST_F(KbdFlood, HundredsOfBytesAtOnceWithInterruptsOffAllArrive)
     std::printf("2000 floods: resident memory %ld KB before, %ld KB after\n", before, after);
     RecordProperty("resident_kb_before", std::to_string(before));
     RecordProperty("resident_kb_after", std::to_string(after));
-    EXPECT_LE(after - before, TEST_RESIDENT_SLACK_KB);
+    if (TEST_RESIDENT_TELLS) {
+        EXPECT_LE(after - before, TEST_RESIDENT_SLACK_KB);
+    }
     EXPECT_EQ(host_key_overruns_count, 0u);
 
     /* The line editor still takes keys: "ok" and Enter into an empty field,

@@ -148,7 +148,9 @@ TEST(TimerStorm, TheEditorRunsUnderTimersAtTheirFastest)
                 seconds, static_cast<unsigned long long>(irq0), bios, before, after);
     RecordProperty("resident_kb_before", std::to_string(before));
     RecordProperty("resident_kb_after", std::to_string(after));
-    EXPECT_LE(after - before, TEST_RESIDENT_SLACK_KB);
+    if (TEST_RESIDENT_TELLS) {
+        EXPECT_LE(after - before, TEST_RESIDENT_SLACK_KB);
+    }
 }
 
 TEST(TimerStormRealTime, TheEditorRunsWhileTheInterruptThreadStorms)
