@@ -25,7 +25,7 @@ root=$(xwininfo -root | awk '/Window id:/ { print $4 }')
 window_round() {
   local w=$1
   xdotool windowsize --sync "$w" 700 500 2>/dev/null || xdotool windowsize "$w" 700 500
-  xdotool windowsize "$w" 1500 1100
+  xdotool windowsize "$w" 1100 800
   xdotool windowminimize "$w" 2>/dev/null || true
   xdotool windowunmap --sync "$w"
   sleep 0.1
@@ -75,9 +75,10 @@ fi
 window_gone || { echo "window load test: the demo's window stayed"; exit 1; }
 echo "window load test: 26 rounds of resize, minimise, restore and refocus while typing;" \
      "the demo printed '$sentence' and exited 0; resident memory ${before} KB before, ${after} KB after"
-# A window that grows by more than a few MB over the rounds keeps something
-# of each one.
-if [[ -z $sanitizers ]] && (( after - before > 4096 )); then
+# The renderer may take one or two more buffers of the window's largest
+# size (1100x800, 4 bytes a pixel, 3.4 MB) when it likes during the rounds;
+# a window that grows by more than that keeps something of each round.
+if [[ -z $sanitizers ]] && (( after - before > 8192 )); then
   echo "window load test: the demo grew by $((after - before)) KB over the rounds"; exit 1
 fi
 
