@@ -132,3 +132,25 @@ std::uint32_t img_read_block(ImgReader* r, std::uint8_t* dst, std::uint32_t n)
     }
     return done;
 }
+
+/* img_read_at:
+ *  copies up to n bytes from file offset `at` to dst without moving the
+ *  reader or touching its chunk (a trailing palette read before the image
+ *  data then costs no second read of the data's first chunk); returns how
+ *  many there were before the limit.
+ */
+std::uint32_t img_read_at(ImgReader* r, std::uint64_t at, std::uint8_t* dst, std::uint32_t n)
+{
+    if (at >= r->limit)
+        return 0;
+    if (n > r->limit - at)
+        n = static_cast<std::uint32_t>(r->limit - at);
+    /* what the chunk holds already needs no file access */
+    if (at >= r->base && at + n <= r->base + r->len) {
+        std::memcpy(dst, r->chunk + (at - r->base), n);
+        return n;
+    }
+    if (std::fseek(r->file, static_cast<long>(at), SEEK_SET) != 0)
+        return 0;
+    return static_cast<std::uint32_t>(std::fread(dst, 1, n, r->file));
+}

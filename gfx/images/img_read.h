@@ -35,6 +35,7 @@ void img_read_seek(ImgReader* r, std::uint64_t offset);
 void img_read_set_limit(ImgReader* r, std::uint64_t limit);
 std::uint8_t img_read_refill(ImgReader* r);
 std::uint32_t img_read_block(ImgReader* r, std::uint8_t* dst, std::uint32_t n);
+std::uint32_t img_read_at(ImgReader* r, std::uint64_t at, std::uint8_t* dst, std::uint32_t n);
 
 /* img_read_u8:
  *  the next byte, or 0 (and eof set) past the limit.

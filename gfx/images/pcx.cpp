@@ -92,8 +92,8 @@ bool pcx_open(ImgReader* r, const char* path, PcxLayout* layout)
     layout->palette_at = r->size - PCX_PALETTE_SIZE;
     /* The marker byte ends the image data when it is there. */
     layout->data_end = layout->palette_at;
-    img_read_seek(r, layout->palette_at - 1);
-    if (img_read_u8(r) == PCX_PALETTE_MARKER)
+    std::uint8_t marker = 0;
+    if (img_read_at(r, layout->palette_at - 1, &marker, 1) == 1 && marker == PCX_PALETTE_MARKER)
         layout->data_end--;
     return true;
 }
@@ -128,8 +128,7 @@ void img_load_pcx(const char* path, std::int16_t x0, std::int16_t y0, Palette pa
     if (!pcx_open(r, path, &layout))
         return;
     std::uint8_t colours[PCX_PALETTE_SIZE];
-    img_read_seek(r, layout.palette_at);
-    if (img_read_block(r, colours, PCX_PALETTE_SIZE) != PCX_PALETTE_SIZE) {
+    if (img_read_at(r, layout.palette_at, colours, PCX_PALETTE_SIZE) != PCX_PALETTE_SIZE) {
         img_read_close(r);
         return;
     }
