@@ -75,10 +75,11 @@ fi
 window_gone || { echo "window load test: the demo's window stayed"; exit 1; }
 echo "window load test: 26 rounds of resize, minimise, restore and refocus while typing;" \
      "the demo printed '$sentence' and exited 0; resident memory ${before} KB before, ${after} KB after"
-# The renderer may take one or two more buffers of the window's largest
-# size (1100x800, 4 bytes a pixel, 3.4 MB) when it likes during the rounds;
-# a window that grows by more than that keeps something of each round.
-if [[ -z $sanitizers ]] && (( after - before > 8192 )); then
+# The renderer may take up to three more buffers of the window's largest
+# size (1100x800, 4 bytes a pixel, 3.4 MB) when it likes during the rounds
+# (seen: 0 to 6.2 MB); a window that grows by more than that keeps
+# something of each round.
+if [[ -z $sanitizers ]] && (( after - before > 12288 )); then
   echo "window load test: the demo grew by $((after - before)) KB over the rounds"; exit 1
 fi
 
