@@ -77,6 +77,25 @@ std::uint8_t pc_inp(std::uint16_t port)
     return value;
 }
 
+/* pc_outp_block, pc_inp_block:
+ *  the string forms as a loop of single accesses, which is what REP OUTSB
+ *  and REP INSB do, without relying on ES for the destination.
+ */
+void pc_outp_block(std::uint16_t port, const std::uint8_t* src, std::uint32_t n)
+{
+    for (std::uint32_t i = 0; i < n; i++)
+        asm volatile("outb %0, %1" : : "a"(src[i]), "Nd"(port));
+}
+
+void pc_inp_block(std::uint16_t port, std::uint8_t* dst, std::uint32_t n)
+{
+    for (std::uint32_t i = 0; i < n; i++) {
+        std::uint8_t value;
+        asm volatile("inb %1, %0" : "=a"(value) : "Nd"(port));
+        dst[i] = value;
+    }
+}
+
 /* pc_int:
  *  a BIOS service that takes only general registers: run in real mode
  *  through 0300h, with ES and DS 0.
