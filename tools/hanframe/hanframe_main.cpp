@@ -26,7 +26,7 @@ void hf_print_help(std::FILE* out)
     std::fprintf(out, "usage: hanframe COMMAND [ARGS]\n\nKorean text and input on a 640x480x256 frame buffer.\n\ncommands:\n");
     for (const HfCommand& c : list)
         std::fprintf(out, "  %-10s %s\n             hanframe %s %s\n", c.name, c.summary, c.name, c.usage);
-    std::fprintf(out, "\n`hanframe COMMAND --help` tells more about one command.\n");
+    std::fprintf(out, "\n`hanframe COMMAND --help` tells more about one command; `hanframe --version` its version.\n");
 }
 
 } // namespace
@@ -69,6 +69,10 @@ int main(int argc, char** argv)
     if (argc < 2) {
         hf_print_help(stderr);
         return 2;
+    }
+    if (!std::strcmp(argv[1], "--version")) {
+        std::printf("hanframe %s\n", HF_VERSION);
+        return 0;
     }
     if (!std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h") || !std::strcmp(argv[1], "help")) {
         hf_print_help(stdout);
