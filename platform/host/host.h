@@ -87,7 +87,8 @@ struct HostScriptKey {
 /* Parses a key script: each character is the US-layout key that types it
  * (an upper-case letter or a shifted symbol holds Shift), a name in braces
  * is one key ({Enter}, {Backspace}, {Right}, {Space}, {Shift+Space},
- * {Shift+t}, ...).  False, with a one-line reason, on a malformed script. */
+ * {Shift+t}, ...); {Wait} is a step of the typist without a key (make 0).
+ * False, with a one-line reason, on a malformed script. */
 bool host_script_parse(const std::string& script, std::vector<HostScriptKey>* keys, std::string* error);
 
 struct HostHeadlessOptions {

@@ -7,7 +7,9 @@
 // the scan codes of at most one key.  A key goes down in one step and up in
 // the next, and a quiet step follows (three after Enter), so the program has
 // taken it before the next one comes; a Shift goes down with its key and up
-// three steps later, after the key has been typed.
+// three steps later, after the key has been typed.  {Wait} in a script is a
+// step without a key: a program that shows something and then waits for a
+// key gets to its wait before the next key comes.
 #include <cstdio>
 #include <map>
 
@@ -75,6 +77,10 @@ void host_headless_build_steps()
 {
     host_steps.clear();
     for (const HostScriptKey& k : host_options.keys) {
+        if (k.make == 0) { /* {Wait}: a step without a key */
+            host_steps.push_back({});
+            continue;
+        }
         std::vector<std::uint8_t> press, release;
         if (k.shift)
             press.push_back(0x2A);
@@ -187,6 +193,11 @@ bool host_script_parse(const std::string& script, std::vector<HostScriptKey>* ke
         if (name.rfind("Shift+", 0) == 0) {
             shift = 1;
             name = name.substr(6);
+        }
+        if (name == "Wait" && !shift) {
+            keys->push_back(HostScriptKey{0, 0, 0});
+            i = close;
+            continue;
         }
         HostScriptKey key{0, 0, shift};
         for (const HostNamedKey& n : host_named_keys)

@@ -6,7 +6,7 @@
 // and writing the frames asked for.  The runner's options:
 //   --headless         run without a window
 //   --keys SCRIPT      US-layout characters and {Enter} {Backspace} {Right}
-//                      {Shift+Space} {Shift+t} ...
+//                      {Shift+Space} {Shift+t} ...; {Wait} is a step without a key
 //   --hangul TEXT      Korean text, typed as its two-set keys
 //   --png FILE         the last frame as PNG
 //   --png-at N:FILE    frame N (from 1) as PNG

@@ -36,13 +36,15 @@ TEST(HostKeys, ScriptsNameKeysByWhatTheyType)
 {
     std::vector<HostScriptKey> keys;
     std::string error;
-    ASSERT_TRUE(host_script_parse("gK !{Enter}{Shift+Space}{Shift+t}{Right}{Backspace}{a}", &keys, &error)) << error;
+    ASSERT_TRUE(host_script_parse("gK !{Enter}{Shift+Space}{Shift+t}{Right}{Backspace}{a}{Wait}", &keys, &error))
+        << error;
     const std::vector<std::array<int, 3>> expected = {
         {0x22, 0, 0}, /* g */
         {0x25, 0, 1}, /* K: Shift with k */
         {0x39, 0, 0}, /* space */
         {0x02, 0, 1}, /* !: Shift with 1 */
         {0x1C, 0, 0}, {0x39, 0, 1}, {0x14, 0, 1}, {0x4D, 1, 0}, {0x0E, 0, 0}, {0x1E, 0, 0},
+        {0x00, 0, 0}, /* {Wait}: no key */
     };
     ASSERT_EQ(keys.size(), expected.size());
     for (std::size_t i = 0; i < keys.size(); i++) {
@@ -54,7 +56,7 @@ TEST(HostKeys, ScriptsNameKeysByWhatTheyType)
 
 TEST(HostKeys, MalformedScriptsAreRefusedWithAReason)
 {
-    for (const char* script : {"{Enter", "{Bogus}", "a\tb", "\xED\x95\x9C", "{Shift+}"}) {
+    for (const char* script : {"{Enter", "{Bogus}", "a\tb", "\xED\x95\x9C", "{Shift+}", "{Shift+Wait}"}) {
         std::vector<HostScriptKey> keys;
         std::string error;
         EXPECT_FALSE(host_script_parse(script, &keys, &error)) << script;

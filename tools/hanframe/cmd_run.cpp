@@ -95,8 +95,8 @@ const HfCommandRegistrar run_command(
      "             [--johab] [--dir DIR | --fonts FACE|DIR] [-- ARGS]",
      "run the demo (or the showcase, or the reader on the file after --) headless, typing a key\n"
      "             script: US-layout characters and {Enter} {Backspace} {Right} {PageDown}\n"
-     "             {Shift+Space} {Shift+t} ...; prints the sentence; it runs from DIR (default\n"
-     "             the run folder), or from a face's font folder",
+     "             {Shift+Space} {Shift+t} {Wait} ...; prints the sentence; it runs from DIR\n"
+     "             (default the run folder), or from a face's font folder",
      run_run});
 
 } // namespace
