@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+/* The screen, and the frame buffer, in pixels and bytes. */
 constexpr int GFX_WIDTH = 640;
 constexpr int GFX_HEIGHT = 480;
 constexpr std::uint32_t GFX_FB_SIZE = 307200;

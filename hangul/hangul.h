@@ -24,12 +24,13 @@
  * "HFONT.FNT" holds the three Hangul blocks in this order (11520 bytes),
  * "EFONT.FNT" the 8x16 glyphs (4096 bytes). */
 struct FontStore {
-    std::uint8_t initial_sets[8][20][32];
-    std::uint8_t medial_sets[4][22][32];
-    std::uint8_t final_sets[4][28][32];
-    std::uint8_t ascii_glyphs[256][16];
+    std::uint8_t initial_sets[8][20][32]; /* 8 sets of the 19 initials */
+    std::uint8_t medial_sets[4][22][32];  /* 4 sets of the 21 medials */
+    std::uint8_t final_sets[4][28][32];   /* 4 sets of the 27 finals */
+    std::uint8_t ascii_glyphs[256][16];   /* the 8x16 glyphs by byte value */
 };
 
+/* The sizes of the two font files. */
 constexpr std::uint32_t HAN_HFONT_SIZE = 11520;
 constexpr std::uint32_t HAN_EFONT_SIZE = 4096;
 
@@ -71,6 +72,7 @@ void han_draw_string(std::int16_t x, std::int16_t y, const std::uint8_t* text,
  * the DOS build among them, draw with; tests hold the two to each other. */
 void han_draw_string_plain(std::int16_t x, std::int16_t y, const std::uint8_t* text,
                            std::uint8_t colour, std::uint8_t flags, FrameBuffer fb);
+/* The same, for a mixed string held as char. */
 inline void han_draw_string(std::int16_t x, std::int16_t y, const char* text,
                             std::uint8_t colour, std::uint8_t flags, FrameBuffer fb)
 {

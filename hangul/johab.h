@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+/* A Hangul character in the Johab code: bit 15 set, then the initial,
+ * medial and final field values in 5 bits each. */
 typedef std::uint16_t JohabCode;
 
 /* Glyph index of every field value; 0 for fill and unassigned values.

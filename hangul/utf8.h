@@ -47,6 +47,7 @@ inline constexpr std::uint8_t han_medial_value[22] = {
     29, /* 21 ㅣ */
 };
 
+/* Field values of the finals in the order of their glyph indexes. */
 inline constexpr std::uint8_t han_final_value[28] = {
     1,  /*  0 fill: no final */
     2,  /*  1 ㄱ */
@@ -273,12 +274,14 @@ constexpr std::size_t han_utf8_next(const unsigned char* s, char32_t* c)
  * with 0 when the Johab form is shorter than the UTF-8 it came from). */
 template <std::size_t N>
 struct HanText {
-    std::uint8_t bytes[N];
+    std::uint8_t bytes[N]; /* the mixed string */
+    /* The text is a mixed string wherever one is taken. */
     constexpr operator const std::uint8_t*() const { return bytes; }
 };
 
-/* Never defined: a compile-time conversion that reaches one of these stops
- * the compiler with the function's name in its message. */
+/* han_johab_text_error_no_johab_form, han_johab_text_error_bad_utf8:
+ *  never defined: a compile-time conversion that reaches one of these stops
+ *  the compiler with the function's name in its message. */
 void han_johab_text_error_no_johab_form();
 void han_johab_text_error_bad_utf8();
 
@@ -315,8 +318,9 @@ consteval HanText<N> han_johab_text(const Char (&utf8)[N])
 
 /* ---- run-time conversions (utf8.cpp) ---- */
 
+/* How a run-time conversion went. */
 enum HanConvStatus : std::uint8_t {
-    HAN_CONV_OK = 0,
+    HAN_CONV_OK = 0,     /* converted whole */
     HAN_CONV_NO_JOHAB,   /* a character with no Johab form */
     HAN_CONV_BAD_UTF8,   /* bytes that are not UTF-8 */
     HAN_CONV_NO_UNICODE, /* a Johab code that is no syllable or jamo */
@@ -327,8 +331,9 @@ enum HanConvStatus : std::uint8_t {
     HAN_CONV_BAD_CODE,   /* bytes that no code of the input stands for */
 };
 
+/* The outcome of a run-time conversion. */
 struct HanConvResult {
-    HanConvStatus status;
+    HanConvStatus status; /* HAN_CONV_OK, or what went wrong */
     std::size_t length; /* bytes written, without the terminating 0 */
     std::size_t offset; /* on an error: byte position of the fault in the input */
     std::uint32_t value; /* on an error: the code point, Johab code or bytes at fault */

@@ -14,12 +14,13 @@
 
 /* One key press: make code (scan code set 1) and whether Shift is held. */
 struct ImeKey {
-    std::uint8_t code;
-    std::uint8_t shift;
+    std::uint8_t code;  /* the make code */
+    std::uint8_t shift; /* 1: Shift is held around it */
 };
 
+/* How ime_utf8_to_keys went. */
 struct ImeKeysResult {
-    bool ok;
+    bool ok; /* every character has its keys */
     /* Without ok: byte position of the first character that no key types
      * (or of bytes that are not UTF-8). */
     std::size_t offset;

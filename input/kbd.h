@@ -30,12 +30,13 @@ constexpr std::uint8_t KBD_RIGHT = 0x4D;
  * to down since polling code last cleared the entry.  last_event: 1 if the
  * last scan code was a make code, 0 if a break code. */
 struct KeyTable {
-    std::atomic<std::uint8_t> down[128];
-    std::atomic<std::uint8_t> pressed[128];
-    std::atomic<std::uint8_t> last_event;
+    std::atomic<std::uint8_t> down[128];    /* held, by make code */
+    std::atomic<std::uint8_t> pressed[128]; /* went down since last cleared */
+    std::atomic<std::uint8_t> last_event;   /* 1: the last code was a make code */
 };
 
 /* kbd.cpp */
+/* The key tables kbd_handler keeps. */
 extern KeyTable kbd_table;
 /* The vector 9 handler in place when kbd_install ran. */
 extern PcFarPtr kbd_old_handler;

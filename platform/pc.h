@@ -11,21 +11,23 @@
 
 /* Register images handed to the BIOS interrupt calls. */
 struct PcRegs {
-    std::uint16_t ax, bx, cx, dx, si, di;
+    std::uint16_t ax, bx, cx, dx, si, di; /* the 16-bit general registers */
 };
 
+/* Segment register images for pc_real_int. */
 struct PcSegRegs {
-    std::uint16_t es, cs, ss, ds, fs, gs;
+    std::uint16_t es, cs, ss, ds, fs, gs; /* real-mode segments */
 };
 
 /* A protected-mode far pointer: selector and 32-bit offset.  Interrupt
  * handlers are C++ functions; pc_handler_ptr gives the far pointer under
  * which one can be installed. */
 struct PcFarPtr {
-    std::uint16_t selector;
-    std::uint32_t offset;
+    std::uint16_t selector; /* the code segment's selector */
+    std::uint32_t offset;   /* the entry point within it */
 };
 
+/* Two far pointers name the same entry point. */
 inline bool operator==(const PcFarPtr& a, const PcFarPtr& b)
 {
     return a.selector == b.selector && a.offset == b.offset;
@@ -44,7 +46,9 @@ struct PcDosBlock {
 };
 
 /* ---- ports ---- */
+/* Writes a byte to an I/O port. */
 void pc_outp(std::uint16_t port, std::uint8_t value);
+/* Reads a byte from an I/O port. */
 std::uint8_t pc_inp(std::uint16_t port);
 /* The string forms (REP OUTSB, REP INSB): n bytes to or from one port, in
  * order; the same as n single accesses, for a device that takes bytes as
@@ -67,6 +71,7 @@ PcSegRegs pc_segment_regs();
 /* Conventional memory: a block of `paragraphs` 16-byte paragraphs below 1 MB
  * (DPMI 0100h), released with pc_dos_free (DPMI 0101h). */
 PcDosBlock pc_dos_alloc(std::uint16_t paragraphs);
+/* Releases a block from pc_dos_alloc, named by its selector. */
 void pc_dos_free(std::uint16_t selector);
 /* The address of a physical byte of the first megabyte.  Inside the display
  * window (0xA0000-0xAFFFF) the pointer reaches the video memory the window
@@ -74,13 +79,17 @@ void pc_dos_free(std::uint16_t selector);
 std::uint8_t* pc_phys_ptr(std::uint32_t physical);
 
 /* ---- interrupt vectors ---- */
+/* The protected-mode handler of interrupt vector n. */
 PcFarPtr pc_get_vector(std::uint8_t n);
+/* Installs handler on interrupt vector n. */
 void pc_set_vector(std::uint8_t n, PcFarPtr handler);
 /* The far pointer under which a handler function is installed. */
 PcFarPtr pc_handler_ptr(PcHandler fn);
 /* Runs a saved handler as on an interrupt, then returns. */
 void pc_chain(PcFarPtr handler);
+/* Masks interrupts (CLI): no handler runs until pc_enable_interrupts. */
 void pc_disable_interrupts();
+/* Unmasks interrupts (STI); what came in meanwhile is delivered. */
 void pc_enable_interrupts();
 
 /* ---- the process ---- */

@@ -27,18 +27,19 @@ enum class PcEmuMode {
 struct PcVideoConfig {
     bool vbe_present = true;          /* 4F00h writes "VESA" and answers AX=004Fh */
     std::uint8_t win_a_attributes = 0x07; /* supported, readable, writable */
-    std::uint8_t win_b_attributes = 0x00;
+    std::uint8_t win_b_attributes = 0x00; /* none: no window B */
     std::uint16_t granularity_kb = 64;    /* WinGranularity */
     std::uint16_t window_size_kb = 64;    /* WinSize */
-    std::uint16_t win_a_segment = 0xA000;
-    std::uint16_t win_b_segment = 0x0000;
+    std::uint16_t win_a_segment = 0xA000; /* WinASegment */
+    std::uint16_t win_b_segment = 0x0000; /* WinBSegment */
     std::uint8_t set_mode_ah = 0x00;  /* AH that 4F02h answers */
     std::uint32_t memory_kb = 1024;   /* video memory */
 };
 
+/* The machine pc_emu_start builds. */
 struct PcEmuConfig {
-    PcEmuMode mode = PcEmuMode::STEPPED;
-    PcVideoConfig video;
+    PcEmuMode mode = PcEmuMode::STEPPED; /* how interrupts reach the program */
+    PcVideoConfig video;                 /* the video adapter */
     /* Paragraphs of conventional memory that pc_dos_alloc can hand out. */
     std::uint32_t dos_paragraphs = 0x8000;
     /* Virtual nanoseconds that one port access takes in stepped mode, so that
@@ -50,7 +51,7 @@ struct PcEmuConfig {
 
 /* One video BIOS call, as the BIOS saw it. */
 struct PcBiosCall {
-    std::uint16_t ax, bx, cx, dx;
+    std::uint16_t ax, bx, cx, dx; /* the registers it was called with */
 };
 
 /* Hooks a front end gives the machine.  Each runs on the program's own
@@ -72,7 +73,9 @@ struct PcEmuHooks {
 void pc_emu_start(const PcEmuConfig& config);
 /* Stops the interrupt thread (if any); the machine state stays readable. */
 void pc_emu_stop();
+/* Puts a front end's hooks in place of the ones before (none at start). */
 void pc_emu_set_hooks(const PcEmuHooks& hooks);
+/* The configuration the machine was started with. */
 const PcEmuConfig& pc_emu_config();
 
 /* Conventional-memory blocks handed out by pc_dos_alloc and not yet freed. */
@@ -82,6 +85,7 @@ std::size_t pc_emu_dos_blocks_held();
 /* Queues one scan-code byte; the controller raises IRQ 1 for it when its
  * output buffer is free.  Returns false when the queue is full. */
 bool pc_emu_key_byte(std::uint8_t byte);
+/* Scan-code bytes queued and not yet taken by the controller. */
 std::size_t pc_emu_key_queue_size();
 
 /* ---- interrupts and time ---- */
@@ -102,12 +106,15 @@ std::uint32_t pc_emu_pit_count();
 /* ---- video ---- */
 /* Video BIOS calls made since start, in order. */
 const std::vector<PcBiosCall>& pc_emu_bios_calls();
+/* Forgets the video BIOS calls made so far. */
 void pc_emu_clear_bios_calls();
 /* Counts of the BIOS calls with this AX (function) since start. */
 std::size_t pc_emu_bios_count(std::uint16_t ax);
+/* The video mode set last: 0x101 for the graphics mode, 0x03 for text. */
 std::uint16_t pc_emu_video_mode();
 /* The video memory, whole. */
 std::uint8_t* pc_emu_vram();
+/* Its size in bytes. */
 std::uint32_t pc_emu_vram_size();
 /* Current window position (in granularity units) of window 0 (A) or 1 (B). */
 std::uint16_t pc_emu_window_pos(int window);

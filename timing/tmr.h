@@ -20,6 +20,7 @@
 
 #include "platform/pc.h"
 
+/* The number of software timers. */
 constexpr int TMR_SLOTS = 10;
 /* The PIT input clock of 1193180 Hz, in tenths of a hertz. */
 constexpr std::int32_t TMR_PIT_CLOCK_TENTHS = 11931800;

@@ -21,7 +21,7 @@ constexpr int IMG_MATCH_PALETTE = 2; /* img_load_matched: show in the DAC's colo
 
 /* The size of a picture in a file, as its loader sees it. */
 struct ImgInfo {
-    std::uint32_t width, height;
+    std::uint32_t width, height; /* in pixels */
 };
 
 /* The kinds of picture file the loaders read. */

@@ -12,8 +12,9 @@
 #include "platform/pc_emu.h"
 #include "platform/program.h"
 
+/* A front end: what host_run calls as the program runs. */
 struct HostDriver {
-    const char* name;
+    const char* name; /* "sdl2", "headless", ... */
     /* Prepares the front end before the program starts; false if it cannot. */
     bool (*open)();
     /* Puts the front end away (the program ended, or pc_exit). */
@@ -55,8 +56,8 @@ std::string host_text_hex(const std::uint8_t* text);
 /* A key of the PC keyboard in scan code set 1: its make code and whether it
  * is one of the extended keys sent after an E0h prefix. */
 struct HostPcKey {
-    std::uint8_t make;
-    std::uint8_t extended;
+    std::uint8_t make;     /* the make code; 0 for no key */
+    std::uint8_t extended; /* 1: sent after an E0h prefix */
 };
 /* The PC key at a physical key position given as an SDL scancode (a USB HID
  * usage); make 0 for keys the PC keyboard does not have. */
@@ -79,9 +80,10 @@ constexpr std::size_t HOST_KEY_BUFFER_MAX = 65536;
 extern std::uint64_t host_key_overruns_count;
 
 /* ---- the headless front end's script (host_headless.cpp) ---- */
+/* One key of a key script, as the typist sends it. */
 struct HostScriptKey {
-    std::uint8_t make;
-    std::uint8_t extended;
+    std::uint8_t make;     /* the make code; 0 for a step without a key */
+    std::uint8_t extended; /* 1: sent after an E0h prefix */
     std::uint8_t shift; /* held around the key */
 };
 /* Parses a key script: each character is the US-layout key that types it
@@ -91,13 +93,16 @@ struct HostScriptKey {
  * False, with a one-line reason, on a malformed script. */
 bool host_script_parse(const std::string& script, std::vector<HostScriptKey>* keys, std::string* error);
 
+/* What the headless front end does in the next run. */
 struct HostHeadlessOptions {
+    /* The keys to type, in order. */
     std::vector<HostScriptKey> keys;
     /* Frames to write: 0 stands for the last frame. */
     std::vector<std::pair<std::uint64_t, std::string>> pngs;
     /* Frames the program may go on waiting after the script ran out. */
     std::uint64_t patience_frames = 600;
 };
+/* Sets the keys and captures of the next run on host_headless. */
 void host_headless_configure(const HostHeadlessOptions& options);
 /* True when every frame asked for was written; the reason otherwise. */
 bool host_headless_finish(std::string* error);

@@ -15,7 +15,7 @@ bool png_write_indexed(const std::string& path, const std::uint8_t* pixels, int 
 
 /* An 8-bit palette picture read from a PNG file. */
 struct PngIndexed {
-    int width = 0, height = 0;
+    int width = 0, height = 0;         /* in pixels */
     std::vector<std::uint8_t> pixels;  /* width*height indices */
     std::uint8_t palette[768] = {};    /* entries past the file's PLTE are 0 */
 };
