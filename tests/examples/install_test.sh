@@ -14,7 +14,7 @@ prefix=$work/prefix
 jobs=4
 fail() { echo "install test: $*"; exit 1; }
 
-cmake -S "$src" -B "$work/build" -G Ninja -Wno-dev -DBUILD_TESTING=OFF -DHF_BUILD_BENCH=OFF \
+cmake -S "$src" -B "$work/build" -G Ninja -Wno-dev -DBUILD_TESTING=OFF \
   > "$work/configure.log" 2>&1 || { cat "$work/configure.log"; fail "configuring failed"; }
 if grep -Eq '^(GTest|benchmark)_DIR:' "$work/build/CMakeCache.txt"; then
   fail "a build without tests and benchmarks looked for GoogleTest or Google Benchmark"
