@@ -22,8 +22,12 @@ fi
 ninja -C "$work/build" -j $jobs > "$work/build.log" 2>&1 || { tail -30 "$work/build.log"; fail "building failed"; }
 cmake --install "$work/build" --prefix "$prefix" > "$work/install.log" 2>&1 ||
   { cat "$work/install.log"; fail "installing failed"; }
+rm -rf "$work/build" # what follows has only the prefix
 version=$(sed -n 's/^project(hanframe VERSION \([0-9.]*\).*/\1/p' "$src/CMakeLists.txt")
 [[ "$("$prefix/bin/hanframe" --version)" == "hanframe $version" ]] || fail "hanframe --version is not $version"
+# The installed tool runs the programs from the installed data folder.
+[[ "$(cd / && "$prefix/bin/hanframe" run --keys '{Enter}{Enter}' 2> "$work/run.err")" == "문자없음" &&
+   ! -s "$work/run.err" ]] || { cat "$work/run.err"; fail "the installed hanframe run did not find its fonts"; }
 
 cmake -S "$src/examples" -B "$work/examples" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" \
   -DCMAKE_CXX_FLAGS="-Wall -Wextra -Werror" > "$work/examples.log" 2>&1 ||
