@@ -63,7 +63,7 @@ int colours_run(int, char**)
     kbd_install();
     colours_palette();
 
-    // The background: one colour, then a band of stripes (every second row).
+    // The background: one colour, a band of stripes (every second row), a frame.
     gfx_clear(NAVY, fb);
     gfx_stripe_box(0, 200, 639, 299, SKY, fb);
     gfx_outline_box(20, 20, 619, 459, WHITE, fb);
