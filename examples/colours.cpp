@@ -5,8 +5,8 @@
 // (platform/program.h) runs it: in a window, or headless with a key script
 // and PNG captures, from the folder that holds the fonts ({Wait} lets the
 // program reach its wait for a key before Enter comes):
-//     ./colours --dir "$hanframe_DATA_DIR"
-//     ./colours --dir "$hanframe_DATA_DIR" --keys '{Wait}{Enter}' --png colours.png
+//     ./colours --dir PREFIX/share/hanframe
+//     ./colours --dir PREFIX/share/hanframe --keys '{Wait}{Enter}' --png colours.png
 #include <cstdint>
 #include <cstdlib>
 

@@ -5,7 +5,7 @@
 // buffer: the picture is presented once, in black, and its own palette is
 // then brought up level by level, each level held for a 100th of a second
 // on timer 0.  A key fades it out again.
-//     ./fade --dir "$hanframe_DATA_DIR"
+//     ./fade --dir PREFIX/share/hanframe
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>

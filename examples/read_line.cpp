@@ -5,7 +5,7 @@
 // back, Backspace takes back the last jamo, the right arrow ends a
 // syllable, Enter ends the line.  Headless, a key script does the typing
 // (--hangul types Korean text as its keys):
-//     ./read_line --dir "$hanframe_DATA_DIR" --hangul '안녕 Hi' --keys '{Enter}{Enter}'
+//     ./read_line --dir PREFIX/share/hanframe --hangul '안녕 Hi' --keys '{Enter}{Enter}'
 #include <cstdint>
 #include <cstdlib>
 
