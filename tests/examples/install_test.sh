@@ -28,6 +28,11 @@ version=$(sed -n 's/^project(hanframe VERSION \([0-9.]*\).*/\1/p' "$src/CMakeLis
 # The installed tool runs the programs from the installed data folder.
 [[ "$(cd / && "$prefix/bin/hanframe" run --keys '{Enter}{Enter}' 2> "$work/run.err")" == "문자없음" &&
    ! -s "$work/run.err" ]] || { cat "$work/run.err"; fail "the installed hanframe run did not find its fonts"; }
+for face in "$prefix"/share/hanframe/fonts/*/; do # the other faces, where the build made them
+  [[ -d "$face" ]] || continue
+  [[ "$("$prefix/bin/hanframe" run --fonts "$(basename "$face")" --keys '{Enter}{Enter}')" == "문자없음" ]] ||
+    fail "the installed hanframe run --fonts $(basename "$face") failed"
+done
 
 cmake -S "$src/examples" -B "$work/examples" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" \
   -DCMAKE_CXX_FLAGS="-Wall -Wextra -Werror" > "$work/examples.log" 2>&1 ||
