@@ -89,7 +89,8 @@ PcFarPtr pc_handler_ptr(PcHandler fn);
 void pc_chain(PcFarPtr handler);
 /* Masks interrupts (CLI): no handler runs until pc_enable_interrupts. */
 void pc_disable_interrupts();
-/* Unmasks interrupts (STI); what came in meanwhile is delivered. */
+/* Unmasks interrupts (STI); one raised while they were masked comes in
+ * then. */
 void pc_enable_interrupts();
 
 /* ---- the process ---- */
