@@ -63,3 +63,8 @@ target_link_libraries(hf_dos_probe PRIVATE hf_toolkit hf_dos)
 hf_dos_executable(hf_dos_probe ${HF_RUN_DIR}/PROBE.EXE)
 
 add_subdirectory(tests/dos)
+
+# The examples compile for DOS as they are, one source for both targets.
+# (They link into DOS executables once the DOS platform provides hf_main.)
+add_library(hf_dos_examples OBJECT
+  examples/colours.cpp examples/read_line.cpp examples/fade.cpp)
