@@ -57,6 +57,7 @@ struct alignas(8) ImeKeyJamo { /* 8 bytes: a row is found by a shift */
     std::uint16_t bits;
     std::uint16_t start; /* word of the syllable the key begins alone */
 };
+/* The composer's tables, built from the layout at compile time. */
 struct ImeComposerTables {
     /* [Shift state][make code]: the jamo typed; with Shift the key's plain
      * jamo where the layout gives it none with Shift. */
@@ -72,6 +73,7 @@ struct ImeComposerTables {
     std::uint16_t split_keep[32];
     std::uint16_t split_start[32];
 };
+/* The one instance of them. */
 extern const ImeComposerTables ime_composer_tables;
 
 std::uint8_t ime_scan_to_ascii(std::uint8_t scan, std::uint8_t shift);
