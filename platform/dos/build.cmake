@@ -58,13 +58,17 @@ foreach(program demo showcase reader)
   target_link_libraries(hf_dos_${program} PRIVATE hf_app hf_toolkit hf_dos)
   hf_dos_executable(hf_dos_${program} ${HF_RUN_DIR}/${upper}.EXE)
 endforeach()
+# The examples, the same one-file sources as on the host (8.3 names).
+foreach(example colours:COLOURS read_line:READLINE fade:FADE)
+  string(REPLACE ":" ";" parts ${example})
+  list(GET parts 0 source)
+  list(GET parts 1 exe)
+  add_executable(hf_dos_example_${source} examples/${source}.cpp)
+  target_link_libraries(hf_dos_example_${source} PRIVATE hf_toolkit hf_dos)
+  hf_dos_executable(hf_dos_example_${source} ${HF_RUN_DIR}/${exe}.EXE)
+endforeach()
 add_executable(hf_dos_probe bench/dos/probe.cpp)
 target_link_libraries(hf_dos_probe PRIVATE hf_toolkit hf_dos)
 hf_dos_executable(hf_dos_probe ${HF_RUN_DIR}/PROBE.EXE)
 
 add_subdirectory(tests/dos)
-
-# The examples compile for DOS as they are, one source for both targets.
-# (They link into DOS executables once the DOS platform provides hf_main.)
-add_library(hf_dos_examples OBJECT
-  examples/colours.cpp examples/read_line.cpp examples/fade.cpp)

@@ -26,7 +26,8 @@ fail() { echo "dosbox test: $*"; exit 1; }
 for tool in dosbox Xvfb xdotool nasm; do
   command -v $tool > /dev/null || fail "$tool is missing (scripts/setup.sh --test installs it)"
 done
-for f in run/DEMO.EXE run/SHOWCASE.EXE run/READER.EXE run/HFONT.FNT run/EFONT.FNT run/1.PCX run/SHOW.BMP run/SHOW.RLE \
+for f in run/DEMO.EXE run/SHOWCASE.EXE run/READER.EXE run/COLOURS.EXE run/HFONT.FNT run/EFONT.FNT run/1.PCX \
+  run/SHOW.BMP run/SHOW.RLE \
   tests/dos/exe/RTCHECK.EXE; do
   [[ -f "$dos/$f" ]] || fail "$dos/$f is missing"
 done
@@ -307,3 +308,16 @@ sed 's/$/\r/' "$work/nofile_host_err.txt" > "$work/nofile_want.txt"
 cmp -s "$work/nofile_want.txt" "$box_dir/c/OUT.TXT" ||
   fail "nofile: the DOS reader wrote '$(cat -v "$box_dir/c/OUT.TXT")', the host's line is '$(cat -v "$work/nofile_want.txt")'"
 echo "dosbox test: the reader on a missing file says so in one line, as the host build does, status 1"
+
+# ---- an example, from the same source as on the host ----
+# docs/images/colours.png is what the host build of examples/colours.cpp
+# shows (the install test holds it to that); the DOS build must show it too,
+# and write the title, its result, in Johab.
+box colours svga_s3 "COLOURS.EXE > OUT.TXT" @status
+wait_screen colours "$here/../../docs/images/colours.png"
+box_keys_to_end colours space
+[[ $(box_status) == 0 ]] || fail "colours: exit status $(box_status) (expected 0)"
+want_hex=$("$hanframe" johab encode '색깔 있는 한글 Colours' | tr -d ' ')
+got_hex=$(od -An -v -tx1 "$box_dir/c/OUT.TXT" | tr -d ' \n' | tr a-f A-F)
+[[ $got_hex == "${want_hex}0D0A" ]] || fail "colours: it wrote $got_hex, not $want_hex (and a line end)"
+echo "dosbox test: examples/colours.cpp on DOS shows the host's picture and writes its title"
