@@ -61,6 +61,7 @@ HanConvResult han_johab_import(const std::uint8_t* in, std::size_t in_len, std::
 
 /* ---- guess.cpp ---- */
 
+/* The codes a Korean text file can be in. */
 enum HanCode : std::uint8_t {
     HAN_CODE_UTF8 = 0,
     HAN_CODE_CP949,
