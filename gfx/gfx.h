@@ -27,6 +27,7 @@ inline std::uint16_t gfx_read_le16(const std::uint8_t* p)
     return static_cast<std::uint16_t>(p[0] | p[1] << 8);
 }
 
+/* The 32-bit form of gfx_read_le16. */
 inline std::uint32_t gfx_read_le32(const std::uint8_t* p)
 {
     return gfx_read_le16(p) | static_cast<std::uint32_t>(gfx_read_le16(p + 2)) << 16;

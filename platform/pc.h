@@ -54,6 +54,7 @@ std::uint8_t pc_inp(std::uint16_t port);
  * order; the same as n single accesses, for a device that takes bytes as
  * fast as the bus gives them, such as the DAC's data port. */
 void pc_outp_block(std::uint16_t port, const std::uint8_t* src, std::uint32_t n);
+/* The reading form of pc_outp_block. */
 void pc_inp_block(std::uint16_t port, std::uint8_t* dst, std::uint32_t n);
 
 /* ---- BIOS interrupts ---- */
