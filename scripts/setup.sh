@@ -9,7 +9,7 @@ packages=(cmake ninja-build g++ g++-multilib nasm pkg-config libpng-dev libsdl2-
           libsdl2-ttf-dev libsdl2-image-dev fonts-unifont libhangul-dev libhangul-data
           libstb-dev newlib-source dosbox)
 if [[ "${1:-}" == "--test" ]]; then
-  packages+=(xvfb xauth xdotool x11-utils imagemagick python3 python3-pil libc-bin doxygen)
+  packages+=(xvfb xauth xdotool x11-utils imagemagick python3 python3-pil libc-bin doxygen clang libclang-rt-14-dev)
 fi
 
 missing=()

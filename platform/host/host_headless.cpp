@@ -64,6 +64,26 @@ HostUsKey host_us_key(char c)
     return HostUsKey{0, 0};
 }
 
+/* host_script_printable:
+ *  a part of a script as it can stand in a one-line message: control
+ *  characters become \xNN.
+ */
+std::string host_script_printable(const std::string& text)
+{
+    std::string out;
+    for (const char c : text) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x20 || b == 0x7F) {
+            char hex[5];
+            std::snprintf(hex, sizeof hex, "\\x%02X", b);
+            out += hex;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 HostHeadlessOptions host_options;
 std::vector<std::vector<std::uint8_t>> host_steps; /* scan codes per step */
 std::size_t host_step_next = 0;
@@ -208,7 +228,7 @@ bool host_script_parse(const std::string& script, std::vector<HostScriptKey>* ke
             key = HostScriptKey{k.make, 0, static_cast<std::uint8_t>(shift | k.shift)};
         }
         if (!key.make) {
-            *error = "unknown key {" + script.substr(i + 1, close - i - 1) + "} in the key script";
+            *error = "unknown key {" + host_script_printable(script.substr(i + 1, close - i - 1)) + "} in the key script";
             return false;
         }
         keys->push_back(key);

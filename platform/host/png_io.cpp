@@ -73,6 +73,21 @@ bool png_write_common(const std::string& path, const std::uint8_t* data, int wid
     return true;
 }
 
+/* png_read_rows:
+ *  reads the image rows and the end of the file; false when libpng finds
+ *  the data damaged.  libpng reports that by jumping back to the setjmp
+ *  here, so this frame holds nothing that needs destroying: the caller's
+ *  row table is not skipped by the jump and is freed as usual.
+ */
+bool png_read_rows(png_structp png, png_bytep* rows)
+{
+    if (setjmp(png_jmpbuf(png)))
+        return false;
+    png_read_image(png, rows);
+    png_read_end(png, nullptr);
+    return true;
+}
+
 } // namespace
 
 bool png_write_rgb(const std::string& path, const std::uint8_t* rgb, int width, int height, std::string* error)
@@ -143,8 +158,11 @@ bool png_read_indexed(const std::string& path, PngIndexed* out, std::string* err
     std::vector<png_bytep> rows(height);
     for (png_uint_32 y = 0; y < height; y++)
         rows[y] = out->pixels.data() + static_cast<std::size_t>(y) * width;
-    png_read_image(png, rows.data());
-    png_read_end(png, nullptr);
+    const bool read = png_read_rows(png, rows.data());
     png_destroy_read_struct(&png, &info, nullptr);
+    if (!read) {
+        png_set_error(error, path + " is damaged");
+        return false;
+    }
     return true;
 }

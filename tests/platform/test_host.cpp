@@ -1,12 +1,17 @@
 // The front ends' key handling: host key positions to scan codes, and the
-// scripted runner's key scripts.
+// scripted runner's key scripts; the PNG reader the tools share.
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
 
 #include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include "platform/host/host.h"
+#include "platform/host/png_io.h"
 
 TEST(HostKeys, HostPositionsBecomeSet1Codes)
 {
@@ -56,11 +61,48 @@ TEST(HostKeys, ScriptsNameKeysByWhatTheyType)
 
 TEST(HostKeys, MalformedScriptsAreRefusedWithAReason)
 {
-    for (const char* script : {"{Enter", "{Bogus}", "a\tb", "\xED\x95\x9C", "{Shift+}", "{Shift+Wait}"}) {
+    /* The last: a key name with a line break in it, found by fuzzing; the
+     * reason still takes one line. */
+    for (const char* script :
+         {"{Enter", "{Bogus}", "a\tb", "\xED\x95\x9C", "{Shift+}", "{Shift+Wait}", "*{zmmDD\nDDDD}\n0."}) {
         std::vector<HostScriptKey> keys;
         std::string error;
         EXPECT_FALSE(host_script_parse(script, &keys, &error)) << script;
         EXPECT_FALSE(error.empty()) << script;
         EXPECT_EQ(error.find('\n'), std::string::npos);
     }
+}
+
+/* A PNG whose image data ends early: libpng stops with an error in the
+ * middle of the rows.  The reader says the file is damaged and, as the
+ * AddressSanitizer build checks at exit, frees everything it took (found by
+ * fuzzing: the row table leaked). */
+TEST(HostPng, DamagedImageDataIsRefusedWithoutLeaking)
+{
+    const std::string dir = std::string(HF_BINARY_DIR) + "/test-host";
+    std::filesystem::create_directories(dir);
+    const std::string whole = dir + "/whole.png", cut = dir + "/cut.png";
+    std::vector<std::uint8_t> pixels(16 * 3);
+    for (std::size_t i = 0; i < pixels.size(); i++)
+        pixels[i] = static_cast<std::uint8_t>(i * 37);
+    std::uint8_t palette[768] = {};
+    ASSERT_TRUE(png_write_indexed(whole, pixels.data(), 16, 3, palette));
+
+    std::vector<char> bytes(std::filesystem::file_size(whole));
+    std::FILE* f = std::fopen(whole.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(std::fread(bytes.data(), 1, bytes.size(), f), bytes.size());
+    std::fclose(f);
+    /* Without IEND (12 bytes) and the end of the image data. */
+    f = std::fopen(cut.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size() - 20, f), bytes.size() - 20);
+    std::fclose(f);
+
+    PngIndexed back;
+    ASSERT_TRUE(png_read_indexed(whole, &back));
+    EXPECT_EQ(back.pixels, pixels);
+    std::string error;
+    EXPECT_FALSE(png_read_indexed(cut, &back, &error));
+    EXPECT_EQ(error, cut + " is damaged");
 }

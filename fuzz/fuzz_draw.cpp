@@ -1,0 +1,114 @@
+// fuzz_draw.cpp - han_draw_string on arbitrary bytes at arbitrary
+// coordinates, with either text flag, both or none.
+//
+// Input: x and y (signed 16-bit, little-endian), the colour, the flags
+// byte (passed as it stands; HAN_FLAG_OUTLINE and HAN_FLAG_RAMP are bits 0
+// and 1), then the text, which ends at its first 0 byte or the input's end.
+// The fonts hold a fixed pattern with strokes in every cell edge.  The
+// string is drawn into a frame buffer between guard zones and, by a plain
+// model, into a second one: each glyph from han_compose_glyph or the 8x16
+// font, pixel by pixel, clipped one pixel at a time, the outline from
+// han_outline_mask drawn after the body in index 0.  The two must be
+// identical, guard zones included.
+#include "fuzz/fuzz_support.h"
+#include "hangul/hangul.h"
+
+using namespace fuzz;
+
+namespace {
+
+/* fuzz_draw_put:
+ *  one pixel of the model, when it lies in the frame buffer.
+ */
+void fuzz_draw_put(std::int64_t x, std::int64_t y, std::uint8_t colour, std::uint8_t* fb)
+{
+    if (x >= 0 && x < GFX_WIDTH && y >= 0 && y < GFX_HEIGHT)
+        fb[y * GFX_WIDTH + x] = colour;
+}
+
+/* fuzz_draw_glyph:
+ *  the 1-bits of a glyph 8 or 16 pixels wide; the colour grows by step
+ *  after every row.
+ */
+void fuzz_draw_glyph(std::int64_t x, std::int64_t y, const std::uint8_t* bits, int width, std::uint8_t colour,
+                     std::uint8_t step, std::uint8_t* fb)
+{
+    for (int r = 0; r < 16; r++) {
+        const std::uint8_t c = static_cast<std::uint8_t>(colour + r * step);
+        for (int col = 0; col < width; col++) {
+            const std::uint8_t byte = width == 16 ? bits[2 * r + col / 8] : bits[r];
+            if (byte & (0x80 >> (col % 8)))
+                fuzz_draw_put(x + col, y + r, c, fb);
+        }
+    }
+}
+
+/* fuzz_draw_model:
+ *  the string, cell by cell: a byte below 80h is an 8x16 cell, any other
+ *  byte and the one after it (the terminator, at the very end) a 16x16
+ *  syllable; the pen stops once it reaches column 640.
+ */
+void fuzz_draw_model(std::int16_t x, std::int16_t y, const std::uint8_t* text, std::uint8_t colour,
+                     std::uint8_t flags, std::uint8_t* fb)
+{
+    const std::size_t length = std::strlen(reinterpret_cast<const char*>(text));
+    const std::uint8_t step = (flags & HAN_FLAG_RAMP) ? 2 : 0;
+    std::int64_t pen = x;
+    for (std::size_t i = 0; i < length && pen < GFX_WIDTH; i++) {
+        std::uint8_t glyph[32];
+        int width;
+        if (text[i] < 0x80) {
+            std::memcpy(glyph, han_fonts.ascii_glyphs[text[i]], 16);
+            width = 8;
+        } else {
+            han_compose_glyph(static_cast<JohabCode>(text[i] << 8 | text[i + 1]), glyph);
+            width = 16;
+            i++;
+        }
+        fuzz_draw_glyph(pen, y, glyph, width, colour, step, fb);
+        if (flags & HAN_FLAG_OUTLINE) {
+            han_outline_mask(glyph, static_cast<std::uint8_t>(width == 16 ? 32 : 16), 1);
+            fuzz_draw_glyph(pen, y, glyph, width, 0, 0, fb);
+        }
+        pen += width;
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    /* Every glyph different, with ink in its first and last rows and
+     * columns so that clipping at each edge of the frame buffer shows. */
+    auto* store = reinterpret_cast<std::uint8_t*>(&han_fonts);
+    std::uint32_t s = 0x1357BDF1u;
+    for (std::size_t i = 0; i < sizeof(FontStore); i++) {
+        s = s * 1664525u + 1013904223u;
+        store[i] = static_cast<std::uint8_t>(s >> 24) | ((i % 7 == 0) ? 0x81 : 0);
+    }
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size < 6)
+        return 0;
+    const auto x = static_cast<std::int16_t>(fuzz_le16(data));
+    const auto y = static_cast<std::int16_t>(fuzz_le16(data + 2));
+    const std::uint8_t colour = data[4], flags = data[5];
+    /* The text in a heap block of its own, terminator included, so that a
+     * read past it is an AddressSanitizer report. */
+    const std::size_t n = size - 6;
+    std::uint8_t* text = new std::uint8_t[n + 1];
+    std::memcpy(text, data + 6, n);
+    text[n] = 0;
+
+    static FuzzScreen screen, model;
+    screen.reset();
+    model.reset();
+    han_draw_string(x, y, text, colour, flags, screen.fb());
+    fuzz_draw_model(x, y, text, colour, flags, model.fb());
+    delete[] text;
+    fuzz_screen_compare(screen, model, "han_draw_string");
+    return 0;
+}

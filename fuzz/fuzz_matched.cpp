@@ -1,0 +1,87 @@
+// fuzz_matched.cpp - img_load_matched in both modes (the flags byte of the
+// input chooses: bit 1 is IMG_MATCH_PALETTE), at every position, against a
+// plain model of the RLE picture file (see fuzz_loader.h).
+#include "fuzz/fuzz_loader.h"
+
+using namespace fuzz;
+
+namespace {
+
+/* fuzz_matched_nearest:
+ *  the entry of current nearest to a colour by the sum of absolute
+ *  component differences, the lowest index among equally near ones.
+ */
+std::uint8_t fuzz_matched_nearest(const std::uint8_t* colour, const std::uint8_t* current)
+{
+    int best = -1, best_j = 0;
+    for (int j = 0; j < 256; j++) {
+        int d = 0;
+        for (int k = 0; k < 3; k++) {
+            const int diff = current[j * 3 + k] - colour[k];
+            d += diff < 0 ? -diff : diff;
+        }
+        if (best < 0 || d < best) {
+            best = d;
+            best_j = j;
+        }
+    }
+    return static_cast<std::uint8_t>(best_j);
+}
+
+/* fuzz_matched_model:
+ *  the rules of img_load_matched: a file shorter than its 801-byte header
+ *  changes nothing.  Width at 29 and height at 799 (0 meaning 640 or 480),
+ *  palette at 31, run-length data from 801 to the end, `width` positions a
+ *  row.  Palette mode loads the palette into the DAC and the caller's copy;
+ *  matching mode leaves both and maps each file value to the nearest colour
+ *  in the DAC, the transparency test being made on the file value.
+ */
+FuzzModel fuzz_matched_model(const FuzzLoadCase& c, FuzzLoadState* s)
+{
+    FuzzModel m;
+    const std::uint8_t* f = c.file;
+    if (c.size < 801)
+        return m;
+    m.accepted = true;
+    m.width = fuzz_le16(f + 29) ? fuzz_le16(f + 29) : GFX_WIDTH;
+    m.height = fuzz_le16(f + 799) ? fuzz_le16(f + 799) : GFX_HEIGHT;
+    std::uint8_t map[256];
+    if (c.flags & IMG_MATCH_PALETTE) {
+        std::uint8_t current[768];
+        for (int i = 0; i < 768; i++)
+            current[i] = static_cast<std::uint8_t>(s->model_dac[i] << 2);
+        for (int i = 0; i < 256; i++)
+            map[i] = fuzz_matched_nearest(f + 31 + i * 3, current);
+    } else {
+        for (int i = 0; i < 256; i++)
+            map[i] = static_cast<std::uint8_t>(i);
+        std::memcpy(s->model_pal, f + 31, 768);
+        fuzz_dac_set(&s->model_dac, f + 31);
+    }
+    FuzzRleTarget t;
+    t.x0 = c.x0;
+    t.y0 = c.y0;
+    t.width = m.width;
+    t.row_bytes = m.width;
+    t.height = m.height;
+    t.map = map;
+    t.transparent = (c.flags & IMG_TRANSPARENT) != 0;
+    fuzz_rle_model(f + 801, c.size - 801, t, s->model_screen.fb());
+    return m;
+}
+
+FuzzFile* fuzz_matched_file;
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    fuzz_loader_init();
+    fuzz_matched_file = new FuzzFile("rle");
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    return fuzz_loader_run(data, size, fuzz_matched_file, img_load_matched, img_probe_matched, fuzz_matched_model);
+}

@@ -1,0 +1,38 @@
+// fuzz_script.cpp - host_script_parse, the key-script parser of
+// `hanframe run`, on arbitrary bytes.
+//
+// A script that parses gives keys with a make code of a real key (1-7Fh),
+// the extended flag and Shift as 0 or 1; one that does not leaves a
+// one-line reason and no keys beyond those before the fault.  Parsing the
+// script again gives the same result.
+#include <string>
+#include <vector>
+
+#include "fuzz/fuzz_support.h"
+#include "platform/host/host.h"
+
+using namespace fuzz;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string script(reinterpret_cast<const char*>(data), size);
+    std::vector<HostScriptKey> keys;
+    std::string error;
+    const bool ok = host_script_parse(script, &keys, &error);
+    if (ok) {
+        fuzz_check(error.empty(), "a script that parses left a reason");
+        fuzz_check(keys.size() <= script.size(), "a script gave more keys than it has characters");
+    } else {
+        fuzz_check(!error.empty() && error.find('\n') == std::string::npos,
+                   "a script that does not parse gave no one-line reason");
+    }
+    for (const HostScriptKey& k : keys)
+        fuzz_check(k.make >= 1 && k.make < 0x80 && k.extended <= 1 && k.shift <= 1,
+                   "a parsed key is not a key of the PC keyboard");
+    std::vector<HostScriptKey> again;
+    std::string again_error;
+    fuzz_check(host_script_parse(script, &again, &again_error) == ok && again.size() == keys.size() &&
+                   again_error == error,
+               "parsing the same script twice gave two results");
+    return 0;
+}

@@ -1,0 +1,157 @@
+#!/usr/bin/python3
+"""Writes the seed corpora of the fuzz targets into fuzz/corpus/<target>/.
+
+    fuzz/make_corpus.py HANFRAME
+
+HANFRAME is a built `hanframe` tool: its `convert` command writes the
+pictures with our own encoders.  Pillow and ImageMagick (/usr/bin/convert)
+write the same small pictures in their own way.  Every picture is small, so
+each corpus stays a few kilobytes.  The outputs are kept in the tree; run this
+again only to change the seeds.
+"""
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+
+from PIL import Image
+
+ROOT = os.path.dirname(os.path.abspath(__file__))
+CORPUS = os.path.join(ROOT, "corpus")
+MAGICK = "/usr/bin/convert"
+
+
+def head(x0, y0, flags):
+    """The five bytes that place a picture and choose the loader's flags."""
+    return struct.pack("<hhB", x0, y0, flags)
+
+
+def picture(w, h, colours, seed):
+    """A small palette picture: runs, single pixels and values of C0h and up."""
+    im = Image.new("P", (w, h))
+    pal = []
+    for i in range(256):
+        pal += [(i * 4 + seed * 12) & 0xFC, ((i * 37 + seed) & 63) * 4, ((i >> 2) * 4 + seed * 8) & 0xFC]
+    im.putpalette(pal)
+    px = im.load()
+    for y in range(h):
+        for x in range(w):
+            px[x, y] = (x // 3 + y * 7 + seed) % colours if (x + y) % 5 else 200 + (x + seed) % 56
+    return im
+
+
+def put(target, name, data):
+    folder = os.path.join(CORPUS, target)
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, name), "wb") as f:
+        f.write(data)
+
+
+def read(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def main():
+    if len(sys.argv) != 2:
+        sys.exit("usage: fuzz/make_corpus.py HANFRAME")
+    hanframe = sys.argv[1]
+    shutil.rmtree(CORPUS, ignore_errors=True)
+    tmp = tempfile.mkdtemp(prefix="hanframe-corpus-")
+    try:
+        # (width, height, colours, seed): odd widths make PCX pad bytes and
+        # BMP row padding; 256 colours put values into the run-header range.
+        sizes = [(1, 1, 2, 0), (7, 5, 16, 1), (16, 3, 256, 2), (33, 9, 256, 3)]
+        placements = [(0, 0, 0), (-3, -2, 1), (636, 477, 0), (5, 470, 3)]
+        for k, (w, h, colours, seed) in enumerate(sizes):
+            im = picture(w, h, colours, seed)
+            png = os.path.join(tmp, f"p{k}.png")
+            im.save(png)
+            x0, y0, flags = placements[k]
+            files = {}
+            for ext in ("pcx", "rle", "bmp"):
+                out = os.path.join(tmp, f"ours{k}.{ext}")
+                subprocess.run([hanframe, "convert", png, out], check=True)
+                files[("ours", ext)] = read(out)
+            for ext in ("pcx", "bmp"):
+                out = os.path.join(tmp, f"pillow{k}.{ext}")
+                im.save(out)
+                files[("pillow", ext)] = read(out)
+            out = os.path.join(tmp, f"magick{k}.pcx")
+            subprocess.run([MAGICK, png, "-type", "Palette", out], check=True)
+            files[("magick", "pcx")] = read(out)
+            out = os.path.join(tmp, f"magick{k}.bmp")
+            subprocess.run([MAGICK, png, "-type", "Palette", "-compress", "None", "BMP3:" + out], check=True)
+            files[("magick", "bmp")] = read(out)
+            for (who, ext), data in files.items():
+                target = {"pcx": "pcx", "rle": "matched", "bmp": "bmp"}[ext]
+                put(target, f"{who}-{w}x{h}.{ext}", head(x0, y0, flags) + data)
+            # The matching mode of the RLE loader, and a top-down BMP.
+            put("matched", f"ours-{w}x{h}-matching.rle", head(x0, y0, flags | 2) + files[("ours", "rle")])
+            bmp = bytearray(files[("pillow", "bmp")])
+            (height,) = struct.unpack_from("<i", bmp, 22)
+            (data_at,) = struct.unpack_from("<I", bmp, 10)
+            stride = (w + 3) // 4 * 4
+            rows = [bmp[data_at + r * stride:data_at + (r + 1) * stride] for r in range(height)]
+            struct.pack_into("<i", bmp, 22, -height)
+            bmp[data_at:data_at + stride * height] = b"".join(reversed(rows))
+            put("bmp", f"pillow-{w}x{h}-topdown.bmp", head(x0, y0, flags) + bytes(bmp))
+
+            # The PNG input of convert: Pillow's at several depths, ImageMagick's
+            # PNG8, and ours (written by convert from our PCX).
+            fmt = bytes([k % 4])
+            put("convert", f"pillow-{w}x{h}.png", fmt + read(png))
+            small = im.quantize(4) if colours > 4 else im
+            out = os.path.join(tmp, f"low{k}.png")
+            small.save(out, bits=2 if colours > 2 else 1)
+            put("convert", f"pillow-{w}x{h}-lowdepth.png", fmt + read(out))
+            out = os.path.join(tmp, f"magick{k}.png")
+            subprocess.run([MAGICK, png, "PNG8:" + out], check=True)
+            put("convert", f"magick-{w}x{h}.png", fmt + read(out))
+            out = os.path.join(tmp, f"ours{k}.png")
+            subprocess.run([hanframe, "convert", os.path.join(tmp, f"ours{k}.pcx"), out], check=True)
+            put("convert", f"ours-{w}x{h}.png", bytes([(k + 1) % 4]) + read(out))
+
+        # pal_load: a whole palette, a longer file and a short one.
+        pal = bytes((i * 7 + 3) & 0xFF for i in range(768))
+        put("pal", "palette.pal", pal)
+        put("pal", "longer.pal", pal + b"trailing")
+        put("pal", "short.pal", pal[:700])
+
+        # han_load_fonts: choices, the Hangul file's length, both files.
+        hfont = bytes((i * 29 + (i >> 5)) & 0xFF for i in range(11520))
+        efont = bytes((i * 11 + 5) & 0xFF for i in range(4096))
+        put("fonts", "whole", b"\x00" + struct.pack("<H", len(hfont)) + hfont + efont)
+        put("fonts", "short", b"\x00" + struct.pack("<H", 100) + hfont[:100] + efont[:40])
+        put("fonts", "missing", b"\x03" + struct.pack("<H", 10) + hfont[:10])
+
+        # Conversions: choices, output size, text.
+        put("johab", "utf8", b"\x00\x40" + "한글 Hangul ㄱㅏ 닭 있어".encode())
+        put("johab", "utf8-tight", b"\x00\x07" + "안녕하세요".encode())
+        put("johab", "johab", b"\x01\x40" + bytes([0xD0, 0x65, 0x8B, 0x69, 0x20, 0x41, 0x88, 0x41, 0x84, 0x61]))
+        put("johab", "cut", b"\x01\x40" + bytes([0x41, 0xD0]))
+
+        # han_draw_string: x, y, colour, flags, text.
+        text = bytes([0xD0, 0x65, 0x8B, 0x69]) + b" Hangul"
+        for name, x, y, flags in (("inside", 8, 40, 0), ("outline", 100, 200, 1), ("ramp", -5, -3, 2),
+                                  ("edges", 630, 470, 3)):
+            put("draw", name, struct.pack("<hhBB", x, y, 15, flags) + text)
+
+        # The composer: cursor, text, 0, keys (make codes; 80h for Shift,
+        # FFh takes back, FEh commits).
+        g, k, s, r, m, f, e, l = 0x22, 0x25, 0x1F, 0x13, 0x32, 0x21, 0x12, 0x26
+        put("ime", "hangul", b"\x00\x00" + b"\x00" + bytes([g, k, s, r, m, f]))
+        put("ime", "split", b"\x00\x00" + b"\x00" + bytes([e, k, f, r, k, 0xFF, 0xFF, 0xFE, 0xFF]))
+        put("ime", "caller-text", b"\x02\x00" + bytes([0x41, 0x42, 0x94, 0x6A]) + b"\x00" + bytes([k, 0x80 | 0x10, l]))
+
+        # Key scripts of `hanframe run`.
+        put("script", "readme", b"{Backspace}{Backspace}{Shift+Space}gks rmf{Enter}{Enter}")
+        put("script", "names", b"Hi!{Right}{Shift+t}{Esc}{F10}{KP6}{LeftShift}")
+    finally:
+        shutil.rmtree(tmp)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets of fuzz/ with clang (AddressSanitizer and
+# UndefinedBehaviorSanitizer) in build/fuzz and runs each in turn.
+#
+#   scripts/fuzz.sh [SECONDS] [TARGET...]    each target for SECONDS (default 10)
+#   scripts/fuzz.sh --runs N [TARGET...]     each target for N executions
+#
+# TARGET is a name such as pcx or convert (fuzz/fuzz_pcx.cpp, ...); without
+# one every target runs.  Each starts from its seeds in fuzz/corpus/<target>
+# and from what earlier runs added in build/fuzz/corpus/<target>.  An input
+# that breaks a target is kept in build/fuzz/artifacts/ and the script ends
+# with status 1 after the other targets have run.  One line per target gives
+# executions, executions per second, and the coverage libFuzzer reached
+# (cov: code edges, ft: features).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh --test
+
+limit=(-max_total_time=10)
+if [[ "${1:-}" == "--runs" ]]; then
+  limit=(-runs="${2:?--runs wants a number}")
+  shift 2
+elif [[ "${1:-}" =~ ^[0-9]+$ ]]; then
+  limit=(-max_total_time="$1")
+  shift
+fi
+
+mkdir -p build
+CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -Wno-dev -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DHF_SANITIZE=address,undefined -DHF_BUILD_BENCH=OFF -DHF_FUZZ=ON > build/fuzz.configure.log 2>&1 ||
+  { cat build/fuzz.configure.log; exit 1; }
+ninja -C build/fuzz -j "$(nproc)" hf_fuzz
+
+targets=("$@")
+if [[ ${#targets[@]} -eq 0 ]]; then
+  for source in fuzz/fuzz_*.cpp; do
+    name=${source#fuzz/fuzz_}
+    targets+=("${name%.cpp}")
+  done
+fi
+
+failed=()
+for t in "${targets[@]}"; do
+  binary=build/fuzz/fuzz/fuzz_$t
+  [[ -x $binary ]] || { echo "fuzz: no target $t" >&2; exit 2; }
+  # The font files are 15616 bytes together; pictures and texts stay small.
+  max_len=4096
+  [[ $t == fonts ]] && max_len=20000
+  mkdir -p "build/fuzz/corpus/$t" build/fuzz/artifacts
+  log=build/fuzz/$t.log
+  status=0
+  # -close_fd_mask=3: the code's own messages (a short font file, a libpng
+  # warning) are not wanted once per input; libFuzzer and the sanitizers
+  # keep reporting on a stream of their own.
+  "$binary" "${limit[@]}" -max_len=$max_len -timeout=25 -close_fd_mask=3 -print_final_stats=1 \
+    -artifact_prefix="build/fuzz/artifacts/$t-" "build/fuzz/corpus/$t" "fuzz/corpus/$t" > "$log" 2>&1 || status=$?
+  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
+  speed=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log")
+  last=$(grep -E '^#[0-9]+' "$log" | tail -1 || true)
+  cov=$(sed -n 's/.* cov: \([0-9]*\).*/\1/p' <<< "$last")
+  ft=$(sed -n 's/.* ft: \([0-9]*\).*/\1/p' <<< "$last")
+  printf 'fuzz %-8s %12s executions %8s exec/s  cov %5s  ft %6s' "$t" "${runs:-?}" "${speed:-?}" "${cov:-?}" "${ft:-?}"
+  if [[ $status -ne 0 ]]; then
+    printf '  FAILED (see %s)\n' "$log"
+    grep -E '^(fuzz:|==[0-9]+==ERROR|SUMMARY)|Test unit written' "$log" | head -5 >&2 || true
+    failed+=("$t")
+  else
+    printf '\n'
+  fi
+done
+if [[ ${#failed[@]} -gt 0 ]]; then
+  echo "fuzz: ${failed[*]} found inputs that break them" >&2
+  exit 1
+fi
