@@ -72,15 +72,15 @@ FuzzModel fuzz_bmp_model(const FuzzLoadCase& c, FuzzLoadState* s)
     if (bottom_up)
         for (int i = 0; i < nrows / 2; i++)
             std::swap(rows[i], rows[nrows - 1 - i]);
-    std::uint8_t* fb = s->model_screen.fb();
     for (int r = 0; r < nrows; r++) {
         const std::int64_t row = rows[r];
         const std::int64_t file_row = bottom_up ? h - 1 - row : row;
         bool whole = true, any = false;
-        for (std::int64_t col = 0; col < width; col++) {
+        /* The columns that fall inside the frame buffer. */
+        const std::int64_t col_lo = c.x0 < 0 ? -static_cast<std::int64_t>(c.x0) : 0;
+        const std::int64_t col_hi = width < GFX_WIDTH - c.x0 ? width : GFX_WIDTH - c.x0;
+        for (std::int64_t col = col_lo; col < col_hi; col++) {
             const std::int64_t x = c.x0 + col;
-            if (x < 0 || x >= GFX_WIDTH)
-                continue;
             any = true;
             const std::uint64_t at = data_at + static_cast<std::uint64_t>(file_row * stride + col);
             if (at >= c.size) {
@@ -89,7 +89,7 @@ FuzzModel fuzz_bmp_model(const FuzzLoadCase& c, FuzzLoadState* s)
             }
             const std::uint8_t v = f[at];
             if (!(c.flags & IMG_TRANSPARENT) || v != 0)
-                fb[(c.y0 + row) * GFX_WIDTH + x] = v;
+                s->model_screen.put(static_cast<std::size_t>((c.y0 + row) * GFX_WIDTH + x), v);
         }
         if (!any || !whole)
             break;

@@ -20,10 +20,10 @@ namespace {
 /* fuzz_draw_put:
  *  one pixel of the model, when it lies in the frame buffer.
  */
-void fuzz_draw_put(std::int64_t x, std::int64_t y, std::uint8_t colour, std::uint8_t* fb)
+void fuzz_draw_put(std::int64_t x, std::int64_t y, std::uint8_t colour, FuzzScreen* fb)
 {
     if (x >= 0 && x < GFX_WIDTH && y >= 0 && y < GFX_HEIGHT)
-        fb[y * GFX_WIDTH + x] = colour;
+        fb->put(static_cast<std::size_t>(y * GFX_WIDTH + x), colour);
 }
 
 /* fuzz_draw_glyph:
@@ -31,7 +31,7 @@ void fuzz_draw_put(std::int64_t x, std::int64_t y, std::uint8_t colour, std::uin
  *  after every row.
  */
 void fuzz_draw_glyph(std::int64_t x, std::int64_t y, const std::uint8_t* bits, int width, std::uint8_t colour,
-                     std::uint8_t step, std::uint8_t* fb)
+                     std::uint8_t step, FuzzScreen* fb)
 {
     for (int r = 0; r < 16; r++) {
         const std::uint8_t c = static_cast<std::uint8_t>(colour + r * step);
@@ -49,7 +49,7 @@ void fuzz_draw_glyph(std::int64_t x, std::int64_t y, const std::uint8_t* bits, i
  *  syllable; the pen stops once it reaches column 640.
  */
 void fuzz_draw_model(std::int16_t x, std::int16_t y, const std::uint8_t* text, std::uint8_t colour,
-                     std::uint8_t flags, std::uint8_t* fb)
+                     std::uint8_t flags, FuzzScreen* fb)
 {
     const std::size_t length = std::strlen(reinterpret_cast<const char*>(text));
     const std::uint8_t step = (flags & HAN_FLAG_RAMP) ? 2 : 0;
@@ -104,11 +104,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     text[n] = 0;
 
     static FuzzScreen screen, model;
-    screen.reset();
-    model.reset();
+    static bool first = true;
+    if (first) {
+        screen.reset();
+        model.reset();
+        first = false;
+    }
     han_draw_string(x, y, text, colour, flags, screen.fb());
-    fuzz_draw_model(x, y, text, colour, flags, model.fb());
+    fuzz_draw_model(x, y, text, colour, flags, &model);
     delete[] text;
     fuzz_screen_compare(screen, model, "han_draw_string");
+    fuzz_screens_restore(&screen, &model);
     return 0;
 }

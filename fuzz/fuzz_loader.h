@@ -72,7 +72,7 @@ struct FuzzRleTarget {
  *  value.  Positions past the file row are the surplus of a run and are
  *  written like picture columns.
  */
-inline void fuzz_rle_put(const FuzzRleTarget& t, std::int64_t y, std::int64_t p, std::uint8_t v, std::uint8_t* fb)
+inline void fuzz_rle_put(const FuzzRleTarget& t, std::int64_t y, std::int64_t p, std::uint8_t v, FuzzScreen* fb)
 {
     if (y < 0 || y >= GFX_HEIGHT || (t.transparent && v == 0))
         return;
@@ -81,14 +81,14 @@ inline void fuzz_rle_put(const FuzzRleTarget& t, std::int64_t y, std::int64_t p,
     const std::int64_t x = t.x0 + p;
     if (x < 0 || x >= GFX_WIDTH)
         return;
-    fb[y * GFX_WIDTH + x] = t.map[v];
+    fb->put(static_cast<std::size_t>(y * GFX_WIDTH + x), t.map[v]);
 }
 
 /* fuzz_rle_model:
  *  the PCX run-length code, one byte and one position at a time, from
  *  data[0, n).
  */
-inline void fuzz_rle_model(const std::uint8_t* data, std::size_t n, const FuzzRleTarget& t, std::uint8_t* fb)
+inline void fuzz_rle_model(const std::uint8_t* data, std::size_t n, const FuzzRleTarget& t, FuzzScreen* fb)
 {
     std::size_t at = 0;
     for (std::uint32_t row = 0; row < t.height; row++) {
@@ -122,6 +122,13 @@ inline void fuzz_dac_set(FuzzDac* dac, const std::uint8_t* pal)
 {
     for (int i = 0; i < 768; i++)
         (*dac)[i] = static_cast<std::uint8_t>(pal[i] >> 2);
+}
+
+inline FuzzDac fuzz_dac_of(const std::uint8_t* pal)
+{
+    FuzzDac dac;
+    fuzz_dac_set(&dac, pal);
+    return dac;
 }
 
 /* The state around one load: the screen, the caller's palette and the DAC,
@@ -196,10 +203,14 @@ inline int fuzz_loader_run(const std::uint8_t* data, std::size_t size, FuzzFile*
     const char* path = file->put(c.file, c.size);
 
     /* The same starting point for both. */
+    static bool first = true;
+    if (first) {
+        s.screen.reset();
+        s.model_screen.reset();
+        first = false;
+    }
     if (dac_moved)
         pal_set(fuzz_start_palette());
-    s.screen.reset();
-    s.model_screen.reset();
     for (int i = 0; i < 768; i++)
         s.pal[i] = s.model_pal[i] = static_cast<std::uint8_t>(i * 7 + 3);
     fuzz_dac_set(&s.model_dac, fuzz_start_palette());
@@ -209,6 +220,7 @@ inline int fuzz_loader_run(const std::uint8_t* data, std::size_t size, FuzzFile*
     const FuzzModel m = model(c, &s);
 
     fuzz_screen_compare(s.screen, s.model_screen, m.accepted ? "a file the model reads" : "a refused file");
+    fuzz_screens_restore(&s.screen, &s.model_screen);
     fuzz_check(std::memcmp(s.pal, s.model_pal, 768) == 0,
                m.accepted ? "the caller's palette differs from the model's" : "a refused file changed the palette");
     const FuzzDac dac = fuzz_dac_read();

@@ -3,6 +3,8 @@
 // plain model of the RLE picture file (see fuzz_loader.h).
 #include "fuzz/fuzz_loader.h"
 
+#include <unordered_map>
+
 using namespace fuzz;
 
 namespace {
@@ -47,11 +49,21 @@ FuzzModel fuzz_matched_model(const FuzzLoadCase& c, FuzzLoadState* s)
     m.height = fuzz_le16(f + 799) ? fuzz_le16(f + 799) : GFX_HEIGHT;
     std::uint8_t map[256];
     if (c.flags & IMG_MATCH_PALETTE) {
+        fuzz_check(s->model_dac == fuzz_dac_of(fuzz_start_palette()), "the DAC did not start from its palette");
         std::uint8_t current[768];
         for (int i = 0; i < 768; i++)
             current[i] = static_cast<std::uint8_t>(s->model_dac[i] << 2);
-        for (int i = 0; i < 256; i++)
-            map[i] = fuzz_matched_nearest(f + 31 + i * 3, current);
+        /* Every load starts from the same DAC, so the nearest entry of a
+         * colour is worked out once for the run. */
+        static std::unordered_map<std::uint32_t, std::uint8_t> known;
+        for (int i = 0; i < 256; i++) {
+            const std::uint8_t* colour = f + 31 + i * 3;
+            const std::uint32_t key = colour[0] << 16 | colour[1] << 8 | colour[2];
+            auto it = known.find(key);
+            if (it == known.end())
+                it = known.emplace(key, fuzz_matched_nearest(colour, current)).first;
+            map[i] = it->second;
+        }
     } else {
         for (int i = 0; i < 256; i++)
             map[i] = static_cast<std::uint8_t>(i);
@@ -66,7 +78,7 @@ FuzzModel fuzz_matched_model(const FuzzLoadCase& c, FuzzLoadState* s)
     t.height = m.height;
     t.map = map;
     t.transparent = (c.flags & IMG_TRANSPARENT) != 0;
-    fuzz_rle_model(f + 801, c.size - 801, t, s->model_screen.fb());
+    fuzz_rle_model(f + 801, c.size - 801, t, &s->model_screen);
     return m;
 }
 

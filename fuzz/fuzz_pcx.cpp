@@ -46,7 +46,7 @@ FuzzModel fuzz_pcx_model(const FuzzLoadCase& c, FuzzLoadState* s)
     t.map = identity;
     t.transparent = (c.flags & IMG_TRANSPARENT) != 0;
     if (data_end > 128)
-        fuzz_rle_model(f + 128, data_end - 128, t, s->model_screen.fb());
+        fuzz_rle_model(f + 128, data_end - 128, t, &s->model_screen);
     return m;
 }
 

@@ -135,27 +135,64 @@ constexpr std::size_t FUZZ_GUARD = 65536;
 /* A frame buffer with a guard zone of FUZZ_GUARD bytes on each side.  The
  * whole block starts from a fixed pattern, so that a byte written anywhere,
  * even with the value it already had elsewhere, can be seen by comparing
- * with a second block that was drawn into by a plain reference. */
+ * with a second block that was drawn into by a plain reference.  The
+ * reference writes through put(), which notes the span it touched: once the
+ * two blocks compare equal, only that span needs the pattern back. */
 struct FuzzScreen {
     std::uint8_t block[FUZZ_GUARD + GFX_FB_SIZE + FUZZ_GUARD];
+    std::size_t dirty_lo = 0, dirty_hi = sizeof block;
+
     std::uint8_t* fb() { return block + FUZZ_GUARD; }
 
-    /* Sets every byte from the pattern. */
-    void reset()
+    static const std::uint8_t* pattern()
     {
-        static std::uint8_t pattern[sizeof block];
+        static std::uint8_t bytes[sizeof block];
         static bool made = false;
         if (!made) {
             std::uint32_t s = 0x2468ACE1u;
-            for (std::uint8_t& b : pattern) {
+            for (std::uint8_t& b : bytes) {
                 s = s * 1103515245u + 12345u;
                 b = static_cast<std::uint8_t>(s >> 24);
             }
             made = true;
         }
-        std::memcpy(block, pattern, sizeof block);
+        return bytes;
+    }
+
+    /* Frame-buffer byte `at` (0 to GFX_FB_SIZE - 1) of the reference. */
+    void put(std::size_t at, std::uint8_t v)
+    {
+        const std::size_t b = FUZZ_GUARD + at;
+        block[b] = v;
+        if (b < dirty_lo)
+            dirty_lo = b;
+        if (b + 1 > dirty_hi)
+            dirty_hi = b + 1;
+    }
+
+    /* Sets every byte from the pattern. */
+    void reset()
+    {
+        std::memcpy(block, pattern(), sizeof block);
+        dirty_lo = sizeof block;
+        dirty_hi = 0;
     }
 };
+
+/* fuzz_screens_restore:
+ *  puts the pattern back into two blocks that compared equal, over the
+ *  span the reference wrote (the first time: everywhere).
+ */
+inline void fuzz_screens_restore(FuzzScreen* a, FuzzScreen* reference)
+{
+    const std::size_t lo = reference->dirty_lo, hi = reference->dirty_hi;
+    if (lo < hi) {
+        std::memcpy(a->block + lo, FuzzScreen::pattern() + lo, hi - lo);
+        std::memcpy(reference->block + lo, FuzzScreen::pattern() + lo, hi - lo);
+    }
+    reference->dirty_lo = a->dirty_lo = sizeof a->block;
+    reference->dirty_hi = a->dirty_hi = 0;
+}
 
 /* fuzz_screen_compare:
  *  stops with the place of the first byte where got differs from want: in

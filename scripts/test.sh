@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds hanframe and runs every test: the plain build, the build under
 # AddressSanitizer and UndefinedBehaviorSanitizer, the tests of the
-# emulated PC's interrupt thread under ThreadSanitizer, and the DOS build
-# with its programs run in DOSBox.
+# emulated PC's interrupt thread under ThreadSanitizer, the DOS build
+# with its programs run in DOSBox, and each fuzz target for a few seconds
+# (scripts/fuzz.sh runs them longer).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh --test
@@ -26,3 +27,5 @@ run plain -DCMAKE_BUILD_TYPE=RelWithDebInfo
 run asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHF_SANITIZE=address,undefined -DHF_BUILD_BENCH=OFF
 run tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHF_SANITIZE=thread -DHF_BUILD_BENCH=OFF -- -R RealTime
 run dos -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_TOOLCHAIN_FILE=platform/dos/toolchain.cmake
+echo "== fuzz"
+scripts/fuzz.sh 3
