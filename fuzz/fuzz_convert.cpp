@@ -4,8 +4,8 @@
 // Input: a byte choosing the format to write (its value modulo 4: .pcx,
 // .rle, .bmp, .png), then the PNG file.  The target runs the convert
 // command as `hanframe convert IN.png OUT.ext` would, with the tool's own
-// command code linked in (its registration and error printing are stood in
-// for here).  The command must either refuse with status 1 or write OUT;
+// command code linked in (its registration, error printing and runner are
+// stood in for here).  The command must either refuse with status 1 or write OUT;
 // a written OUT of at most 640x480 is loaded back (by our loader or, for
 // PNG, png_read_indexed) and must hold the pixels and palette that
 // png_read_indexed reads from IN.
@@ -63,6 +63,13 @@ HfCommandRegistrar::HfCommandRegistrar(const HfCommand& command)
 int hf_fail(const char*, const char*, ...)
 {
     return 1;
+}
+
+/* The runner convert reads other formats through; a PNG input never
+ * reaches it. */
+int hf_run_on_pc(const char*, int (*)(int, char**), const char*)
+{
+    fuzz_fail("convert ran a loader for a PNG input");
 }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
