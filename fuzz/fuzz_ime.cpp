@@ -89,11 +89,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             fuzz_check(next == cursor || (next == cursor + 2 && had_syllable),
                        "ime_compose_key moved the cursor other than past the syllable");
         }
-        for (std::size_t i = 0; i < room; i++)
-            if (i < cursor || i >= cursor + 4u)
-                fuzz_check(buffer[i] == before[i], "a byte outside the composing syllable and the next changed");
+        const std::size_t after = cursor + 4u;
+        fuzz_check(std::memcmp(buffer.data(), before.data(), cursor) == 0 &&
+                       std::memcmp(buffer.data() + after, before.data() + after, room - after) == 0,
+                   "a byte outside the composing syllable and the next changed");
         if (!letter)
-            fuzz_check(buffer == before, "a key that is no letter key changed the text");
+            fuzz_check(std::memcmp(buffer.data() + cursor, before.data() + cursor, 4) == 0,
+                       "a key that is no letter key changed the text");
         if (was_fine && op != FUZZ_IME_COMMIT) {
             fuzz_check(fuzz_ime_fine(text, cursor), "the composer wrote a code that is not well formed");
             if (next != cursor)
