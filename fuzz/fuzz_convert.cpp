@@ -1,8 +1,11 @@
 // fuzz_convert.cpp - the PNG input of `hanframe convert`, through the
 // command itself.
 //
-// Input: a byte choosing the format to write (its value modulo 4: .pcx,
-// .rle, .bmp, .png), then the PNG file.  The target runs the convert
+// Input: a byte of choices (bits 0-1: the format to write, .pcx, .rle,
+// .bmp or .png; bit 2: keep the chunks' checksums as they are), then the
+// PNG file.  Without bit 2 the target first puts the right CRC after every
+// whole chunk, so that a changed byte in a header or palette chunk reaches
+// the code that reads it instead of stopping at libpng's checksum test.  The target runs the convert
 // command as `hanframe convert IN.png OUT.ext` would, with the tool's own
 // command code linked in (its registration, error printing and runner are
 // stood in for here).  The command must either refuse with status 1 or write OUT;
@@ -51,6 +54,46 @@ bool fuzz_convert_loaded(const std::string& out, int ext, int width, int height,
     return true;
 }
 
+/* fuzz_convert_crc:
+ *  the CRC-32 of PNG chunks (polynomial EDB88320h) over n bytes.
+ */
+std::uint32_t fuzz_convert_crc(const std::uint8_t* p, std::size_t n)
+{
+    static std::uint32_t table[256];
+    if (!table[1])
+        for (std::uint32_t i = 0; i < 256; i++) {
+            std::uint32_t c = i;
+            for (int k = 0; k < 8; k++)
+                c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            table[i] = c;
+        }
+    std::uint32_t c = 0xFFFFFFFFu;
+    for (std::size_t i = 0; i < n; i++)
+        c = table[(c ^ p[i]) & 0xFF] ^ (c >> 8);
+    return c ^ 0xFFFFFFFFu;
+}
+
+/* fuzz_convert_fix_crcs:
+ *  the right CRC after each chunk (length, type, data, CRC) that the file
+ *  holds whole, from the first chunk after the signature on.
+ */
+void fuzz_convert_fix_crcs(std::vector<std::uint8_t>* png)
+{
+    std::size_t at = 8;
+    std::uint8_t* p = png->data();
+    while (at + 12 <= png->size()) {
+        const std::uint64_t length = static_cast<std::uint64_t>(p[at]) << 24 | p[at + 1] << 16 | p[at + 2] << 8 |
+                                     p[at + 3];
+        if (length > png->size() - at - 12)
+            return;
+        const std::size_t crc_at = at + 8 + static_cast<std::size_t>(length);
+        const std::uint32_t crc = fuzz_convert_crc(p + at + 4, 4 + static_cast<std::size_t>(length));
+        for (int k = 0; k < 4; k++)
+            p[crc_at + k] = static_cast<std::uint8_t>(crc >> (24 - 8 * k));
+        at = crc_at + 4;
+    }
+}
+
 } // namespace
 
 HfCommandRegistrar::HfCommandRegistrar(const HfCommand& command)
@@ -86,10 +129,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size < 1)
         return 0;
-    const int ext = data[0] % 4;
+    const int ext = data[0] & 3;
     const std::string in = fuzz_convert_dir->file("in.png");
     const std::string out = fuzz_convert_dir->file((std::string("out.") + fuzz_convert_exts[ext]).c_str());
-    fuzz_file_put(in, data + 1, size - 1);
+    std::vector<std::uint8_t> png(data + 1, data + size);
+    if (!(data[0] & 4))
+        fuzz_convert_fix_crcs(&png);
+    fuzz_file_put(in, png.data(), png.size());
     std::remove(out.c_str());
 
     std::string arg0 = "convert", arg1 = in, arg2 = out;

@@ -39,6 +39,12 @@ if [[ ${#targets[@]} -eq 0 ]]; then
   done
 fi
 
+# The convert target writes its pictures as named files: into memory when
+# the system has a memory file system.
+if [[ -z "${TMPDIR:-}" && -d /dev/shm && -w /dev/shm ]]; then
+  export TMPDIR=/dev/shm
+fi
+
 failed=()
 for t in "${targets[@]}"; do
   binary=build/fuzz/fuzz/fuzz_$t
