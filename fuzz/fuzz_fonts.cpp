@@ -20,8 +20,14 @@ FuzzFile* fuzz_fonts_ascii;
 /* The store before every load: a pattern no file is likely to repeat. */
 void fuzz_fonts_fill(std::uint8_t* store)
 {
-    for (std::size_t i = 0; i < sizeof(FontStore); i++)
-        store[i] = static_cast<std::uint8_t>(i * 13 + (i >> 8) + 0x5C);
+    static std::uint8_t pattern[sizeof(FontStore)];
+    static bool made = false;
+    if (!made) {
+        for (std::size_t i = 0; i < sizeof pattern; i++)
+            pattern[i] = static_cast<std::uint8_t>(i * 13 + (i >> 8) + 0x5C);
+        made = true;
+    }
+    std::memcpy(store, pattern, sizeof pattern);
 }
 
 } // namespace
