@@ -57,6 +57,13 @@ void fuzz_draw_model(std::int16_t x, std::int16_t y, const std::uint8_t* text, s
     for (std::size_t i = 0; i < length && pen < GFX_WIDTH; i++) {
         std::uint8_t glyph[32];
         int width;
+        if (pen < -16) {
+            /* Left of the frame buffer: only the pen moves. */
+            pen += text[i] < 0x80 ? 8 : 16;
+            if (text[i] >= 0x80)
+                i++;
+            continue;
+        }
         if (text[i] < 0x80) {
             std::memcpy(glyph, han_fonts.ascii_glyphs[text[i]], 16);
             width = 8;
@@ -64,6 +71,12 @@ void fuzz_draw_model(std::int16_t x, std::int16_t y, const std::uint8_t* text, s
             han_compose_glyph(static_cast<JohabCode>(text[i] << 8 | text[i + 1]), glyph);
             width = 16;
             i++;
+        }
+        /* A cell wholly off the frame buffer changes nothing: the model
+         * skips its pixels to keep up with the renderer. */
+        if (pen + width <= 0 || y <= -16 || y >= GFX_HEIGHT) {
+            pen += width;
+            continue;
         }
         fuzz_draw_glyph(pen, y, glyph, width, colour, step, fb);
         if (flags & HAN_FLAG_OUTLINE) {
