@@ -25,6 +25,45 @@ void png_set_error(std::string* error, const std::string& text)
         *error = text;
 }
 
+/* What libpng said when it gave up on a file, kept for the caller's one
+ * line instead of being printed by libpng itself. */
+struct PngMessage {
+    char text[120] = "";
+};
+
+/* png_on_error:
+ *  keeps libpng's message (control characters made '?', so that it fits in
+ *  one line) and returns to the setjmp of the call in progress.
+ */
+void png_on_error(png_structp png, png_const_charp message)
+{
+    auto* kept = static_cast<PngMessage*>(png_get_error_ptr(png));
+    if (kept) {
+        std::snprintf(kept->text, sizeof kept->text, "%s", message ? message : "");
+        for (char& c : kept->text)
+            if (c != 0 && static_cast<unsigned char>(c) < 0x20)
+                c = '?';
+    }
+    png_longjmp(png, 1);
+}
+
+/* png_on_warning:
+ *  libpng's warnings (a picture it reads all the same) are not shown.
+ */
+void png_on_warning(png_structp, png_const_charp)
+{
+}
+
+/* png_damaged:
+ *  the one-line reason for a file libpng gave up on.
+ */
+std::string png_damaged(const std::string& path, const PngMessage& kept)
+{
+    if (!kept.text[0])
+        return path + " is damaged";
+    return path + " is damaged (" + kept.text + ")";
+}
+
 /* png_write_common:
  *  writes rows of `channels` bytes per pixel; `palette` non-null makes it a
  *  palette PNG.
@@ -38,7 +77,8 @@ bool png_write_common(const std::string& path, const std::uint8_t* data, int wid
         png_set_error(error, "cannot write " + path + ": " + std::strerror(errno));
         return false;
     }
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    PngMessage kept;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &kept, png_on_error, png_on_warning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!png || !info) {
         png_destroy_write_struct(&png, &info);
@@ -114,7 +154,8 @@ bool png_read_indexed(const std::string& path, PngIndexed* out, std::string* err
         png_set_error(error, path + " is not a PNG file");
         return false;
     }
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    PngMessage kept;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &kept, png_on_error, png_on_warning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!png || !info) {
         png_destroy_read_struct(&png, &info, nullptr);
@@ -123,7 +164,7 @@ bool png_read_indexed(const std::string& path, PngIndexed* out, std::string* err
     }
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_read_struct(&png, &info, nullptr);
-        png_set_error(error, path + " is damaged");
+        png_set_error(error, png_damaged(path, kept));
         return false;
     }
     png_init_io(png, file.f);
@@ -161,7 +202,7 @@ bool png_read_indexed(const std::string& path, PngIndexed* out, std::string* err
     const bool read = png_read_rows(png, rows.data());
     png_destroy_read_struct(&png, &info, nullptr);
     if (!read) {
-        png_set_error(error, path + " is damaged");
+        png_set_error(error, png_damaged(path, kept));
         return false;
     }
     return true;

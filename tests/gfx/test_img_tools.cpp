@@ -161,11 +161,21 @@ TEST_F(ImgTools, ConvertErrorsAreOneLineAndNonZero)
     ASSERT_TRUE(img_encode_pcx(big_pixels.data(), 700, 500, colours, &pcx));
     write("big.pcx", pcx);
     write("notes.txt", {'h', 'i'});
+    /* A PNG whose image data ends early: libpng gives up in the middle,
+     * and its own message must not make a second line. */
+    Bytes cut(std::filesystem::file_size(png));
+    std::FILE* f = std::fopen(png.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(std::fread(cut.data(), 1, cut.size(), f), cut.size());
+    std::fclose(f);
+    cut.resize(cut.size() - 20);
+    write("cut.png", cut);
 
     const std::string out = path("out.pcx");
     const std::pair<const char*, std::string> cases[] = {
         {"missing input", "convert " + sh_quote(path("none.png")) + " " + sh_quote(out)},
         {"RGB PNG", "convert " + sh_quote(path("rgb.png")) + " " + sh_quote(out)},
+        {"damaged PNG", "convert " + sh_quote(path("cut.png")) + " " + sh_quote(out)},
         {"refused BMP", "convert " + sh_quote(path("four.bmp")) + " " + sh_quote(out)},
         {"too big for the loaders", "convert " + sh_quote(path("big.pcx")) + " " + sh_quote(out)},
         {"unknown input kind", "convert " + sh_quote(path("notes.txt")) + " " + sh_quote(out)},

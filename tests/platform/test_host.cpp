@@ -104,5 +104,6 @@ TEST(HostPng, DamagedImageDataIsRefusedWithoutLeaking)
     EXPECT_EQ(back.pixels, pixels);
     std::string error;
     EXPECT_FALSE(png_read_indexed(cut, &back, &error));
-    EXPECT_EQ(error, cut + " is damaged");
+    EXPECT_EQ(error.rfind(cut + " is damaged", 0), 0u) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << error;
 }
