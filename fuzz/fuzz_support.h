@@ -7,6 +7,7 @@
 // as a crash artifact exactly as it does for a sanitizer report.
 #pragma once
 
+#include <sanitizer/common_interface_defs.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -29,6 +30,10 @@ namespace fuzz {
 {
     std::fprintf(stderr, "fuzz: %s\n", what);
     std::fflush(stderr);
+    /* Also where the sanitizers report, which stays open when the run
+     * closes the code's own standard error (-close_fd_mask). */
+    std::string summary = std::string("fuzz: ") + what;
+    __sanitizer_report_error_summary(summary.c_str());
     __builtin_trap();
 }
 

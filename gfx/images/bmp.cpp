@@ -49,9 +49,9 @@ struct BmpLayout {
 
 /* bmp_open:
  *  opens path and checks that it is a picture this loader reads: "BM", a
- *  known information header, one plane, 8 bits, no compression, a width
- *  and height other than 0, at most 256 colours, pixel data after the
- *  headers and a colour table that is all there.  True with the reader open
+ *  known information header that the file holds whole, one plane, 8 bits,
+ *  no compression, a width and height other than 0, at most 256 colours,
+ *  pixel data after the headers and a colour table that is all there.  True with the reader open
  *  and the layout filled in; false with the reader closed.
  */
 bool bmp_open(ImgReader* r, const char* path, BmpLayout* layout)
@@ -74,7 +74,7 @@ bool bmp_open(ImgReader* r, const char* path, BmpLayout* layout)
     const std::uint64_t table_at = BMP_FILE_HEADER_SIZE + static_cast<std::uint64_t>(info_size);
     if (bmp_file_header[0] != 'B' || bmp_file_header[1] != 'M' || !bmp_known_info_size(info_size) ||
         planes != 1 || bits != 8 || compression != 0 || width <= 0 || height == 0 ||
-        height == INT32_MIN || colours_used > 256 || data_at < table_at) {
+        height == INT32_MIN || colours_used > 256 || data_at < table_at || table_at > r->size) {
         img_read_close(r);
         return false;
     }

@@ -188,11 +188,21 @@ TEST_F(Bmp, FilesItDoesNotReadChangeNothing)
     const Bytes good = bmp_file(BmpFields{}, pixels, colours);
     Bytes inside = good;
     put32(inside, 10, 14 + 40 - 1); /* pixel data inside the header */
+    /* A 108-byte header the file ends inside, after its first 40 bytes, with
+     * room for no colour table before the pixel data (found by fuzzing: it
+     * was read as a picture of no colours, and the DAC went black). */
+    Bytes long_cut = bmp_file(fields([](BmpFields& s) {
+                                  s.info_size = 108;
+                                  s.table_entries = 0;
+                              }),
+                              pixels, colours);
+    long_cut.resize(14 + 100);
     const std::pair<const char*, Bytes> cut[] = {
         {"file header only", Bytes(good.begin(), good.begin() + 14)},
         {"information header cut", Bytes(good.begin(), good.begin() + 50)},
         {"colour table cut", Bytes(good.begin(), good.begin() + 54 + 1023)},
         {"data offset inside the header", inside},
+        {"longer information header cut", long_cut},
     };
     for (const auto& [what, bytes] : cut) {
         const std::string p = write("cut.bmp", bytes);
