@@ -3,7 +3,9 @@
 //
 // Input: x and y (signed 16-bit, little-endian), the colour, the flags
 // byte (passed as it stands; HAN_FLAG_OUTLINE and HAN_FLAG_RAMP are bits 0
-// and 1), then the text, which ends at its first 0 byte or the input's end.
+// and 1; bit 7 also chooses the plain twin han_draw_string_plain instead of
+// the renderer's fast cells), then the text, which ends at its first 0 byte
+// or the input's end.
 // The fonts hold a fixed pattern with strokes in every cell edge.  The
 // string is drawn into a frame buffer between guard zones and, by a plain
 // model, into a second one: each glyph from han_compose_glyph or the 8x16
@@ -123,7 +125,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         model.reset();
         first = false;
     }
-    han_draw_string(x, y, text, colour, flags, screen.fb());
+    if (flags & 0x80)
+        han_draw_string_plain(x, y, text, colour, flags, screen.fb());
+    else
+        han_draw_string(x, y, text, colour, flags, screen.fb());
     fuzz_draw_model(x, y, text, colour, flags, &model);
     delete[] text;
     fuzz_screen_compare(screen, model, "han_draw_string");
