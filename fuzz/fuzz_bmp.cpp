@@ -110,5 +110,5 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    return fuzz_loader_run(data, size, fuzz_bmp_file, img_load_bmp, img_probe_bmp, fuzz_bmp_model);
+    return fuzz_loader_run(data, size, fuzz_bmp_file, ImgKind::BMP, fuzz_bmp_model);
 }

@@ -24,6 +24,7 @@
 #include "fuzz/fuzz_support.h"
 #include "gfx/gfx.h"
 #include "gfx/images/img.h"
+#include "gfx/images/img_formats.h"
 #include "gfx/palette.h"
 #include "platform/pc_emu.h"
 
@@ -190,11 +191,16 @@ using FuzzProbe = bool (*)(const char*, ImgInfo*);
 using FuzzModelFn = FuzzModel (*)(const FuzzLoadCase&, FuzzLoadState*);
 
 /* fuzz_loader_run:
- *  one input through loader and model, then every comparison.
+ *  one input through the format's loader and the model, then every
+ *  comparison.  The loader and its probe come from the one table of picture
+ *  formats, as every other user of the loaders takes them.
  */
-inline int fuzz_loader_run(const std::uint8_t* data, std::size_t size, FuzzFile* file, FuzzLoader load,
-                           FuzzProbe probe, FuzzModelFn model)
+inline int fuzz_loader_run(const std::uint8_t* data, std::size_t size, FuzzFile* file, ImgKind kind,
+                           FuzzModelFn model)
 {
+    const ImgFormat* format = img_format_of_kind(kind);
+    const FuzzLoader load = format->load;
+    const FuzzProbe probe = format->probe;
     static FuzzLoadState s;
     static bool dac_moved = true;
     FuzzLoadCase c;

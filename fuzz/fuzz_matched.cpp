@@ -95,5 +95,5 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    return fuzz_loader_run(data, size, fuzz_matched_file, img_load_matched, img_probe_matched, fuzz_matched_model);
+    return fuzz_loader_run(data, size, fuzz_matched_file, ImgKind::RLE, fuzz_matched_model);
 }

@@ -63,5 +63,5 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    return fuzz_loader_run(data, size, fuzz_pcx_file, img_load_pcx, img_probe_pcx, fuzz_pcx_model);
+    return fuzz_loader_run(data, size, fuzz_pcx_file, ImgKind::PCX, fuzz_pcx_model);
 }
