@@ -144,6 +144,24 @@ std::uint64_t img_rle_headers_sse2(const std::uint8_t* s)
 }
 #endif
 
+/* img_rle_headers_true:
+ *  of the bytes that look like run headers (bit i for byte i), those that
+ *  are headers when byte 0 starts an item.  A header's next byte is its
+ *  value, whatever it holds, so in each stretch of look-alikes the headers
+ *  are the first, third, fifth... of it.  Adding the stretches' first bits
+ *  at even positions carries through those stretches and clears them,
+ *  which sorts the stretches by where they begin without a loop over the
+ *  bytes: in one begun at an even position the headers are at even
+ *  positions, in the others at odd ones.
+ */
+constexpr std::uint64_t img_rle_headers_true(std::uint64_t looks)
+{
+    constexpr std::uint64_t EVEN = 0x5555555555555555ull;
+    const std::uint64_t firsts = looks & ~(looks << 1);
+    const std::uint64_t from_even = looks & ~(looks + (firsts & EVEN));
+    return (from_even & EVEN) | (looks & ~from_even & ~EVEN);
+}
+
 /* How a decoded row reaches the frame buffer. */
 enum class ImgRlePut {
     COPY,        /* the values as they are */
@@ -289,43 +307,55 @@ void img_rle_rows(ImgReader* r, const ImgRleTarget& t, FrameBuffer fb)
             /* Sixty-four file bytes at once while the chunk holds them and
              * the 16 a span copy may read past them. */
             if (src.e - src.s >= 80) {
-                std::uint64_t headers = Headers(src.s);
+                const std::uint8_t* s = src.s;
+                std::uint64_t headers = img_rle_headers_true(Headers(s));
+                std::uint8_t* out = row_buf + p;
+                std::uint8_t* const row_end = row_buf + w.row_bytes;
                 int at = 0;
-                for (;;) {
-                    /* literals [at, i), then a run header at i (i < 64) */
+                bool row_done = false;
+                /* each header: the literals [at, i) before it, then its run */
+                while (headers) {
                     const int i = std::countr_zero(headers);
-                    const std::int64_t room = w.row_bytes - p;
-                    if (i - at >= room) {
-                        /* the literals reach the row's end: the rest of the
-                         * block is the next row's */
-                        for (std::int64_t j = 0; j < room; j += 16)
-                            std::memcpy(row_buf + p + j, src.s + at + j, 16);
-                        p += room;
-                        at += static_cast<int>(room);
-                        break;
+                    headers &= headers - 1;
+                    const int span = i - at;
+                    const std::int64_t n = s[i] & 0x3F;
+                    const std::uint64_t fill = 0x0101010101010101ull * s[i + 1];
+                    const std::int64_t room = row_end - out;
+                    if (span + n >= room) {
+                        /* the row ends in this item: when the literals reach
+                         * its end the header is the next row's */
+                        row_done = true;
+                        if (span >= room) {
+                            for (std::int64_t j = 0; j < room; j += 16)
+                                std::memcpy(out + j, s + at + j, 16);
+                            out = row_end;
+                            at += static_cast<int>(room);
+                            break;
+                        }
                     }
                     /* one copy serves the usual short span; no branch on
                      * its length, which the picture decides */
-                    std::memcpy(row_buf + p, src.s + at, 16);
-                    for (int j = at + 16; j < i; j += 16)
-                        std::memcpy(row_buf + p + (j - at), src.s + j, 16);
-                    p += i - at;
-                    if (i == 64) {
-                        at = 64;
-                        break;
-                    }
-                    const std::int64_t n = src.s[i] & 0x3F;
-                    const std::uint64_t fill = 0x0101010101010101ull * src.s[i + 1];
-                    std::memcpy(row_buf + p, &fill, 8);
+                    std::memcpy(out, s + at, 16);
+                    for (int j = 16; j < span; j += 16)
+                        std::memcpy(out + j, s + at + j, 16);
+                    out += span;
+                    std::memcpy(out, &fill, 8);
                     for (std::int64_t j = 8; j < n; j += 8)
-                        std::memcpy(row_buf + p + j, &fill, 8);
-                    p += n;
+                        std::memcpy(out + j, &fill, 8);
+                    out += n;
                     at = i + 2;
-                    /* the run's value byte is no header, whatever it holds */
-                    headers &= ~(3ull << i);
-                    if (at >= 64 || p >= w.row_bytes)
+                    if (row_done)
                         break;
                 }
+                if (!row_done && at < 64) {
+                    /* the literals after the block's last header */
+                    const std::int64_t span = std::min<std::int64_t>(64 - at, row_end - out);
+                    for (std::int64_t j = 0; j < span; j += 16)
+                        std::memcpy(out + j, s + at + j, 16);
+                    out += span;
+                    at += static_cast<int>(span);
+                }
+                p = out - row_buf;
                 src.s += at;
                 continue;
             }
