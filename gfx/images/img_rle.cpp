@@ -307,53 +307,54 @@ void img_rle_rows(ImgReader* r, const ImgRleTarget& t, FrameBuffer fb)
             /* Sixty-four file bytes at once while the chunk holds them and
              * the 16 a span copy may read past them. */
             if (src.e - src.s >= 80) {
-                const std::uint8_t* s = src.s;
+                const std::uint8_t* const s = src.s;
                 std::uint64_t headers = img_rle_headers_true(Headers(s));
                 std::uint8_t* out = row_buf + p;
                 std::uint8_t* const row_end = row_buf + w.row_bytes;
-                int at = 0;
-                bool row_done = false;
-                /* each header: the literals [at, i) before it, then its run */
-                while (headers) {
-                    const int i = std::countr_zero(headers);
+                std::ptrdiff_t at = 0;
+                for (;;) {
+                    const std::ptrdiff_t room = row_end - out;
+                    if (!headers) {
+                        /* the literals after the block's last header, up to
+                         * the row's end */
+                        const std::ptrdiff_t span = std::min<std::ptrdiff_t>(64 - at, room);
+                        for (std::ptrdiff_t j = 0; j < span; j += 16)
+                            std::memcpy(out + j, s + at + j, 16);
+                        if (span > 0) {
+                            out += span;
+                            at += span;
+                        }
+                        break;
+                    }
+                    /* the literals [at, i), then the run of the header at i */
+                    const std::ptrdiff_t i = std::countr_zero(headers);
                     headers &= headers - 1;
-                    const int span = i - at;
-                    const std::int64_t n = s[i] & 0x3F;
+                    const std::ptrdiff_t span = i - at;
+                    const std::ptrdiff_t n = s[i] & 0x3F;
                     const std::uint64_t fill = 0x0101010101010101ull * s[i + 1];
-                    const std::int64_t room = row_end - out;
                     if (span + n >= room) {
-                        /* the row ends in this item: when the literals reach
-                         * its end the header is the next row's */
-                        row_done = true;
+                        /* the row ends in this item; when the literals reach
+                         * its end, the header is the next row's */
                         if (span >= room) {
-                            for (std::int64_t j = 0; j < room; j += 16)
+                            for (std::ptrdiff_t j = 0; j < room; j += 16)
                                 std::memcpy(out + j, s + at + j, 16);
-                            out = row_end;
-                            at += static_cast<int>(room);
+                            out += room;
+                            at += room;
                             break;
                         }
+                        headers = 0;
                     }
                     /* one copy serves the usual short span; no branch on
                      * its length, which the picture decides */
                     std::memcpy(out, s + at, 16);
-                    for (int j = 16; j < span; j += 16)
+                    for (std::ptrdiff_t j = 16; j < span; j += 16)
                         std::memcpy(out + j, s + at + j, 16);
                     out += span;
                     std::memcpy(out, &fill, 8);
-                    for (std::int64_t j = 8; j < n; j += 8)
+                    for (std::ptrdiff_t j = 8; j < n; j += 8)
                         std::memcpy(out + j, &fill, 8);
                     out += n;
                     at = i + 2;
-                    if (row_done)
-                        break;
-                }
-                if (!row_done && at < 64) {
-                    /* the literals after the block's last header */
-                    const std::int64_t span = std::min<std::int64_t>(64 - at, row_end - out);
-                    for (std::int64_t j = 0; j < span; j += 16)
-                        std::memcpy(out + j, s + at + j, 16);
-                    out += span;
-                    at += static_cast<int>(span);
                 }
                 p = out - row_buf;
                 src.s += at;
