@@ -174,12 +174,21 @@ enum class ImgRlePut {
  * in memory. */
 std::uint16_t img_rle_pair_map[65536];
 
+/* The colour map the pair map was last built from, and whether it was. */
+std::uint8_t img_rle_pair_map_of[256];
+bool img_rle_pair_map_built = false;
+
 /* img_rle_pair_map_make:
  *  fills the pair map from a colour map (65536 entries, built a row of 256
- *  at a time).
+ *  at a time), unless it already holds that map's pairs: pictures loaded
+ *  one after another onto the same palette share their map.
  */
 void img_rle_pair_map_make(const std::uint8_t* map)
 {
+    if (img_rle_pair_map_built && std::memcmp(img_rle_pair_map_of, map, 256) == 0)
+        return;
+    std::memcpy(img_rle_pair_map_of, map, 256);
+    img_rle_pair_map_built = true;
     /* a local copy, widened: the rows below are then plain vector ORs */
     std::uint16_t low[256];
     for (int lo = 0; lo < 256; lo++)

@@ -65,10 +65,13 @@ TEST_F(Decoders, RowDecoderMatchesTheByteDecoderOnRandomData)
     std::uniform_int_distribution<int> any(0, 1 << 30);
     static ImgReader reader;
     Bytes want(mem.size()), start(mem.size());
-    ColourMap shuffled, identity;
+    /* Two colour maps taken in turn: the row decoder keeps the pairs of the
+     * last map it built, and must not use them for another. */
+    ColourMap shuffled[2], identity;
     for (int i = 0; i < 256; i++)
-        identity[i] = shuffled[i] = static_cast<std::uint8_t>(i);
-    std::shuffle(shuffled, shuffled + 256, rng);
+        identity[i] = shuffled[0][i] = shuffled[1][i] = static_cast<std::uint8_t>(i);
+    std::shuffle(shuffled[0], shuffled[0] + 256, rng);
+    std::shuffle(shuffled[1], shuffled[1] + 256, rng);
 
     for (int round = 0; round < 300; round++) {
         /* Mostly pictures near the frame buffer's size; some tiny, some with
@@ -81,7 +84,7 @@ TEST_F(Decoders, RowDecoderMatchesTheByteDecoderOnRandomData)
         t.height = shape == 2 ? 200 + any(rng) % 300 : 1 + any(rng) % 40;
         t.x0 = shape == 3 ? any(rng) % 1600 - 800 : any(rng) % 80 - 40;
         t.y0 = shape == 4 ? any(rng) % 1200 - 600 : any(rng) % 60 - 30;
-        t.map = round % 3 == 0 ? shuffled : identity;
+        t.map = round % 3 == 0 ? shuffled[round / 3 % 2] : identity;
         t.transparent = round % 4 == 1;
         const std::size_t full = static_cast<std::size_t>(t.row_bytes) * t.height;
         /* Whole data, or data that ends early (a truncated file). */
