@@ -41,7 +41,8 @@ namespace {
 constexpr std::uint64_t IMG_RLE_TOP = 0x8080808080808080ull;
 /* Row buffer room past a row's end: a run of up to 63 starting at its last
  * position and the up to 7 bytes a word-wise fill writes beyond it, or the
- * up to 15 a 16-byte span copy writes beyond the row's end. */
+ * up to 63 a 64-byte copy of a block's last literals writes beyond the
+ * row's end. */
 constexpr std::uint32_t IMG_RLE_SLACK = 64 + 8;
 
 /* The row being decoded by the row decoder (loads never overlap). */
@@ -314,8 +315,8 @@ void img_rle_rows(ImgReader* r, const ImgRleTarget& t, FrameBuffer fb)
         bool ended = false;
         while (p < w.row_bytes) {
             /* Sixty-four file bytes at once while the chunk holds them and
-             * the 16 a span copy may read past them. */
-            if (src.e - src.s >= 80) {
+             * the 64 a span copy may read past them. */
+            if (src.e - src.s >= 128) {
                 const std::uint8_t* const s = src.s;
                 std::uint64_t headers = img_rle_headers_true(Headers(s));
                 std::uint8_t* out = row_buf + p;
@@ -326,10 +327,15 @@ void img_rle_rows(ImgReader* r, const ImgRleTarget& t, FrameBuffer fb)
                     if (!headers) {
                         /* the literals after the block's last header, up to
                          * the row's end */
-                        const std::ptrdiff_t span = std::min<std::ptrdiff_t>(64 - at, room);
-                        for (std::ptrdiff_t j = 0; j < span; j += 16)
-                            std::memcpy(out + j, s + at + j, 16);
-                        if (span > 0) {
+                        if (room > 0) {
+                            /* no loop on the span's length: 64 bytes cover
+                             * it, and the row buffer's slack their surplus */
+                            const std::ptrdiff_t end = 64 < at + room ? 64 : at + room;
+                            const std::ptrdiff_t span = end > at ? end - at : 0;
+                            std::memcpy(out, s + at, 16);
+                            std::memcpy(out + 16, s + at + 16, 16);
+                            std::memcpy(out + 32, s + at + 32, 16);
+                            std::memcpy(out + 48, s + at + 48, 16);
                             out += span;
                             at += span;
                         }
@@ -353,10 +359,11 @@ void img_rle_rows(ImgReader* r, const ImgRleTarget& t, FrameBuffer fb)
                         }
                         headers = 0;
                     }
-                    /* one copy serves the usual short span; no branch on
+                    /* two copies serve the usual short span; no branch on
                      * its length, which the picture decides */
                     std::memcpy(out, s + at, 16);
-                    for (std::ptrdiff_t j = 16; j < span; j += 16)
+                    std::memcpy(out + 16, s + at + 16, 16);
+                    for (std::ptrdiff_t j = 32; j < span; j += 16)
                         std::memcpy(out + j, s + at + j, 16);
                     out += span;
                     std::memcpy(out, &fill, 8);
