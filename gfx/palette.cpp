@@ -8,9 +8,14 @@
 #include "gfx/palette.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/pc.h"
 #include "timing/tmr.h"
@@ -163,7 +168,7 @@ void pal_fade_out(std::uint8_t speed, std::uint8_t start, std::uint8_t end, cons
         pal_fade_step(speed, static_cast<std::uint8_t>(level), pal);
 }
 
-/* pal_nearest_map:
+/* pal_nearest_map_plain:
  *  for each entry i of `wanted`, the entry of `pal` nearest to it by the sum
  *  of component differences; of equally near entries the lowest index wins.
  *  Every distance is at most 765, so every map entry is written.
@@ -176,7 +181,7 @@ void pal_fade_out(std::uint8_t speed, std::uint8_t start, std::uint8_t end, cons
  *  by distance and index, which gives the entry a scan in ascending order
  *  keeping only strictly nearer ones would find.
  */
-void pal_nearest_map(const Palette wanted, const Palette pal, ColourMap map)
+void pal_nearest_map_plain(const Palette wanted, const Palette pal, ColourMap map)
 {
     std::int16_t comp[3][256];
     for (int j = 0; j < 256; j++)
@@ -213,6 +218,69 @@ void pal_nearest_map(const Palette wanted, const Palette pal, ColourMap map)
         }
         map[i] = static_cast<std::uint8_t>(j);
     }
+}
+
+#if defined(__SSE2__)
+/* pal_nearest_map_sse2:
+ *  the same search in SSE2 registers: the 16 lanes are two registers of
+ *  eight 16-bit keys, which stay in registers through the 16 steps.  The
+ *  least key across the lanes holds the least distance and, of the entries
+ *  at that distance, the first step; of the lanes holding it the first is
+ *  the first entry.
+ */
+static void pal_nearest_map_sse2(const Palette wanted, const Palette pal, ColourMap map)
+{
+    alignas(16) std::int16_t comp[3][256];
+    for (int j = 0; j < 256; j++)
+        for (int c = 0; c < 3; c++)
+            comp[c][j] = pal[j * 3 + c];
+    const __m128i zero = _mm_setzero_si128();
+    for (int i = 0; i < 256; i++) {
+        const __m128i want_r = _mm_set1_epi16(wanted[i * 3 + 0]);
+        const __m128i want_g = _mm_set1_epi16(wanted[i * 3 + 1]);
+        const __m128i want_b = _mm_set1_epi16(wanted[i * 3 + 2]);
+        __m128i key_lo = _mm_set1_epi16(PAL_FAR), key_hi = key_lo;
+        for (int step = 0; step < 256 / PAL_LANES; step++) {
+            const __m128i step_v = _mm_set1_epi16(static_cast<std::int16_t>(step));
+            __m128i key[2];
+            for (int h = 0; h < 2; h++) {
+                const int j = step * PAL_LANES + 8 * h;
+                const __m128i dr = _mm_sub_epi16(_mm_load_si128(reinterpret_cast<const __m128i*>(comp[0] + j)), want_r);
+                const __m128i dg = _mm_sub_epi16(_mm_load_si128(reinterpret_cast<const __m128i*>(comp[1] + j)), want_g);
+                const __m128i db = _mm_sub_epi16(_mm_load_si128(reinterpret_cast<const __m128i*>(comp[2] + j)), want_b);
+                const __m128i d = _mm_add_epi16(_mm_add_epi16(_mm_max_epi16(dr, _mm_sub_epi16(zero, dr)),
+                                                              _mm_max_epi16(dg, _mm_sub_epi16(zero, dg))),
+                                                _mm_max_epi16(db, _mm_sub_epi16(zero, db)));
+                key[h] = _mm_add_epi16(_mm_slli_epi16(d, 4), step_v);
+            }
+            key_lo = _mm_min_epi16(key_lo, key[0]);
+            key_hi = _mm_min_epi16(key_hi, key[1]);
+        }
+        /* the least key of all lanes, in every lane */
+        __m128i least = _mm_min_epi16(key_lo, key_hi);
+        least = _mm_min_epi16(least, _mm_shuffle_epi32(least, 0x4E));
+        least = _mm_min_epi16(least, _mm_shuffle_epi32(least, 0xB1));
+        least = _mm_min_epi16(least, _mm_shufflelo_epi16(_mm_shufflehi_epi16(least, 0xB1), 0xB1));
+        /* bit l set for each lane l (0-15) that holds it */
+        const int lanes = _mm_movemask_epi8(
+            _mm_packs_epi16(_mm_cmpeq_epi16(key_lo, least), _mm_cmpeq_epi16(key_hi, least)));
+        const int lane = std::countr_zero(static_cast<unsigned>(lanes));
+        const int step = _mm_cvtsi128_si32(least) & (PAL_LANES - 1);
+        map[i] = static_cast<std::uint8_t>(step * PAL_LANES + lane);
+    }
+}
+#endif
+
+/* pal_nearest_map:
+ *  the search with the quickest instructions the compiler allows.
+ */
+void pal_nearest_map(const Palette wanted, const Palette pal, ColourMap map)
+{
+#if defined(__SSE2__)
+    pal_nearest_map_sse2(wanted, pal, map);
+#else
+    pal_nearest_map_plain(wanted, pal, map);
+#endif
 }
 
 /* pal_blend_table:

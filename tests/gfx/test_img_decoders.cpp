@@ -139,8 +139,10 @@ TEST_F(Decoders, NearestColourSearchMatchesAPlainScan)
             pal[i] = static_cast<std::uint8_t>(level(rng) * 255 / (levels - 1));
             wanted[i] = static_cast<std::uint8_t>(round % 2 ? any(rng) : level(rng) * 255 / (levels - 1));
         }
-        ColourMap map;
+        /* the search in use, and its plain twin */
+        ColourMap map, plain;
         pal_nearest_map(wanted, pal, map);
+        pal_nearest_map_plain(wanted, pal, plain);
         for (int i = 0; i < 256; i++) {
             int best = 1 << 30, best_j = -1;
             for (int j = 0; j < 256; j++) {
@@ -153,6 +155,7 @@ TEST_F(Decoders, NearestColourSearchMatchesAPlainScan)
                 }
             }
             ASSERT_EQ(map[i], best_j) << "round " << round << ", entry " << i;
+            ASSERT_EQ(plain[i], best_j) << "plain, round " << round << ", entry " << i;
         }
     }
 }
