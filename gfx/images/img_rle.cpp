@@ -330,8 +330,11 @@ void img_rle_rows(ImgReader* r, const ImgRleTarget& t, FrameBuffer fb)
                         if (room > 0) {
                             /* no loop on the span's length: 64 bytes cover
                              * it, and the row buffer's slack their surplus */
+                            /* none when the last header stood at 63 (at is
+                             * then 65); kept to 0 by a mask, not a branch */
                             const std::ptrdiff_t end = 64 < at + room ? 64 : at + room;
-                            const std::ptrdiff_t span = end > at ? end - at : 0;
+                            const std::ptrdiff_t gap = end - at;
+                            const std::ptrdiff_t span = gap & ~(gap >> (8 * sizeof gap - 1));
                             std::memcpy(out, s + at, 16);
                             std::memcpy(out + 16, s + at + 16, 16);
                             std::memcpy(out + 32, s + at + 32, 16);
