@@ -155,8 +155,12 @@ void host_sdl2_close()
 }
 
 /* host_sdl2_show_frame:
- *  draws the frame if it differs from the one on show, then waits for the
- *  next 60 Hz tick.
+ *  draws the frame if it differs from the one on show, takes the window
+ *  system's events, then waits for the next 60 Hz tick.  The keys go to the
+ *  controller before the wait, so the interrupt thread delivers them while
+ *  the program is still inside its present: they are in the key tables when
+ *  it looks, not arriving in the moment after its look, where a line editor
+ *  would take a Backspace for a pending key and drop its latch.
  */
 void host_sdl2_show_frame()
 {
@@ -175,12 +179,12 @@ void host_sdl2_show_frame()
             host_sdl2_render();
         }
     }
+    host_sdl2_events();
     const auto now = HostClock::now();
     if (now > host_next_frame + 3 * HOST_FRAME)
         host_next_frame = now; /* far behind (a stopped process): start afresh */
     host_next_frame += HOST_FRAME;
     std::this_thread::sleep_until(host_next_frame);
-    host_sdl2_events();
 }
 
 /* host_sdl2_pump:

@@ -17,7 +17,18 @@ demo=$!
 window=$(timeout 20 xdotool search --sync --name '^hanframe$' | head -n1) ||
   { echo "window test: the demo opened no window"; cat "$log/err.txt"; exit 1; }
 xdotool windowfocus --sync "$window" 2>/dev/null || true
-sleep 1
+# The window opens at the mode set, before the fonts, the keyboard handler
+# and the picture; a key typed then is lost.  Wait for the first frame (the
+# title is drawn in the picture's near-white) before typing, however slow
+# the machine.
+shown=0
+for _ in $(seq 150); do
+  bright=$(import -silent -window "$window" -colorspace gray -format '%[fx:maxima]' info: 2>/dev/null || echo 0)
+  if awk -v b="$bright" 'BEGIN { exit !(b > 0.5) }'; then shown=1; break; fi
+  sleep 0.2
+done
+[[ $shown -eq 1 ]] || { echo "window test: the demo showed no frame"; cat "$log/err.txt"; exit 1; }
+sleep 0.5
 
 press() { xdotool key "$@"; sleep 0.15; }
 # Clear the field's initial text (four syllables), switch to Hangul with
