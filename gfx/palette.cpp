@@ -14,7 +14,7 @@
 #include <cstring>
 
 #if defined(__SSE2__)
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 #include "platform/pc.h"
@@ -228,7 +228,7 @@ void pal_nearest_map_plain(const Palette wanted, const Palette pal, ColourMap ma
  *  at that distance, the first step; of the lanes holding it the first is
  *  the first entry.
  */
-static void pal_nearest_map_sse2(const Palette wanted, const Palette pal, ColourMap map)
+void pal_nearest_map_sse2(const Palette wanted, const Palette pal, ColourMap map)
 {
     alignas(16) std::int16_t comp[3][256];
     for (int j = 0; j < 256; j++)
@@ -269,15 +269,74 @@ static void pal_nearest_map_sse2(const Palette wanted, const Palette pal, Colour
         map[i] = static_cast<std::uint8_t>(step * PAL_LANES + lane);
     }
 }
+#else
+/* pal_nearest_map_sse2:
+ *  without SSE2, the plain search.
+ */
+void pal_nearest_map_sse2(const Palette wanted, const Palette pal, ColourMap map)
+{
+    pal_nearest_map_plain(wanted, pal, map);
+}
+#endif
+
+#if defined(__SSE2__)
+/* pal_nearest_map_avx2:
+ *  the same search with the 16 lanes in one AVX2 register, and the steps
+ *  taken two at a time into two registers of keys, merged at the end (a
+ *  key holds its step, so the least of the two is the least of both).
+ */
+__attribute__((target("avx2"))) static void pal_nearest_map_avx2(const Palette wanted, const Palette pal,
+                                                                ColourMap map)
+{
+    alignas(32) std::int16_t comp[3][256];
+    for (int j = 0; j < 256; j++)
+        for (int c = 0; c < 3; c++)
+            comp[c][j] = pal[j * 3 + c];
+    const auto* red = reinterpret_cast<const __m256i*>(comp[0]);
+    const auto* green = reinterpret_cast<const __m256i*>(comp[1]);
+    const auto* blue = reinterpret_cast<const __m256i*>(comp[2]);
+    for (int i = 0; i < 256; i++) {
+        const __m256i want_r = _mm256_set1_epi16(wanted[i * 3 + 0]);
+        const __m256i want_g = _mm256_set1_epi16(wanted[i * 3 + 1]);
+        const __m256i want_b = _mm256_set1_epi16(wanted[i * 3 + 2]);
+        __m256i keys[2] = {_mm256_set1_epi16(PAL_FAR), _mm256_set1_epi16(PAL_FAR)};
+        for (int step = 0; step < 256 / PAL_LANES; step++) {
+            const __m256i d = _mm256_add_epi16(
+                _mm256_add_epi16(_mm256_abs_epi16(_mm256_sub_epi16(_mm256_load_si256(red + step), want_r)),
+                                 _mm256_abs_epi16(_mm256_sub_epi16(_mm256_load_si256(green + step), want_g))),
+                _mm256_abs_epi16(_mm256_sub_epi16(_mm256_load_si256(blue + step), want_b)));
+            const __m256i key = _mm256_add_epi16(_mm256_slli_epi16(d, 4), _mm256_set1_epi16(static_cast<short>(step)));
+            keys[step & 1] = _mm256_min_epi16(keys[step & 1], key);
+        }
+        const __m256i both = _mm256_min_epi16(keys[0], keys[1]);
+        const __m128i key_lo = _mm256_castsi256_si128(both), key_hi = _mm256_extracti128_si256(both, 1);
+        /* the least key of all lanes, in every lane */
+        __m128i least = _mm_min_epi16(key_lo, key_hi);
+        least = _mm_min_epi16(least, _mm_shuffle_epi32(least, 0x4E));
+        least = _mm_min_epi16(least, _mm_shuffle_epi32(least, 0xB1));
+        least = _mm_min_epi16(least, _mm_shufflelo_epi16(_mm_shufflehi_epi16(least, 0xB1), 0xB1));
+        /* bit l set for each lane l (0-15) that holds it */
+        const int lanes = _mm_movemask_epi8(
+            _mm_packs_epi16(_mm_cmpeq_epi16(key_lo, least), _mm_cmpeq_epi16(key_hi, least)));
+        const int lane = std::countr_zero(static_cast<unsigned>(lanes));
+        const int step = _mm_cvtsi128_si32(least) & (PAL_LANES - 1);
+        map[i] = static_cast<std::uint8_t>(step * PAL_LANES + lane);
+    }
+}
 #endif
 
 /* pal_nearest_map:
- *  the search with the quickest instructions the compiler allows.
+ *  the search with the quickest instructions the compiler and the
+ *  processor allow.
  */
 void pal_nearest_map(const Palette wanted, const Palette pal, ColourMap map)
 {
 #if defined(__SSE2__)
-    pal_nearest_map_sse2(wanted, pal, map);
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2)
+        pal_nearest_map_avx2(wanted, pal, map);
+    else
+        pal_nearest_map_sse2(wanted, pal, map);
 #else
     pal_nearest_map_plain(wanted, pal, map);
 #endif

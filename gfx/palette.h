@@ -22,7 +22,11 @@ void pal_blend_table(const Palette pal, std::uint8_t red, std::uint8_t green, st
 /* map[i]: the entry of pal nearest to entry i of wanted (sum of absolute
  * component differences, the lowest index among equally near ones). */
 void pal_nearest_map(const Palette wanted, const Palette pal, ColourMap map);
-/* The same search in plain code on every target (the twin of the SSE2 one). */
+/* The same search in plain code on every target (the twin of the vector
+ * forms). */
 void pal_nearest_map_plain(const Palette wanted, const Palette pal, ColourMap map);
+/* The same search in SSE2 where the compiler offers it, else the plain one:
+ * what pal_nearest_map uses on a processor without AVX2. */
+void pal_nearest_map_sse2(const Palette wanted, const Palette pal, ColourMap map);
 /* The DAC value a component c shows at fade level L. */
 std::uint8_t pal_fade_value(std::uint8_t c, std::uint8_t level);

@@ -68,6 +68,9 @@ constexpr std::uint32_t IMG_RLE_ROW_MAX = 2048;
  * decoder.  The two leave the same frame buffer and reader behind. */
 void img_rle_decode(ImgReader* r, const ImgRleTarget& t, FrameBuffer fb);
 void img_rle_decode_rows(ImgReader* r, const ImgRleTarget& t, FrameBuffer fb);
-/* The row decoder with its plain header test (the twin of the SSE2 one). */
+/* The row decoder in plain code (the twin of the vector forms). */
 void img_rle_decode_rows_plain(ImgReader* r, const ImgRleTarget& t, FrameBuffer fb);
+/* The row decoder with SSE2 where the compiler offers it and without AVX2,
+ * as a processor without AVX2 runs it. */
+void img_rle_decode_rows_sse2(ImgReader* r, const ImgRleTarget& t, FrameBuffer fb);
 void img_rle_decode_bytes(ImgReader* r, const ImgRleTarget& t, FrameBuffer fb);

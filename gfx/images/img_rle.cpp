@@ -14,14 +14,18 @@
 //
 // Two decoders give the same frame buffer.  The row decoder (used for rows
 // of up to IMG_RLE_ROW_MAX positions) decodes each file row into a row
-// buffer first, eight bytes at a time where it can: one 64-bit load tells
-// whether any of eight file bytes is a run header, and the literals before
-// the first one are stored in one go.  Then the shown part of the row goes
-// to the frame buffer.  The byte decoder writes each item straight to the
-// frame buffer and serves rows of any length.  The header test of the row
-// decoder has two forms: SSE2 compares where the compiler offers them, and
-// plain 64-bit arithmetic (img_rle_decode_rows_plain), which every target
-// has; they give the same bits.
+// buffer first, 64 file bytes at a time where it can: one mask tells which
+// of them are run headers, and the items between are copied or filled
+// without a test per byte.  Then the shown part of the row goes to the
+// frame buffer, through the colour map when there is one.  The byte decoder
+// writes each item straight to the frame buffer and serves rows of any
+// length.  The row decoder has three forms, which give the same bytes:
+// plain 64-bit arithmetic with a table of value pairs for the colour map
+// (img_rle_decode_rows_plain, on every target); SSE2 compares for the
+// header mask (img_rle_decode_rows_sse2, where the compiler offers them);
+// and, on a processor with AVX2, byte shuffles that take the runs of one
+// out of a block and map 32 values at once (img_rle_decode_rows picks it
+// when the processor has it).
 #include "gfx/images/img_read.h"
 
 #include <algorithm>
@@ -676,6 +680,19 @@ void img_rle_decode_rows(ImgReader* r, const ImgRleTarget& t, FrameBuffer fb)
 {
 #if defined(__SSE2__)
     img_rle_rows<img_rle_headers_sse2>(r, t, fb, img_rle_has_avx2());
+#else
+    img_rle_rows<img_rle_headers_plain>(r, t, fb, false);
+#endif
+}
+
+/* img_rle_decode_rows_sse2:
+ *  the row decoder with the SSE2 header test where the compiler has it and
+ *  the pair map: what img_rle_decode_rows does without AVX2.
+ */
+void img_rle_decode_rows_sse2(ImgReader* r, const ImgRleTarget& t, FrameBuffer fb)
+{
+#if defined(__SSE2__)
+    img_rle_rows<img_rle_headers_sse2>(r, t, fb, false);
 #else
     img_rle_rows<img_rle_headers_plain>(r, t, fb, false);
 #endif

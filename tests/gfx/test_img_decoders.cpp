@@ -1,7 +1,8 @@
-// The run-length decoders side by side: the byte decoder, the row decoder
-// with its plain header test and the row decoder as built (SSE2 where the
-// compiler has it) must leave the same frame buffer and reader position for
-// any data at any placement, and nothing outside the frame buffer.
+// The run-length decoders side by side: the byte decoder and the row
+// decoder's three forms (plain, SSE2, and the one in use, which is AVX2 on
+// a processor that has it) must leave the same frame buffer and reader
+// position for any data at any placement, and nothing outside the frame
+// buffer.
 #include "tests/gfx/test_img_support.h"
 
 #include <random>
@@ -23,18 +24,23 @@ struct Named {
 
 const Named DECODERS[] = {
     {"rows", img_rle_decode_rows},
+    {"rows_sse2", img_rle_decode_rows_sse2},
     {"rows_plain", img_rle_decode_rows_plain},
 };
 
 /* Run-length data of the kinds that make decoders differ: runs of 0, short
  * and long runs, values with both top bits set, literals between, runs that
- * pass a row's end. */
-Bytes random_stream(std::mt19937& rng, std::size_t n)
+ * pass a row's end.  `dithered` data is mostly literals and runs of one and
+ * two, as an encoder writes a dithered picture. */
+Bytes random_stream(std::mt19937& rng, std::size_t n, bool dithered = false)
 {
     Bytes d;
     std::uniform_int_distribution<int> kind(0, 9), byte(0, 255), low(0, 0xBF), count(0, 63);
     while (d.size() < n) {
-        switch (kind(rng)) {
+        int k = kind(rng);
+        if (dithered)
+            k = k < 3 ? 3 : k == 3 ? kind(rng) : 9;
+        switch (k) {
         case 0:
             d.push_back(0xC0); /* a run of nothing */
             d.push_back(static_cast<std::uint8_t>(byte(rng)));
@@ -89,7 +95,7 @@ TEST_F(Decoders, RowDecoderMatchesTheByteDecoderOnRandomData)
         const std::size_t full = static_cast<std::size_t>(t.row_bytes) * t.height;
         /* Whole data, or data that ends early (a truncated file). */
         const std::size_t n = round % 5 == 2 ? any(rng) % (full + 1) : full + 100;
-        const Bytes data = random_stream(rng, n);
+        const Bytes data = random_stream(rng, n, round % 7 == 3);
         const std::string file = write("data.bin", data);
         for (std::size_t i = 0; i < mem.size(); i++)
             start[i] = static_cast<std::uint8_t>(any(rng));
@@ -139,10 +145,15 @@ TEST_F(Decoders, NearestColourSearchMatchesAPlainScan)
             pal[i] = static_cast<std::uint8_t>(level(rng) * 255 / (levels - 1));
             wanted[i] = static_cast<std::uint8_t>(round % 2 ? any(rng) : level(rng) * 255 / (levels - 1));
         }
-        /* the search in use, and its plain twin */
-        ColourMap map, plain;
-        pal_nearest_map(wanted, pal, map);
-        pal_nearest_map_plain(wanted, pal, plain);
+        /* the search in use (AVX2 where the processor has it), the SSE2
+         * form and the plain twin */
+        const struct {
+            const char* name;
+            void (*search)(const Palette, const Palette, ColourMap);
+        } forms[] = {{"in use", pal_nearest_map}, {"sse2", pal_nearest_map_sse2}, {"plain", pal_nearest_map_plain}};
+        ColourMap maps[3];
+        for (int f = 0; f < 3; f++)
+            forms[f].search(wanted, pal, maps[f]);
         for (int i = 0; i < 256; i++) {
             int best = 1 << 30, best_j = -1;
             for (int j = 0; j < 256; j++) {
@@ -154,8 +165,8 @@ TEST_F(Decoders, NearestColourSearchMatchesAPlainScan)
                     best_j = j;
                 }
             }
-            ASSERT_EQ(map[i], best_j) << "round " << round << ", entry " << i;
-            ASSERT_EQ(plain[i], best_j) << "plain, round " << round << ", entry " << i;
+            for (int f = 0; f < 3; f++)
+                ASSERT_EQ(maps[f][i], best_j) << forms[f].name << ", round " << round << ", entry " << i;
         }
     }
 }
