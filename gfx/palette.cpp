@@ -221,12 +221,30 @@ void pal_nearest_map_plain(const Palette wanted, const Palette pal, ColourMap ma
 }
 
 #if defined(__SSE2__)
+/* pal_lanes_pick:
+ *  the entry the 16 lanes' keys (lanes 0-7 in key_lo, 8-15 in key_hi) name.
+ *  The least key across the lanes holds the least distance and, of the
+ *  entries at that distance, the first step; of the lanes holding it the
+ *  first is the first entry.
+ */
+static inline std::uint8_t pal_lanes_pick(__m128i key_lo, __m128i key_hi)
+{
+    /* the least key of all lanes, in every lane */
+    __m128i least = _mm_min_epi16(key_lo, key_hi);
+    least = _mm_min_epi16(least, _mm_shuffle_epi32(least, 0x4E));
+    least = _mm_min_epi16(least, _mm_shuffle_epi32(least, 0xB1));
+    least = _mm_min_epi16(least, _mm_shufflelo_epi16(_mm_shufflehi_epi16(least, 0xB1), 0xB1));
+    /* bit l set for each lane l (0-15) that holds it */
+    const int lanes =
+        _mm_movemask_epi8(_mm_packs_epi16(_mm_cmpeq_epi16(key_lo, least), _mm_cmpeq_epi16(key_hi, least)));
+    const int lane = std::countr_zero(static_cast<unsigned>(lanes));
+    const int step = _mm_cvtsi128_si32(least) & (PAL_LANES - 1);
+    return static_cast<std::uint8_t>(step * PAL_LANES + lane);
+}
+
 /* pal_nearest_map_sse2:
  *  the same search in SSE2 registers: the 16 lanes are two registers of
- *  eight 16-bit keys, which stay in registers through the 16 steps.  The
- *  least key across the lanes holds the least distance and, of the entries
- *  at that distance, the first step; of the lanes holding it the first is
- *  the first entry.
+ *  eight 16-bit keys, which stay in registers through the 16 steps.
  */
 void pal_nearest_map_sse2(const Palette wanted, const Palette pal, ColourMap map)
 {
@@ -256,17 +274,7 @@ void pal_nearest_map_sse2(const Palette wanted, const Palette pal, ColourMap map
             key_lo = _mm_min_epi16(key_lo, key[0]);
             key_hi = _mm_min_epi16(key_hi, key[1]);
         }
-        /* the least key of all lanes, in every lane */
-        __m128i least = _mm_min_epi16(key_lo, key_hi);
-        least = _mm_min_epi16(least, _mm_shuffle_epi32(least, 0x4E));
-        least = _mm_min_epi16(least, _mm_shuffle_epi32(least, 0xB1));
-        least = _mm_min_epi16(least, _mm_shufflelo_epi16(_mm_shufflehi_epi16(least, 0xB1), 0xB1));
-        /* bit l set for each lane l (0-15) that holds it */
-        const int lanes = _mm_movemask_epi8(
-            _mm_packs_epi16(_mm_cmpeq_epi16(key_lo, least), _mm_cmpeq_epi16(key_hi, least)));
-        const int lane = std::countr_zero(static_cast<unsigned>(lanes));
-        const int step = _mm_cvtsi128_si32(least) & (PAL_LANES - 1);
-        map[i] = static_cast<std::uint8_t>(step * PAL_LANES + lane);
+        map[i] = pal_lanes_pick(key_lo, key_hi);
     }
 }
 #else
@@ -310,17 +318,7 @@ __attribute__((target("avx2"))) static void pal_nearest_map_avx2(const Palette w
         }
         const __m256i both = _mm256_min_epi16(keys[0], keys[1]);
         const __m128i key_lo = _mm256_castsi256_si128(both), key_hi = _mm256_extracti128_si256(both, 1);
-        /* the least key of all lanes, in every lane */
-        __m128i least = _mm_min_epi16(key_lo, key_hi);
-        least = _mm_min_epi16(least, _mm_shuffle_epi32(least, 0x4E));
-        least = _mm_min_epi16(least, _mm_shuffle_epi32(least, 0xB1));
-        least = _mm_min_epi16(least, _mm_shufflelo_epi16(_mm_shufflehi_epi16(least, 0xB1), 0xB1));
-        /* bit l set for each lane l (0-15) that holds it */
-        const int lanes = _mm_movemask_epi8(
-            _mm_packs_epi16(_mm_cmpeq_epi16(key_lo, least), _mm_cmpeq_epi16(key_hi, least)));
-        const int lane = std::countr_zero(static_cast<unsigned>(lanes));
-        const int step = _mm_cvtsi128_si32(least) & (PAL_LANES - 1);
-        map[i] = static_cast<std::uint8_t>(step * PAL_LANES + lane);
+        map[i] = pal_lanes_pick(key_lo, key_hi);
     }
 }
 #endif

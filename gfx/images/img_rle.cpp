@@ -179,21 +179,36 @@ enum class ImgRlePut {
  * in memory. */
 std::uint16_t img_rle_pair_map[65536];
 
-/* The colour map the pair map was last built from, and whether it was. */
-std::uint8_t img_rle_pair_map_of[256];
-bool img_rle_pair_map_built = false;
+/* The colour map a table was last built from, and whether it was. */
+struct ImgRleBuiltFrom {
+    std::uint8_t map[256];
+    bool built;
+};
+
+/* img_rle_stale:
+ *  whether a table built from `from` must be built again for `map`; when
+ *  so, `map` is recorded as what it will be built from.  Pictures loaded
+ *  one after another onto the same palette share their map.
+ */
+bool img_rle_stale(ImgRleBuiltFrom* from, const std::uint8_t* map)
+{
+    if (from->built && std::memcmp(from->map, map, 256) == 0)
+        return false;
+    std::memcpy(from->map, map, 256);
+    from->built = true;
+    return true;
+}
+
+ImgRleBuiltFrom img_rle_pair_map_of;
 
 /* img_rle_pair_map_make:
  *  fills the pair map from a colour map (65536 entries, built a row of 256
- *  at a time), unless it already holds that map's pairs: pictures loaded
- *  one after another onto the same palette share their map.
+ *  at a time), unless it already holds that map's pairs.
  */
 void img_rle_pair_map_make(const std::uint8_t* map)
 {
-    if (img_rle_pair_map_built && std::memcmp(img_rle_pair_map_of, map, 256) == 0)
+    if (!img_rle_stale(&img_rle_pair_map_of, map))
         return;
-    std::memcpy(img_rle_pair_map_of, map, 256);
-    img_rle_pair_map_built = true;
     /* a local copy, widened: the rows below are then plain vector ORs */
     std::uint16_t low[256];
     for (int lo = 0; lo < 256; lo++)
@@ -218,20 +233,15 @@ void img_rle_pair_map_make(const std::uint8_t* map)
  * stored twice, once for each 128-bit half of a register. */
 alignas(32) std::uint8_t img_rle_nibble_map[16][32];
 
-/* The colour map the nibble tables were last built from, and whether they
- * were. */
-std::uint8_t img_rle_nibble_map_of[256];
-bool img_rle_nibble_map_built = false;
+ImgRleBuiltFrom img_rle_nibble_map_of;
 
 /* img_rle_nibble_map_make:
  *  fills the nibble tables from a colour map, unless they hold it already.
  */
 void img_rle_nibble_map_make(const std::uint8_t* map)
 {
-    if (img_rle_nibble_map_built && std::memcmp(img_rle_nibble_map_of, map, 256) == 0)
+    if (!img_rle_stale(&img_rle_nibble_map_of, map))
         return;
-    std::memcpy(img_rle_nibble_map_of, map, 256);
-    img_rle_nibble_map_built = true;
     for (int half = 0; half < 2; half++)
         for (int k = 0; k < 8; k++)
             for (int l = 0; l < 16; l++) {
