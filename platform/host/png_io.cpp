@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 
 namespace {
@@ -180,6 +181,19 @@ bool png_read_indexed(const std::string& path, PngIndexed* out, std::string* err
     if (width == 0 || height == 0 || width > 16384 || height > 16384) {
         png_destroy_read_struct(&png, &info, nullptr);
         png_set_error(error, path + " has an unusable size");
+        return false;
+    }
+    /* Deflate gives at most 1032 bytes of data for a byte of file.  A file
+     * too short to hold the pixels it claims that way is damaged, and
+     * refusing it here spares allocating the picture it claims (256 MB at
+     * 16384 x 16384) before libpng finds the data missing. */
+    std::error_code size_error;
+    const std::uintmax_t file_bytes = std::filesystem::file_size(path, size_error);
+    const std::uint64_t pixel_bytes =
+        static_cast<std::uint64_t>(width) * height * png_get_bit_depth(png, info) / 8;
+    if (!size_error && pixel_bytes > 1032 * static_cast<std::uint64_t>(file_bytes) + 4096) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        png_set_error(error, path + " is damaged (too short for its size)");
         return false;
     }
     png_set_packing(png); /* 1, 2 and 4 bits per pixel become one byte each */

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -106,4 +109,70 @@ TEST(HostPng, DamagedImageDataIsRefusedWithoutLeaking)
     EXPECT_FALSE(png_read_indexed(cut, &back, &error));
     EXPECT_EQ(error.rfind(cut + " is damaged", 0), 0u) << error;
     EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+}
+
+/* A PNG that claims 16384 x 16384 pixels in a few hundred bytes (as fuzzing
+ * made them) is refused as damaged before the picture's 256 MB are taken:
+ * the read is made in a child process, whose peak resident memory must not
+ * grow by more than a little.  A large picture that compresses as well as
+ * deflate allows is still read. */
+TEST(HostPng, AFileTooShortForItsSizeIsRefusedBeforeItsPixelsAreTaken)
+{
+    const std::string dir = std::string(HF_BINARY_DIR) + "/test-host";
+    std::filesystem::create_directories(dir);
+    const std::string small = dir + "/small.png", claims = dir + "/claims.png", flat = dir + "/flat.png";
+    std::vector<std::uint8_t> pixels(16 * 3, 7);
+    std::uint8_t palette[768] = {};
+    ASSERT_TRUE(png_write_indexed(small, pixels.data(), 16, 3, palette));
+    std::vector<std::uint8_t> bytes(std::filesystem::file_size(small));
+    std::FILE* f = std::fopen(small.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(std::fread(bytes.data(), 1, bytes.size(), f), bytes.size());
+    std::fclose(f);
+    /* IHDR's width and height (bytes 16-23), then its CRC over type and data */
+    for (int at : {16, 20}) {
+        bytes[at] = 0;
+        bytes[at + 1] = 0;
+        bytes[at + 2] = 0x40;
+        bytes[at + 3] = 0;
+    }
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (int i = 12; i < 29; i++) {
+        crc ^= bytes[i];
+        for (int k = 0; k < 8; k++)
+            crc = crc & 1 ? 0xEDB88320u ^ (crc >> 1) : crc >> 1;
+    }
+    crc ^= 0xFFFFFFFFu;
+    for (int k = 0; k < 4; k++)
+        bytes[29 + k] = static_cast<std::uint8_t>(crc >> (24 - 8 * k));
+    f = std::fopen(claims.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), f), bytes.size());
+    std::fclose(f);
+
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        rusage before{}, after{};
+        getrusage(RUSAGE_SELF, &before);
+        PngIndexed back;
+        std::string error;
+        const bool read = png_read_indexed(claims, &back, &error);
+        getrusage(RUSAGE_SELF, &after);
+        if (after.ru_maxrss - before.ru_maxrss > 32 * 1024)
+            _exit(2);
+        _exit(read || error != claims + " is damaged (too short for its size)" ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: not refused as too short; 2: its pixels were taken";
+
+    std::vector<std::uint8_t> zeros(3000 * 3000, 0);
+    ASSERT_TRUE(png_write_indexed(flat, zeros.data(), 3000, 3000, palette));
+    PngIndexed back;
+    ASSERT_TRUE(png_read_indexed(flat, &back));
+    EXPECT_EQ(back.width, 3000);
+    EXPECT_EQ(back.pixels, zeros);
 }
