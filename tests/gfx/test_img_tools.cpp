@@ -189,6 +189,11 @@ TEST_F(ImgTools, ConvertErrorsAreOneLineAndNonZero)
         EXPECT_NE(r.status, 0) << what;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << what << ": " << r.err;
         EXPECT_EQ(r.err.rfind("hanframe convert: ", 0), 0u) << what << ": " << r.err;
+        /* a file is named once */
+        const std::string dir = path("");
+        const std::size_t first = r.err.find(dir);
+        EXPECT_TRUE(first == std::string::npos || r.err.find(dir, first + 1) == std::string::npos)
+            << what << ": " << r.err;
         EXPECT_FALSE(std::filesystem::exists(out)) << what;
     }
 }

@@ -82,7 +82,7 @@ bool convert_read(const std::string& path, ConvertPicture* pic)
         PngIndexed png;
         std::string error;
         if (!png_read_indexed(path, &png, &error)) {
-            hf_fail("convert", "%s: %s", path.c_str(), error.c_str());
+            hf_fail("convert", "%s", error.c_str()); /* the reason names the file */
             return false;
         }
         pic->width = png.width;
