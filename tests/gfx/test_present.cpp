@@ -8,6 +8,7 @@
 #include "gfx/gfx.h"
 #include "platform/pc.h"
 #include "platform/pc_emu.h"
+#include "tests/editor_machine.h"
 
 namespace {
 
@@ -19,11 +20,7 @@ protected:
     {
         PcEmuConfig config;
         config.video = video;
-        pc_emu_start(config);
-        /* The bank state lives for the whole program; each test is a new one. */
-        gfx_write_window = 0;
-        gfx_bank_shift = 0;
-        gfx_bank_pos[0] = gfx_bank_pos[1] = 0;
+        test_display_start(config);
     }
     void SetUp() override { start(); }
     void TearDown() override { pc_emu_stop(); }

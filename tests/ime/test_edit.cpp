@@ -14,6 +14,7 @@
 #include "platform/pc.h"
 #include "platform/pc_emu.h"
 #include "tests/ime/type_keys.h"
+#include "tests/editor_machine.h"
 
 namespace {
 
@@ -102,14 +103,7 @@ protected:
 
     void SetUp() override
     {
-        pc_emu_start(PcEmuConfig{});
-        gfx_write_window = 0;
-        gfx_bank_shift = 0;
-        gfx_bank_pos[0] = gfx_bank_pos[1] = 0;
-        gfx_init();
-        std::memset(&han_fonts, 0, sizeof han_fonts);
-        kbd_clear();
-        kbd_install();
+        test_editor_machine_start();
         PcEmuHooks hooks;
         hooks.on_frame = [this] { on_frame(); };
         pc_emu_set_hooks(hooks);

@@ -25,6 +25,7 @@
 #include "platform/pc.h"
 #include "platform/pc_emu.h"
 #include "tests/resident_memory.h"
+#include "tests/editor_machine.h"
 
 namespace {
 
@@ -73,16 +74,10 @@ protected:
 
     void SetUp() override
     {
-        pc_emu_start(PcEmuConfig{});
-        gfx_write_window = 0;
-        gfx_bank_shift = 0;
-        gfx_bank_pos[0] = gfx_bank_pos[1] = 0;
-        gfx_init();
+        test_editor_machine_start();
         han_load_fonts(HF_RUN_DIR "/HFONT.FNT", HF_RUN_DIR "/EFONT.FNT");
         for (std::uint32_t i = 0; i < GFX_FB_SIZE; i++)
             background[i] = static_cast<std::uint8_t>((i * 7 + i / GFX_WIDTH * 3) % 255); /* never 255 */
-        kbd_clear();
-        kbd_install();
         PcEmuHooks hooks;
         hooks.on_frame = [this] { on_frame(); };
         pc_emu_set_hooks(hooks);

@@ -22,6 +22,7 @@
 #include "platform/pc_emu.h"
 #include "tests/resident_memory.h"
 #include "timing/tmr.h"
+#include "tests/editor_machine.h"
 
 namespace {
 
@@ -39,14 +40,7 @@ void storm_start(PcEmuMode mode)
 {
     PcEmuConfig config;
     config.mode = mode;
-    pc_emu_start(config);
-    gfx_write_window = 0;
-    gfx_bank_shift = 0;
-    gfx_bank_pos[0] = gfx_bank_pos[1] = 0;
-    gfx_init();
-    std::memset(&han_fonts, 0, sizeof han_fonts);
-    kbd_clear();
-    kbd_install();
+    test_editor_machine_start(config);
     tmr_install();
     for (int slot = 0; slot < 2; slot++) {
         ASSERT_EQ(tmr_open(slot), 1);
