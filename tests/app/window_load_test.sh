@@ -43,6 +43,7 @@ demo=$!
 window=$(timeout 20 xdotool search --sync --name '^hanframe$' | head -n1) ||
   { echo "window load test: the demo opened no window"; cat "$log/err.txt"; exit 1; }
 focus "$window"
+x_wait_shown "$window" "window load test" "$log/err.txt"
 sleep 0.5
 for _ in 1 2 3 4; do press BackSpace; done
 # The renderer's buffers come and go with the window's size and settle
@@ -63,18 +64,10 @@ after=$(printf '%s\n' "${samples[@]: -4}" | sort -n | head -n1)
 press Return
 sleep 0.3
 press Return
-status=0
-timeout 20 tail --pid=$demo -f /dev/null || { echo "window load test: the demo did not end"; exit 1; }
-wait $demo || status=$?
-sentence=$(cat "$log/out.txt")
-if [[ $status -ne 0 || "$sentence" != "hello" ]]; then
-  echo "window load test: exit status $status, sentence '$sentence' (expected 0 and 'hello')"
-  cat "$log/err.txt"
-  exit 1
-fi
+demo_expect_end $demo "window load test" "hello" "$log/out.txt" "$log/err.txt"
 window_gone || { echo "window load test: the demo's window stayed"; exit 1; }
 echo "window load test: 26 rounds of resize, minimise, restore and refocus while typing;" \
-     "the demo printed '$sentence' and exited 0; resident memory ${before} KB before, ${after} KB after"
+     "the demo printed 'hello' and exited 0; resident memory ${before} KB before, ${after} KB after"
 # The renderer may take up to three more buffers of the window's largest
 # size (1100x800, 4 bytes a pixel, 3.4 MB) when it likes during the rounds
 # (seen: 0 to 6.2 MB); a window that grows by more than that keeps

@@ -17,17 +17,7 @@ demo=$!
 window=$(timeout 20 xdotool search --sync --name '^hanframe$' | head -n1) ||
   { echo "window test: the demo opened no window"; cat "$log/err.txt"; exit 1; }
 xdotool windowfocus --sync "$window" 2>/dev/null || true
-# The window opens at the mode set, before the fonts, the keyboard handler
-# and the picture; a key typed then is lost.  Wait for the first frame (the
-# title is drawn in the picture's near-white) before typing, however slow
-# the machine.
-shown=0
-for _ in $(seq 150); do
-  bright=$(import -silent -window "$window" -colorspace gray -format '%[fx:maxima]' info: 2>/dev/null || echo 0)
-  if awk -v b="$bright" 'BEGIN { exit !(b > 0.5) }'; then shown=1; break; fi
-  sleep 0.2
-done
-[[ $shown -eq 1 ]] || { echo "window test: the demo showed no frame"; cat "$log/err.txt"; exit 1; }
+x_wait_shown "$window" "window test" "$log/err.txt"
 sleep 0.5
 
 press() { xdotool key "$@"; sleep 0.15; }
@@ -40,16 +30,8 @@ press Return
 sleep 0.5
 press Return
 
-status=0
-timeout 20 tail --pid=$demo -f /dev/null || { echo "window test: the demo did not end"; exit 1; }
-wait $demo || status=$?
-sentence=$(cat "$log/out.txt")
-if [[ $status -ne 0 || "$sentence" != "한 글" ]]; then
-  echo "window test: exit status $status, sentence '$sentence' (expected 0 and '한 글')"
-  cat "$log/err.txt"
-  exit 1
-fi
-echo "window test: the demo printed '$sentence' and exited 0"
+demo_expect_end $demo "window test" "한 글" "$log/out.txt" "$log/err.txt"
+echo "window test: the demo printed '한 글' and exited 0"
 
 # Ctrl+C in the terminal ends the demo at any point, window and all.
 ./hanframe-demo > "$log/out2.txt" 2> "$log/err2.txt" &

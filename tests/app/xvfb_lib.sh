@@ -51,5 +51,35 @@ x.XCloseDisplay(d)
 PY
 }
 
+# x_wait_shown WINDOW WHO ERRLOG: waits until the window shows the demo's
+# first frame (its title, in the picture's near-white), however slow the
+# machine.  The window opens at the mode set, before the fonts, the keyboard
+# handler and the picture: a key typed then is lost.
+x_wait_shown() {
+  local bright
+  for _ in $(seq 150); do
+    bright=$(import -silent -window "$1" -colorspace gray -format '%[fx:maxima]' info: 2>/dev/null || echo 0)
+    if awk -v b="$bright" 'BEGIN { exit !(b > 0.5) }'; then return 0; fi
+    sleep 0.2
+  done
+  echo "$2: the demo showed no frame"
+  cat "$3"
+  exit 1
+}
+
+# demo_expect_end PID WHO SENTENCE OUT ERRLOG: waits for the demo to end and
+# checks that it exited 0 having printed SENTENCE (in OUT).
+demo_expect_end() {
+  local status=0 sentence
+  timeout 20 tail --pid="$1" -f /dev/null || { echo "$2: the demo did not end"; exit 1; }
+  wait "$1" || status=$?
+  sentence=$(cat "$4")
+  if [[ $status -ne 0 || "$sentence" != "$3" ]]; then
+    echo "$2: exit status $status, sentence '$sentence' (expected 0 and '$3')"
+    cat "$5"
+    exit 1
+  fi
+}
+
 # resident_kb PID: the process's resident set in KB.
 resident_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status"; }
