@@ -85,6 +85,30 @@ F_EFLAGS        equ 48
 host_begin:
 
 ; ---------------------------------------------------------------------------
+; TO_REAL_MODE target, segment_word:
+;  From 16-bit protected mode (CS = SEL_HCODE16, interrupts off) down to
+;  real mode at host_seg:target.  Every segment cache is loaded with
+;  real-mode-like limits first, then the real-mode IDT, then PE is cleared
+;  and a far jump reloads CS.  The jump's segment is the word labelled
+;  segment_word, which the host's start fills in with host_seg.
+%macro TO_REAL_MODE 2
+        mov     ax, SEL_HDATA16         ; real-mode-like limits in every cache
+        mov     ds, ax
+        mov     es, ax
+        mov     fs, ax
+        mov     gs, ax
+        mov     ss, ax
+        lidt    [rm_idtr]
+        mov     eax, cr0
+        and     al, 0FEh
+        mov     cr0, eax
+        db      0EAh                    ; jmp far host_seg:target
+        dw      %1
+%2:
+        dw      0
+%endmacro
+
+; ---------------------------------------------------------------------------
 ; DESC_WRITE ptr:
 ;  Writes the descriptor at [ptr]: EAX = base, EBX = limit in bytes (a limit
 ;  above 1 MB is kept in pages and sets G), CL = access rights, CH = flags
@@ -715,20 +739,7 @@ up_pm:  mov     ax, SEL_HDATA
 
         bits    16
 up_rm16:
-        mov     ax, SEL_HDATA16
-        mov     ds, ax
-        mov     es, ax
-        mov     fs, ax
-        mov     gs, ax
-        mov     ss, ax
-        lidt    [rm_idtr]
-        mov     eax, cr0
-        and     al, 0FEh
-        mov     cr0, eax
-        db      0EAh                    ; jmp far host_seg:up_rm
-        dw      up_rm
-..@up_jump_seg:
-        dw      0
+        TO_REAL_MODE up_rm, ..@up_jump_seg
 up_rm:  mov     ax, cs
         mov     ds, ax
         mov     ss, ax
@@ -1038,20 +1049,7 @@ rm_invoke:
         jmp     SEL_HCODE16:.rm16
 
         bits    16
-.rm16:  mov     ax, SEL_HDATA16         ; real-mode-like limits in every cache
-        mov     ds, ax
-        mov     es, ax
-        mov     fs, ax
-        mov     gs, ax
-        mov     ss, ax
-        lidt    [rm_idtr]
-        mov     eax, cr0
-        and     al, 0FEh
-        mov     cr0, eax
-        db      0EAh                    ; jmp far host_seg:.rm
-        dw      .rm
-..@rmi_jump_seg:
-        dw      0
+.rm16:  TO_REAL_MODE .rm, ..@rmi_jump_seg
 .rm:    mov     ax, cs
         mov     ds, ax
         mov     ss, ax
@@ -1850,20 +1848,7 @@ host_exit_pm:
         mov     [exit_msg], si
         jmp     SEL_HCODE16:.rm16
         bits    16
-.rm16:  mov     ax, SEL_HDATA16
-        mov     ds, ax
-        mov     es, ax
-        mov     fs, ax
-        mov     gs, ax
-        mov     ss, ax
-        lidt    [rm_idtr]
-        mov     eax, cr0
-        and     al, 0FEh
-        mov     cr0, eax
-        db      0EAh                    ; jmp far host_seg:.rm
-        dw      .rm
-..@exit_jump_seg:
-        dw      0
+.rm16:  TO_REAL_MODE .rm, ..@exit_jump_seg
 .rm:    mov     ax, cs
         mov     ds, ax
         mov     es, ax
