@@ -172,24 +172,31 @@ rm_fail:
         mov     ax, 4C01h
         int     21h
 
+; asciz_len:
+;  CX = the length of the zero-terminated string at DS:DX.  Plain 16-bit
+;  code: the real-mode start and the protected-mode client both call it.
+asciz_len:
+        push    di
+        mov     di, dx
+        xor     cx, cx
+.len:   cmp     byte [di], 0
+        je      .done
+        inc     di
+        inc     cx
+        jmp     .len
+.done:  pop     di
+        ret
+
 ; rm_write_err:
 ;  Writes the zero-terminated message at DS:DX to standard error (handle 2).
 rm_write_err:
         push    ax
         push    bx
         push    cx
-        push    di
-        mov     di, dx
-        xor     cx, cx
-.len:   cmp     byte [di], 0
-        je      .write
-        inc     di
-        inc     cx
-        jmp     .len
-.write: mov     bx, 2
+        call    asciz_len
+        mov     bx, 2
         mov     ah, 40h
         int     21h
-        pop     di
         pop     cx
         pop     bx
         pop     ax
@@ -584,14 +591,8 @@ client_read:
 ;  Writes the message at DS:DX to standard error through DOS and ends
 ;  with status 1 (int 21h AH=4Ch from protected mode: the host cleans up).
 client_fail:
-        mov     di, dx
-        xor     cx, cx
-.len:   cmp     byte [di], 0
-        je      .write
-        inc     di
-        inc     cx
-        jmp     .len
-.write: movzx   ecx, cx
+        call    asciz_len
+        movzx   ecx, cx
         movzx   edx, dx
         mov     eax, 4000h
         mov     ebx, 2
