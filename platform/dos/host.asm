@@ -85,6 +85,20 @@ F_EFLAGS        equ 48
 host_begin:
 
 ; ---------------------------------------------------------------------------
+; TO_PROTECTED_MODE target:
+;  From the host's real-mode code (DS = host_seg, interrupts off) up to
+;  32-bit protected mode at SEL_HCODE32:target.  The host's GDT and IDT
+;  are loaded again first: real-mode code may have loaded its own.
+%macro TO_PROTECTED_MODE 1
+        o32 lgdt [gdtr]
+        o32 lidt [pm_idtr]
+        mov     eax, cr0
+        or      al, 1
+        mov     cr0, eax
+        jmp     dword SEL_HCODE32:%1
+%endmacro
+
+; ---------------------------------------------------------------------------
 ; TO_REAL_MODE target, segment_word:
 ;  From 16-bit protected mode (CS = SEL_HCODE16, interrupts off) down to
 ;  real mode at host_seg:target.  Every segment cache is loaded with
@@ -711,12 +725,7 @@ rm_up_common:
         les     bx, [up_tmp_sp]
         mov     bx, [es:bx]             ; the IRQ number
         mov     [up_k], bx
-        o32 lgdt [gdtr]                 ; real-mode code may have loaded its own
-        o32 lidt [pm_idtr]
-        mov     eax, cr0
-        or      al, 1
-        mov     cr0, eax
-        jmp     dword SEL_HCODE32:up_pm
+        TO_PROTECTED_MODE up_pm
 
         bits    32
 up_pm:  mov     ax, SEL_HDATA
@@ -1106,12 +1115,7 @@ rm_invoke:
         mov     [cs:si + RMS_GS], gs
         mov     ax, cs
         mov     ds, ax
-        o32 lgdt [gdtr]                 ; real-mode code may have loaded its own
-        o32 lidt [pm_idtr]
-        mov     eax, cr0
-        or      al, 1
-        mov     cr0, eax
-        jmp     dword SEL_HCODE32:.pm
+        TO_PROTECTED_MODE .pm
 
         bits    32
 .pm:    mov     ax, SEL_HDATA
