@@ -22,13 +22,7 @@ set(HF_PLATFORM hf_dos)
 add_subdirectory(platform/dos)
 
 # The toolkit, one source for both targets.
-add_subdirectory(gfx)
-add_subdirectory(hangul)
-add_subdirectory(ime)
-add_subdirectory(input)
-add_subdirectory(timing)
-add_library(hf_toolkit INTERFACE)
-target_link_libraries(hf_toolkit INTERFACE hf_ime hf_input hf_hangul hf_gfx hf_timing)
+include(cmake/toolkit_modules.cmake)
 
 # The fonts and pictures the programs read, as the plain build makes them
 # (from GNU Unifont and our picture tools): copied from its run folder.
