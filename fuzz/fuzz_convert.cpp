@@ -15,9 +15,9 @@
 #include <cstdarg>
 #include <vector>
 
-#include "fuzz/fuzz_support.h"
+#include "fuzz_support.h"
 #include "gfx/images/img.h"
-#include "platform/host/png_io.h"
+#include "png/png_io.h"
 #include "platform/pc_emu.h"
 #include "tools/hanframe/commands.h"
 

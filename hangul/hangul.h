@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "gfx/gfx.h"
+#include "gfx/frame.h"
 #include "hangul/johab.h"
 #include "hangul/utf8.h"
 #include "hangul/cp949.h"

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "gfx/gfx.h"
 #include "hangul/hangul.h"
 #include "ime/ime.h"
 #include "input/kbd.h"

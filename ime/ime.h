@@ -10,7 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "gfx/gfx.h"
+#include "gfx/frame.h"
 
 /* Field selectors of ime_jamo_table. */
 constexpr int IME_INITIAL = 0;

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/host/host.h"
+#include "report/report.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ bool host_sdl2_create_window()
         host_texture = SDL_CreateTexture(host_renderer, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING, 640, 480);
     }
     if (!host_texture) {
-        std::fprintf(stderr, "%s: cannot open a window: %s\n", host_runner_name, SDL_GetError());
+        std::fprintf(stderr, "%s: cannot open a window: %s\n", report_name(), SDL_GetError());
         host_sdl2_destroy_window();
         return false;
     }
@@ -138,7 +139,7 @@ bool host_sdl2_open()
 {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "%s: cannot open a window: %s\n", host_runner_name, SDL_GetError());
+        std::fprintf(stderr, "%s: cannot open a window: %s\n", report_name(), SDL_GetError());
         return false;
     }
     std::signal(SIGINT, host_sdl2_on_signal);

@@ -1,7 +1,7 @@
 // `hanframe convert` and `hanframe view` as a person uses them: the built
 // tool run as a process, its output read back by our loaders, by Pillow and
 // by ImageMagick.
-#include "tests/gfx/test_img_support.h"
+#include "test_img_support.h"
 
 #include <png.h>
 #include <sys/wait.h>

@@ -5,7 +5,7 @@
 
 #include "hangul/johab.h"
 #include "ime/ime.h"
-#include "tests/ime/type_keys.h"
+#include "type_keys.h"
 
 namespace {
 

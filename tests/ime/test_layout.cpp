@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "ime/ime.h"
-#include "tests/ime/type_keys.h"
+#include "type_keys.h"
 
 namespace {
 

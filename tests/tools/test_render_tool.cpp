@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "hangul/hangul.h"
-#include "platform/host/png_io.h"
+#include "png/png_io.h"
 #include "tests/tools/tool_run.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "gfx/gfx.h"
 #include "gfx/images/img_formats.h"
 #include "gfx/images/img_write.h"
-#include "platform/host/png_io.h"
+#include "png/png_io.h"
 #include "tools/hanframe/commands.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "hangul/hangul.h"
-#include "platform/host/png_io.h"
+#include "png/png_io.h"
 #include "tools/hanframe/commands.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include "app/demo.h"
 #include "app/reader.h"
 #include "app/showcase.h"
-#include "platform/host/host.h"
+#include "runner/runner.h"
 #include "platform/program.h"
 #include "tools/hanframe/commands.h"
 
@@ -76,7 +76,7 @@ int run_run(int argc, char** argv)
                 program_args.push_back(run_program_argument(argv[i]));
                 args.push_back(program_args.back().data());
             }
-        } else if (host_main_is_option(argv[i], &takes_value)) {
+        } else if (runner_is_option(argv[i], &takes_value)) {
             args.push_back(argv[i]);
             if (takes_value && i + 1 < argc)
                 args.push_back(argv[++i]);

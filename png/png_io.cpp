@@ -1,5 +1,5 @@
 // png_io.cpp - PNG reading and writing through libpng.
-#include "platform/host/png_io.h"
+#include "png/png_io.h"
 
 #include <png.h>
 
