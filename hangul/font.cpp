@@ -4,6 +4,7 @@
 
 #include "hangul/compose.h"
 #include "hangul/hangul.h"
+#include "report/report.h"
 
 FontStore han_fonts;
 
@@ -172,11 +173,12 @@ static_assert(han_part_offsets.initial_medial[0][20 << 5 | 3] == (19u * 32 | (51
               "ha: initial set 0 glyph 19, medial set 1 glyph 1");
 
 /* han_fonts_warn:
- *  Tells on stderr, in one line, that a font file could not be used fully.
+ *  Tells on stderr, in one line under the running program's name, that a
+ *  font file could not be used fully.
  */
 static void han_fonts_warn(const char* path, const char* problem)
 {
-    std::fprintf(stderr, "hanframe: font file %s %s\n", path, problem);
+    report_warn("font file %s %s", path, problem);
 }
 
 /* han_fonts_read:

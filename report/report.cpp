@@ -7,6 +7,8 @@
 namespace {
 
 char report_program_name[64] = "hanframe";
+std::FILE* report_stream = nullptr;
+bool report_stream_set = false;
 
 } // namespace
 
@@ -25,11 +27,20 @@ const char* report_name()
     return report_program_name;
 }
 
+void report_set_stream(std::FILE* out)
+{
+    report_stream = out;
+    report_stream_set = true;
+}
+
 void report_vline(const char* format, va_list args)
 {
-    std::fprintf(stderr, "%s: ", report_program_name);
-    std::vfprintf(stderr, format, args);
-    std::fputc('\n', stderr);
+    std::FILE* out = report_stream_set ? report_stream : stderr;
+    if (!out)
+        return;
+    std::fprintf(out, "%s: ", report_program_name);
+    std::vfprintf(out, format, args);
+    std::fputc('\n', out);
 }
 
 int report_fail(const char* format, ...)

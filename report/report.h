@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdarg>
+#include <cstdio>
 
 /* report_set_name:
  *  The name put before every message from now on ("hanframe-demo",
@@ -20,6 +21,13 @@ void report_set_name(const char* name);
  *  The name put before every message.
  */
 const char* report_name();
+
+/* report_set_stream:
+ *  Where the lines go from now on: standard error until it is set;
+ *  nullptr silences them (a fuzz target that feeds bad input by the
+ *  million).
+ */
+void report_set_stream(std::FILE* out);
 
 /* report_fail:
  *  Prints "NAME: MESSAGE" as one line on standard error and returns 1, for

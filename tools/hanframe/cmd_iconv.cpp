@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "hangul/hangul.h"
+#include "report/report.h"
 #include "tools/hanframe/commands.h"
 
 namespace {
@@ -205,13 +206,13 @@ bool iconv_convert(const std::string& name, const std::vector<std::uint8_t>& in,
         failed = true;
     }
     if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size()) {
-        hf_fail("iconv", "cannot write the output");
+        report_fail("cannot write the output");
         return false;
     }
     if (failed) {
         char why[160];
         han_conv_describe(fault, why, sizeof why);
-        hf_fail("iconv", "%s: cannot convert: %s", name.c_str(), why);
+        report_fail("%s: cannot convert: %s", name.c_str(), why);
         return false;
     }
     return true;
@@ -244,7 +245,7 @@ int iconv_run(int argc, char** argv)
         } else if (a == "-" || a.empty() || a[0] != '-') {
             files.push_back(a);
         } else {
-            return hf_fail("iconv", "unknown or incomplete option '%s' (usage: hanframe iconv %s)", argv[i],
+            return report_fail("unknown or incomplete option '%s' (usage: hanframe iconv %s)", argv[i],
                            ICONV_USAGE);
         }
     }
@@ -254,24 +255,24 @@ int iconv_run(int argc, char** argv)
     }
     HanCode from, to;
     if (!from_name || !to_name)
-        return hf_fail("iconv", "usage: hanframe iconv %s", ICONV_USAGE);
+        return report_fail("usage: hanframe iconv %s", ICONV_USAGE);
     if (!hf_code_parse(from_name, &from))
-        return hf_fail("iconv", "conversion from '%s' is not supported (hanframe iconv -l lists the codes)",
+        return report_fail("conversion from '%s' is not supported (hanframe iconv -l lists the codes)",
                        from_name);
     if (!hf_code_parse(to_name, &to))
-        return hf_fail("iconv", "conversion to '%s' is not supported (hanframe iconv -l lists the codes)", to_name);
+        return report_fail("conversion to '%s' is not supported (hanframe iconv -l lists the codes)", to_name);
     if (files.empty())
         files.push_back("-");
 
     std::FILE* out = stdout;
     if (out_path && !(out = std::fopen(out_path, "wb")))
-        return hf_fail("iconv", "cannot open output file %s: %s", out_path, std::strerror(errno));
+        return report_fail("cannot open output file %s: %s", out_path, std::strerror(errno));
     bool ok = true;
     std::size_t omitted = 0;
     for (const std::string& file : files) {
         std::vector<std::uint8_t> in;
         if (!iconv_read_all(file, &in)) {
-            hf_fail("iconv", "cannot open input file %s: %s", file.c_str(), std::strerror(errno));
+            report_fail("cannot open input file %s: %s", file.c_str(), std::strerror(errno));
             ok = false;
             break;
         }
@@ -281,9 +282,9 @@ int iconv_run(int argc, char** argv)
         }
     }
     if (omitted > 0)
-        hf_fail("iconv", "left out what could not be converted: %zu character(s) or byte(s)", omitted);
+        report_fail("left out what could not be converted: %zu character(s) or byte(s)", omitted);
     if (out != stdout ? std::fclose(out) != 0 : std::fflush(out) != 0) {
-        hf_fail("iconv", "cannot write the output");
+        report_fail("cannot write the output");
         ok = false;
     }
     return ok && omitted == 0 ? 0 : 1;

@@ -16,6 +16,7 @@
 
 #include "hangul/hangul.h"
 #include "png/png_io.h"
+#include "report/report.h"
 #include "tools/hanframe/commands.h"
 
 namespace {
@@ -99,7 +100,7 @@ bool render_file_lines(const char* path, const char* from_name, std::vector<std:
     std::vector<std::uint8_t> bytes;
     std::FILE* f = std::fopen(path, "rb");
     if (!f) {
-        hf_fail("render", "cannot open %s: %s", path, std::strerror(errno));
+        report_fail("cannot open %s: %s", path, std::strerror(errno));
         return false;
     }
     std::uint8_t chunk[65536];
@@ -109,12 +110,12 @@ bool render_file_lines(const char* path, const char* from_name, std::vector<std:
     const bool read_ok = !std::ferror(f);
     std::fclose(f);
     if (!read_ok) {
-        hf_fail("render", "cannot read %s", path);
+        report_fail("cannot read %s", path);
         return false;
     }
     HanCode code = han_code_guess(bytes.data(), bytes.size());
     if (from_name && !hf_code_parse(from_name, &code)) {
-        hf_fail("render", "unknown code '%s' (UTF-8, CP949, EUC-KR or JOHAB)", from_name);
+        report_fail("unknown code '%s' (UTF-8, CP949, EUC-KR or JOHAB)", from_name);
         return false;
     }
     std::vector<std::uint8_t> mixed(bytes.size() + 1);
@@ -122,7 +123,7 @@ bool render_file_lines(const char* path, const char* from_name, std::vector<std:
     if (conv.status != HAN_CONV_OK) {
         char why[160];
         han_conv_describe(conv, why, sizeof why);
-        hf_fail("render", "%s (read as %s): %s", path, han_code_name(code), why);
+        report_fail("%s (read as %s): %s", path, han_code_name(code), why);
         return false;
     }
     std::vector<std::uint8_t> line;
@@ -172,36 +173,36 @@ int render_run(int argc, char** argv)
             out = argv[++i];
         } else if ((a == "--colour" || a == "--color") && has_value) {
             if (!render_number(argv[++i], 0, 255, &colour))
-                return hf_fail("render", "--colour wants a palette index 0-255, not '%s'", argv[i]);
+                return report_fail("--colour wants a palette index 0-255, not '%s'", argv[i]);
         } else if (a == "--background" && has_value) {
             if (!render_number(argv[++i], 0, 255, &background))
-                return hf_fail("render", "--background wants a palette index 0-255, not '%s'", argv[i]);
+                return report_fail("--background wants a palette index 0-255, not '%s'", argv[i]);
         } else if (a == "--scale" && has_value) {
             if (!render_number(argv[++i], 1, 16, &scale))
-                return hf_fail("render", "--scale wants 1-16, not '%s'", argv[i]);
+                return report_fail("--scale wants 1-16, not '%s'", argv[i]);
         } else if (a == "--file" && has_value) {
             file = argv[++i];
         } else if (a == "--from" && has_value) {
             from = argv[++i];
         } else if (a == "--fonts" && has_value) {
             if (!hf_font_folder(argv[++i], &fonts))
-                return hf_fail("render", "--fonts '%s' is neither a folder nor a face built into %s/fonts (%s)",
+                return report_fail("--fonts '%s' is neither a folder nor a face built into %s/fonts (%s)",
                                argv[i], hf_run_dir(), hf_font_faces().c_str());
         } else if (a == "--outline") {
             flags |= HAN_FLAG_OUTLINE;
         } else if (a == "--ramp") {
             flags |= HAN_FLAG_RAMP;
         } else if (!a.empty() && a[0] == '-') {
-            return hf_fail("render", "unknown or incomplete option '%s' (usage: hanframe render %s)",
+            return report_fail("unknown or incomplete option '%s' (usage: hanframe render %s)",
                            a.c_str(), RENDER_USAGE);
         } else if (!text) {
             text = argv[i];
         } else {
-            return hf_fail("render", "one TEXT only (quote it): '%s'", argv[i]);
+            return report_fail("one TEXT only (quote it): '%s'", argv[i]);
         }
     }
     if ((!text) == (!file) || out.empty() || (from && !file))
-        return hf_fail("render", "usage: hanframe render %s", RENDER_USAGE);
+        return report_fail("usage: hanframe render %s", RENDER_USAGE);
 
     std::vector<std::vector<std::uint8_t>> lines;
     if (file) {
@@ -213,7 +214,7 @@ int render_run(int argc, char** argv)
         if (conv.status != HAN_CONV_OK) {
             char why[128];
             han_conv_describe(conv, why, sizeof why);
-            return hf_fail("render", "%s", why);
+            return report_fail("%s", why);
         }
         lines.push_back(mixed);
     }
@@ -225,23 +226,23 @@ int render_run(int argc, char** argv)
             i += lines[k][i] >= 0x80;
         }
         if (line_width > GFX_WIDTH && file)
-            return hf_fail("render", "line %zu of %s is %d pixels wide; the frame holds %d", k + 1, file,
+            return report_fail("line %zu of %s is %d pixels wide; the frame holds %d", k + 1, file,
                            line_width, GFX_WIDTH);
         if (line_width > GFX_WIDTH)
-            return hf_fail("render", "the text is %d pixels wide; the frame holds %d", line_width, GFX_WIDTH);
+            return report_fail("the text is %d pixels wide; the frame holds %d", line_width, GFX_WIDTH);
         width = line_width > width ? line_width : width;
     }
     if (width == 0)
-        return hf_fail("render", "the text is empty: nothing to draw");
+        return report_fail("the text is empty: nothing to draw");
     if (lines.size() * 16 > static_cast<std::size_t>(GFX_HEIGHT))
-        return hf_fail("render", "%s has %zu lines; the frame holds %d", file, lines.size(), GFX_HEIGHT / 16);
+        return report_fail("%s has %zu lines; the frame holds %d", file, lines.size(), GFX_HEIGHT / 16);
 
     const std::string hfont = fonts + "/HFONT.FNT", efont = fonts + "/EFONT.FNT";
     if (!render_font_ok(hfont, HAN_HFONT_SIZE))
-        return hf_fail("render", "font %s is missing or shorter than %u bytes", hfont.c_str(),
+        return report_fail("font %s is missing or shorter than %u bytes", hfont.c_str(),
                        HAN_HFONT_SIZE);
     if (!render_font_ok(efont, HAN_EFONT_SIZE))
-        return hf_fail("render", "font %s is missing or shorter than %u bytes", efont.c_str(),
+        return report_fail("font %s is missing or shorter than %u bytes", efont.c_str(),
                        HAN_EFONT_SIZE);
     han_load_fonts(hfont.c_str(), efont.c_str());
 
@@ -259,7 +260,7 @@ int render_run(int argc, char** argv)
     render_palette(pal);
     std::string error;
     if (!png_write_indexed(out, pixels.data(), w, h, pal, &error))
-        return hf_fail("render", "%s", error.c_str());
+        return report_fail("%s", error.c_str());
     return 0;
 }
 
