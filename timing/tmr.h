@@ -22,8 +22,8 @@
 
 /* The number of software timers. */
 constexpr int TMR_SLOTS = 10;
-/* The PIT input clock of 1193180 Hz, in tenths of a hertz. */
-constexpr std::int32_t TMR_PIT_CLOCK_TENTHS = 11931800;
+/* The PIT input clock, in tenths of a hertz. */
+constexpr std::int32_t TMR_PIT_CLOCK_TENTHS = static_cast<std::int32_t>(PC_PIT_CLOCK_HZ) * 10;
 /* The slowest rate the PIT is programmed for: 18.2 Hz. */
 constexpr std::int32_t TMR_MIN_TENTHS = 182;
 /* The rate tmr_open gives a slot. */
