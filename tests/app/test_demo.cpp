@@ -198,18 +198,33 @@ TEST_F(Demo, NoFrameBufferEndsInTextModeWithAFailureStatus)
     EXPECT_EQ(pc_emu_video_mode(), 0x03);
 }
 
-TEST_F(Demo, MissingFilesAreNamedAndTheDemoCarriesOn)
+/* Without its fonts the demo has nothing to show its text with: it names
+ * them, returns to the text screen and ends with status 1.  Without its
+ * picture it names it and carries on over a black background. */
+TEST_F(Demo, MissingFontsStopItAndAMissingPictureIsNamed)
 {
     char dir[] = "/tmp/hanframe-empty-XXXXXX";
     ASSERT_NE(mkdtemp(dir), nullptr);
     ASSERT_EQ(chdir(dir), 0);
     ::testing::internal::CaptureStderr();
-    const int status = run("{Enter}{Enter}");
-    const std::string err = ::testing::internal::GetCapturedStderr();
+    const int without_fonts = run("{Enter}{Enter}");
+    const std::string fonts_err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(without_fonts, 1);
+    EXPECT_EQ(pc_emu_video_mode(), 0x03);
+    EXPECT_NE(fonts_err.find("HFONT.FNT cannot be opened"), std::string::npos) << fonts_err;
+    EXPECT_NE(fonts_err.find("EFONT.FNT cannot be opened"), std::string::npos) << fonts_err;
+    EXPECT_EQ(fonts_err.find("1.PCX"), std::string::npos) << fonts_err;
+
+    for (const char* font : {"HFONT.FNT", "EFONT.FNT"})
+        ASSERT_EQ(symlink((std::string(HF_RUN_DIR) + "/" + font).c_str(), font), 0) << font;
+    ::testing::internal::CaptureStderr();
+    const int without_picture = run("{Enter}{Enter}");
+    const std::string picture_err = ::testing::internal::GetCapturedStderr();
+    unlink("HFONT.FNT");
+    unlink("EFONT.FNT");
     rmdir(dir);
-    EXPECT_EQ(status, 0);
-    EXPECT_NE(err.find("HFONT.FNT"), std::string::npos) << err;
-    EXPECT_NE(err.find("EFONT.FNT"), std::string::npos) << err;
-    EXPECT_NE(err.find("1.PCX"), std::string::npos) << err;
+    EXPECT_EQ(without_picture, 0);
+    EXPECT_NE(picture_err.find("picture file 1.PCX cannot be opened"), std::string::npos) << picture_err;
+    EXPECT_EQ(picture_err.find("FONT"), std::string::npos) << picture_err;
     EXPECT_EQ(runner_text_utf8(app_edit_buffer), "문자없음");
 }

@@ -72,3 +72,36 @@ TEST(ProgramOptions, HelpAndMistypedOptions)
     EXPECT_EQ(after.status, 0) << after.err;
     EXPECT_EQ(after.out, "문자없음\n");
 }
+
+/* Run from a folder without its fonts (or with a font cut short), each
+ * program stops with one line naming the files and status 1, instead of
+ * drawing a black screen and reporting success. */
+TEST(ProgramWithoutItsFonts, StopsWithOneLineAndStatus1)
+{
+    const std::string dir = tool_stem() + "-nofonts";
+    const std::string short_dir = tool_stem() + "-shortfont";
+    ASSERT_EQ(tool_run_command("mkdir -p '" + dir + "' '" + short_dir + "' && cp " HF_RUN_DIR "/EFONT.FNT " HF_RUN_DIR
+                               "/1.PCX '" + short_dir + "' && head -c 5000 " HF_RUN_DIR "/HFONT.FNT > '" +
+                               short_dir + "/HFONT.FNT' && echo 가 > '" + dir + "/text.txt'")
+                  .status,
+              0);
+    const struct {
+        const char* folder_case;
+        std::string folder;
+        const char* says;
+    } folders[] = {
+        {"no fonts", dir, "font file HFONT.FNT cannot be opened; font file EFONT.FNT cannot be opened"},
+        {"a short font", short_dir, "font file HFONT.FNT is short (5000 of 11520 bytes)"},
+    };
+    for (const auto& f : folders) {
+        for (const char* program : {"demo", "showcase", "reader"}) {
+            const ToolRun r = tool_run_command("cd '" + f.folder + "' && timeout 30 " HF_RUN_DIR "/hanframe-" +
+                                               program + " --keys '{Enter}{Enter}' -- '" + dir + "/text.txt'");
+            EXPECT_EQ(r.status, 1) << program << ", " << f.folder_case << ": " << r.err;
+            EXPECT_EQ(r.out, "") << program;
+            EXPECT_EQ(line_count(r.err), 1) << program << ", " << f.folder_case << ": " << r.err;
+            EXPECT_EQ(r.err.rfind(std::string("hanframe-") + program + ": " + f.says, 0), 0u)
+                << program << ", " << f.folder_case << ": " << r.err;
+        }
+    }
+}
