@@ -13,6 +13,7 @@
 // pc_exit (and the end of main) puts it back.
 #include "platform/pc.h"
 
+#include "platform/dos/dos_counters.h"
 #include "platform/dos/dos_rt.h"
 
 extern "C" {
@@ -23,7 +24,6 @@ extern PcHandler dos_handler_fns[];
 }
 
 PcHandler dos_handler_fns[8] = {};
-/* BIOS calls through pc_int so far: a bench counts window moves with it. */
 std::uint32_t dos_pc_int_count = 0;
 
 namespace {
