@@ -25,12 +25,10 @@
 #include "ime/ime.h"
 #include "input/kbd.h"
 #include "timing/tmr.h"
+#include "platform/dos/dos_counters.h"
 #include "platform/dos/dos_rt.h"
 #include "platform/pc.h"
 #include "platform/program.h"
-
-extern std::uint32_t dos_heap_bytes;
-extern std::uint32_t dos_pc_int_count;
 
 namespace {
 

@@ -79,7 +79,7 @@ extern "C" int smoke_main(const DosStart* start)
     bool esp_clear = true, esp_kept = true;
     for (int round = 0; round < SMOKE_ROUNDS; round++) {
         // In real mode until an interrupt comes.
-        SmokeRmRegs rm{};
+        DosRealRegs rm{};
         rm.cs = smoke_conv.segment;
         rm.ip = 0;
         smoke_real_call(0x0301, 0, rm);
