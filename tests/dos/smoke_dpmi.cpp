@@ -1,7 +1,7 @@
 // smoke_dpmi.cpp - each DPMI function the runtime relies on, called as a
 // client would and checked against what DPMI 0.9 says it returns.  One line
 // per check, "ok NAME" or "FAIL NAME"; status 0 when every check held.
-#include "tests/dos/smoke.h"
+#include "smoke.h"
 
 extern "C" void smoke_soft_stub();
 extern "C" volatile std::uint32_t smoke_soft_count;

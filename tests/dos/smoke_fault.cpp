@@ -5,7 +5,7 @@
 // from real mode (int 21h AH=4Ch through 0300h, as Ctrl+C or a critical
 // error's Abort would): status 7, and the host must still clean up.  Standard error is first made a copy
 // of standard output so that the line lands in a redirected file.
-#include "tests/dos/smoke.h"
+#include "smoke.h"
 
 extern "C" int smoke_main(const DosStart* start)
 {
