@@ -16,6 +16,7 @@
 #include "gfx/gfx.h"
 #include "gfx/images/img_formats.h"
 #include "gfx/images/img_write.h"
+#include "files/files.h"
 #include "png/png_io.h"
 #include "report/report.h"
 #include "tools/hanframe/commands.h"
@@ -155,8 +156,9 @@ int convert_run(int argc, char** argv)
     if (!out_format->encode(pic.pixels.data(), pic.width, pic.height, pic.pal, &bytes))
         return report_fail("%s is %dx%d, more than a %s file holds", in.c_str(), pic.width, pic.height,
                        ext.c_str());
-    if (!img_write_file(out.c_str(), bytes))
-        return report_fail("cannot write %s: %s", out.c_str(), std::strerror(errno));
+    std::string error;
+    if (!files_write(out, bytes.data(), bytes.size(), &error))
+        return report_fail("%s", error.c_str());
     return 0;
 }
 

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "hangul/hangul.h"
+#include "files/files.h"
 #include "report/report.h"
 #include "tools/hanframe/commands.h"
 
@@ -188,7 +189,7 @@ IconvOutcome iconv_encode(HanCode to, const std::vector<std::uint8_t>& mixed, bo
  *  one input converted and written; false after its fault's line.
  */
 bool iconv_convert(const std::string& name, const std::vector<std::uint8_t>& in, HanCode from, HanCode to,
-                   bool omit, std::FILE* out, std::size_t* omitted)
+                   bool omit, std::FILE* out, std::vector<std::uint8_t>* kept, std::size_t* omitted)
 {
     std::vector<std::uint8_t> mixed, bytes;
     const IconvOutcome dec = iconv_decode(from, in, omit, in.size(), &mixed);
@@ -205,7 +206,9 @@ bool iconv_convert(const std::string& name, const std::vector<std::uint8_t>& in,
         fault.offset = iconv_decode(from, in, omit, enc.fault.offset, &prefix).fault.offset;
         failed = true;
     }
-    if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size()) {
+    if (kept)
+        kept->insert(kept->end(), bytes.begin(), bytes.end());
+    else if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size()) {
         report_fail("cannot write the output");
         return false;
     }
@@ -264,9 +267,11 @@ int iconv_run(int argc, char** argv)
     if (files.empty())
         files.push_back("-");
 
-    std::FILE* out = stdout;
-    if (out_path && !(out = std::fopen(out_path, "wb")))
-        return report_fail("cannot open output file %s: %s", out_path, std::strerror(errno));
+    /* To standard output the text goes as it is converted, as far as it
+     * converts; a file named by -o is written once, whole, and only after
+     * a run without a fault: a failed run leaves it as it was. */
+    std::vector<std::uint8_t> kept;
+    std::vector<std::uint8_t>* to_file = out_path ? &kept : nullptr;
     bool ok = true;
     std::size_t omitted = 0;
     for (const std::string& file : files) {
@@ -276,14 +281,20 @@ int iconv_run(int argc, char** argv)
             ok = false;
             break;
         }
-        if (!iconv_convert(file == "-" ? "standard input" : file, in, from, to, omit, out, &omitted)) {
+        if (!iconv_convert(file == "-" ? "standard input" : file, in, from, to, omit, stdout, to_file, &omitted)) {
             ok = false;
             break;
         }
     }
     if (omitted > 0)
         report_fail("left out what could not be converted: %zu character(s) or byte(s)", omitted);
-    if (out != stdout ? std::fclose(out) != 0 : std::fflush(out) != 0) {
+    if (out_path && ok) {
+        std::string error;
+        if (!files_write(out_path, kept.data(), kept.size(), &error)) {
+            report_fail("%s", error.c_str());
+            ok = false;
+        }
+    } else if (!out_path && std::fflush(stdout) != 0) {
         report_fail("cannot write the output");
         ok = false;
     }
