@@ -27,6 +27,9 @@ using PcPortRead = std::uint8_t (*)(std::uint16_t port);
 using PcPortWrite = void (*)(std::uint16_t port, std::uint8_t value);
 void pc_bus_reset();
 void pc_bus_claim(std::uint16_t port, PcPortRead read, PcPortWrite write);
+/* A port write from inside the machine (the BIOS programming its own
+ * adapter), bus lock held: the same handler as the program's pc_outp. */
+void pc_bus_out_locked(std::uint16_t port, std::uint8_t value);
 
 /* ---- pc_mem.cpp ---- */
 void pc_mem_reset();

@@ -26,7 +26,7 @@ fail() { echo "dosbox test: $*"; exit 1; }
 for tool in dosbox Xvfb xdotool nasm; do
   command -v $tool > /dev/null || fail "$tool is missing (scripts/setup.sh --test installs it)"
 done
-for f in run/DEMO.EXE run/SHOWCASE.EXE run/READER.EXE run/COLOURS.EXE run/HFONT.FNT run/EFONT.FNT run/1.PCX \
+for f in run/DEMO.EXE run/SHOWCASE.EXE run/READER.EXE run/COLOURS.EXE run/DEFPAL.EXE run/HFONT.FNT run/EFONT.FNT run/1.PCX \
   run/SHOW.BMP run/SHOW.RLE \
   tests/dos/exe/RTCHECK.EXE; do
   [[ -f "$dos/$f" ]] || fail "$dos/$f is missing"
@@ -317,3 +317,17 @@ want_hex=$("$hanframe" johab encode '색깔 있는 한글 Colours' | tr -d ' ')
 got_hex=$(od -An -v -tx1 "$box_dir/c/OUT.TXT" | tr -d ' \n' | tr a-f A-F)
 [[ $got_hex == "${want_hex}0D0A" ]] || fail "colours: it wrote $got_hex, not $want_hex (and a line end)"
 echo "dosbox test: examples/colours.cpp on DOS shows the host's picture and writes its title"
+
+# ---- the palette a mode set loads ----
+# DEFPAL draws every palette index and presents before it sets a palette:
+# both PCs show the same screen, and the DAC it found (its result, in hex)
+# is the same 768 components.
+"$plain/run/hanframe-default_palette" --dir "$plain/run" --keys '{Wait}{Enter}' \
+  --png "$work/defpal_host.png" > "$work/defpal_host.txt"
+box defpal svga_s3 "DEFPAL.EXE > OUT.TXT" @status
+wait_screen defpal "$work/defpal_host.png"
+box_keys_to_end defpal space
+[[ $(box_status) == 0 ]] || fail "defpal: exit status $(box_status) (expected 0)"
+sed 's/$/\r/' "$work/defpal_host.txt" | cmp -s - "$box_dir/c/OUT.TXT" ||
+  fail "defpal: DOSBox's BIOS palette is '$(head -c 96 "$box_dir/c/OUT.TXT")...', the emulated PC's '$(head -c 96 "$work/defpal_host.txt")...'"
+echo "dosbox test: a program that draws before setting a palette shows the same screen on both PCs"
