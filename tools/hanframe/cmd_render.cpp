@@ -2,7 +2,8 @@
 // the built fonts, written as a PNG of the area the text covers.  With
 // --file FILE the text is a file's, one row of cells a line, in the code
 // --from names (UTF-8, CP949 or UHC, EUC-KR, JOHAB) or the one it is
-// guessed to be.
+// guessed to be.  A frame holds 30 lines: --page N draws lines 30(N-1)+1
+// to 30N of a longer file.
 //
 // The text is drawn at the top-left of a cleared frame buffer with
 // han_draw_string, exactly as the demo draws, in a 256-colour palette: 0-15
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -22,8 +24,11 @@
 namespace {
 
 const char* const RENDER_USAGE =
-    "TEXT|--file FILE [--from CODE] -o OUT.png [--colour N] [--background N] [--outline] [--ramp] [--scale N]"
-    " [--fonts FACE|DIR]";
+    "TEXT|--file FILE [--from CODE] [--page N] -o OUT.png [--colour N] [--background N] [--outline] [--ramp]"
+    " [--scale N] [--fonts FACE|DIR]";
+/* The rows of 16 pixels a frame holds: a file is drawn a page of them at a
+ * time. */
+constexpr long RENDER_PAGE_LINES = GFX_HEIGHT / 16;
 
 /* render_palette:
  *  The palette the PNG is written with.
@@ -164,7 +169,7 @@ int render_run(int argc, char** argv)
 {
     const char *text = nullptr, *file = nullptr, *from = nullptr;
     std::string out, fonts = HF_RUN_DIR;
-    long colour = 1, background = 15, scale = 1;
+    long colour = 1, background = 15, scale = 1, page = 0;
     std::uint8_t flags = 0;
     for (int i = 1; i < argc; i++) {
         const std::string a = argv[i];
@@ -182,6 +187,9 @@ int render_run(int argc, char** argv)
                 return report_fail("--scale wants 1-16, not '%s'", argv[i]);
         } else if (a == "--file" && has_value) {
             file = argv[++i];
+        } else if (a == "--page" && has_value) {
+            if (!render_number(argv[++i], 1, 1000000, &page))
+                return report_fail("--page wants a page number from 1, not '%s'", argv[i]);
         } else if (a == "--from" && has_value) {
             from = argv[++i];
         } else if (a == "--fonts" && has_value) {
@@ -201,13 +209,28 @@ int render_run(int argc, char** argv)
             return report_fail("one TEXT only (quote it): '%s'", argv[i]);
         }
     }
-    if ((!text) == (!file) || out.empty() || (from && !file))
+    if ((!text) == (!file) || out.empty() || (from && !file) || (page && !file))
         return report_fail("usage: hanframe render %s", RENDER_USAGE);
 
     std::vector<std::vector<std::uint8_t>> lines;
+    std::size_t first_line = 0; /* the file's line that the page starts at */
     if (file) {
         if (!render_file_lines(file, from, &lines))
             return 1;
+        const long pages = (static_cast<long>(lines.size()) + RENDER_PAGE_LINES - 1) / RENDER_PAGE_LINES;
+        if (!page && pages > 1)
+            return report_fail("%s has %zu lines, more than the %ld a frame holds: draw it a page at a time, "
+                               "--page 1 to --page %ld",
+                               file, lines.size(), RENDER_PAGE_LINES, pages);
+        if (page > (pages ? pages : 1))
+            return report_fail("%s has %ld page(s) of %ld lines: there is no page %ld", file, pages ? pages : 1,
+                               RENDER_PAGE_LINES, page);
+        if (page) {
+            first_line = static_cast<std::size_t>((page - 1) * RENDER_PAGE_LINES);
+            const std::size_t last = std::min(lines.size(), first_line + RENDER_PAGE_LINES);
+            lines = std::vector<std::vector<std::uint8_t>>(lines.begin() + static_cast<std::ptrdiff_t>(first_line),
+                                                           lines.begin() + static_cast<std::ptrdiff_t>(last));
+        }
     } else {
         std::vector<std::uint8_t> mixed(std::strlen(text) + 1);
         const HanConvResult conv = han_utf8_to_johab(text, mixed.data(), mixed.size());
@@ -226,7 +249,7 @@ int render_run(int argc, char** argv)
             i += lines[k][i] >= 0x80;
         }
         if (line_width > GFX_WIDTH && file)
-            return report_fail("line %zu of %s is %d pixels wide; the frame holds %d", k + 1, file,
+            return report_fail("line %zu of %s is %d pixels wide; the frame holds %d", first_line + k + 1, file,
                            line_width, GFX_WIDTH);
         if (line_width > GFX_WIDTH)
             return report_fail("the text is %d pixels wide; the frame holds %d", line_width, GFX_WIDTH);
@@ -234,8 +257,6 @@ int render_run(int argc, char** argv)
     }
     if (width == 0)
         return report_fail("the text is empty: nothing to draw");
-    if (lines.size() * 16 > static_cast<std::size_t>(GFX_HEIGHT))
-        return report_fail("%s has %zu lines; the frame holds %d", file, lines.size(), GFX_HEIGHT / 16);
 
     const std::string hfont = fonts + "/HFONT.FNT", efont = fonts + "/EFONT.FNT";
     if (!render_font_ok(hfont, HAN_HFONT_SIZE))
@@ -265,7 +286,8 @@ int render_run(int argc, char** argv)
 }
 
 const HfCommandRegistrar render_command({"render", RENDER_USAGE,
-                                         "draw UTF-8 text, or a text file in any of the codes, with the built fonts and write it as PNG",
+                                         "draw UTF-8 text, or a text file in any of the codes (30 lines a page), with the\n"
+                                         "             built fonts and write it as PNG",
                                          render_run});
 
 } // namespace
