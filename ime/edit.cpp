@@ -11,7 +11,7 @@
 #include "gfx/gfx.h"
 #include "hangul/hangul.h"
 #include "ime/ime.h"
-#include "input/kbd.h"
+#include "input/kbd_table.h"
 
 void* (*ime_edit_alloc)(std::size_t bytes) = std::malloc;
 

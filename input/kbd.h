@@ -8,7 +8,6 @@
 // key shares its entry with its keypad twin.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 
 #include "platform/pc.h"
@@ -25,19 +24,8 @@ constexpr std::uint8_t KBD_RIGHT_SHIFT = 0x36;
 constexpr std::uint8_t KBD_SPACE = 0x39;
 constexpr std::uint8_t KBD_RIGHT = 0x4D;
 
-/* Shared with the interrupt handler: every entry is 0 or 1, set to 1 only
- * by the handler.  down[k]: the key is held.  pressed[k]: it went from up
- * to down since polling code last cleared the entry.  last_event: 1 if the
- * last scan code was a make code, 0 if a break code. */
-struct KeyTable {
-    std::atomic<std::uint8_t> down[128];    /* held, by make code */
-    std::atomic<std::uint8_t> pressed[128]; /* went down since last cleared */
-    std::atomic<std::uint8_t> last_event;   /* 1: the last code was a make code */
-};
-
-/* kbd.cpp */
-/* The key tables kbd_handler keeps. */
-extern KeyTable kbd_table;
+/* kbd.cpp (the key tables themselves are in kbd_table.h, for code that
+ * polls them directly, as the line editor does) */
 /* The vector 9 handler in place when kbd_install ran. */
 extern PcFarPtr kbd_old_handler;
 

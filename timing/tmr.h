@@ -15,7 +15,6 @@
 //     tmr_remove();
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 
 #include "platform/pc.h"
@@ -37,25 +36,7 @@ constexpr std::uint8_t TMR_PIT_CONTROL = 0x34;
 /* The count tmr_remove writes and the largest tmr_reprogram writes. */
 constexpr std::uint32_t TMR_PIT_SLOW = 0xFFFF;
 
-/* One software timer.  Every field is shared with tmr_handler, which runs
- * on the timer interrupt: relaxed atomic loads and stores throughout. */
-struct TimerSlot {
-    std::atomic<std::int32_t> closed;      /* 1: free; 0: opened */
-    std::atomic<std::int32_t> rate_tenths; /* rate in tenths of a hertz */
-    std::atomic<std::int32_t> running;     /* nonzero: counts; 0: halted */
-    std::atomic<std::uint32_t> count;      /* ticks since the last reset */
-    std::atomic<std::uint32_t> step;       /* phase per interrupt; 65536 = a tick each */
-    std::atomic<std::uint32_t> phase;      /* in units of 1/65536 tick */
-};
-
-/* tmr.cpp */
-/* The slot table and the chaining state, one instance, all zero at program
- * start: before tmr_install every slot reads as opened, rate 0, halted. */
-extern TimerSlot tmr_slots[TMR_SLOTS];
-extern PcFarPtr tmr_old_handler;                /* vector 8 as tmr_install found it */
-extern std::atomic<std::uint32_t> tmr_chain_step;  /* PIT count in force */
-extern std::atomic<std::uint32_t> tmr_chain_phase; /* accumulator for the old handler */
-
+/* tmr.cpp (the slot table itself is in tmr_slots.h) */
 void tmr_install();
 void tmr_remove();
 int tmr_open(int slot);
@@ -68,8 +49,3 @@ std::uint32_t tmr_get_count(int slot);
 std::uint32_t tmr_wait(int slot, std::uint32_t n);
 std::uint32_t tmr_wait_ticks(int slot, std::uint32_t n);
 double tmr_frequency(int slot);
-
-/* Internal to the module; declared so that tests can name the handler on
- * vector 8 and redo the PIT arithmetic. */
-void tmr_reprogram();
-void tmr_handler();

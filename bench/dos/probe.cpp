@@ -23,7 +23,7 @@
 #include "gfx/gfx.h"
 #include "hangul/hangul.h"
 #include "ime/ime.h"
-#include "input/kbd.h"
+#include "input/kbd_table.h"
 #include "timing/tmr.h"
 #include "platform/dos/dos_counters.h"
 #include "platform/dos/dos_rt.h"
