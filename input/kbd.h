@@ -29,12 +29,33 @@ constexpr std::uint8_t KBD_RIGHT = 0x4D;
 /* The vector 9 handler in place when kbd_install ran. */
 extern PcFarPtr kbd_old_handler;
 
+/* IRQ 1: takes one scan-code byte from the keyboard controller.  A make code
+ * sets down[] and, on the up-to-down edge only, pressed[]; a break code
+ * clears down[].  Ends with a non-specific EOI to the PIC.  The previous
+ * handler is never called. */
 void kbd_handler();
+/* Saves the current vector 9 handler in kbd_old_handler and puts kbd_handler
+ * in its place.  Call once; kbd_remove undoes it. */
 void kbd_install();
+/* Puts the handler saved by kbd_install back on vector 9.  The tables keep
+ * their contents. */
 void kbd_remove();
+/* Sets every entry of down[] and pressed[] to 0. */
 void kbd_clear();
+/* Clears both tables, then scans down[] until a key goes down; clears that
+ * entry and returns its make code (the lowest, if several are down).  A key
+ * held through the clear is seen when the keyboard repeats it.  Each scan
+ * gives the time slice away, so the wait does not burn the processor. */
 std::uint8_t kbd_wait_key();
+/* The lowest make code whose entry in table `which` is 1; 0 if none is, or
+ * if `which` selects no table.  Clears nothing. */
 std::uint8_t kbd_first_key(std::uint8_t which);
+/* If the entry of `code` in table `which` is 1, clears it and returns 0
+ * (taken); otherwise returns 1 and changes nothing, also for a code above
+ * 127 or a selector that names no table. */
 std::uint8_t kbd_take_key(std::uint8_t code, std::uint8_t which);
+/* Copies the 128 entries of down[] (which = KBD_DOWN) or of pressed[] (any
+ * other selector) into the caller's buffer. */
 void kbd_copy_table(std::uint8_t* buffer, std::uint8_t which);
+/* Sets the caller's 128-byte buffer to 0. */
 void kbd_zero_table(std::uint8_t* buffer);

@@ -37,15 +37,44 @@ constexpr std::uint8_t TMR_PIT_CONTROL = 0x34;
 constexpr std::uint32_t TMR_PIT_SLOW = 0xFFFF;
 
 /* tmr.cpp (the slot table itself is in tmr_slots.h) */
+/* Frees every slot and puts tmr_handler on vector 8, keeping the old handler
+ * for chaining (about 18.2 times a second, whatever the PIT's rate).  The
+ * PIT keeps its rate until a slot is opened.  Installing again while
+ * installed does nothing. */
 void tmr_install();
+/* Puts the old handler back on vector 8 and the PIT back to its slow rate
+ * (count 65535).  The slot table is left as it is.  Without a matching
+ * tmr_install it does nothing. */
 void tmr_remove();
+/* Claims a free slot: opened, halted, count 0, at 100 Hz.  Returns 1, or 0
+ * when the slot was already opened (or is no slot). */
 int tmr_open(int slot);
+/* Frees an opened slot and lets the PIT follow the slots left; a free slot
+ * is left alone and the PIT is not written. */
 void tmr_close(int slot);
+/* Gives the slot a rate in hertz, kept to 0-3276, restarts its phase and
+ * reprograms the PIT.  Free slots take the rate too but stay out of the
+ * PIT's rate until opened (and tmr_open sets its own rate). */
 void tmr_set_rate(int slot, int hertz);
+/* Lets the slot count; the count keeps its value. */
 void tmr_start(int slot);
+/* Halts the slot; the count keeps its value. */
 void tmr_stop(int slot);
+/* Sets the slot's count back to 0, where the caller's interval starts. */
 void tmr_reset_count(int slot);
+/* The ticks counted since the last reset. */
 std::uint32_t tmr_get_count(int slot);
+/* Waits until the slot has counted 1/n second since its last reset: its rate
+ * in whole hertz divided by n, in whole ticks, worked out again on every
+ * pass from the rate in force.  Returns that target.  A slot at rate 0, and
+ * n = 0 (no interval at all), return 0 at once.  A slot with a rate that
+ * does not count waits for ever, as it must: nothing else ends the interval.
+ * Each pass gives the processor away while the handler counts. */
 std::uint32_t tmr_wait(int slot, std::uint32_t n);
+/* Resets the slot's count and waits until it reaches n; returns the count
+ * seen then. */
 std::uint32_t tmr_wait_ticks(int slot, std::uint32_t n);
+/* How many intervals of the counted length fit in one second: the whole
+ * hertz rate divided by the count, rounded down.  Before any tick has been
+ * counted there is no interval to measure, and the answer is 0. */
 double tmr_frequency(int slot);
