@@ -2,7 +2,7 @@
 #include <bit>
 #include <cstring>
 
-#include "hangul/compose.h"
+#include "hangul/glyph_parts.h"
 #include "hangul/hangul.h"
 
 #if defined(__SSE2__)

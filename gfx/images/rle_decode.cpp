@@ -1,4 +1,4 @@
-// img_rle.cpp - the PCX run-length step shared by the PCX and RLE loaders.
+// rle_decode.cpp - the PCX run-length step shared by the PCX and RLE loaders.
 //
 // A byte with both top bits set is a run header: its low six bits are a
 // count (0-63) and the next byte the value repeated; any other byte is one

@@ -1,4 +1,4 @@
-// test_compose.cpp - the syllable composer, key string by key string.
+// test_composer.cpp - the syllable composer, key string by key string.
 #include <gtest/gtest.h>
 
 #include <vector>
