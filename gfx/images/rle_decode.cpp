@@ -289,8 +289,205 @@ void img_rle_decode_bytes(ImgReader* r, const ImgRleTarget& t, FrameBuffer fb)
 
 namespace {
 
+/* img_rle_put_how:
+ *  how the decoded rows of t reach the frame buffer: copied as they are
+ *  when nothing is transparent and the colour map changes no value.
+ */
+ImgRlePut img_rle_put_how(const ImgRleTarget& t)
+{
+    if (t.transparent)
+        return ImgRlePut::TRANSPARENT;
+    for (int i = 0; i < 256; i++)
+        if (t.map[i] != i)
+            return ImgRlePut::MAP;
+    return ImgRlePut::COPY;
+}
+
+/* img_rle_maps_make:
+ *  the colour-map tables that the form reads for rows put `how`.
+ */
+template <class Forms>
+void img_rle_maps_make(const std::uint8_t* map, ImgRlePut how)
+{
+    if constexpr (Forms::WIDE) {
+        if (how != ImgRlePut::COPY)
+            img_rle_nibble_map_make(map);
+    } else if (how == ImgRlePut::MAP) {
+        img_rle_pair_map_make(map);
+    }
+}
+
+/* img_rle_block_items:
+ *  the items of the 64-byte block s from byte `at` on, whose run headers
+ *  are `headers` (none before `at`), decoded to *out_p up to the row's end
+ *  (row_end): the literals up to each header copied, its run filled.
+ *  Returns where the next item starts: 64 or 65 when the block is done,
+ *  else the first item of the next row.
+ */
+inline std::ptrdiff_t img_rle_block_items(const std::uint8_t* s, std::uint64_t headers, std::ptrdiff_t at,
+                                          std::uint8_t** out_p, std::uint8_t* row_end)
+{
+    std::uint8_t* out = *out_p;
+    for (;;) {
+        const std::ptrdiff_t room = row_end - out;
+        if (!headers) {
+            /* the literals after the block's last header, up to the row's
+             * end */
+            if (room > 0) {
+                /* no loop on the span's length: 64 bytes cover it, and the
+                 * row buffer's slack their surplus */
+                /* none when the last header stood at 63 (at is then 65);
+                 * kept to 0 by a mask, not a branch */
+                const std::ptrdiff_t end = 64 < at + room ? 64 : at + room;
+                const std::ptrdiff_t gap = end - at;
+                const std::ptrdiff_t span = gap & ~(gap >> (8 * sizeof gap - 1));
+                std::memcpy(out, s + at, 16);
+                std::memcpy(out + 16, s + at + 16, 16);
+                std::memcpy(out + 32, s + at + 32, 16);
+                std::memcpy(out + 48, s + at + 48, 16);
+                out += span;
+                at += span;
+            }
+            break;
+        }
+        /* the literals [at, i), then the run of the header at i */
+        const std::ptrdiff_t i = std::countr_zero(headers);
+        headers &= headers - 1;
+        const std::ptrdiff_t span = i - at;
+        const std::ptrdiff_t n = s[i] & 0x3F;
+        const std::uint64_t fill = 0x0101010101010101ull * s[i + 1];
+        if (span + n >= room) {
+            /* the row ends in this item; when the literals reach its end,
+             * the header is the next row's */
+            if (span >= room) {
+                for (std::ptrdiff_t j = 0; j < room; j += 16)
+                    std::memcpy(out + j, s + at + j, 16);
+                out += room;
+                at += room;
+                break;
+            }
+            headers = 0;
+        }
+        /* two copies serve the usual short span; no branch on its length,
+         * which the picture decides */
+        std::memcpy(out, s + at, 16);
+        std::memcpy(out + 16, s + at + 16, 16);
+        for (std::ptrdiff_t j = 32; j < span; j += 16)
+            std::memcpy(out + j, s + at + j, 16);
+        out += span;
+        std::memcpy(out, &fill, 8);
+        for (std::ptrdiff_t j = 8; j < n; j += 8)
+            std::memcpy(out + j, &fill, 8);
+        out += n;
+        at = i + 2;
+    }
+    *out_p = out;
+    return at;
+}
+
+/* img_rle_block:
+ *  the row decoder's step over the 64 file bytes at the reader's place
+ *  (the chunk holds them and the 64 a span copy may read past them), into
+ *  row positions p on of a row of row_bytes; returns the new p.  With
+ *  AVX2, the block step of rle_decode_avx2.cpp does what it can and the
+ *  item loop the rest.
+ */
+template <class Forms>
+inline std::int64_t img_rle_block(ImgRleSource* src, std::uint8_t* row_buf, std::int64_t p,
+                                  std::int64_t row_bytes)
+{
+    const std::uint8_t* const s = src->s;
+    std::uint8_t* out = row_buf + p;
+    std::uint8_t* const row_end = row_buf + row_bytes;
+    std::ptrdiff_t at;
+    if constexpr (Forms::WIDE) {
+        std::uint64_t headers;
+        at = img_rle_block_avx2(s, &headers, &out, row_end);
+        if (at < 64)
+            at = img_rle_block_items(s, headers & ~0ull << at, at, &out, row_end);
+    } else {
+        at = img_rle_block_items(s, img_rle_headers_true(Forms::headers(s)), 0, &out, row_end);
+    }
+    src->s += at;
+    return out - row_buf;
+}
+
+/* img_rle_word:
+ *  the row decoder's step over the eight file bytes at the reader's place
+ *  (the chunk holds them and the run value after them, and the row eight
+ *  more positions), into row positions p on; returns the new p.
+ */
+inline std::int64_t img_rle_word(ImgRleSource* src, std::uint8_t* row_buf, std::int64_t p)
+{
+    std::uint64_t word;
+    std::memcpy(&word, src->s, 8);
+    std::memcpy(row_buf + p, &word, 8);
+    /* k literals, then (when k < 8) a run header and its value; no branch
+     * on either, since which one comes is the picture's and cannot be
+     * foretold. */
+    const std::uint64_t headers = word & word << 1 & IMG_RLE_TOP;
+    const int k = std::countr_zero(headers) >> 3;
+    const int run = k < 8;
+    const std::int64_t n = (src->s[k] & 0x3F) & -run;
+    const std::uint64_t fill = 0x0101010101010101ull * src->s[k + 1];
+    src->s += k + 2 * run;
+    p += k;
+    std::memcpy(row_buf + p, &fill, 8);
+    for (std::int64_t i = 8; i < n; i += 8)
+        std::memcpy(row_buf + p + i, &fill, 8);
+    return p + n;
+}
+
+/* img_rle_item:
+ *  the row decoder's step over one item, a literal or a run, taken byte by
+ *  byte through the reader into row position *p on; false when the data
+ *  runs out first.
+ */
+inline bool img_rle_item(ImgRleSource* src, std::uint8_t* row_buf, std::int64_t* p)
+{
+    std::uint8_t c;
+    if (!img_rle_fetch(src, &c))
+        return false;
+    if ((c & 0xC0) != 0xC0) {
+        row_buf[(*p)++] = c;
+        return true;
+    }
+    std::uint8_t v;
+    if (!img_rle_fetch(src, &v))
+        return false;
+    const std::int64_t n = c & 0x3F;
+    std::memset(row_buf + *p, v, static_cast<std::size_t>(n));
+    *p += n;
+    return true;
+}
+
+/* img_rle_row_decode:
+ *  one file row of row_bytes positions into the row buffer, each step the
+ *  widest that the data left in the reader's chunk allows.  Returns the
+ *  positions decoded: row_bytes or a few more (a run's surplus), or fewer
+ *  when the data runs out inside the row, *ended then set.
+ */
+template <class Forms>
+inline std::int64_t img_rle_row_decode(ImgRleSource* src, std::int64_t row_bytes, bool* ended)
+{
+    std::uint8_t* row_buf = img_rle_row;
+    std::int64_t p = 0;
+    while (p < row_bytes) {
+        if (src->e - src->s >= 128) {
+            p = img_rle_block<Forms>(src, row_buf, p, row_bytes);
+        } else if (src->e - src->s >= 16 && p + 8 <= row_bytes) {
+            p = img_rle_word(src, row_buf, p);
+        } else if (!img_rle_item(src, row_buf, &p)) {
+            *ended = true;
+            break;
+        }
+    }
+    return p;
+}
+
 /* img_rle_rows:
- *  the row decoder in the form Forms.  Row positions
+ *  the row decoder in the form Forms: each file row decoded into the row
+ *  buffer, then its shown part put into the frame buffer.  Row positions
  *  [0, p) hold the file values decoded so far; when the data runs out
  *  inside a row, those reach the frame buffer and the rest of the row stays
  *  as it was, as with the byte decoder.
@@ -299,145 +496,16 @@ template <class Forms>
 void img_rle_rows(ImgReader* r, const ImgRleTarget& t, FrameBuffer fb)
 {
     const ImgRleWindows w = img_rle_windows(t);
-    ImgRlePut how = ImgRlePut::TRANSPARENT;
-    if (!t.transparent) {
-        how = ImgRlePut::COPY;
-        for (int i = 0; i < 256 && how == ImgRlePut::COPY; i++)
-            if (t.map[i] != i)
-                how = ImgRlePut::MAP;
-    }
-    if constexpr (Forms::WIDE) {
-        if (how != ImgRlePut::COPY)
-            img_rle_nibble_map_make(t.map);
-    } else if (how == ImgRlePut::MAP) {
-        img_rle_pair_map_make(t.map);
-    }
+    const ImgRlePut how = img_rle_put_how(t);
+    img_rle_maps_make<Forms>(t.map, how);
     ImgRleSource src{r, r->chunk + r->pos, r->chunk + r->len};
-    std::uint8_t* row_buf = img_rle_row;
 
     for (std::uint32_t row = 0; row < t.height; row++) {
         const std::int64_t y = static_cast<std::int64_t>(t.y0) + row;
         if (y >= GFX_HEIGHT)
             break;
-        std::int64_t p = 0;
         bool ended = false;
-        while (p < w.row_bytes) {
-            /* Sixty-four file bytes at once while the chunk holds them and
-             * the 64 a span copy may read past them. */
-            if (src.e - src.s >= 128) {
-                const std::uint8_t* const s = src.s;
-                std::uint8_t* out = row_buf + p;
-                std::uint8_t* const row_end = row_buf + w.row_bytes;
-                std::ptrdiff_t at = 0;
-                std::uint64_t headers;
-                if constexpr (Forms::WIDE) {
-                    at = img_rle_block_avx2(s, &headers, &out, row_end);
-                    if (at >= 64) {
-                        p = out - row_buf;
-                        src.s += at;
-                        continue;
-                    }
-                    headers &= ~0ull << at;
-                } else {
-                    headers = img_rle_headers_true(Forms::headers(s));
-                }
-                for (;;) {
-                    const std::ptrdiff_t room = row_end - out;
-                    if (!headers) {
-                        /* the literals after the block's last header, up to
-                         * the row's end */
-                        if (room > 0) {
-                            /* no loop on the span's length: 64 bytes cover
-                             * it, and the row buffer's slack their surplus */
-                            /* none when the last header stood at 63 (at is
-                             * then 65); kept to 0 by a mask, not a branch */
-                            const std::ptrdiff_t end = 64 < at + room ? 64 : at + room;
-                            const std::ptrdiff_t gap = end - at;
-                            const std::ptrdiff_t span = gap & ~(gap >> (8 * sizeof gap - 1));
-                            std::memcpy(out, s + at, 16);
-                            std::memcpy(out + 16, s + at + 16, 16);
-                            std::memcpy(out + 32, s + at + 32, 16);
-                            std::memcpy(out + 48, s + at + 48, 16);
-                            out += span;
-                            at += span;
-                        }
-                        break;
-                    }
-                    /* the literals [at, i), then the run of the header at i */
-                    const std::ptrdiff_t i = std::countr_zero(headers);
-                    headers &= headers - 1;
-                    const std::ptrdiff_t span = i - at;
-                    const std::ptrdiff_t n = s[i] & 0x3F;
-                    const std::uint64_t fill = 0x0101010101010101ull * s[i + 1];
-                    if (span + n >= room) {
-                        /* the row ends in this item; when the literals reach
-                         * its end, the header is the next row's */
-                        if (span >= room) {
-                            for (std::ptrdiff_t j = 0; j < room; j += 16)
-                                std::memcpy(out + j, s + at + j, 16);
-                            out += room;
-                            at += room;
-                            break;
-                        }
-                        headers = 0;
-                    }
-                    /* two copies serve the usual short span; no branch on
-                     * its length, which the picture decides */
-                    std::memcpy(out, s + at, 16);
-                    std::memcpy(out + 16, s + at + 16, 16);
-                    for (std::ptrdiff_t j = 32; j < span; j += 16)
-                        std::memcpy(out + j, s + at + j, 16);
-                    out += span;
-                    std::memcpy(out, &fill, 8);
-                    for (std::ptrdiff_t j = 8; j < n; j += 8)
-                        std::memcpy(out + j, &fill, 8);
-                    out += n;
-                    at = i + 2;
-                }
-                p = out - row_buf;
-                src.s += at;
-                continue;
-            }
-            /* Eight file bytes at once while the chunk holds a word and the
-             * run value after it, and the row eight more positions. */
-            if (src.e - src.s >= 16 && p + 8 <= w.row_bytes) {
-                std::uint64_t word;
-                std::memcpy(&word, src.s, 8);
-                std::memcpy(row_buf + p, &word, 8);
-                /* k literals, then (when k < 8) a run header and its value;
-                 * no branch on either, since which one comes is the
-                 * picture's and cannot be foretold. */
-                const std::uint64_t headers = word & word << 1 & IMG_RLE_TOP;
-                const int k = std::countr_zero(headers) >> 3;
-                const int run = k < 8;
-                const std::int64_t n = (src.s[k] & 0x3F) & -run;
-                const std::uint64_t fill = 0x0101010101010101ull * src.s[k + 1];
-                src.s += k + 2 * run;
-                p += k;
-                std::memcpy(row_buf + p, &fill, 8);
-                for (std::int64_t i = 8; i < n; i += 8)
-                    std::memcpy(row_buf + p + i, &fill, 8);
-                p += n;
-                continue;
-            }
-            std::uint8_t c;
-            if (!img_rle_fetch(&src, &c)) {
-                ended = true;
-                break;
-            }
-            if ((c & 0xC0) != 0xC0) {
-                row_buf[p++] = c;
-                continue;
-            }
-            std::uint8_t v;
-            if (!img_rle_fetch(&src, &v)) {
-                ended = true;
-                break;
-            }
-            const std::int64_t n = c & 0x3F;
-            std::memset(row_buf + p, v, static_cast<std::size_t>(n));
-            p += n;
-        }
+        const std::int64_t p = img_rle_row_decode<Forms>(&src, w.row_bytes, &ended);
         if (y >= 0) {
             const std::int64_t base = y * GFX_WIDTH + w.x0;
             img_rle_put<Forms::WIDE>(fb, base, w.lo, std::min(w.pic_hi, p), t.map, how);
