@@ -254,12 +254,18 @@ inline void han_ks_runs(const std::uint8_t* in, std::size_t in_len, std::uint8_t
 
 } // namespace
 
+/* han_ks_decode_runs:
+ *  the runs of CP949 or EUC-KR read into a mixed string.
+ */
 void han_ks_decode_runs(const std::uint8_t* in, std::size_t in_len, std::uint8_t* out, std::size_t out_size,
                         std::size_t* i, std::size_t* o, std::size_t* next_block)
 {
     han_ks_runs(in, in_len, out, out_size, i, o, next_block, han_ks_decode_code);
 }
 
+/* han_ks_encode_runs:
+ *  the runs of a mixed string written in CP949 or EUC-KR.
+ */
 void han_ks_encode_runs(const std::uint8_t* in, std::size_t in_len, std::uint8_t* out, std::size_t out_size,
                         std::size_t* i, std::size_t* o, std::size_t* next_block)
 {
