@@ -11,7 +11,14 @@
 #include "gfx/gfx.h"
 #include "hangul/hangul.h"
 #include "ime/ime.h"
+#include "ime/ime_keys.h"
 #include "input/kbd_table.h"
+
+/* The editor's keys are the keyboard driver's codes for them. */
+static_assert(IME_KEY_ENTER == KBD_ENTER && IME_KEY_BACKSPACE == KBD_BACKSPACE &&
+                  IME_KEY_LEFT_SHIFT == KBD_LEFT_SHIFT && IME_KEY_RIGHT_SHIFT == KBD_RIGHT_SHIFT &&
+                  IME_KEY_SPACE == KBD_SPACE && IME_KEY_RIGHT == KBD_RIGHT,
+              "ime_keys.h names the driver's make codes");
 
 void* (*ime_edit_alloc)(std::size_t bytes) = std::malloc;
 
@@ -130,24 +137,24 @@ void ime_edit_line(std::int16_t x, std::int16_t y, std::uint8_t* text, std::uint
         gfx_present(fb);
 
         /* Shift state for this pass; Enter ends the editing. */
-        shift = (kbd_table.down[KBD_LEFT_SHIFT].load(std::memory_order_relaxed) == 1 ||
-                 kbd_table.down[KBD_RIGHT_SHIFT].load(std::memory_order_relaxed) == 1)
+        shift = (kbd_table.down[IME_KEY_LEFT_SHIFT].load(std::memory_order_relaxed) == 1 ||
+                 kbd_table.down[IME_KEY_RIGHT_SHIFT].load(std::memory_order_relaxed) == 1)
                     ? 1
                     : 0;
-        if (ime_edit_latched(KBD_ENTER))
+        if (ime_edit_latched(IME_KEY_ENTER))
             break;
 
         /* Shift+Space switches the mode; the pending key waits for the
          * next pass. */
-        if (ime_edit_latched(KBD_SPACE) && shift == 1 && (flags & IME_FLAG_ENGLISH_ONLY) == 0) {
+        if (ime_edit_latched(IME_KEY_SPACE) && shift == 1 && (flags & IME_FLAG_ENGLISH_ONLY) == 0) {
             mode = static_cast<std::uint8_t>(1 - mode);
             cursor_width = mode ? 16 : 8;
             cursor = ime_commit(text, cursor);
-            ime_edit_unlatch(KBD_SPACE);
+            ime_edit_unlatch(IME_KEY_SPACE);
             continue;
         }
 
-        if (ime_edit_latched(KBD_BACKSPACE)) {
+        if (ime_edit_latched(IME_KEY_BACKSPACE)) {
             /* Backspace: at cursor 1 the whole text goes; after a space
              * the space goes, with a composing syllable behind it; with no
              * composing syllable the character before the cursor goes
@@ -162,15 +169,15 @@ void ime_edit_line(std::int16_t x, std::int16_t y, std::uint8_t* text, std::uint
             if (cursor >= 2 && text[cursor - 1] == ' ') {
                 cursor--;
                 text[cursor] = text[cursor + 1] = text[cursor + 2] = 0;
-                ime_edit_unlatch(KBD_SPACE);
-                ime_edit_unlatch(KBD_BACKSPACE);
+                ime_edit_unlatch(IME_KEY_SPACE);
+                ime_edit_unlatch(IME_KEY_BACKSPACE);
                 continue;
             }
             if (cursor >= 2 && text[cursor] == 0)
                 cursor = ime_edit_delete_before(text, cursor);
             else
                 ime_take_back_jamo(text, cursor);
-        } else if (ime_edit_latched(KBD_RIGHT) && mode == 1 && cursor < ime_edit_length(text) &&
+        } else if (ime_edit_latched(IME_KEY_RIGHT) && mode == 1 && cursor < ime_edit_length(text) &&
                    cursor + 2 < max) {
             /* The right arrow commits the composing syllable. */
             cursor = static_cast<std::uint16_t>(cursor + 2);
@@ -198,8 +205,8 @@ void ime_edit_line(std::int16_t x, std::int16_t y, std::uint8_t* text, std::uint
                 pending = k;
                 break;
             }
-        ime_edit_unlatch(KBD_SPACE);
-        ime_edit_unlatch(KBD_BACKSPACE);
+        ime_edit_unlatch(IME_KEY_SPACE);
+        ime_edit_unlatch(IME_KEY_BACKSPACE);
     }
 
     gfx_present(fb);
