@@ -25,8 +25,8 @@
  * johab.h's index tables turned round by the compiler, so that the two
  * directions are written once. */
 struct HanFieldValues {
-    std::uint8_t medial[22];
-    std::uint8_t final[28];
+    std::uint8_t medial[22]; /* by medial glyph index */
+    std::uint8_t final[28];  /* by final glyph index */
 };
 
 /* han_field_values_build:
@@ -46,6 +46,7 @@ constexpr HanFieldValues han_field_values_build()
     return v;
 }
 
+/* The field values, made once by the compiler. */
 inline constexpr HanFieldValues han_field_values = han_field_values_build();
 /* Field values of the medial vowels by glyph index (0 the fill, 1 ㅏ ...
  * 21 ㅣ). */
@@ -137,7 +138,7 @@ inline constexpr char32_t han_compat_of_final[28] = {
  * alone, a vowel (U+314F-U+3163, in glyph index order) is the medial
  * alone. */
 struct HanCompatCodes {
-    JohabCode codes[51];
+    JohabCode codes[51]; /* U+3131 first */
 };
 
 /* han_compat_codes_build:
@@ -162,6 +163,7 @@ constexpr HanCompatCodes han_compat_codes_build()
     return t;
 }
 
+/* The codes, made once by the compiler. */
 inline constexpr HanCompatCodes han_compat_codes = han_compat_codes_build();
 /* The Johab code of each compatibility jamo, U+3131 first. */
 inline constexpr const JohabCode (&han_compat_jamo)[51] = han_compat_codes.codes;
