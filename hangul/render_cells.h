@@ -72,7 +72,7 @@ inline void han_blit_byte(std::uint8_t* dst, std::uint8_t bits, std::uint64_t fi
  *  line is the cell's top-left byte.
  */
 inline void han_blit_inside(std::uint8_t* line, const std::uint8_t* bits, std::uint8_t width,
-                                   std::uint8_t colour, std::uint8_t row_step)
+                            std::uint8_t colour, std::uint8_t row_step)
 {
     std::uint8_t c = colour;
     if (width == 16) {
@@ -100,7 +100,7 @@ inline void han_blit_inside(std::uint8_t* line, const std::uint8_t* bits, std::u
  */
 template <class Cells>
 inline void han_draw_with(std::int16_t x, std::int16_t y, const std::uint8_t* text, std::uint8_t colour,
-                          std::uint8_t flags, FrameBuffer fb)
+                           std::uint8_t flags, FrameBuffer fb)
 {
     const std::size_t length = std::strlen(reinterpret_cast<const char*>(text));
     const std::uint8_t step = flags & HAN_FLAG_RAMP;
