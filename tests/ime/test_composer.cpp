@@ -3,6 +3,10 @@
 
 #include <vector>
 
+/* The first of the project's headers: the composer's former header still
+ * brings in all of it for the programs that include it alone. */
+#include "ime/compose.h"
+
 #include "hangul/johab.h"
 #include "ime/ime.h"
 #include "type_keys.h"
