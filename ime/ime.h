@@ -46,7 +46,7 @@ extern const std::uint8_t ime_final_pairs[IME_FINAL_PAIRS][3];
 
 /* What the composer reads, built from the rows above at compile time so
  * that a key costs a few loads instead of searches.  A "word" is a code's
- * two bytes loaded as one 16-bit word (ime_word, compose.h), the form the
+ * two bytes loaded as one 16-bit word (ime_word, composer.h), the form the
  * composer changes syllables in; a field's "word bits" are its value in
  * place in such a word. */
 struct alignas(8) ImeKeyJamo { /* 8 bytes: a row is found by a shift */
@@ -79,7 +79,7 @@ extern const ImeComposerTables ime_composer_tables;
 std::uint8_t ime_scan_to_ascii(std::uint8_t scan, std::uint8_t shift);
 std::uint8_t ime_final_to_initial(std::uint8_t final);
 
-/* compose.h (inline) and compose.cpp */
+/* composer.h (inline) and composer.cpp */
 inline std::uint16_t ime_commit(std::uint8_t* text, std::uint16_t cursor);
 inline std::uint16_t ime_compose_key(std::uint8_t* text, std::uint16_t cursor, std::uint8_t key,
                                      std::uint8_t shift);
@@ -92,4 +92,4 @@ extern void* (*ime_edit_alloc)(std::size_t bytes);
 void ime_edit_line(std::int16_t x, std::int16_t y, std::uint8_t* text, std::uint8_t colour,
                    std::uint8_t max, std::uint8_t flags, FrameBuffer fb);
 
-#include "ime/compose.h"
+#include "ime/composer.h"
