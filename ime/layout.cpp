@@ -1,4 +1,5 @@
-// layout.cpp - the two-set (2-beolsik) layout on the US keyboard.
+// layout.cpp - the two-set (2-beolsik) layout on the US keyboard, and the
+// compound tables that the two-set and three-set composers share.
 //
 // The layout is written once, as one row per key below, the way a person
 // reads it off the keycaps; the per-code tables the rest of the system
@@ -177,6 +178,46 @@ constexpr std::uint8_t ime_final_pairs[IME_FINAL_PAIRS][3] = {
     {9, 29, 16},  /* 10: ㄹ + ㅎ = ㅀ */
     {19, 21, 20}, /* 11: ㅂ + ㅅ = ㅄ */
 };
+
+constexpr std::uint8_t ime_double_pairs[IME_DOUBLE_PAIRS][3] = {
+    {IME_INITIAL, 2, 3},   /* ㄱ + ㄱ = ㄲ */
+    {IME_INITIAL, 5, 6},   /* ㄷ + ㄷ = ㄸ */
+    {IME_INITIAL, 9, 10},  /* ㅂ + ㅂ = ㅃ */
+    {IME_INITIAL, 11, 12}, /* ㅅ + ㅅ = ㅆ */
+    {IME_INITIAL, 14, 15}, /* ㅈ + ㅈ = ㅉ */
+    {IME_FINAL, 2, 3},     /* ㄱ + ㄱ = ㄲ */
+    {IME_FINAL, 21, 22},   /* ㅅ + ㅅ = ㅆ */
+};
+
+namespace {
+
+/* ime_jaso_joins_build:
+ *  The double initials, and the compound and double finals, by their two
+ *  parts; the first matching row counts.
+ */
+constexpr ImeJasoJoins ime_jaso_joins_build()
+{
+    ImeJasoJoins t{};
+    for (int r = IME_FINAL_PAIRS - 1; r >= 0; r--)
+        t.final[ime_final_pairs[r][0]][ime_final_pairs[r][1]] = ime_word(ime_final_pairs[r][2]);
+    for (int r = IME_DOUBLE_PAIRS - 1; r >= 0; r--) {
+        const std::uint8_t j = ime_double_pairs[r][1], d = ime_double_pairs[r][2];
+        if (ime_double_pairs[r][0] == IME_INITIAL)
+            t.initial[j][j] = ime_word(std::uint32_t{d} << 10);
+        else
+            t.final[j][j] = ime_word(d);
+    }
+    return t;
+}
+
+} // namespace
+
+constexpr ImeJasoJoins ime_jaso_joins = ime_jaso_joins_build();
+
+static_assert(ime_jaso_joins.initial[2][2] == ime_word(3 << 10), "g + g is gg");
+static_assert(ime_jaso_joins.initial[2][11] == 0, "initials g and s make no final gs");
+static_assert(ime_jaso_joins.final[21][21] == ime_word(22) && ime_jaso_joins.final[2][21] == ime_word(4),
+              "s + s is ss, g + s is gs");
 
 namespace {
 
