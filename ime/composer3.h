@@ -19,23 +19,27 @@
 #include "ime/ime.h"
 
 /* ime_trail_push:
- *  Follows a key that changed the syllable at `cursor` from word `before`
- *  to word `after`.
+ *  Follows a key that joined the syllable at `cursor`, which was `before`
+ *  and is now `word`.
  */
-inline void ime_trail_push(ImeTrail* trail, std::uint16_t cursor, std::uint16_t before, std::uint16_t after)
+inline void ime_trail_push(ImeTrail* trail, std::uint16_t cursor, std::uint16_t before, std::uint16_t word)
 {
     if (!trail)
         return;
     if (trail->cursor != cursor || trail->count == 0 || trail->words[trail->count - 1] != before)
         ime_trail_rebuild(trail, cursor, before);
     if (trail->count < IME_TRAIL_KEYS)
-        trail->words[trail->count++] = after;
+        trail->words[trail->count++] = word;
 }
 
 /* ime_compose_jaso:
  *  Feeds key `key` of three-set `layout` in Shift state `shift` to the
  *  syllable at the cursor; returns the new cursor.  A key that types a
  *  character (or nothing) leaves text and cursor alone.
+ *
+ *  The jamo joins the syllable when its place and the places after it are
+ *  free (or its place holds the jamo it makes a double or compound with);
+ *  otherwise the syllable is committed and the jamo begins the next.
  */
 inline std::uint16_t ime_compose_jaso(const ImeJasoLayout& layout, ImeTrail* trail, std::uint8_t* text,
                                       std::uint16_t cursor, std::uint8_t key, std::uint8_t shift)
@@ -45,45 +49,26 @@ inline std::uint16_t ime_compose_jaso(const ImeJasoLayout& layout, ImeTrail* tra
     const ImeJasoKey k = layout.keys[shift ? 1 : 0][key];
     if (k.field == IME_CHARACTER)
         return cursor;
-    constexpr std::uint16_t INITIAL = ime_word(0x7C00), MEDIAL = ime_word(0x03E0), FINAL = ime_word(0x001F);
 
     const std::uint16_t w = ime_load_word(text, cursor);
-    std::uint16_t joined = 0; /* the syllable with the jamo in place; 0: the jamo begins the next */
     if (w & ime_word(0x8000)) {
-        const JohabCode s = ime_word(w);
-        const std::uint8_t i = johab_initial(s), m = johab_medial(s), f = johab_final(s);
-        const bool has_initial = i > 1, has_medial = m > 2, has_final = f > 1;
-        switch (k.field) {
-        case IME_INITIAL:
-            /* Only into an empty syllable, or onto a lone initial that
-             * the same initial doubles. */
-            if (!has_medial && !has_final) {
-                const std::uint16_t bits = has_initial ? ime_jaso_joins.initial[i][k.value] : k.bits;
-                if (bits)
-                    joined = static_cast<std::uint16_t>((w & ~INITIAL) | bits);
+        /* Into a syllable whose later places are empty: the jamo itself
+         * where its place is empty too, else its double or compound with
+         * the jamo there (0 for none). */
+        if ((w & k.later) == k.later_empty) {
+            const std::uint16_t now = w & k.place;
+            const std::uint16_t bits =
+                (now == k.empty || now == 0)
+                    ? k.bits
+                    : ime_jaso_joins.join[k.field][(ime_word(w) >> (10 - 5 * k.field)) & 31][k.value];
+            if (bits != 0) {
+                const std::uint16_t word = static_cast<std::uint16_t>((w & ~k.place) | bits);
+                ime_store_word(text, cursor, word);
+                ime_trail_push(trail, cursor, w, word);
+                return cursor;
             }
-            break;
-        case IME_MEDIAL:
-            /* Before any final; onto a medial only as its compound. */
-            if (!has_final) {
-                const std::uint16_t bits = has_medial ? ime_composer_tables.vowel_join[m][k.value] : k.bits;
-                if (bits)
-                    joined = static_cast<std::uint16_t>((w & ~MEDIAL) | bits);
-            }
-            break;
-        default: {
-            /* Into any syllable without a final; onto a final only as
-             * its compound or double. */
-            const std::uint16_t bits = has_final ? ime_jaso_joins.final[f][k.value] : k.bits;
-            if (bits)
-                joined = static_cast<std::uint16_t>((w & ~FINAL) | bits);
         }
-        }
-        if (joined) {
-            ime_store_word(text, cursor, joined);
-            ime_trail_push(trail, cursor, w, joined);
-            return cursor;
-        }
+        /* The jamo does not join: the syllable is committed. */
         cursor = static_cast<std::uint16_t>(cursor + 2);
     }
     /* The jamo begins a syllable of its own. */

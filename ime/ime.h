@@ -93,14 +93,20 @@ struct ImeComposerTables {
 extern const ImeComposerTables ime_composer_tables;
 
 /* layout3.cpp */
-/* What one key of a three-set layout types in one Shift state. */
-struct alignas(8) ImeJasoKey {
+/* What one key of a three-set layout types in one Shift state, with the
+ * words the composer tests and changes a syllable by. */
+struct alignas(16) ImeJasoKey {
     /* IME_INITIAL, IME_MEDIAL or IME_FINAL: a jamo in that place;
      * IME_CHARACTER: the character `value` (0 for none). */
     std::uint8_t field;
     std::uint8_t value;  /* the jamo's field value, or the character */
     std::uint16_t bits;  /* the jamo's word bits in its field */
     std::uint16_t start; /* word of the syllable the jamo begins alone */
+    std::uint16_t place; /* word bits of its field */
+    std::uint16_t empty; /* word bits of its field holding fill */
+    /* The fields after its own, and what they hold when empty (fill): the
+     * jamo goes only into a syllable whose later places are empty. */
+    std::uint16_t later, later_empty;
 };
 /* A three-set layout as the composer reads it: [Shift state][make code]. */
 struct ImeJasoLayout {
@@ -112,12 +118,13 @@ extern const ImeJasoLayout ime_jaso_3final;
 /* {field, jamo, doubled}: the same jamo typed twice in a row, as an initial
  * (ㄱ ㄷ ㅂ ㅅ ㅈ) or a final (ㄱ ㅅ), makes its double. */
 extern const std::uint8_t ime_double_pairs[IME_DOUBLE_PAIRS][3];
-/* The joins of the three-set composer, from the compound tables: word bits
- * of the double initial and of the compound or double final, 0 for none
- * (the medials join by ime_composer_tables.vowel_join). */
+/* The joins of the three-set composer, from the compound tables:
+ * [field][the field's value now][the key's jamo] is the word bits of the
+ * field after the key: the key's own jamo where the place is empty (fill,
+ * or 0), a double or compound where the two make one, 0 where they do
+ * not. */
 struct ImeJasoJoins {
-    std::uint16_t initial[32][32];
-    std::uint16_t final[32][32];
+    std::uint16_t join[3][32][32];
 };
 extern const ImeJasoJoins ime_jaso_joins;
 

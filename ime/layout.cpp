@@ -192,20 +192,27 @@ constexpr std::uint8_t ime_double_pairs[IME_DOUBLE_PAIRS][3] = {
 namespace {
 
 /* ime_jaso_joins_build:
- *  The double initials, and the compound and double finals, by their two
- *  parts; the first matching row counts.
+ *  Each place's joins: into an empty place (0 or fill) every jamo goes as
+ *  it is; onto a jamo, the double initials, the compound medials and the
+ *  compound and double finals by their two parts (the first matching row
+ *  counting).
  */
 constexpr ImeJasoJoins ime_jaso_joins_build()
 {
     ImeJasoJoins t{};
+    const std::uint8_t fill[3] = {1, 2, 1};
+    const int shift[3] = {10, 5, 0};
+    for (int field = 0; field < 3; field++)
+        for (int v = 0; v < 32; v++)
+            t.join[field][0][v] = t.join[field][fill[field]][v] = ime_word(std::uint32_t(v) << shift[field]);
+    for (int r = IME_VOWEL_PAIRS - 1; r >= 0; r--)
+        t.join[IME_MEDIAL][ime_vowel_pairs[r][0]][ime_vowel_pairs[r][1]] =
+            ime_word(std::uint32_t{ime_vowel_pairs[r][2]} << 5);
     for (int r = IME_FINAL_PAIRS - 1; r >= 0; r--)
-        t.final[ime_final_pairs[r][0]][ime_final_pairs[r][1]] = ime_word(ime_final_pairs[r][2]);
+        t.join[IME_FINAL][ime_final_pairs[r][0]][ime_final_pairs[r][1]] = ime_word(ime_final_pairs[r][2]);
     for (int r = IME_DOUBLE_PAIRS - 1; r >= 0; r--) {
-        const std::uint8_t j = ime_double_pairs[r][1], d = ime_double_pairs[r][2];
-        if (ime_double_pairs[r][0] == IME_INITIAL)
-            t.initial[j][j] = ime_word(std::uint32_t{d} << 10);
-        else
-            t.final[j][j] = ime_word(d);
+        const std::uint8_t field = ime_double_pairs[r][0], j = ime_double_pairs[r][1];
+        t.join[field][j][j] = ime_word(std::uint32_t{ime_double_pairs[r][2]} << shift[field]);
     }
     return t;
 }
@@ -214,10 +221,15 @@ constexpr ImeJasoJoins ime_jaso_joins_build()
 
 constexpr ImeJasoJoins ime_jaso_joins = ime_jaso_joins_build();
 
-static_assert(ime_jaso_joins.initial[2][2] == ime_word(3 << 10), "g + g is gg");
-static_assert(ime_jaso_joins.initial[2][11] == 0, "initials g and s make no final gs");
-static_assert(ime_jaso_joins.final[21][21] == ime_word(22) && ime_jaso_joins.final[2][21] == ime_word(4),
+static_assert(ime_jaso_joins.join[IME_INITIAL][2][2] == ime_word(3 << 10), "g + g is gg");
+static_assert(ime_jaso_joins.join[IME_INITIAL][2][11] == 0, "initials g and s make no final gs");
+static_assert(ime_jaso_joins.join[IME_INITIAL][1][11] == ime_word(11 << 10), "s goes into an empty place");
+static_assert(ime_jaso_joins.join[IME_FINAL][21][21] == ime_word(22) &&
+                  ime_jaso_joins.join[IME_FINAL][2][21] == ime_word(4),
               "s + s is ss, g + s is gs");
+static_assert(ime_jaso_joins.join[IME_MEDIAL][13][3] == ime_word(14 << 5) &&
+                  ime_jaso_joins.join[IME_MEDIAL][3][3] == 0,
+              "o + a is wa, a + a nothing");
 
 namespace {
 

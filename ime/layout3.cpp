@@ -154,13 +154,16 @@ constexpr ImeJasoKey ime_jaso_slot_key(ImeJasoSlot s)
     const JohabCode fill = johab_fill();
     switch (s.field) {
     case IME_INITIAL:
-        return {s.field, s.value, ime_word(std::uint32_t{s.value} << 10), ime_word(johab_set_initial(fill, s.value))};
+        return {s.field, s.value, ime_word(std::uint32_t{s.value} << 10), ime_word(johab_set_initial(fill, s.value)),
+                ime_word(0x7C00), ime_word(1 << 10), ime_word(0x03FF), ime_word((2 << 5) | 1)};
     case IME_MEDIAL:
-        return {s.field, s.value, ime_word(std::uint32_t{s.value} << 5), ime_word(johab_set_medial(fill, s.value))};
+        return {s.field, s.value, ime_word(std::uint32_t{s.value} << 5), ime_word(johab_set_medial(fill, s.value)),
+                ime_word(0x03E0), ime_word(2 << 5), ime_word(0x001F), ime_word(1)};
     case IME_FINAL:
-        return {s.field, s.value, ime_word(s.value), ime_word(johab_set_final(fill, s.value))};
+        return {s.field, s.value, ime_word(s.value), ime_word(johab_set_final(fill, s.value)), ime_word(0x001F),
+                ime_word(1), 0, 0};
     default:
-        return {IME_CHARACTER, s.value, 0, 0};
+        return {IME_CHARACTER, s.value, 0, 0, 0, 0, 0, 0};
     }
 }
 
@@ -174,7 +177,7 @@ constexpr ImeJasoLayout ime_jaso_build(const ImeJasoRow (&rows)[N])
     ImeJasoLayout t{};
     for (auto& shift : t.keys)
         for (ImeJasoKey& k : shift)
-            k = ImeJasoKey{IME_CHARACTER, 0, 0, 0};
+            k = ImeJasoKey{IME_CHARACTER, 0, 0, 0, 0, 0, 0, 0};
     for (const ImeJasoRow& r : rows) {
         t.keys[0][r.code] = ime_jaso_slot_key(r.plain);
         t.keys[1][r.code] = ime_jaso_slot_key(r.shift);
