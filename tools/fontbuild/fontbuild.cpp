@@ -435,33 +435,6 @@ FontbuildOptions fontbuild_parse_options(int argc, char** argv)
 
 } // namespace
 
-void fontbuild_fail(const std::string& message)
-{
-    std::fprintf(stderr, "fontbuild: %s\n", message.c_str());
-    std::exit(1);
-}
-
-Bits256 fontbuild_bits_of_glyph(const std::uint8_t* glyph)
-{
-    Bits256 b = {};
-    for (int p = 0; p < 256; p++) {
-        const int r = p / 16, c = p % 16;
-        if (glyph[2 * r + c / 8] & (0x80 >> (c % 8)))
-            b[p >> 6] |= std::uint64_t{1} << (p & 63);
-    }
-    return b;
-}
-
-void fontbuild_glyph_of_bits(const Bits256& b, std::uint8_t* glyph)
-{
-    std::memset(glyph, 0, 32);
-    for (int p = 0; p < 256; p++) {
-        const int r = p / 16, c = p % 16;
-        if (fontbuild_bit(b, p))
-            glyph[2 * r + c / 8] |= static_cast<std::uint8_t>(0x80 >> (c % 8));
-    }
-}
-
 /* main:
  *  Reads the face (Unifont unless --face), fits the Hangul sets, writes
  *  both fonts and the specimen, and prints how closely the composed

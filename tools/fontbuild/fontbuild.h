@@ -79,3 +79,72 @@ std::map<char32_t, std::vector<std::uint8_t>> fontbuild_read_unifont(const std::
  *  box all its syllables' ink spans is centred in the cell.
  */
 std::vector<FontbuildSyllable> fontbuild_read_face(const std::string& path);
+
+/* fontbuild_legible.cpp */
+
+/* A picture as the legibility measure sees it: its ink, the Euclidean
+ * distance of every pixel of the cell to the nearest ink, and the pixels
+ * within 1, √2, 2 and √5 of the ink. */
+struct FontbuildShape {
+    Bits256 ink;
+    int count = 0;
+    std::array<Bits256, 4> near;
+    std::array<float, 256> dist;
+};
+
+/* Shapes [first, end) of a reading, bounded together: the ink they all
+ * share, the pixels each band of any of them holds (ink, then within 1,
+ * √2, 2, √5), and the most ink any has. */
+struct FontbuildGroup {
+    int first = 0, end = 0;
+    Bits256 ink;
+    std::array<Bits256, 5> bands;
+    int most = 0;
+};
+
+/* The pictures a glyph is read against, each standing for an id (a
+ * syllable's index, a jamo's code point); an id may have several.  The
+ * shapes are in groups, and of_id lists (id, shape) in order. */
+struct FontbuildReading {
+    std::vector<FontbuildShape> shapes;
+    std::vector<int> ids;
+    std::vector<FontbuildGroup> groups;
+    std::vector<std::pair<int, int>> of_id;
+};
+
+/* fontbuild_shape_of: the measure's view of a picture. */
+FontbuildShape fontbuild_shape_of(const Bits256& ink);
+
+/* fontbuild_chamfer:
+ *  The symmetric chamfer distance of two pictures: the mean distance of
+ *  a's ink to b's plus that of b's ink to a's.  Two blank pictures are 0
+ *  apart, a blank and an inked one farther than any two inked ones.
+ */
+double fontbuild_chamfer(const FontbuildShape& a, const FontbuildShape& b);
+
+/* fontbuild_reading_of:
+ *  The references made of the pictures given, each at its own place, or,
+ *  with every_place, at every place in the cell it fits without losing
+ *  ink.  Blank pictures are left out.
+ */
+FontbuildReading fontbuild_reading_of(const std::vector<std::pair<int, Bits256>>& glyphs, bool every_place);
+
+/* fontbuild_read_as:
+ *  What glyph reads as: the id of its nearest reference.  A reference of
+ *  another id as near as the nearest of own's wins the tie, so the result
+ *  is own only when own's glyph is nearer than all others.  -1 for a
+ *  blank glyph.
+ */
+int fontbuild_read_as(const FontbuildReading& reading, const FontbuildShape& glyph, int own);
+
+/* fontbuild_own_distance:
+ *  The distance of glyph to the nearest shape of id own (1e30 if none).
+ */
+double fontbuild_own_distance(const FontbuildReading& reading, const FontbuildShape& glyph, int own);
+
+/* fontbuild_shapes_within:
+ *  Appends to out the index of every shape not of id skip that is at most
+ *  limit from glyph.
+ */
+void fontbuild_shapes_within(const FontbuildReading& reading, const FontbuildShape& glyph, double limit,
+                             int skip, std::vector<int>* out);

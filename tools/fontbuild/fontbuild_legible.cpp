@@ -1,0 +1,287 @@
+// fontbuild_legible.cpp - whether a composed glyph reads as what it stands
+// for.
+//
+// A glyph reads as the reference glyph nearest to it by the symmetric
+// chamfer distance: the mean, over the ink pixels of one picture, of the
+// Euclidean distance to the nearest ink pixel of the other, taken both ways
+// and added.  A stroke moved by a pixel costs little; a stroke missing or
+// added costs the distance of all its pixels.  The references are
+// Unifont's 11172 syllables, a face's own syllables at every place they can
+// take in the cell, or Unifont's compatibility jamo.
+//
+// Finding the nearest of some ten thousand references for every syllable
+// is pruned by a lower bound: a pixel outside the other picture's ink is at
+// least 1 away, one outside the pixels within 1 of it at least √2, and so
+// on; counted with a few masks, this rules out nearly every reference
+// before any distance is added up.
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <tuple>
+
+#include "hangul/hangul.h"
+#include "tools/fontbuild/fontbuild.h"
+
+namespace {
+
+/* The squared distances that bound the bands of FontbuildShape::near, and
+ * what leaving each band adds to a pixel's least distance: outside the ink
+ * 1, outside the pixels within 1 another √2 - 1, and so on up to √8. */
+constexpr int FONTBUILD_BAND_LIMIT[4] = {1, 2, 4, 5};
+const double FONTBUILD_BAND_STEP[5] = {1.0, std::sqrt(2.0) - 1.0, 2.0 - std::sqrt(2.0), std::sqrt(5.0) - 2.0,
+                                       std::sqrt(8.0) - std::sqrt(5.0)};
+
+/* Distances this close are a tie: sums of the same distances added in
+ * another order may differ in their last bits. */
+constexpr double FONTBUILD_TIE = 1e-9;
+
+/* The distance of a pixel of a blank picture: farther than any two pixels
+ * of the cell are apart. */
+constexpr float FONTBUILD_FAR = 32.0f;
+
+/* Farther than any two pictures: no shape at all. */
+constexpr double FONTBUILD_NONE = 1e30;
+
+/* Ids bounded together in a group: a syllable's 28 finals. */
+constexpr int FONTBUILD_GROUP = 28;
+
+int fontbuild_count(const Bits256& b)
+{
+    return std::popcount(b[0]) + std::popcount(b[1]) + std::popcount(b[2]) + std::popcount(b[3]);
+}
+
+int fontbuild_count_outside(const Bits256& a, const Bits256& b)
+{
+    return std::popcount(a[0] & ~b[0]) + std::popcount(a[1] & ~b[1]) + std::popcount(a[2] & ~b[2]) +
+           std::popcount(a[3] & ~b[3]);
+}
+
+/* fontbuild_least_sum:
+ *  A lower bound of the sum, over the ink of a, of the distance to the
+ *  nearest ink of b: each band of b that a pixel lies outside adds its
+ *  step.
+ */
+double fontbuild_least_sum(const Bits256& a, const FontbuildShape& b)
+{
+    double sum = FONTBUILD_BAND_STEP[0] * fontbuild_count_outside(a, b.ink);
+    for (int k = 0; k < 4; k++)
+        sum += FONTBUILD_BAND_STEP[k + 1] * fontbuild_count_outside(a, b.near[k]);
+    return sum;
+}
+
+/* fontbuild_sum_of_distances:
+ *  The sum, over the ink of a, of the distance to the nearest ink of b.
+ */
+double fontbuild_sum_of_distances(const Bits256& a, const FontbuildShape& b)
+{
+    double sum = 0;
+    for (int k = 0; k < 4; k++)
+        for (std::uint64_t w = a[k]; w; w &= w - 1)
+            sum += b.dist[k * 64 + std::countr_zero(w)];
+    return sum;
+}
+
+} // namespace
+
+FontbuildShape fontbuild_shape_of(const Bits256& ink)
+{
+    FontbuildShape s;
+    s.ink = ink;
+    s.count = fontbuild_count(ink);
+    s.near.fill(Bits256{});
+    if (s.count == 0) {
+        s.dist.fill(FONTBUILD_FAR);
+        return s;
+    }
+    /* Separable: the distance along each row to the row's nearest ink,
+     * then for each pixel the least over the rows of the two legs. */
+    constexpr int NONE = 1000;
+    int along[16][16];
+    for (int r = 0; r < 16; r++) {
+        int last = -NONE;
+        for (int c = 0; c < 16; c++) {
+            if (fontbuild_bit(ink, r * 16 + c))
+                last = c;
+            along[r][c] = c - last;
+        }
+        last = 16 + NONE;
+        for (int c = 15; c >= 0; c--) {
+            if (fontbuild_bit(ink, r * 16 + c))
+                last = c;
+            along[r][c] = std::min(along[r][c], last - c);
+        }
+    }
+    for (int r = 0; r < 16; r++)
+        for (int c = 0; c < 16; c++) {
+            int best = NONE * NONE;
+            for (int q = 0; q < 16; q++)
+                if (along[q][c] < NONE)
+                    best = std::min(best, (q - r) * (q - r) + along[q][c] * along[q][c]);
+            const int p = r * 16 + c;
+            s.dist[p] = std::sqrt(static_cast<float>(best));
+            for (int k = 0; k < 4; k++)
+                if (best <= FONTBUILD_BAND_LIMIT[k])
+                    s.near[k][p >> 6] |= std::uint64_t{1} << (p & 63);
+        }
+    return s;
+}
+
+double fontbuild_chamfer(const FontbuildShape& a, const FontbuildShape& b)
+{
+    if (a.count == 0 || b.count == 0)
+        return a.count == b.count ? 0.0 : FONTBUILD_FAR;
+    return fontbuild_sum_of_distances(a.ink, b) / a.count + fontbuild_sum_of_distances(b.ink, a) / b.count;
+}
+
+FontbuildReading fontbuild_reading_of(const std::vector<std::pair<int, Bits256>>& glyphs, bool every_place)
+{
+    /* Every shape: the group it joins (a block of ids, moved by the same
+     * offset), its id, and its ink. */
+    struct Placed {
+        int block, dy, dx, id;
+        Bits256 ink;
+    };
+    std::vector<Placed> placed;
+    for (const auto& [id, ink] : glyphs) {
+        if (fontbuild_count(ink) == 0)
+            continue;
+        int top = 15, bottom = 0, left = 15, right = 0;
+        for (int p = 0; p < 256; p++)
+            if (fontbuild_bit(ink, p)) {
+                top = std::min(top, p / 16);
+                bottom = std::max(bottom, p / 16);
+                left = std::min(left, p % 16);
+                right = std::max(right, p % 16);
+            }
+        for (int dy = every_place ? -top : 0; dy <= (every_place ? 15 - bottom : 0); dy++)
+            for (int dx = every_place ? -left : 0; dx <= (every_place ? 15 - right : 0); dx++) {
+                Bits256 moved = {};
+                for (int p = 0; p < 256; p++)
+                    if (fontbuild_bit(ink, p)) {
+                        const int q = p + dy * 16 + dx;
+                        moved[q >> 6] |= std::uint64_t{1} << (q & 63);
+                    }
+                placed.push_back({id / FONTBUILD_GROUP, dy, dx, id, moved});
+            }
+    }
+    std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) {
+        return std::tie(a.block, a.dy, a.dx, a.id) < std::tie(b.block, b.dy, b.dx, b.id);
+    });
+    FontbuildReading reading;
+    for (std::size_t k = 0; k < placed.size(); k++) {
+        const Placed& pl = placed[k];
+        reading.shapes.push_back(fontbuild_shape_of(pl.ink));
+        reading.ids.push_back(pl.id);
+        reading.of_id.push_back({pl.id, static_cast<int>(k)});
+        const FontbuildShape& s = reading.shapes.back();
+        if (k == 0 || pl.block != placed[k - 1].block || pl.dy != placed[k - 1].dy || pl.dx != placed[k - 1].dx) {
+            FontbuildGroup g;
+            g.first = static_cast<int>(k);
+            g.ink = s.ink;
+            g.bands[0] = s.ink;
+            for (int b = 0; b < 4; b++)
+                g.bands[b + 1] = s.near[b];
+            g.most = s.count;
+            reading.groups.push_back(g);
+        }
+        FontbuildGroup& g = reading.groups.back();
+        g.end = static_cast<int>(k) + 1;
+        for (int w = 0; w < 4; w++) {
+            g.ink[w] &= s.ink[w];
+            g.bands[0][w] |= s.ink[w];
+            for (int b = 0; b < 4; b++)
+                g.bands[b + 1][w] |= s.near[b][w];
+        }
+        g.most = std::max(g.most, s.count);
+    }
+    std::sort(reading.of_id.begin(), reading.of_id.end());
+    return reading;
+}
+
+namespace {
+
+/* fontbuild_group_least:
+ *  A lower bound of the distance of glyph to every shape of group g: a
+ *  pixel of the glyph outside a band of all the shapes is outside it for
+ *  each, and each shape's ink holds the ink all of them share.
+ */
+double fontbuild_group_least(const FontbuildGroup& g, const FontbuildShape& glyph)
+{
+    double to = 0, from = FONTBUILD_BAND_STEP[0] * fontbuild_count_outside(g.ink, glyph.ink);
+    for (int k = 0; k < 5; k++)
+        to += FONTBUILD_BAND_STEP[k] * fontbuild_count_outside(glyph.ink, g.bands[k]);
+    for (int k = 0; k < 4; k++)
+        from += FONTBUILD_BAND_STEP[k + 1] * fontbuild_count_outside(g.ink, glyph.near[k]);
+    return to / glyph.count + from / g.most;
+}
+
+/* fontbuild_least:
+ *  A lower bound of the distance of two inked shapes: first only the
+ *  pixels outside the other's ink, then all bands.
+ */
+double fontbuild_least(const FontbuildShape& a, const FontbuildShape& b, double limit)
+{
+    const double rough = static_cast<double>(fontbuild_count_outside(a.ink, b.ink)) / a.count +
+                         static_cast<double>(fontbuild_count_outside(b.ink, a.ink)) / b.count;
+    if (rough > limit)
+        return rough;
+    return fontbuild_least_sum(a.ink, b) / a.count + fontbuild_least_sum(b.ink, a) / b.count;
+}
+
+} // namespace
+
+double fontbuild_own_distance(const FontbuildReading& reading, const FontbuildShape& glyph, int own)
+{
+    double best = FONTBUILD_NONE;
+    for (auto it = std::lower_bound(reading.of_id.begin(), reading.of_id.end(), std::pair<int, int>{own, -1});
+         it != reading.of_id.end() && it->first == own; ++it)
+        best = std::min(best, fontbuild_chamfer(glyph, reading.shapes[it->second]));
+    return best;
+}
+
+void fontbuild_shapes_within(const FontbuildReading& reading, const FontbuildShape& glyph, double limit,
+                             int skip, std::vector<int>* out)
+{
+    if (glyph.count == 0)
+        return;
+    for (const FontbuildGroup& g : reading.groups) {
+        if (fontbuild_group_least(g, glyph) > limit + FONTBUILD_TIE)
+            continue;
+        for (int k = g.first; k < g.end; k++) {
+            if (reading.ids[k] == skip)
+                continue;
+            const FontbuildShape& r = reading.shapes[k];
+            if (fontbuild_least(glyph, r, limit + FONTBUILD_TIE) > limit + FONTBUILD_TIE)
+                continue;
+            if (fontbuild_chamfer(glyph, r) <= limit + FONTBUILD_TIE)
+                out->push_back(k);
+        }
+    }
+}
+
+int fontbuild_read_as(const FontbuildReading& reading, const FontbuildShape& glyph, int own)
+{
+    if (glyph.count == 0)
+        return -1;
+    /* The distance to beat: the nearest of the glyph's own shapes. */
+    double best = fontbuild_own_distance(reading, glyph, own);
+    int best_id = best < FONTBUILD_NONE ? own : -1;
+    /* Another shape as near (a tie reads as either) or nearer. */
+    for (const FontbuildGroup& g : reading.groups) {
+        if (fontbuild_group_least(g, glyph) > best + FONTBUILD_TIE)
+            continue;
+        for (int k = g.first; k < g.end; k++) {
+            if (reading.ids[k] == own)
+                continue;
+            const FontbuildShape& r = reading.shapes[k];
+            if (fontbuild_least(glyph, r, best + FONTBUILD_TIE) > best + FONTBUILD_TIE)
+                continue;
+            const double d = fontbuild_chamfer(glyph, r);
+            if (d < best - FONTBUILD_TIE || (d <= best + FONTBUILD_TIE && best_id == own)) {
+                best = d;
+                best_id = reading.ids[k];
+            }
+        }
+    }
+    return best_id;
+}
