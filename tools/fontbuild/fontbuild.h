@@ -52,6 +52,12 @@ inline int fontbuild_var_of_initial(int s, int n) { return VAR_INITIAL + s * 20 
 inline int fontbuild_var_of_medial(int s, int n) { return VAR_MEDIAL + s * 22 + n; }
 inline int fontbuild_var_of_final(int s, int n) { return VAR_FINAL + s * 28 + n; }
 
+/* fontbuild_syllable_vars:
+ *  The (up to) three variables that compose syllable U+AC00 + s, chosen by
+ *  the toolkit's own set tables; -1 for no final.
+ */
+std::array<int, 3> fontbuild_syllable_vars(int s);
+
 /* fontbuild_fit:
  *  The glyph of every variable, fitted to the syllables given (any subset
  *  of the 11172, in index order).  A glyph no given syllable uses is
@@ -115,6 +121,12 @@ struct FontbuildReading {
 /* fontbuild_shape_of: the measure's view of a picture. */
 FontbuildShape fontbuild_shape_of(const Bits256& ink);
 
+/* fontbuild_distances_of:
+ *  The Euclidean distance of every pixel of the cell to the nearest ink
+ *  (32, farther than the cell is wide, for a blank picture).
+ */
+void fontbuild_distances_of(const Bits256& ink, std::array<float, 256>* dist);
+
 /* fontbuild_chamfer:
  *  The symmetric chamfer distance of two pictures: the mean distance of
  *  a's ink to b's plus that of b's ink to a's.  Two blank pictures are 0
@@ -133,9 +145,17 @@ FontbuildReading fontbuild_reading_of(const std::vector<std::pair<int, Bits256>>
  *  What glyph reads as: the id of its nearest reference.  A reference of
  *  another id as near as the nearest of own's wins the tie, so the result
  *  is own only when own's glyph is nearer than all others.  -1 for a
- *  blank glyph.
+ *  blank glyph.  With only, the shapes of the ids it marks are all that
+ *  count (besides own's).
  */
-int fontbuild_read_as(const FontbuildReading& reading, const FontbuildShape& glyph, int own);
+int fontbuild_read_as(const FontbuildReading& reading, const FontbuildShape& glyph, int own,
+                      const std::vector<char>* only = nullptr);
+
+/* fontbuild_chamfer_within:
+ *  Whether fontbuild_chamfer(a, b) is at most limit (or ties with it),
+ *  mostly told by a bound without adding up the distances.
+ */
+bool fontbuild_chamfer_within(const FontbuildShape& a, const FontbuildShape& b, double limit);
 
 /* fontbuild_own_distance:
  *  The distance of glyph to the nearest shape of id own (1e30 if none).
@@ -148,3 +168,22 @@ double fontbuild_own_distance(const FontbuildReading& reading, const FontbuildSh
  */
 void fontbuild_shapes_within(const FontbuildReading& reading, const FontbuildShape& glyph, double limit,
                              int skip, std::vector<int>* out);
+
+/* fontbuild_fit_legible.cpp */
+
+/* What the legible fit reads the syllables against: the reference glyphs
+ * (the face's syllables), and by syllable index (11172, or none) the
+ * common syllables, which also read among themselves alone (for Unifont,
+ * KS X 1001's 2350). */
+struct FontbuildLegibility {
+    const FontbuildReading* reading = nullptr;
+    std::vector<char> common;
+};
+
+/* fontbuild_make_legible:
+ *  Changes the glyphs, pixel by pixel, until no flip of one pixel lowers
+ *  the cost of the syllables given: misread syllables first, then those
+ *  not drawn exactly, then wrong pixels.
+ */
+void fontbuild_make_legible(const std::vector<FontbuildSyllable>& syllables, const FontbuildLegibility& legibility,
+                            std::vector<Bits256>* glyphs);

@@ -69,21 +69,6 @@ typedef std::vector<std::vector<FontbuildUse>> FontbuildUses;
 void fontbuild_set_bit(Bits256* b, int p) { (*b)[p >> 6] |= std::uint64_t{1} << (p & 63); }
 void fontbuild_flip_bit(Bits256* b, int p) { (*b)[p >> 6] ^= std::uint64_t{1} << (p & 63); }
 
-/* fontbuild_syllable_vars:
- *  The (up to) three variables that compose syllable U+AC00 + s, chosen by
- *  the toolkit's own set tables.
- */
-std::array<int, 3> fontbuild_syllable_vars(int s)
-{
-    const int ci = s / 588 + 1, vi = s % 588 / 28 + 1, fi = s % 28;
-    if (fi)
-        return {fontbuild_var_of_initial(han_initial_set_final[vi], ci),
-                fontbuild_var_of_medial(han_medial_set_final[ci], vi),
-                fontbuild_var_of_final(han_final_set[vi], fi)};
-    return {fontbuild_var_of_initial(han_initial_set_nofinal[vi], ci),
-            fontbuild_var_of_medial(han_medial_set_nofinal[ci], vi), -1};
-}
-
 /* fontbuild_shift:
  *  A picture moved dx pixels right and dy down; what leaves the cell is
  *  lost.
@@ -532,6 +517,17 @@ void fontbuild_keep_distinct(const FontbuildTargets& targets, std::vector<Bits25
 }
 
 } // namespace
+
+std::array<int, 3> fontbuild_syllable_vars(int s)
+{
+    const int ci = s / 588 + 1, vi = s % 588 / 28 + 1, fi = s % 28;
+    if (fi)
+        return {fontbuild_var_of_initial(han_initial_set_final[vi], ci),
+                fontbuild_var_of_medial(han_medial_set_final[ci], vi),
+                fontbuild_var_of_final(han_final_set[vi], fi)};
+    return {fontbuild_var_of_initial(han_initial_set_nofinal[vi], ci),
+            fontbuild_var_of_medial(han_medial_set_nofinal[ci], vi), -1};
+}
 
 std::vector<Bits256> fontbuild_fit(const std::vector<FontbuildSyllable>& syllables, FontbuildFit fit,
                                    bool ink_ties)

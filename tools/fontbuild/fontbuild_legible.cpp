@@ -45,15 +45,27 @@ constexpr double FONTBUILD_NONE = 1e30;
 /* Ids bounded together in a group: a syllable's 28 finals. */
 constexpr int FONTBUILD_GROUP = 28;
 
+/* fontbuild_count64:
+ *  The set bits of a word, counted in the word itself: without a
+ *  processor's own instruction for it, std::popcount calls a library
+ *  routine, and the bounds below count some thousand words a glyph. */
+inline int fontbuild_count64(std::uint64_t x)
+{
+    x = x - ((x >> 1) & 0x5555555555555555ull);
+    x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
+    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+    return static_cast<int>((x * 0x0101010101010101ull) >> 56);
+}
+
 int fontbuild_count(const Bits256& b)
 {
-    return std::popcount(b[0]) + std::popcount(b[1]) + std::popcount(b[2]) + std::popcount(b[3]);
+    return fontbuild_count64(b[0]) + fontbuild_count64(b[1]) + fontbuild_count64(b[2]) + fontbuild_count64(b[3]);
 }
 
 int fontbuild_count_outside(const Bits256& a, const Bits256& b)
 {
-    return std::popcount(a[0] & ~b[0]) + std::popcount(a[1] & ~b[1]) + std::popcount(a[2] & ~b[2]) +
-           std::popcount(a[3] & ~b[3]);
+    return fontbuild_count64(a[0] & ~b[0]) + fontbuild_count64(a[1] & ~b[1]) + fontbuild_count64(a[2] & ~b[2]) +
+           fontbuild_count64(a[3] & ~b[3]);
 }
 
 /* fontbuild_least_sum:
@@ -83,46 +95,55 @@ double fontbuild_sum_of_distances(const Bits256& a, const FontbuildShape& b)
 
 } // namespace
 
+void fontbuild_distances_of(const Bits256& ink, std::array<float, 256>* dist)
+{
+    /* Separable: the squared distance along each row to the row's nearest
+     * ink, then for each pixel the least over the rows of the squares of
+     * both legs, a column of the cell at a time. */
+    constexpr float NONE = 1e6f;
+    float along[16][16];
+    for (int r = 0; r < 16; r++) {
+        const unsigned row = static_cast<unsigned>(ink[r >> 2] >> ((r & 3) * 16) & 0xFFFF);
+        for (int c = 0; c < 16; c++) {
+            /* The nearest ink at or left of c, and at or right of it. */
+            const unsigned left = row & ((2u << c) - 1), right = row >> c;
+            int d = 1000;
+            if (left)
+                d = c - (31 - std::countl_zero(left));
+            if (right)
+                d = std::min(d, std::countr_zero(right));
+            along[r][c] = d == 1000 ? NONE : static_cast<float>(d * d);
+        }
+    }
+    for (int r = 0; r < 16; r++) {
+        float best[16];
+        for (int c = 0; c < 16; c++)
+            best[c] = 2 * NONE;
+        for (int q = 0; q < 16; q++) {
+            const float up = static_cast<float>((q - r) * (q - r));
+            for (int c = 0; c < 16; c++)
+                best[c] = std::min(best[c], up + along[q][c]);
+        }
+        for (int c = 0; c < 16; c++)
+            (*dist)[r * 16 + c] = best[c] >= NONE ? FONTBUILD_FAR : std::sqrt(best[c]);
+    }
+}
+
 FontbuildShape fontbuild_shape_of(const Bits256& ink)
 {
     FontbuildShape s;
     s.ink = ink;
     s.count = fontbuild_count(ink);
     s.near.fill(Bits256{});
-    if (s.count == 0) {
-        s.dist.fill(FONTBUILD_FAR);
+    fontbuild_distances_of(ink, &s.dist);
+    if (s.count == 0)
         return s;
+    for (int p = 0; p < 256; p++) {
+        const float d2 = s.dist[p] * s.dist[p];
+        for (int k = 0; k < 4; k++)
+            if (d2 <= FONTBUILD_BAND_LIMIT[k] + 0.5f)
+                s.near[k][p >> 6] |= std::uint64_t{1} << (p & 63);
     }
-    /* Separable: the distance along each row to the row's nearest ink,
-     * then for each pixel the least over the rows of the two legs. */
-    constexpr int NONE = 1000;
-    int along[16][16];
-    for (int r = 0; r < 16; r++) {
-        int last = -NONE;
-        for (int c = 0; c < 16; c++) {
-            if (fontbuild_bit(ink, r * 16 + c))
-                last = c;
-            along[r][c] = c - last;
-        }
-        last = 16 + NONE;
-        for (int c = 15; c >= 0; c--) {
-            if (fontbuild_bit(ink, r * 16 + c))
-                last = c;
-            along[r][c] = std::min(along[r][c], last - c);
-        }
-    }
-    for (int r = 0; r < 16; r++)
-        for (int c = 0; c < 16; c++) {
-            int best = NONE * NONE;
-            for (int q = 0; q < 16; q++)
-                if (along[q][c] < NONE)
-                    best = std::min(best, (q - r) * (q - r) + along[q][c] * along[q][c]);
-            const int p = r * 16 + c;
-            s.dist[p] = std::sqrt(static_cast<float>(best));
-            for (int k = 0; k < 4; k++)
-                if (best <= FONTBUILD_BAND_LIMIT[k])
-                    s.near[k][p >> 6] |= std::uint64_t{1} << (p & 63);
-        }
     return s;
 }
 
@@ -259,7 +280,16 @@ void fontbuild_shapes_within(const FontbuildReading& reading, const FontbuildSha
     }
 }
 
-int fontbuild_read_as(const FontbuildReading& reading, const FontbuildShape& glyph, int own)
+bool fontbuild_chamfer_within(const FontbuildShape& a, const FontbuildShape& b, double limit)
+{
+    if (a.count == 0 || b.count == 0)
+        return fontbuild_chamfer(a, b) <= limit + FONTBUILD_TIE;
+    return fontbuild_least(a, b, limit + FONTBUILD_TIE) <= limit + FONTBUILD_TIE &&
+           fontbuild_chamfer(a, b) <= limit + FONTBUILD_TIE;
+}
+
+int fontbuild_read_as(const FontbuildReading& reading, const FontbuildShape& glyph, int own,
+                      const std::vector<char>* only)
 {
     if (glyph.count == 0)
         return -1;
@@ -271,7 +301,8 @@ int fontbuild_read_as(const FontbuildReading& reading, const FontbuildShape& gly
         if (fontbuild_group_least(g, glyph) > best + FONTBUILD_TIE)
             continue;
         for (int k = g.first; k < g.end; k++) {
-            if (reading.ids[k] == own)
+            const int id = reading.ids[k];
+            if (id == own || (only && (id < 0 || id >= static_cast<int>(only->size()) || !(*only)[id])))
                 continue;
             const FontbuildShape& r = reading.shapes[k];
             if (fontbuild_least(glyph, r, best + FONTBUILD_TIE) > best + FONTBUILD_TIE)
@@ -279,7 +310,7 @@ int fontbuild_read_as(const FontbuildReading& reading, const FontbuildShape& gly
             const double d = fontbuild_chamfer(glyph, r);
             if (d < best - FONTBUILD_TIE || (d <= best + FONTBUILD_TIE && best_id == own)) {
                 best = d;
-                best_id = reading.ids[k];
+                best_id = id;
             }
         }
     }
