@@ -20,10 +20,14 @@ constexpr int VAR_MEDIAL = VAR_INITIAL + 8 * 20;  /* + set*22 + index */
 constexpr int VAR_FINAL = VAR_MEDIAL + 4 * 22;    /* + set*28 + index */
 constexpr int NUM_VARS = VAR_FINAL + 4 * 28;
 
-/* How the sets are fitted.  IDENTICAL: as many syllables as can be drawn
- * exactly like the face's own, then the fewest wrong pixels that keeps
- * them; MEAN: the fewest wrong pixels over all syllables. */
-enum class FontbuildFit { IDENTICAL, MEAN };
+/* How the sets are fitted.  LEGIBLE: every syllable reading as itself
+ * first, then as many exact as can be, then the fewest wrong pixels
+ * (fontbuild_fit_legible.cpp); IDENTICAL: as many syllables as can be
+ * drawn exactly like the face's own, then the fewest wrong pixels that
+ * keeps them; MEAN: the fewest wrong pixels over all syllables. */
+enum class FontbuildFit { LEGIBLE, IDENTICAL, MEAN };
+
+struct FontbuildLegibility;
 
 /* A syllable of the face: index from U+AC00 and its picture. */
 typedef std::pair<int, Bits256> FontbuildSyllable;
@@ -32,6 +36,19 @@ typedef std::pair<int, Bits256> FontbuildSyllable;
  *  The one line of a fatal error, then exit status 1.
  */
 [[noreturn]] void fontbuild_fail(const std::string& message);
+
+/* fontbuild_count64:
+ *  The set bits of a word, counted in the word itself: without the
+ *  processor's own instruction for it, std::popcount calls a library
+ *  routine, and the legibility measure counts millions of words.
+ */
+inline int fontbuild_count64(std::uint64_t x)
+{
+    x = x - ((x >> 1) & 0x5555555555555555ull);
+    x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
+    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+    return static_cast<int>((x * 0x0101010101010101ull) >> 56);
+}
 
 /* fontbuild_bit: pixel p of b (0 or 1). */
 inline int fontbuild_bit(const Bits256& b, int p)
@@ -67,10 +84,11 @@ std::array<int, 3> fontbuild_syllable_vars(int s);
  *  pixels as it makes, it stays blank, unless ink_ties: then a stroke
  *  that moves a pixel between the syllables sharing the glyph (as the bar
  *  of ㅗ in 고 and 코 of a hand-drawn face) is drawn at both places rather
- *  than lost.
+ *  than lost.  The legible fit starts from the fit legibility names and
+ *  reads the syllables as legibility says.
  */
 std::vector<Bits256> fontbuild_fit(const std::vector<FontbuildSyllable>& syllables, FontbuildFit fit,
-                                   bool ink_ties = false);
+                                   bool ink_ties = false, const FontbuildLegibility* legibility = nullptr);
 
 /* fontbuild_read_unifont:
  *  The glyphs of a .hex file ("XXXX:bitmap" lines) of the Basic
@@ -151,6 +169,14 @@ FontbuildReading fontbuild_reading_of(const std::vector<std::pair<int, Bits256>>
 int fontbuild_read_as(const FontbuildReading& reading, const FontbuildShape& glyph, int own,
                       const std::vector<char>* only = nullptr);
 
+/* fontbuild_rival_of:
+ *  own if glyph reads as it, as fontbuild_read_as tells; else an id glyph
+ *  may read as, the first found at least as near as own's (quicker: it
+ *  stops there).
+ */
+int fontbuild_rival_of(const FontbuildReading& reading, const FontbuildShape& glyph, int own,
+                       const std::vector<char>* only = nullptr);
+
 /* fontbuild_chamfer_within:
  *  Whether fontbuild_chamfer(a, b) is at most limit (or ties with it),
  *  mostly told by a bound without adding up the distances.
@@ -169,21 +195,91 @@ double fontbuild_own_distance(const FontbuildReading& reading, const FontbuildSh
 void fontbuild_shapes_within(const FontbuildReading& reading, const FontbuildShape& glyph, double limit,
                              int skip, std::vector<int>* out);
 
+/* What a font is read against: the face's syllables (Unifont's 11172 each
+ * at its place, a face's own at every place), by syllable index which are
+ * common (Unifont: KS X 1001's; a face: none, its own are those), and
+ * Unifont's compatibility jamo as fontbuild_jamo_picture has them. */
+struct FontbuildReadings {
+    bool face = false;
+    FontbuildReading syllables;
+    std::vector<char> common;
+    FontbuildReading jamo;
+};
+
+/* The figures of a font: how many of the face's own syllables read as
+ * themselves (the common ones also among the common alone), how many are
+ * drawn exactly, the wrong pixels in all, and the lone jamo; what each
+ * misread one reads as (-1: nothing, a blank glyph). */
+struct FontbuildFigures {
+    int syllables = 0, legible = 0;
+    int common = 0, legible_common = 0;
+    int identical = 0;
+    long wrong = 0;
+    std::vector<std::pair<int, int>> misread;
+    int jamo = 0, legible_jamo = 0;
+    std::vector<std::pair<int, int>> misread_jamo;
+};
+
+/* fontbuild_readings_of:
+ *  What the fonts fitted to own (Unifont's syllables, or a face's) are
+ *  read against.
+ */
+FontbuildReadings fontbuild_readings_of(const std::vector<FontbuildSyllable>& own, bool face,
+                                        const std::map<char32_t, std::vector<std::uint8_t>>& unifont);
+
+/* fontbuild_measure:
+ *  The figures of the fonts loaded now (han_fonts), composing with the
+ *  toolkit's own han_compose_glyph.
+ */
+FontbuildFigures fontbuild_measure(const std::vector<FontbuildSyllable>& own, const FontbuildReadings& readings);
+
+/* fontbuild_jamo_picture:
+ *  A picture moved and stretched (at most 3 times either way along each
+ *  axis) so that its ink's centre is the cell's and its spread along each
+ *  axis 3 pixels, strokes kept whole and one pixel wide.
+ */
+Bits256 fontbuild_jamo_picture(const Bits256& ink);
+
 /* fontbuild_fit_legible.cpp */
 
 /* What the legible fit reads the syllables against: the reference glyphs
  * (the face's syllables), and by syllable index (11172, or none) the
  * common syllables, which also read among themselves alone (for Unifont,
- * KS X 1001's 2350). */
+ * KS X 1001's 2350).  And how it fits: the misread cost of each stage, in
+ * wrong pixels; whether sets of initials shared by vowels that draw the
+ * consonants at different heights start from one vowel's; and how many
+ * syllables it may read in all, a bound on its time (Unifont's fit needs
+ * some 1.2 million; a face's syllables, far from what the sets can draw,
+ * would go on for several times that); and whether a syllable found to
+ * misread gets its nearest rival on its list, or (quicker) the first
+ * found. */
 struct FontbuildLegibility {
     const FontbuildReading* reading = nullptr;
     std::vector<char> common;
+    std::vector<long> stages = {10, 25, 50, 100};
+    bool families = true;
+    FontbuildFit start = FontbuildFit::IDENTICAL;
+    long reads = 1600000;
+    bool nearest_rivals = true;
 };
 
 /* fontbuild_make_legible:
- *  Changes the glyphs, pixel by pixel, until no flip of one pixel lowers
- *  the cost of the syllables given: misread syllables first, then those
- *  not drawn exactly, then wrong pixels.
+ *  Changes the glyphs until no change tried lowers the cost of the
+ *  syllables given (any subset of the 11172, in index order): misread
+ *  syllables first, then those not drawn exactly, then wrong pixels.
+ *  Glyphs no given syllable uses stay as they are.
  */
 void fontbuild_make_legible(const std::vector<FontbuildSyllable>& syllables, const FontbuildLegibility& legibility,
                             std::vector<Bits256>* glyphs);
+
+/* fontbuild_specimen.cpp */
+
+/* fontbuild_specimen:
+ *  Writes the specimen PNG of the fonts loaded now: the lines of labels,
+ *  the face's own glyphs and composed ones, the syllables and lone jamo of
+ *  figures that misread, syllables the face lacks, every set and the
+ *  single-byte glyphs; or fails with one line.
+ */
+void fontbuild_specimen(const std::string& path, const std::string& name, const std::vector<std::string>& labels,
+                        const std::vector<FontbuildSyllable>& own, const FontbuildFigures& figures,
+                        const std::map<char32_t, std::vector<std::uint8_t>>& unifont);

@@ -9,7 +9,7 @@
 // (finals, then medials, then initials), until no glyph changes: that is
 // the lowest mean of wrong pixels.
 //
-// The identical fit (the default) starts from there and chooses, most
+// The identical fit starts from there and chooses, most
 // nearly right first, the syllables that can all be drawn exactly at once:
 // a choice is possible exactly when, at every pixel, each chosen syllable
 // inked there keeps a part that no chosen syllable blank there uses.  From
@@ -20,6 +20,9 @@
 // For a hand-drawn face a pixel that would mend as many wrong pixels as it
 // makes is inked (where Unifont's is left blank): its strokes move a pixel
 // between the syllables sharing a glyph, and would otherwise be lost.
+//
+// The legible fit (the default) goes on from either fit: glyphs change
+// until the syllables read as themselves (fontbuild_fit_legible.cpp).
 //
 // Last, where two syllables compose alike, one of the parts they differ in
 // gets the stroke its own syllables most lack (fontbuild_keep_distinct);
@@ -530,8 +533,10 @@ std::array<int, 3> fontbuild_syllable_vars(int s)
 }
 
 std::vector<Bits256> fontbuild_fit(const std::vector<FontbuildSyllable>& syllables, FontbuildFit fit,
-                                   bool ink_ties)
+                                   bool ink_ties, const FontbuildLegibility* legibility)
 {
+    if (fit == FontbuildFit::LEGIBLE && !legibility)
+        fontbuild_fail("the legible fit needs glyphs to read the syllables against");
     FontbuildTargets targets;
     targets.ink_ties = ink_ties;
     for (const FontbuildSyllable& syl : syllables) {
@@ -559,7 +564,8 @@ std::vector<Bits256> fontbuild_fit(const std::vector<FontbuildSyllable>& syllabl
     }
     fontbuild_descend(uses, targets, &g);
 
-    if (fit == FontbuildFit::IDENTICAL) {
+    if (fit == FontbuildFit::IDENTICAL ||
+        (fit == FontbuildFit::LEGIBLE && legibility->start == FontbuildFit::IDENTICAL)) {
         /* The most nearly right syllables of the mean fit first. */
         std::vector<int> wrong(targets.num_syllables), order(targets.num_syllables);
         for (int s = 0; s < targets.num_syllables; s++) {
@@ -570,6 +576,8 @@ std::vector<Bits256> fontbuild_fit(const std::vector<FontbuildSyllable>& syllabl
         fontbuild_make_exact(uses, targets, order, &g);
         fontbuild_refine(uses, targets, &g);
     }
+    if (fit == FontbuildFit::LEGIBLE)
+        fontbuild_make_legible(syllables, *legibility, &g);
     fontbuild_fill_unused(targets, &g);
     fontbuild_keep_distinct(targets, &g);
     return g;

@@ -1,37 +1,46 @@
 // fontbuild_fit_legible.cpp - the legible fit: glyphs changed until the
 // syllables read as themselves.
 //
-// From glyphs fitted for exact syllables (fontbuild_fit.cpp), changes to
-// one glyph at a time are made while they lower the cost: every syllable
-// that reads as another (fontbuild_legible.cpp) costs COST_MISREAD wrong
-// pixels, a common one (KS X 1001's, for Unifont) that reads as another
-// common one COST_MISREAD_COMMON more, one not drawn exactly one more
-// pixel, and every wrong pixel one.  So a syllable is given up as exact
-// where that keeps another legible, and never the other way round.  The
-// changes tried on a glyph: one pixel flipped, one pixel moved to a
-// neighbour, the whole glyph moved by a pixel; of those that might pay,
-// the best.
+// It starts from glyphs fitted for exact syllables, or for the fewest wrong
+// pixels (fontbuild_fit.cpp), and makes changes to one glyph at a time
+// while they lower the cost: every syllable that reads as another
+// (fontbuild_legible.cpp) costs a stage's misread cost in wrong pixels, a
+// common one (KS X 1001's, for Unifont) that reads as another common one
+// as much again, one not drawn exactly one pixel more, and every wrong
+// pixel one.  So a syllable is given up as exact where that keeps another
+// legible, and never the other way round.  The misread cost grows in
+// stages, so the cheapest mends are made before dearer ones take the
+// pixels they would use.
+//
+// The changes tried on a glyph: one pixel flipped; one pixel moved to a
+// neighbour; a stroke of two to eight pixels along a row or a column drawn
+// where misread syllables lack it, or cleared where they have it too
+// many; the whole glyph moved by a pixel.  Of those a bound says might
+// pay, the most promising are read through and the best is made.
+//
+// Several vowels may share a set of initials whose syllables draw the
+// consonant at different heights (Unifont's ㅘ ㅙ ㅚ ㅢ and ㅝ ㅞ ㅟ with a
+// final, in set 7).  Glyphs fitted for exact syllables follow both heights
+// and draw neither; such a set first gets the consonants as the vowel with
+// the highest ones draws them, and the changes go on from there.
 //
 // Reading a changed syllable against all reference glyphs at every change
 // would take far too long, so each syllable keeps a short list: its own
-// reference glyphs and its nearest rivals, with the distance of each to
-// how it is drawn.  When no change pays, every syllable is read against
-// all references; one that reads as a glyph not on its list gets the
-// glyphs near it anew, and the changes go on until the lists hold.
+// reference glyphs and its nearest rivals.  When no change pays, every
+// syllable changed since is read against all references; one that reads
+// as a glyph not on its list gets that glyph's shapes on it, and the
+// changes go on until the lists hold.  Everything runs in a fixed order,
+// and the two threads only share out syllables: the same input gives the
+// same glyphs.
 #include <algorithm>
+#include <atomic>
 #include <bit>
-#include <cstdio>
-#include <cstdlib>
+#include <thread>
 
 #include "tools/fontbuild/fontbuild.h"
 
 namespace {
 
-/* The cost of a misread syllable in wrong pixels, and once more of a
- * common one that misreads among the common syllables too. */
-long COST_MISREAD = std::getenv("CM") ? std::atol(std::getenv("CM")) : 40;
-long COST_MISREAD_COMMON = std::getenv("CC") ? std::atol(std::getenv("CC")) : 40;
-long COST_INEXACT = std::getenv("CI") ? std::atol(std::getenv("CI")) : 1;
 
 /* A syllable's list: its own shapes and the rivals nearest to how it is
  * drawn, at most these many each, found within this much of its own. */
@@ -41,7 +50,7 @@ constexpr double LIST_MARGIN = 0.25;
 
 /* How many changes of one glyph are read through at a time, most
  * promising first. */
-int CHANGES_READ = std::getenv("CR") ? std::atoi(std::getenv("CR")) : 24;
+constexpr int CHANGES_READ = 64;
 
 /* A shape on a syllable's list. */
 struct FontbuildListed {
@@ -63,18 +72,20 @@ struct FontbuildSearch {
     std::vector<int> misread;                  /* t -> 0 reads right, 1 misreads, 2 among the common too */
     std::vector<std::vector<FontbuildListed>> lists;
     std::vector<char> dirty;                   /* t -> changed since last read through */
-    std::vector<std::array<int, 256>> wants;   /* v -> at each pixel, how many of its targets want ink */
+    long cost_misread = 0;
+    mutable std::atomic<long> reads = 0;       /* syllables read against their lists so far */
+    long reads_allowed = 0;                     /* a misread syllable, in wrong pixels (also among the common: twice) */
 };
 
 int fontbuild_count_bits(const Bits256& a)
 {
-    return std::popcount(a[0]) + std::popcount(a[1]) + std::popcount(a[2]) + std::popcount(a[3]);
+    return fontbuild_count64(a[0]) + fontbuild_count64(a[1]) + fontbuild_count64(a[2]) + fontbuild_count64(a[3]);
 }
 
 int fontbuild_count_wrong(const Bits256& a, const Bits256& b)
 {
-    return std::popcount(a[0] ^ b[0]) + std::popcount(a[1] ^ b[1]) + std::popcount(a[2] ^ b[2]) +
-           std::popcount(a[3] ^ b[3]);
+    return fontbuild_count64(a[0] ^ b[0]) + fontbuild_count64(a[1] ^ b[1]) + fontbuild_count64(a[2] ^ b[2]) +
+           fontbuild_count64(a[3] ^ b[3]);
 }
 
 bool fontbuild_is_common(const FontbuildSearch& S, int s)
@@ -82,14 +93,14 @@ bool fontbuild_is_common(const FontbuildSearch& S, int s)
     return !S.legibility->common.empty() && S.legibility->common[s];
 }
 
-long fontbuild_misread_cost(int level)
+long fontbuild_misread_cost(const FontbuildSearch& S, int level)
 {
-    return level == 0 ? 0 : level == 1 ? COST_MISREAD : COST_MISREAD + COST_MISREAD_COMMON;
+    return level == 0 ? 0 : level == 1 ? S.cost_misread : 2 * S.cost_misread;
 }
 
 long fontbuild_pixel_cost(int wrong)
 {
-    return wrong + (wrong ? COST_INEXACT : 0);
+    return wrong + (wrong ? 1 : 0);
 }
 
 /* fontbuild_others:
@@ -111,6 +122,7 @@ Bits256 fontbuild_others(const FontbuildSearch& S, int t, int v)
  */
 int fontbuild_list_level(const FontbuildSearch& S, int t, const Bits256& ink)
 {
+    S.reads.fetch_add(1, std::memory_order_relaxed);
     const bool common = fontbuild_is_common(S, S.syllable[t]);
     const int count = fontbuild_count_bits(ink);
     if (count == 0)
@@ -154,13 +166,15 @@ int fontbuild_exact_level(const FontbuildSearch& S, int t, const FontbuildShape&
 {
     const FontbuildReading& reading = *S.legibility->reading;
     const int s = S.syllable[t];
-    const int as = fontbuild_read_as(reading, shape, s);
+    const bool nearest = S.legibility->nearest_rivals;
+    const int as = nearest ? fontbuild_read_as(reading, shape, s) : fontbuild_rival_of(reading, shape, s);
     if (as == s)
         return 0;
     read_as->push_back(as);
     if (!fontbuild_is_common(S, s))
         return 1;
-    const int as_common = fontbuild_read_as(reading, shape, s, &S.legibility->common);
+    const int as_common = nearest ? fontbuild_read_as(reading, shape, s, &S.legibility->common)
+                                  : fontbuild_rival_of(reading, shape, s, &S.legibility->common);
     if (as_common == s)
         return 1;
     read_as->push_back(as_common);
@@ -237,29 +251,36 @@ struct FontbuildChange {
     long bound;
 };
 
+/* A target drawn with the glyph being changed: what its other parts
+ * draw, and what its misreading costs. */
+struct FontbuildUser {
+    int t;
+    Bits256 others;
+    long misread;
+};
+
 /* fontbuild_change_bound:
  *  The least a change can change the cost by: its wrong pixels exactly,
  *  less the misread syllables it changes towards their own glyph (those
  *  alone may mend).
  */
-long fontbuild_change_bound(const FontbuildSearch& S, int v, const Bits256& flips)
+long fontbuild_change_bound(const FontbuildSearch& S, const std::vector<FontbuildUser>& users, const Bits256& flips)
 {
     long bound = 0;
-    for (int t : S.uses[v]) {
-        const Bits256 o = fontbuild_others(S, t, v);
-        Bits256 m = S.made[t], towards = {};
-        bool any = false;
-        for (int k = 0; k < 4; k++) {
-            const std::uint64_t f = flips[k] & ~o[k];
-            any = any || f;
-            towards[k] = f & (S.made[t][k] ^ S.want[t][k]);
-            m[k] ^= f;
-        }
-        if (!any)
+    for (const FontbuildUser& u : users) {
+        Bits256 f;
+        for (int k = 0; k < 4; k++)
+            f[k] = flips[k] & ~u.others[k];
+        if (f == Bits256{})
             continue;
-        bound += fontbuild_pixel_cost(fontbuild_count_wrong(m, S.want[t])) - fontbuild_pixel_cost(S.wrong[t]);
-        if (S.misread[t] && fontbuild_count_bits(towards))
-            bound -= fontbuild_misread_cost(S.misread[t]);
+        Bits256 m = S.made[u.t], towards;
+        for (int k = 0; k < 4; k++) {
+            towards[k] = f[k] & (m[k] ^ S.want[u.t][k]);
+            m[k] ^= f[k];
+        }
+        bound += fontbuild_pixel_cost(fontbuild_count_wrong(m, S.want[u.t])) - fontbuild_pixel_cost(S.wrong[u.t]);
+        if (u.misread && towards != Bits256{})
+            bound -= u.misread;
     }
     return bound;
 }
@@ -292,7 +313,7 @@ long fontbuild_change_delta(const FontbuildSearch& S, const FontbuildChange& c,
             continue;
         changed.push_back({t, m});
         delta += fontbuild_pixel_cost(fontbuild_count_wrong(m, S.want[t])) - fontbuild_pixel_cost(S.wrong[t]);
-        gains += fontbuild_misread_cost(S.misread[t]);
+        gains += fontbuild_misread_cost(S, S.misread[t]);
     }
     if (delta - gains >= 0)
         return delta - gains;
@@ -301,9 +322,9 @@ long fontbuild_change_delta(const FontbuildSearch& S, const FontbuildChange& c,
     std::stable_partition(changed.begin(), changed.end(), [&](const Changed& x) { return S.misread[x.t] != 0; });
     for (const Changed& x : changed) {
         const int level = fontbuild_list_level(S, x.t, x.made);
-        const long before = fontbuild_misread_cost(S.misread[x.t]);
+        const long before = fontbuild_misread_cost(S, S.misread[x.t]);
         gains -= before;
-        delta += fontbuild_misread_cost(level) - before;
+        delta += fontbuild_misread_cost(S, level) - before;
         if (level != S.misread[x.t])
             levels->push_back({x.t, level});
         if (delta - gains >= 0)
@@ -335,17 +356,37 @@ void fontbuild_apply_change(FontbuildSearch* S, const FontbuildChange& c,
 std::vector<FontbuildChange> fontbuild_changes_of(const FontbuildSearch& S, int v)
 {
     std::vector<FontbuildChange> out;
+    std::vector<FontbuildUser> users;
+    for (int t : S.uses[v])
+        users.push_back({t, fontbuild_others(S, t, v), fontbuild_misread_cost(S, S.misread[t])});
     auto consider = [&](const Bits256& flips) {
-        const long bound = fontbuild_change_bound(S, v, flips);
+        const long bound = fontbuild_change_bound(S, users, flips);
         if (bound < 0)
             out.push_back({v, flips, bound});
     };
     const Bits256& g = S.glyphs[v];
-    for (int p = 0; p < 256; p++) {
-        Bits256 f = {};
-        f[p >> 6] |= std::uint64_t{1} << (p & 63);
-        consider(f);
+    /* One pixel flipped: the bounds of all 256 at once, as
+     * fontbuild_change_bound would give them.  A pixel drawn right costs
+     * one more wrong pixel (two if the syllable was exact); one drawn wrong
+     * mends one (two if it was the last) and may mend a misreading. */
+    long single[256] = {};
+    for (const FontbuildUser& u : users) {
+        const int w = S.wrong[u.t];
+        const long make = 1 + (w == 0), mend = -1 - (w == 1) - u.misread;
+        for (int k = 0; k < 4; k++) {
+            const std::uint64_t off = S.made[u.t][k] ^ S.want[u.t][k];
+            for (std::uint64_t b = ~u.others[k] & ~off; b; b &= b - 1)
+                single[k * 64 + std::countr_zero(b)] += make;
+            for (std::uint64_t b = ~u.others[k] & off; b; b &= b - 1)
+                single[k * 64 + std::countr_zero(b)] += mend;
+        }
     }
+    for (int p = 0; p < 256; p++)
+        if (single[p] < 0) {
+            Bits256 f = {};
+            f[p >> 6] |= std::uint64_t{1} << (p & 63);
+            out.push_back({v, f, single[p]});
+        }
     /* An inked pixel moved to a blank neighbour. */
     for (int p = 0; p < 256; p++) {
         if (!fontbuild_bit(g, p))
@@ -366,10 +407,11 @@ std::vector<FontbuildChange> fontbuild_changes_of(const FontbuildSearch& S, int 
      * inked where misread syllables lack ink that no other part of theirs
      * draws, or cleared where they have ink too many. */
     Bits256 lack = {}, extra = {};
-    for (int t : S.uses[v]) {
-        if (!S.misread[t])
+    for (const FontbuildUser& u : users) {
+        if (!u.misread)
             continue;
-        const Bits256 o = fontbuild_others(S, t, v);
+        const int t = u.t;
+        const Bits256& o = u.others;
         for (int k = 0; k < 4; k++) {
             lack[k] |= S.want[t][k] & ~S.made[t][k] & ~o[k];
             extra[k] |= S.made[t][k] & ~S.want[t][k] & ~o[k] & g[k];
@@ -421,132 +463,116 @@ std::vector<FontbuildChange> fontbuild_changes_of(const FontbuildSearch& S, int 
 bool fontbuild_improve_glyph(FontbuildSearch* S, int v)
 {
     const std::vector<FontbuildChange> changes = fontbuild_changes_of(*S, v);
-    std::vector<std::pair<int, int>> levels, best_levels;
-    long best = 0;
-    int best_k = -1;
-    for (int k = 0; k < static_cast<int>(changes.size()) && k < CHANGES_READ; k++) {
-        if (changes[k].bound >= best)
-            break;
-        const long d = fontbuild_change_delta(*S, changes[k], &levels);
-        if (d < best) {
-            best = d;
-            best_k = k;
-            best_levels = levels;
-        }
-    }
-    if (best_k < 0)
+    const int n = std::min(static_cast<int>(changes.size()), CHANGES_READ);
+    if (n == 0)
         return false;
-    fontbuild_apply_change(S, changes[best_k], best_levels);
-    return true;
-}
-
-/* fontbuild_try_exact:
- *  Draws target t exactly, if that pays: its parts lose the ink it lacks,
- *  and each pixel it then misses goes to the part whose syllables most
- *  want it.
- */
-bool fontbuild_try_exact(FontbuildSearch* S, int t, std::vector<int>* stamp, int mark)
-{
-    const std::array<int, 3>& vs = S->vars[t];
-    std::array<Bits256, 3> fresh = {};
-    Bits256 drawn = {};
-    for (int k = 0; k < 3; k++)
-        if (vs[k] >= 0)
-            for (int w = 0; w < 4; w++) {
-                fresh[k][w] = S->glyphs[vs[k]][w] & (S->want[t][w] | ~S->made[t][w]);
-                drawn[w] |= fresh[k][w];
+    /* Two threads, each every other change; each stops where the bound of
+     * its next change is no better than the best it has read. */
+    struct Found {
+        long best = 0;
+        int k = -1;
+        std::vector<std::pair<int, int>> levels;
+    } found[2];
+    auto work = [&](int first) {
+        std::vector<std::pair<int, int>> levels;
+        Found& f = found[first];
+        for (int k = first; k < n; k += 2) {
+            if (changes[k].bound >= f.best)
+                break;
+            const long d = fontbuild_change_delta(*S, changes[k], &levels);
+            if (d < f.best) {
+                f.best = d;
+                f.k = k;
+                f.levels = levels;
             }
-    for (int p = 0; p < 256; p++) {
-        if (!fontbuild_bit(S->want[t], p) || fontbuild_bit(drawn, p))
-            continue;
-        int best = -1;
-        for (int k = 0; k < 3; k++)
-            if (vs[k] >= 0 && (best < 0 || S->wants[vs[k]][p] > S->wants[vs[best]][p]))
-                best = k;
-        fresh[best][p >> 6] |= std::uint64_t{1} << (p & 63);
-    }
-    /* Every target drawn with a changed part, and how it is drawn after. */
-    struct Changed {
-        int t;
-        Bits256 made;
-    };
-    std::vector<Changed> changed;
-    auto glyph_after = [&](int v) -> const Bits256& {
-        for (int k = 0; k < 3; k++)
-            if (vs[k] == v)
-                return fresh[k];
-        return S->glyphs[v];
-    };
-    long delta = 0, gains = 0;
-    for (int k = 0; k < 3; k++) {
-        if (vs[k] < 0 || fresh[k] == S->glyphs[vs[k]])
-            continue;
-        for (int u : S->uses[vs[k]]) {
-            if ((*stamp)[u] == mark)
-                continue;
-            (*stamp)[u] = mark;
-            Bits256 m = {};
-            for (int v : S->vars[u])
-                if (v >= 0)
-                    for (int w = 0; w < 4; w++)
-                        m[w] |= glyph_after(v)[w];
-            if (m == S->made[u])
-                continue;
-            changed.push_back({u, m});
-            delta += fontbuild_pixel_cost(fontbuild_count_wrong(m, S->want[u])) - fontbuild_pixel_cost(S->wrong[u]);
-            gains += fontbuild_misread_cost(S->misread[u]);
         }
+    };
+    if (n > 1) {
+        std::thread other(work, 1);
+        work(0);
+        other.join();
+    } else {
+        work(0);
     }
-    if (changed.empty() || delta - gains >= 0)
+    const Found& f = found[1].k >= 0 && (found[0].k < 0 || found[1].best < found[0].best ||
+                                         (found[1].best == found[0].best && found[1].k < found[0].k))
+                         ? found[1]
+                         : found[0];
+    if (f.k < 0)
         return false;
-    std::stable_partition(changed.begin(), changed.end(), [&](const Changed& x) { return S->misread[x.t] != 0; });
-    std::vector<std::pair<int, int>> levels;
-    for (const Changed& x : changed) {
-        const int level = fontbuild_list_level(*S, x.t, x.made);
-        const long before = fontbuild_misread_cost(S->misread[x.t]);
-        gains -= before;
-        delta += fontbuild_misread_cost(level) - before;
-        if (level != S->misread[x.t])
-            levels.push_back({x.t, level});
-        if (delta - gains >= 0)
-            return false;
-    }
-    if (delta >= 0)
-        return false;
-    for (int k = 0; k < 3; k++)
-        if (vs[k] >= 0)
-            S->glyphs[vs[k]] = fresh[k];
-    for (const Changed& x : changed) {
-        S->made[x.t] = x.made;
-        S->wrong[x.t] = fontbuild_count_wrong(x.made, S->want[x.t]);
-        S->dirty[x.t] = 1;
-    }
-    for (const auto& [u, level] : levels)
-        S->misread[u] = level;
+    fontbuild_apply_change(S, changes[f.k], f.levels);
     return true;
 }
 
-/* fontbuild_exact_legible:
- *  Tries to draw exactly, most nearly right first, the syllables not
- *  drawn so.
+/* fontbuild_family_start:
+ *  Where the vowels sharing a set of initials draw its consonants at
+ *  heights half a row or more apart (on average over their ink), gives the
+ *  set the consonants of the vowel that draws them highest: each as all its
+ *  syllables with that vowel draw it, where their other parts leave it
+ *  free.
  */
-void fontbuild_exact_legible(FontbuildSearch* S)
+void fontbuild_family_start(FontbuildSearch* S)
 {
+    for (int set = 0; set < 8; set++) {
+        std::vector<int> vowels;
+        for (int c = 1; c < 20; c++)
+            for (int t : S->uses[fontbuild_var_of_initial(set, c)]) {
+                const int vi = S->syllable[t] % 588 / 28 + 1;
+                if (std::find(vowels.begin(), vowels.end(), vi) == vowels.end())
+                    vowels.push_back(vi);
+            }
+        if (vowels.size() < 2)
+            continue;
+        std::sort(vowels.begin(), vowels.end());
+        /* Each vowel's glyphs, and the mean row of their ink. */
+        std::vector<std::vector<Bits256>> glyphs_of;
+        std::vector<double> row_of;
+        for (int vi : vowels) {
+            std::vector<Bits256> g(20, Bits256{});
+            long rows = 0, ink = 0;
+            for (int c = 1; c < 20; c++) {
+                const int v = fontbuild_var_of_initial(set, c);
+                Bits256 common = {~0ull, ~0ull, ~0ull, ~0ull}, others = {};
+                bool any = false;
+                for (int t : S->uses[v]) {
+                    if (S->syllable[t] % 588 / 28 + 1 != vi)
+                        continue;
+                    any = true;
+                    const Bits256 o = fontbuild_others(*S, t, v);
+                    for (int w = 0; w < 4; w++) {
+                        common[w] &= S->want[t][w];
+                        others[w] |= o[w];
+                    }
+                }
+                g[c] = S->glyphs[v];
+                if (any)
+                    for (int w = 0; w < 4; w++)
+                        g[c][w] = common[w] & ~others[w];
+                for (int p = 0; p < 256; p++)
+                    if (fontbuild_bit(g[c], p)) {
+                        rows += p / 16;
+                        ink++;
+                    }
+            }
+            glyphs_of.push_back(g);
+            row_of.push_back(ink ? static_cast<double>(rows) / ink : 0);
+        }
+        const auto [low, high] = std::minmax_element(row_of.begin(), row_of.end());
+        if (*high - *low < 0.5)
+            continue;
+        const std::vector<Bits256>& g = glyphs_of[low - row_of.begin()];
+        for (int c = 1; c < 20; c++)
+            S->glyphs[fontbuild_var_of_initial(set, c)] = g[c];
+    }
     const int n = static_cast<int>(S->syllable.size());
-    std::vector<int> stamp(n, -1);
-    int mark = 0;
-    for (int pass = 0; pass < 3; pass++) {
-        std::vector<std::pair<int, int>> order;
-        for (int t = 0; t < n; t++)
-            if (S->wrong[t] > 0 && S->wrong[t] <= 8)
-                order.push_back({S->wrong[t], t});
-        std::stable_sort(order.begin(), order.end());
-        int made = 0;
-        for (const auto& [w, t] : order)
-            if (S->wrong[t] > 0)
-                made += fontbuild_try_exact(S, t, &stamp, mark++);
-        if (!made)
-            break;
+    for (int t = 0; t < n; t++) {
+        const Bits256 m = fontbuild_others(*S, t, -1);
+        if (m != S->made[t]) {
+            S->made[t] = m;
+            S->wrong[t] = fontbuild_count_wrong(m, S->want[t]);
+            S->lists[t].clear();
+            S->dirty[t] = 1;
+        }
     }
 }
 
@@ -563,17 +589,53 @@ void fontbuild_descend_legible(FontbuildSearch* S)
                 continue;
             long weight = 0;
             for (int t : S->uses[v])
-                weight += fontbuild_misread_cost(S->misread[t]);
+                weight += fontbuild_misread_cost(*S, S->misread[t]);
             order.push_back({-weight, v});
         }
         std::stable_sort(order.begin(), order.end());
         int changed = 0;
         for (const auto& [w, v] : order)
-            for (int tries = 0; tries < 32 && fontbuild_improve_glyph(S, v); tries++)
+            for (int tries = 0; tries < 32 && S->reads < S->legibility->reads && fontbuild_improve_glyph(S, v); tries++)
                 changed++;
         if (!changed)
             break;
     }
+}
+
+
+/* fontbuild_read_through:
+ *  Reads every target marked in which against all reference glyphs, with
+ *  two threads, and puts what a misread one reads as on its list; how many
+ *  read otherwise than S->misread said.
+ */
+int fontbuild_read_through(FontbuildSearch* S, const std::vector<char>& which)
+{
+    const int n = static_cast<int>(S->syllable.size());
+    std::vector<int> level(n, 0);
+    auto work = [&](int first) {
+        std::vector<int> read_as;
+        for (int t = first; t < n; t += 2) {
+            if (!which[t])
+                continue;
+            const FontbuildShape shape = fontbuild_shape_of(S->made[t]);
+            if (S->lists[t].empty())
+                fontbuild_make_list(S, t, shape);
+            read_as.clear();
+            level[t] = fontbuild_exact_level(*S, t, shape, &read_as);
+            for (int id : read_as)
+                fontbuild_list_add(S, t, shape, id);
+        }
+    };
+    std::thread other(work, 1);
+    work(0);
+    other.join();
+    int missed = 0;
+    for (int t = 0; t < n; t++)
+        if (which[t]) {
+            missed += level[t] != S->misread[t];
+            S->misread[t] = level[t];
+        }
+    return missed;
 }
 
 } // namespace
@@ -600,70 +662,25 @@ void fontbuild_make_legible(const std::vector<FontbuildSyllable>& syllables, con
     S.misread.assign(n, 0);
     S.lists.assign(n, {});
     S.dirty.assign(n, 0);
-    std::vector<int> read_as;
     for (int t = 0; t < n; t++) {
         S.made[t] = fontbuild_others(S, t, -1);
         S.wrong[t] = fontbuild_count_wrong(S.made[t], S.want[t]);
-        const FontbuildShape shape = fontbuild_shape_of(S.made[t]);
-        fontbuild_make_list(&S, t, shape);
-        read_as.clear();
-        S.misread[t] = fontbuild_exact_level(S, t, shape, &read_as);
-        for (int id : read_as)
-            fontbuild_list_add(&S, t, shape, id);
     }
-    S.wants.assign(NUM_VARS, std::array<int, 256>{});
-    for (int t = 0; t < n; t++)
-        for (int v : S.vars[t])
-            if (v >= 0)
-                for (int p = 0; p < 256; p++)
-                    S.wants[v][p] += fontbuild_bit(S.want[t], p);
-    std::vector<long> stages = {COST_MISREAD};
-    if (std::getenv("STAGES")) {
-        stages.clear();
-        for (const char* q = std::getenv("STAGES"); *q;) {
-            char* end;
-            stages.push_back(std::strtol(q, &end, 10));
-            q = *end ? end + 1 : end;
+    if (legibility.families)
+        fontbuild_family_start(&S);
+    fontbuild_read_through(&S, std::vector<char>(n, 1));
+    S.dirty.assign(n, 0);
+    for (long cost : legibility.stages) {
+        S.cost_misread = cost;
+        /* Until the lists hold: no syllable changed since it was last
+         * read through reads otherwise than its list said. */
+        for (int round = 0; round < 6; round++) {
+            fontbuild_descend_legible(&S);
+            const std::vector<char> changed = S.dirty;
+            S.dirty.assign(n, 0);
+            if (fontbuild_read_through(&S, changed) == 0)
+                break;
         }
-    }
-    const long common_share = COST_MISREAD_COMMON;
-    for (long stage : stages) {
-    COST_MISREAD = stage;
-    COST_MISREAD_COMMON = common_share * stage / 40;
-    for (int round = 0; round < 6; round++) {
-        fontbuild_descend_legible(&S);
-        if (std::getenv("EXACT"))
-            fontbuild_exact_legible(&S);
-        /* Read everything against everything; new lists where they
-         * failed. */
-        int missed = 0;
-        for (int t = 0; t < n; t++) {
-            if (!S.dirty[t])
-                continue;
-            S.dirty[t] = 0;
-            const FontbuildShape shape = fontbuild_shape_of(S.made[t]);
-            read_as.clear();
-            const int level = fontbuild_exact_level(S, t, shape, &read_as);
-            for (int id : read_as)
-                fontbuild_list_add(&S, t, shape, id);
-            if (level != S.misread[t]) {
-                missed++;
-                S.misread[t] = level;
-            }
-        }
-        if (std::getenv("HF_FIT_TRACE")) {
-            long mis = 0, ident = 0, wrong = 0;
-            for (int t = 0; t < n; t++) {
-                mis += S.misread[t] != 0;
-                ident += S.wrong[t] == 0;
-                wrong += S.wrong[t];
-            }
-            std::fprintf(stderr, "round %d: missed %d, misread %ld, identical %ld, wrong %ld\n", round, missed, mis,
-                         ident, wrong);
-        }
-        if (!missed)
-            break;
-    }
     }
     *glyphs = S.glyphs;
 }

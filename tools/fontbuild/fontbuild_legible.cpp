@@ -9,6 +9,12 @@
 // Unifont's 11172 syllables, a face's own syllables at every place they can
 // take in the cell, or Unifont's compatibility jamo.
 //
+// A lone jamo reads as the nearest of Unifont's compatibility jamo
+// (U+3131-U+318E).  Those fill the cell, while a lone jamo is drawn at the
+// size and place of its part of a syllable, so both are first moved and
+// stretched so that the centre of their ink is the cell's and its spread
+// along each axis the same (fontbuild_jamo_picture).
+//
 // Finding the nearest of some ten thousand references for every syllable
 // is pruned by a lower bound: a pixel outside the other picture's ink is at
 // least 1 away, one outside the pixels within 1 of it at least √2, and so
@@ -17,9 +23,11 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <thread>
 #include <tuple>
 
 #include "hangul/hangul.h"
+#include "hangul/ksx1001_table.h"
 #include "tools/fontbuild/fontbuild.h"
 
 namespace {
@@ -44,18 +52,6 @@ constexpr double FONTBUILD_NONE = 1e30;
 
 /* Ids bounded together in a group: a syllable's 28 finals. */
 constexpr int FONTBUILD_GROUP = 28;
-
-/* fontbuild_count64:
- *  The set bits of a word, counted in the word itself: without a
- *  processor's own instruction for it, std::popcount calls a library
- *  routine, and the bounds below count some thousand words a glyph. */
-inline int fontbuild_count64(std::uint64_t x)
-{
-    x = x - ((x >> 1) & 0x5555555555555555ull);
-    x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
-    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Full;
-    return static_cast<int>((x * 0x0101010101010101ull) >> 56);
-}
 
 int fontbuild_count(const Bits256& b)
 {
@@ -288,16 +284,28 @@ bool fontbuild_chamfer_within(const FontbuildShape& a, const FontbuildShape& b, 
            fontbuild_chamfer(a, b) <= limit + FONTBUILD_TIE;
 }
 
-int fontbuild_read_as(const FontbuildReading& reading, const FontbuildShape& glyph, int own,
-                      const std::vector<char>* only)
+namespace {
+
+/* fontbuild_scan:
+ *  Reads glyph against the shapes (of the ids only marks, if given), the
+ *  groups holding own's block first: the nearest id, own unless another is
+ *  as near as own's nearest; with first_other, the first other found as
+ *  near instead of the nearest.
+ */
+int fontbuild_scan(const FontbuildReading& reading, const FontbuildShape& glyph, int own,
+                   const std::vector<char>* only, bool first_other)
 {
     if (glyph.count == 0)
         return -1;
     /* The distance to beat: the nearest of the glyph's own shapes. */
     double best = fontbuild_own_distance(reading, glyph, own);
     int best_id = best < FONTBUILD_NONE ? own : -1;
-    /* Another shape as near (a tie reads as either) or nearer. */
-    for (const FontbuildGroup& g : reading.groups) {
+    const int groups = static_cast<int>(reading.groups.size());
+    int start = 0;
+    while (start < groups && reading.ids[reading.groups[start].first] / FONTBUILD_GROUP < own / FONTBUILD_GROUP)
+        start++;
+    for (int j = 0; j < groups; j++) {
+        const FontbuildGroup& g = reading.groups[(start + j) % groups];
         if (fontbuild_group_least(g, glyph) > best + FONTBUILD_TIE)
             continue;
         for (int k = g.first; k < g.end; k++) {
@@ -311,8 +319,174 @@ int fontbuild_read_as(const FontbuildReading& reading, const FontbuildShape& gly
             if (d < best - FONTBUILD_TIE || (d <= best + FONTBUILD_TIE && best_id == own)) {
                 best = d;
                 best_id = id;
+                if (first_other)
+                    return id;
             }
         }
     }
     return best_id;
+}
+
+} // namespace
+
+int fontbuild_read_as(const FontbuildReading& reading, const FontbuildShape& glyph, int own,
+                      const std::vector<char>* only)
+{
+    return fontbuild_scan(reading, glyph, own, only, false);
+}
+
+int fontbuild_rival_of(const FontbuildReading& reading, const FontbuildShape& glyph, int own,
+                       const std::vector<char>* only)
+{
+    return fontbuild_scan(reading, glyph, own, only, true);
+}
+
+namespace {
+
+/* What the moment picture of a jamo aims at: the spread (standard
+ * deviation) of its ink along each axis, in pixels, and the most a picture
+ * is stretched or shrunk along one. */
+constexpr double FONTBUILD_JAMO_SPREAD = 3.0;
+constexpr double FONTBUILD_JAMO_STRETCH = 3.0;
+
+bool fontbuild_is_ks(int s)
+{
+    return han_ksx1001_syllables[s / 28] >> (s % 28) & 1;
+}
+
+Bits256 fontbuild_composed(JohabCode code)
+{
+    std::uint8_t out[32];
+    han_compose_glyph(code, out);
+    return fontbuild_bits_of_glyph(out);
+}
+
+} // namespace
+
+Bits256 fontbuild_jamo_picture(const Bits256& ink)
+{
+    const int n = fontbuild_count(ink);
+    if (n == 0)
+        return ink;
+    double mx = 0, my = 0;
+    for (int p = 0; p < 256; p++)
+        if (fontbuild_bit(ink, p)) {
+            mx += p % 16;
+            my += p / 16;
+        }
+    mx /= n;
+    my /= n;
+    double vx = 0, vy = 0;
+    for (int p = 0; p < 256; p++)
+        if (fontbuild_bit(ink, p)) {
+            vx += (p % 16 - mx) * (p % 16 - mx);
+            vy += (p / 16 - my) * (p / 16 - my);
+        }
+    auto scale = [](double variance) {
+        const double spread = std::sqrt(variance);
+        if (spread * FONTBUILD_JAMO_STRETCH <= FONTBUILD_JAMO_SPREAD)
+            return FONTBUILD_JAMO_STRETCH;
+        return std::clamp(FONTBUILD_JAMO_SPREAD / spread, 1 / FONTBUILD_JAMO_STRETCH, FONTBUILD_JAMO_STRETCH);
+    };
+    const double sx = scale(vx / n), sy = scale(vy / n);
+    auto place = [](double at, double centre, double s) {
+        return std::clamp(static_cast<int>(std::lround(7.5 + (at - centre) * s)), 0, 15);
+    };
+    /* Each pixel, and a line to each of its neighbours right and below, so
+     * that a stroke stretched stays whole and one pixel wide. */
+    Bits256 out = {};
+    auto put = [&](int x, int y) { out[(y * 16 + x) >> 6] |= std::uint64_t{1} << ((y * 16 + x) & 63); };
+    for (int p = 0; p < 256; p++) {
+        if (!fontbuild_bit(ink, p))
+            continue;
+        const int x = p % 16, y = p / 16, X = place(x, mx, sx), Y = place(y, my, sy);
+        put(X, Y);
+        const int next[4][2] = {{1, 0}, {-1, 1}, {0, 1}, {1, 1}};
+        for (const auto& d : next) {
+            const int nx = x + d[0], ny = y + d[1];
+            if (nx < 0 || nx > 15 || ny > 15 || !fontbuild_bit(ink, ny * 16 + nx))
+                continue;
+            const int X2 = place(nx, mx, sx), Y2 = place(ny, my, sy);
+            const int steps = std::max(std::abs(X2 - X), std::abs(Y2 - Y));
+            for (int k = 1; k <= steps; k++)
+                put(static_cast<int>(std::lround(X + (X2 - X) * static_cast<double>(k) / steps)),
+                    static_cast<int>(std::lround(Y + (Y2 - Y) * static_cast<double>(k) / steps)));
+        }
+    }
+    return out;
+}
+
+FontbuildReadings fontbuild_readings_of(const std::vector<FontbuildSyllable>& own, bool face,
+                                        const std::map<char32_t, std::vector<std::uint8_t>>& unifont)
+{
+    FontbuildReadings r;
+    r.face = face;
+    r.syllables = fontbuild_reading_of(std::vector<std::pair<int, Bits256>>(own.begin(), own.end()), face);
+    if (!face) {
+        r.common.assign(NUM_SYLLABLES, 0);
+        for (const FontbuildSyllable& s : own)
+            r.common[s.first] = fontbuild_is_ks(s.first);
+    }
+    std::vector<std::pair<int, Bits256>> jamo;
+    for (char32_t c = 0x3131; c <= 0x318E; c++) {
+        const auto it = unifont.find(c);
+        if (it != unifont.end() && it->second.size() == 32)
+            jamo.push_back({static_cast<int>(c), fontbuild_jamo_picture(fontbuild_bits_of_glyph(it->second.data()))});
+    }
+    r.jamo = fontbuild_reading_of(jamo, false);
+    return r;
+}
+
+FontbuildFigures fontbuild_measure(const std::vector<FontbuildSyllable>& own, const FontbuildReadings& readings)
+{
+    FontbuildFigures f;
+    f.syllables = static_cast<int>(own.size());
+    std::vector<int> read_as(own.size()), read_among(own.size(), 0);
+    std::vector<int> wrong(own.size());
+    for (std::size_t k = 0; k < own.size(); k++) {
+        const Bits256 made = fontbuild_composed(han_johab_from_unicode(static_cast<char32_t>(0xAC00 + own[k].first)));
+        wrong[k] = 0;
+        for (int w = 0; w < 4; w++)
+            wrong[k] += fontbuild_count64(made[w] ^ own[k].second[w]);
+    }
+    /* Reading is the slow part: two threads, each every other syllable. */
+    auto work = [&](std::size_t first) {
+        for (std::size_t k = first; k < own.size(); k += 2) {
+            const int s = own[k].first;
+            const FontbuildShape shape =
+                fontbuild_shape_of(fontbuild_composed(han_johab_from_unicode(static_cast<char32_t>(0xAC00 + s))));
+            read_as[k] = fontbuild_read_as(readings.syllables, shape, s);
+            if (!readings.common.empty() && readings.common[s])
+                read_among[k] = fontbuild_read_as(readings.syllables, shape, s, &readings.common) == s ? 1 : -1;
+        }
+    };
+    std::thread other(work, 1);
+    work(0);
+    other.join();
+    for (std::size_t k = 0; k < own.size(); k++) {
+        const int s = own[k].first;
+        f.identical += wrong[k] == 0;
+        f.wrong += wrong[k];
+        if (read_as[k] == s)
+            f.legible++;
+        else
+            f.misread.push_back({s, read_as[k]});
+        if (read_among[k]) {
+            f.common++;
+            f.legible_common += read_among[k] > 0;
+        }
+    }
+    /* The lone jamo, as typed alone and as the editor shows an initial or
+     * a vowel while composing. */
+    for (int k = 0; k < 51; k++) {
+        const int cp = 0x3131 + k;
+        const FontbuildShape shape = fontbuild_shape_of(fontbuild_jamo_picture(fontbuild_composed(han_compat_jamo[k])));
+        const int as = fontbuild_read_as(readings.jamo, shape, cp);
+        f.jamo++;
+        if (as == cp)
+            f.legible_jamo++;
+        else
+            f.misread_jamo.push_back({cp, as});
+    }
+    return f;
 }
