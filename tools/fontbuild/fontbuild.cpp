@@ -417,7 +417,7 @@ int main(int argc, char** argv)
         legibility.start = FontbuildFit::MEAN;
         legibility.stages = {100};
         legibility.families = false;
-        legibility.reads = std::getenv("READS") ? std::atol(std::getenv("READS")) : 1000000;
+        legibility.reads = 1000000;
         legibility.nearest_rivals = false;
     }
     const std::vector<Bits256> g = fontbuild_fit(face.own, opt.fit, hand_drawn, &legibility);
