@@ -362,28 +362,42 @@ std::string fontbuild_percent(int part, int whole)
     return text;
 }
 
-/* fontbuild_figure_lines:
- *  The figures in short lines, for the specimen: how many syllables read
- *  as themselves, how many are exact, the mean wrong pixels, the lone
- *  jamo.
+/* fontbuild_figure_words:
+ *  The figures as phrases, to be read one after the other: how many
+ *  syllables read as themselves, how many are exact, the mean of wrong
+ *  pixels, the lone jamo.
  */
-std::vector<std::string> fontbuild_figure_lines(const FontbuildFace& face, const FontbuildFigures& f,
-                                                const char* fit)
+std::vector<std::string> fontbuild_figure_words(const FontbuildFigures& f)
 {
-    char mean[16];
-    std::snprintf(mean, sizeof mean, "%.2f", static_cast<double>(f.wrong) / f.syllables);
-    std::string reads = f.common ? fontbuild_percent(f.legible_common, f.common) + " of its " +
-                                       std::to_string(f.common) + " KS X 1001 syllables, " +
-                                       fontbuild_percent(f.legible, f.syllables) + " of all " +
-                                       std::to_string(f.syllables)
-                                 : fontbuild_percent(f.legible, f.syllables) + " of its " +
-                                       std::to_string(f.syllables);
-    return {
-        face.name + ", " + fit + " fit: reads as itself " + reads,
-        fontbuild_percent(f.identical, f.syllables) + " pixel-identical, mean " + mean +
-            " wrong pixels; lone jamo: " + std::to_string(f.legible_jamo) + " of " + std::to_string(f.jamo) +
-            " read as themselves",
-    };
+    char mean[32];
+    std::snprintf(mean, sizeof mean, "mean %.2f wrong pixels;", static_cast<double>(f.wrong) / f.syllables);
+    std::vector<std::string> words;
+    if (f.common) {
+        words.push_back(fontbuild_percent(f.legible_common, f.common) + " of its " + std::to_string(f.common) +
+                        " KS X 1001 syllables,");
+        words.push_back(fontbuild_percent(f.legible, f.syllables) + " of all " + std::to_string(f.syllables) + ";");
+    } else {
+        words.push_back(fontbuild_percent(f.legible, f.syllables) + " of its " + std::to_string(f.syllables) + ";");
+    }
+    words.push_back(fontbuild_percent(f.identical, f.syllables) + " pixel-identical,");
+    words.push_back(mean);
+    words.push_back("lone jamo: " + std::to_string(f.legible_jamo) + " of " + std::to_string(f.jamo) +
+                    " read as themselves");
+    return words;
+}
+
+/* fontbuild_wrap:
+ *  Words in lines of at most width characters.
+ */
+std::vector<std::string> fontbuild_wrap(const std::vector<std::string>& words, std::size_t width)
+{
+    std::vector<std::string> lines(1);
+    for (const std::string& w : words) {
+        if (!lines.back().empty() && lines.back().size() + 1 + w.size() > width)
+            lines.emplace_back();
+        lines.back() += (lines.back().empty() ? "" : " ") + w;
+    }
+    return lines;
 }
 
 const char* fontbuild_fit_name(FontbuildFit fit)
@@ -415,7 +429,7 @@ int main(int argc, char** argv)
     legibility.common = readings.common;
     if (hand_drawn) {
         legibility.start = FontbuildFit::MEAN;
-        legibility.stages = {100};
+        legibility.stages = {25};
         legibility.families = false;
         legibility.reads = 1000000;
         legibility.nearest_rivals = false;
@@ -432,9 +446,15 @@ int main(int argc, char** argv)
      * loader and composition. */
     han_load_fonts(hpath.c_str(), epath.c_str());
     const FontbuildFigures f = fontbuild_measure(face.own, readings);
-    const std::vector<std::string> lines = fontbuild_figure_lines(face, f, fontbuild_fit_name(opt.fit));
-    fontbuild_specimen(opt.specimen, face.name, lines, face.own, f, unifont);
-    std::printf("fontbuild: %d syllables of %s; %s; %s; %d single-byte glyphs drawn as a box\n", f.syllables,
-                face.name.c_str(), lines[0].c_str(), lines[1].c_str(), boxes);
+    std::vector<std::string> words = fontbuild_figure_words(f);
+    const std::string fit = fontbuild_fit_name(opt.fit) + std::string(" fit: reads as itself");
+    std::string said;
+    for (const std::string& w : words)
+        said += " " + w;
+    words.insert(words.begin(), face.name + ", " + fit);
+    /* The specimen's lines hold 80 characters. */
+    fontbuild_specimen(opt.specimen, face.name, fontbuild_wrap(words, 80), face.own, f, unifont);
+    std::printf("fontbuild: %d syllables of %s, %s%s; %d single-byte glyphs drawn as a box\n", f.syllables,
+                face.name.c_str(), fit.c_str(), said.c_str(), boxes);
     return 0;
 }

@@ -476,6 +476,10 @@ FontbuildFigures fontbuild_measure(const std::vector<FontbuildSyllable>& own, co
             f.legible_common += read_among[k] > 0;
         }
     }
+    /* The common ones first: they are the ones text mostly has. */
+    if (!readings.common.empty())
+        std::stable_partition(f.misread.begin(), f.misread.end(),
+                              [&](const std::pair<int, int>& m) { return readings.common[m.first] != 0; });
     /* The lone jamo, as typed alone and as the editor shows an initial or
      * a vowel while composing. */
     for (int k = 0; k < 51; k++) {
