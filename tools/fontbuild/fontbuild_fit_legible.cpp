@@ -41,7 +41,6 @@
 
 namespace {
 
-
 /* A syllable's list: its own shapes and the rivals nearest to how it is
  * drawn, at most these many each, found within this much of its own. */
 constexpr int LIST_OWN = 4;
@@ -72,9 +71,8 @@ struct FontbuildSearch {
     std::vector<int> misread;                  /* t -> 0 reads right, 1 misreads, 2 among the common too */
     std::vector<std::vector<FontbuildListed>> lists;
     std::vector<char> dirty;                   /* t -> changed since last read through */
-    long cost_misread = 0;
+    long cost_misread = 0;                     /* a misread syllable, in wrong pixels (among the common too: twice) */
     mutable std::atomic<long> reads = 0;       /* syllables read against their lists so far */
-    long reads_allowed = 0;                     /* a misread syllable, in wrong pixels (also among the common: twice) */
 };
 
 int fontbuild_count_bits(const Bits256& a)
