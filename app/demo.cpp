@@ -51,6 +51,14 @@ int app_demo_run()
     std::memset(app_fb, 0, GFX_FB_SIZE);
 
     han_load_fonts("HFONT.FNT", "EFONT.FNT");
+    if (han_fonts_status() != HAN_FONTS_LOADED) {
+        /* Nothing to show the text with (the load said why): back to the
+         * text screen, status 1. */
+        std::free(app_fb);
+        app_fb = nullptr;
+        gfx_text_mode();
+        return 1;
+    }
     kbd_install();
     img_load_pcx("1.PCX", 0, 0, app_palette, 0, app_fb);
     han_draw_string(1, 1, APP_TITLE, APP_COLOUR, 0, app_fb);

@@ -16,6 +16,7 @@
 #include "hangul/hangul.h"
 #include "input/kbd.h"
 #include "platform/pc.h"
+#include "report/report.h"
 
 namespace {
 
@@ -50,12 +51,12 @@ struct ReaderText {
 };
 
 /* app_reader_fail:
- *  one line on standard error; returns 1.
+ *  one line on standard error, under the running program's name; returns
+ *  1.
  */
 int app_reader_fail(const char* what, const char* path, const char* why)
 {
-    std::fprintf(stderr, "reader: %s%s%s\n", what, path ? path : "", why ? why : "");
-    return 1;
+    return report_fail("%s%s%s", what, path ? path : "", why ? why : "");
 }
 
 /* app_reader_load:
@@ -140,7 +141,7 @@ int app_reader_open(const char* path, ReaderText* t)
     if (r.status != HAN_CONV_OK) {
         char why[160];
         han_conv_describe(r, why, sizeof why);
-        std::fprintf(stderr, "reader: %s (read as %s): %s\n", path, han_code_name(t->code), why);
+        report_warn("%s (read as %s): %s", path, han_code_name(t->code), why);
         std::free(mixed);
         return 1;
     }
@@ -284,6 +285,13 @@ int app_reader_run(const char* path)
         std::memcpy(pal + 3 * k, APP_READER_COLOURS[k], 3);
     pal_set(pal);
     han_load_fonts("HFONT.FNT", "EFONT.FNT");
+    if (han_fonts_status() != HAN_FONTS_LOADED) {
+        gfx_text_mode(); /* the load said why */
+        std::free(fb);
+        std::free(t.rows);
+        std::free(t.text);
+        return 1;
+    }
     kbd_install();
     kbd_clear();
 

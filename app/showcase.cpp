@@ -311,6 +311,10 @@ int app_showcase_run()
     std::uint8_t* fb = frame.data();
     gfx_clear(APP_SHOW_BLACK, fb);
     han_load_fonts(APP_SHOWCASE_HFONT, APP_SHOWCASE_EFONT);
+    if (han_fonts_status() != HAN_FONTS_LOADED) {
+        gfx_text_mode(); /* the load said why */
+        return 1;
+    }
     kbd_install();
     kbd_clear();
     tmr_install();

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "bench/bench_ratio.h"
+#include "bench_ratio.h"
 #include "hangul/hangul.h"
 
 namespace {

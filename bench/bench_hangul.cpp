@@ -14,7 +14,7 @@
 #include <cstring>
 #include <string>
 
-#include "bench/bench_ratio.h"
+#include "bench_ratio.h"
 #include "hangul/hangul.h"
 
 namespace {

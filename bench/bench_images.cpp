@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/bench_ratio.h"
+#include "bench_ratio.h"
 #include "gfx/gfx.h"
 #include "gfx/images/img.h"
 #include "gfx/images/img_write.h"

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/bench_ratio.h"
+#include "bench_ratio.h"
 #include "gfx/gfx.h"
 #include "hangul/hangul.h"
 #include "ime/ime.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/bench_ratio.h"
+#include "bench_ratio.h"
 
 namespace {
 

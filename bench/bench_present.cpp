@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "bench/bench_ratio.h"
+#include "bench_ratio.h"
 #include "gfx/gfx.h"
 #include "platform/pc_emu.h"
 

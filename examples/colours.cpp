@@ -58,6 +58,11 @@ int colours_run(int, char**)
         return 1;
     }
     han_load_fonts("HFONT.FNT", "EFONT.FNT");
+    if (han_fonts_status() != HAN_FONTS_LOADED) { // the load said which file, in one line
+        std::free(fb);
+        gfx_text_mode();
+        return 1;
+    }
     // Our keyboard handler goes in before anything is shown, so that no key
     // pressed from then on is missed, and comes out at the end.
     kbd_install();

@@ -48,6 +48,11 @@ int fade_run(int, char**)
         return 1;
     }
     han_load_fonts("HFONT.FNT", "EFONT.FNT");
+    if (han_fonts_status() != HAN_FONTS_LOADED) { // the load said which file, in one line
+        std::free(fb);
+        gfx_text_mode();
+        return 1;
+    }
     kbd_install(); // our handler on the keyboard interrupt, before anything shows
     tmr_install(); // our handler on the timer interrupt; slots count on it
     tmr_open(FADE_TIMER);

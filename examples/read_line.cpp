@@ -50,6 +50,11 @@ int read_line_run(int, char**)
         return 1;
     }
     han_load_fonts("HFONT.FNT", "EFONT.FNT");
+    if (han_fonts_status() != HAN_FONTS_LOADED) { // the load said which file, in one line
+        std::free(fb);
+        gfx_text_mode();
+        return 1;
+    }
     read_line_palette();
     kbd_install(); // the editor reads the keyboard handler's tables
 

@@ -1,6 +1,6 @@
 // fuzz_bmp.cpp - img_load_bmp at every position and with every flag,
 // against a plain model of the 8-bit BMP format (see fuzz_loader.h).
-#include "fuzz/fuzz_loader.h"
+#include "fuzz_loader.h"
 
 #include <utility>
 

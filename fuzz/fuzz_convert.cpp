@@ -15,9 +15,10 @@
 #include <cstdarg>
 #include <vector>
 
-#include "fuzz/fuzz_support.h"
+#include "fuzz_support.h"
 #include "gfx/images/img.h"
-#include "platform/host/png_io.h"
+#include "png/png_io.h"
+#include "report/report.h"
 #include "platform/pc_emu.h"
 #include "tools/hanframe/commands.h"
 
@@ -102,12 +103,6 @@ HfCommandRegistrar::HfCommandRegistrar(const HfCommand& command)
         fuzz_convert_command = new HfCommand(command);
 }
 
-/* The tool's error line: the run does not need to see it. */
-int hf_fail(const char*, const char*, ...)
-{
-    return 1;
-}
-
 /* The runner convert reads other formats through; a PNG input never
  * reaches it. */
 int hf_run_on_pc(const char*, int (*)(int, char**), const char*)
@@ -117,6 +112,7 @@ int hf_run_on_pc(const char*, int (*)(int, char**), const char*)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
+    report_set_stream(nullptr); /* the tool's error lines: the run does not need to see them */
     fuzz_check(fuzz_convert_command != nullptr, "the convert command is not linked in");
     fuzz_convert_dir = new FuzzDir();
     PcEmuConfig config;

@@ -12,7 +12,7 @@
 // font, pixel by pixel, clipped one pixel at a time, the outline from
 // han_outline_mask drawn after the body in index 0.  The two must be
 // identical, guard zones included.
-#include "fuzz/fuzz_support.h"
+#include "fuzz_support.h"
 #include "hangul/hangul.h"
 
 using namespace fuzz;

@@ -7,7 +7,7 @@
 // font file and after it the 8x16 font file.  Each file fills its blocks of
 // han_fonts in order as far as it reaches, and nothing else of the store
 // changes; a missing file changes nothing.
-#include "fuzz/fuzz_support.h"
+#include "fuzz_support.h"
 #include "hangul/hangul.h"
 
 using namespace fuzz;

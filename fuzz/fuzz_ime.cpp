@@ -16,7 +16,7 @@
 // each field is its fill or a value the Johab code assigns.
 #include <vector>
 
-#include "fuzz/fuzz_support.h"
+#include "fuzz_support.h"
 #include "hangul/johab.h"
 #include "ime/ime.h"
 

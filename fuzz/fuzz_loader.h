@@ -21,7 +21,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "fuzz/fuzz_support.h"
+#include "fuzz_support.h"
 #include "gfx/gfx.h"
 #include "gfx/images/img.h"
 #include "gfx/images/img_formats.h"

@@ -1,7 +1,7 @@
 // fuzz_matched.cpp - img_load_matched in both modes (the flags byte of the
 // input chooses: bit 1 is IMG_MATCH_PALETTE), at every position, against a
 // plain model of the RLE picture file (see fuzz_loader.h).
-#include "fuzz/fuzz_loader.h"
+#include "fuzz_loader.h"
 
 #include <unordered_map>
 

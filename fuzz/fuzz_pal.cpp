@@ -3,7 +3,7 @@
 // A file of 768 bytes or more fills the palette from its first 768; a
 // shorter one leaves the palette exactly as it was.  The DAC is never
 // touched.
-#include "fuzz/fuzz_loader.h"
+#include "fuzz_loader.h"
 
 using namespace fuzz;
 

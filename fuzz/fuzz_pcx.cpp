@@ -1,6 +1,6 @@
 // fuzz_pcx.cpp - img_load_pcx at every position and with every flag,
 // against a plain model of the PCX format (see fuzz_loader.h).
-#include "fuzz/fuzz_loader.h"
+#include "fuzz_loader.h"
 
 using namespace fuzz;
 

@@ -1,4 +1,4 @@
-// fuzz_script.cpp - host_script_parse, the key-script parser of
+// fuzz_script.cpp - runner_script_parse, the key-script parser of
 // `hanframe run`, on arbitrary bytes.
 //
 // A script that parses gives keys with a make code of a real key (1-7Fh)
@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "fuzz/fuzz_support.h"
-#include "platform/host/host.h"
+#include "fuzz_support.h"
+#include "runner/runner.h"
 
 using namespace fuzz;
 
@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string script(reinterpret_cast<const char*>(data), size);
     std::vector<HostScriptKey> keys;
     std::string error;
-    const bool ok = host_script_parse(script, &keys, &error);
+    const bool ok = runner_script_parse(script, &keys, &error);
     if (ok) {
         fuzz_check(error.empty(), "a script that parses left a reason");
         fuzz_check(keys.size() <= script.size(), "a script gave more keys than it has characters");
@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                    "a parsed key is neither a key of the PC keyboard nor {Wait}");
     std::vector<HostScriptKey> again;
     std::string again_error;
-    fuzz_check(host_script_parse(script, &again, &again_error) == ok && again.size() == keys.size() &&
+    fuzz_check(runner_script_parse(script, &again, &again_error) == ok && again.size() == keys.size() &&
                    again_error == error,
                "parsing the same script twice gave two results");
     return 0;

@@ -7,31 +7,7 @@
 
 #include <cstdint>
 
-/* The screen, and the frame buffer, in pixels and bytes. */
-constexpr int GFX_WIDTH = 640;
-constexpr int GFX_HEIGHT = 480;
-constexpr std::uint32_t GFX_FB_SIZE = 307200;
-
-/* Pixel (x, y) is byte y*640 + x. */
-typedef std::uint8_t FrameBuffer[GFX_FB_SIZE];
-/* 256 entries of red, green, blue, 8 bits each. */
-typedef std::uint8_t Palette[768];
-/* Entry i is the palette index that replaces index i. */
-typedef std::uint8_t ColourMap[256];
-
-/* The little-endian field reader of every header the toolkit reads (the
- * video BIOS's mode information, PCX, RLE and BMP headers): the 16- or
- * 32-bit value whose low byte is at p. */
-inline std::uint16_t gfx_read_le16(const std::uint8_t* p)
-{
-    return static_cast<std::uint16_t>(p[0] | p[1] << 8);
-}
-
-/* The 32-bit form of gfx_read_le16. */
-inline std::uint32_t gfx_read_le32(const std::uint8_t* p)
-{
-    return gfx_read_le16(p) | static_cast<std::uint32_t>(gfx_read_le16(p + 2)) << 16;
-}
+#include "gfx/frame.h"
 
 /* present.cpp */
 /* Bank state: the window the display is written through (0 = A, 1 = B), the
@@ -41,25 +17,49 @@ extern std::uint8_t gfx_write_window;
 extern std::uint8_t gfx_bank_shift;
 extern std::uint16_t gfx_bank_pos[2];
 
+/* Checks for the VBE, picks the write window and the bank shift, and sets
+ * mode 101h.  Does not return when the adapter cannot show the mode. */
 void gfx_init();
+/* Back to the 80x25 text screen; the bank state is left as it is. */
 void gfx_text_mode();
+/* Moves the write window to a 64 KB bank of display memory. */
 void gfx_set_bank(std::int32_t bank);
+/* Copies the whole frame buffer to the display, bank by bank. */
 void gfx_present(const FrameBuffer fb);
+/* Sets every byte of a frame buffer to one colour. */
 void gfx_clear(std::uint8_t colour, FrameBuffer fb);
+/* Sets the display memory of the mode to one colour, bank by bank. */
 void gfx_clear_screen(std::uint8_t colour);
 
 /* draw.cpp */
+/* The colour of pixel (x, y); 0 for a pixel outside the frame buffer. */
 std::uint8_t gfx_get_pixel(std::int16_t x, std::int16_t y, const FrameBuffer fb);
+/* Sets pixel (x, y); a pixel outside the frame buffer is not drawn. */
 void gfx_put_pixel(std::int16_t x, std::int16_t y, std::uint8_t colour, FrameBuffer fb);
+/* An integer midpoint line with one error accumulator, one pixel per
+ * coordinate of the longer axis.  It starts from the endpoint with the
+ * smaller x (the smaller y for a vertical line); the minor coordinate steps
+ * only when the error passes half the major extent, strictly, so a tie does
+ * not step.  A line whose y falls while x rises steps y downwards, and its
+ * pixels are the mirror image of the rising line between the mirrored
+ * endpoints. */
 void gfx_line(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
               std::uint8_t colour, FrameBuffer fb);
+/* Fills columns x1..x2 of rows y1..y2, one block fill per row. */
 void gfx_fill_box(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
                   std::uint8_t colour, FrameBuffer fb);
+/* A one-pixel frame: the rows y1 and y2 from x1 to x2, then columns x1 and
+ * x2 of every row from y1 to y2.  With y2 < y1 only the two rows are drawn. */
 void gfx_outline_box(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
                      std::uint8_t colour, FrameBuffer fb);
+/* Fills every second row of the box, starting with its second row (y1 + 1,
+ * y1 + 3, ...); the parity follows the box, not what is left after clipping. */
 void gfx_stripe_box(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
                     std::uint8_t colour, FrameBuffer fb);
+/* Sets the pixels of the box whose x + y is even: a checkerboard fixed to
+ * the frame buffer, (0, 0) always among the filled squares. */
 void gfx_dither_box(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
                     std::uint8_t colour, FrameBuffer fb);
+/* Replaces every pixel p of the box by map[p]. */
 void gfx_remap_box(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
                    const ColourMap map, FrameBuffer fb);

@@ -11,12 +11,29 @@
 #include "gfx/gfx.h"
 
 /* palette.cpp */
+/* Writes all 256 entries to the DAC, each component shifted right by 2: the
+ * write index set to 0 once, then the 768 components in order. */
 void pal_set(const Palette pal);
+/* Reads all 256 entries back from the DAC. */
 void pal_get(Palette pal);
+/* Fills pal from the first 768 bytes of a palette file (8-bit components,
+ * red, green, blue per entry); further bytes are not read and the DAC is not
+ * touched.  A file that cannot be opened or holds fewer than 768 bytes
+ * leaves pal as it was: the bytes go to a scratch copy first. */
 void pal_load(const char* path, Palette pal);
+/* Returns at the start of a vertical retrace: first lets any retrace in
+ * progress end, then waits for the next to begin, so a caller in the middle
+ * of one still gets a fresh one. */
 void pal_wait_retrace();
+/* Shows the levels start, start + 1, ... up to end - 1 (end itself is never
+ * shown), each for at least a retrace and 1/speed of a second on timer 0;
+ * speed 0 writes them back to back.  pal is not changed. */
 void pal_fade_in(std::uint8_t speed, std::uint8_t start, std::uint8_t end, const Palette pal);
+/* As pal_fade_in, downwards: start, start - 1, ... down to end + 1. */
 void pal_fade_out(std::uint8_t speed, std::uint8_t start, std::uint8_t end, const Palette pal);
+/* For each entry i, mixes its colour with the target (weight percent of its
+ * own, the rest of the target, each part truncated, the sum kept to 8 bits)
+ * and maps i to the palette entry nearest to the mix. */
 void pal_blend_table(const Palette pal, std::uint8_t red, std::uint8_t green, std::uint8_t blue,
                      std::uint8_t weight, ColourMap map);
 /* map[i]: the entry of pal nearest to entry i of wanted (sum of absolute

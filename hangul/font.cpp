@@ -2,8 +2,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "hangul/compose.h"
+#include "hangul/glyph_parts.h"
 #include "hangul/hangul.h"
+#include "report/report.h"
 
 FontStore han_fonts;
 
@@ -171,24 +172,25 @@ constexpr HanPartOffsets han_part_offsets = han_part_offsets_build();
 static_assert(han_part_offsets.initial_medial[0][20 << 5 | 3] == (19u * 32 | (5120u + (22 + 1) * 32) << 16),
               "ha: initial set 0 glyph 19, medial set 1 glyph 1");
 
-/* han_fonts_warn:
- *  Tells on stderr, in one line, that a font file could not be used fully.
- */
-static void han_fonts_warn(const char* path, const char* problem)
-{
-    std::fprintf(stderr, "hanframe: font file %s %s\n", path, problem);
-}
+namespace {
+
+HanFontsStatus han_fonts_last = HAN_FONTS_NONE;
 
 /* han_fonts_read:
  *  Reads up to size bytes of the file at path into dst, in order; bytes the
- *  file does not reach keep their contents.
+ *  file does not reach keep their contents.  What went wrong, if anything,
+ *  is appended to *problem as a phrase about the file.
  */
-static void han_fonts_read(const char* path, std::uint8_t* dst, std::uint32_t size)
+HanFontsStatus han_fonts_read(const char* path, std::uint8_t* dst, std::uint32_t size, char* problem,
+                              std::size_t room)
 {
+    const std::size_t used = std::strlen(problem);
+    const char* joint = used ? "; " : "";
     std::FILE* f = path ? std::fopen(path, "rb") : nullptr;
     if (!f) {
-        han_fonts_warn(path ? path : "(none)", "cannot be opened; its glyphs stay as they were");
-        return;
+        std::snprintf(problem + used, room - used, "%sfont file %s cannot be opened", joint,
+                      path ? path : "(none)");
+        return HAN_FONTS_MISSING;
     }
     /* Read through a scratch block so that a short read changes only the
      * bytes the file holds. */
@@ -196,22 +198,38 @@ static void han_fonts_read(const char* path, std::uint8_t* dst, std::uint32_t si
     const std::size_t got = std::fread(scratch, 1, size, f);
     std::fclose(f);
     std::memcpy(dst, scratch, got);
-    if (got < size) {
-        char problem[96];
-        std::snprintf(problem, sizeof problem, "is short (%lu of %lu bytes); the rest stays as it was",
-                      static_cast<unsigned long>(got), static_cast<unsigned long>(size));
-        han_fonts_warn(path, problem);
-    }
+    if (got == size)
+        return HAN_FONTS_LOADED;
+    std::snprintf(problem + used, room - used, "%sfont file %s is short (%lu of %lu bytes)", joint, path,
+                  static_cast<unsigned long>(got), static_cast<unsigned long>(size));
+    return HAN_FONTS_SHORT;
 }
+
+} // namespace
 
 /* han_load_fonts:
  *  Fills the three Hangul blocks from hangul_path and the 8x16 glyphs from
- *  ascii_path, raw bytes from the start of each file.
+ *  ascii_path, raw bytes from the start of each file; one warning line for
+ *  whatever could not be read.
  */
 void han_load_fonts(const char* hangul_path, const char* ascii_path)
 {
-    han_fonts_read(hangul_path, &han_fonts.initial_sets[0][0][0], HAN_HFONT_SIZE);
-    han_fonts_read(ascii_path, &han_fonts.ascii_glyphs[0][0], HAN_EFONT_SIZE);
+    char problem[2 * 320] = "";
+    const HanFontsStatus a = han_fonts_read(hangul_path, &han_fonts.initial_sets[0][0][0], HAN_HFONT_SIZE,
+                                            problem, sizeof problem);
+    const HanFontsStatus b = han_fonts_read(ascii_path, &han_fonts.ascii_glyphs[0][0], HAN_EFONT_SIZE, problem,
+                                            sizeof problem);
+    han_fonts_last = a > b ? a : b;
+    if (han_fonts_last != HAN_FONTS_LOADED)
+        report_warn("%s; the glyphs not read stay as they were", problem);
+}
+
+/* han_fonts_status:
+ *  The outcome of the last han_load_fonts.
+ */
+HanFontsStatus han_fonts_status()
+{
+    return han_fonts_last;
 }
 
 /* han_compose_glyph:

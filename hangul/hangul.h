@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "gfx/gfx.h"
+#include "gfx/frame.h"
 #include "hangul/johab.h"
 #include "hangul/utf8.h"
 #include "hangul/cp949.h"
@@ -46,9 +46,23 @@ extern const std::uint8_t han_medial_set_final[20];
 
 /* Reads the Hangul combination font and the 8x16 font into han_fonts.  A
  * file that cannot be opened leaves its glyphs as they were; a short one
- * fills its blocks in order as far as it reaches.  Either prints a one-line
- * warning naming the file on stderr. */
+ * fills its blocks in order as far as it reaches.  Either prints one
+ * warning line on stderr, under the running program's name, naming the
+ * files; han_fonts_status tells the program what came of the load. */
 void han_load_fonts(const char* hangul_path, const char* ascii_path);
+
+/* What the last han_load_fonts made of its two files. */
+enum HanFontsStatus : std::uint8_t {
+    HAN_FONTS_NONE = 0,    /* han_load_fonts has not been called */
+    HAN_FONTS_LOADED = 1,  /* both files were read whole */
+    HAN_FONTS_SHORT = 2,   /* a file ended early (and none was missing) */
+    HAN_FONTS_MISSING = 3, /* a file could not be opened */
+};
+
+/* The outcome of the last han_load_fonts: a program that cannot draw
+ * without its fonts stops when it is not HAN_FONTS_LOADED (the load has
+ * already said why, in its warning line). */
+HanFontsStatus han_fonts_status();
 
 /* Overlays the initial, medial and final glyphs of code, each from the set
  * its neighbours select, into out (a 16x16 glyph, 32 bytes). */

@@ -4,7 +4,7 @@
 // code that clears down[] on a break; polling code reads entries and clears
 // them.  Each entry is one byte, read and written whole (relaxed atomics),
 // so neither side takes a lock.
-#include "input/kbd.h"
+#include "input/kbd_table.h"
 
 KeyTable kbd_table{};
 PcFarPtr kbd_old_handler{};

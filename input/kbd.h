@@ -8,7 +8,6 @@
 // key shares its entry with its keypad twin.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 
 #include "platform/pc.h"
@@ -25,28 +24,38 @@ constexpr std::uint8_t KBD_RIGHT_SHIFT = 0x36;
 constexpr std::uint8_t KBD_SPACE = 0x39;
 constexpr std::uint8_t KBD_RIGHT = 0x4D;
 
-/* Shared with the interrupt handler: every entry is 0 or 1, set to 1 only
- * by the handler.  down[k]: the key is held.  pressed[k]: it went from up
- * to down since polling code last cleared the entry.  last_event: 1 if the
- * last scan code was a make code, 0 if a break code. */
-struct KeyTable {
-    std::atomic<std::uint8_t> down[128];    /* held, by make code */
-    std::atomic<std::uint8_t> pressed[128]; /* went down since last cleared */
-    std::atomic<std::uint8_t> last_event;   /* 1: the last code was a make code */
-};
-
-/* kbd.cpp */
-/* The key tables kbd_handler keeps. */
-extern KeyTable kbd_table;
+/* kbd.cpp (the key tables themselves are in kbd_table.h, for code that
+ * polls them directly, as the line editor does) */
 /* The vector 9 handler in place when kbd_install ran. */
 extern PcFarPtr kbd_old_handler;
 
+/* IRQ 1: takes one scan-code byte from the keyboard controller.  A make code
+ * sets down[] and, on the up-to-down edge only, pressed[]; a break code
+ * clears down[].  Ends with a non-specific EOI to the PIC.  The previous
+ * handler is never called. */
 void kbd_handler();
+/* Saves the current vector 9 handler in kbd_old_handler and puts kbd_handler
+ * in its place.  Call once; kbd_remove undoes it. */
 void kbd_install();
+/* Puts the handler saved by kbd_install back on vector 9.  The tables keep
+ * their contents. */
 void kbd_remove();
+/* Sets every entry of down[] and pressed[] to 0. */
 void kbd_clear();
+/* Clears both tables, then scans down[] until a key goes down; clears that
+ * entry and returns its make code (the lowest, if several are down).  A key
+ * held through the clear is seen when the keyboard repeats it.  Each scan
+ * gives the time slice away, so the wait does not burn the processor. */
 std::uint8_t kbd_wait_key();
+/* The lowest make code whose entry in table `which` is 1; 0 if none is, or
+ * if `which` selects no table.  Clears nothing. */
 std::uint8_t kbd_first_key(std::uint8_t which);
+/* If the entry of `code` in table `which` is 1, clears it and returns 0
+ * (taken); otherwise returns 1 and changes nothing, also for a code above
+ * 127 or a selector that names no table. */
 std::uint8_t kbd_take_key(std::uint8_t code, std::uint8_t which);
+/* Copies the 128 entries of down[] (which = KBD_DOWN) or of pressed[] (any
+ * other selector) into the caller's buffer. */
 void kbd_copy_table(std::uint8_t* buffer, std::uint8_t which);
+/* Sets the caller's 128-byte buffer to 0. */
 void kbd_zero_table(std::uint8_t* buffer);

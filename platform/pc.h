@@ -46,6 +46,9 @@ struct PcDosBlock {
 };
 
 /* ---- ports ---- */
+/* The interval timer's (8253/8254 PIT's) input clock in hertz: 14.31818 MHz
+ * divided by 12.  Channel 0 raises IRQ 0 once every `count` cycles of it. */
+constexpr std::uint32_t PC_PIT_CLOCK_HZ = 1193182;
 /* Writes a byte to an I/O port. */
 void pc_outp(std::uint16_t port, std::uint8_t value);
 /* Reads a byte from an I/O port. */

@@ -7,8 +7,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
-cmake -S . -B build/plain -G Ninja -Wno-dev -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
-ninja -C build/plain -j "$(nproc)" hanframe-demo hanframe
+mkdir -p build
+scripts/build.sh build/plain
 root=$PWD
 run=build/plain/run
 if [[ $# -gt 0 ]]; then

@@ -14,9 +14,9 @@ case "${1:-}" in
   --probe) program=PROBE.EXE; cycles="fixed 60000" ;;
   *) echo "usage: scripts/dos.sh [--showcase | --probe]" >&2; exit 2 ;;
 esac
-scripts/setup.sh
-cmake -S . -B build/plain -G Ninja -Wno-dev -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
-ninja -C build/plain -j "$(nproc)" hanframe
+scripts/setup.sh --dos
+mkdir -p build
+scripts/build.sh build/plain
 cmake -S . -B build/dos -G Ninja -Wno-dev -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_TOOLCHAIN_FILE=platform/dos/toolchain.cmake > /dev/null
 ninja -C build/dos -j "$(nproc)"

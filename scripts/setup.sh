@@ -1,16 +1,30 @@
 #!/usr/bin/env bash
 # Installs the Debian packages hanframe needs, if any are missing.
-#   scripts/setup.sh          what building and running the demo needs
-#   scripts/setup.sh --test   that and what the tests need as peers
+#   scripts/setup.sh          what building and running the programs needs (scripts/demo.sh)
+#   scripts/setup.sh --dos    that and what the DOS build needs (scripts/dos.sh)
+#   scripts/setup.sh --test   all of it and what the tests need, their peers included
 set -euo pipefail
 
-packages=(cmake ninja-build g++ g++-multilib nasm pkg-config libpng-dev libsdl2-dev unifont xfonts-baekmuk pcf2bdf
-          libgtest-dev libgmock-dev libbenchmark-dev
-          libsdl2-ttf-dev libsdl2-image-dev fonts-unifont libhangul-dev libhangul-data
-          libstb-dev newlib-source dosbox)
-if [[ "${1:-}" == "--test" ]]; then
-  packages+=(xvfb xauth xdotool x11-utils imagemagick python3 python3-pil libc-bin doxygen clang libclang-rt-14-dev)
-fi
+# The programs: the compiler and build tools, the window (SDL2), PNG files,
+# and the faces the fonts are built from.
+packages=(cmake ninja-build g++ pkg-config libpng-dev libsdl2-dev unifont xfonts-baekmuk pcf2bdf)
+# The DOS build: 32-bit code, NASM, the printf engine and newlib's maths
+# sources the runtime compiles, and DOSBox to run the programs in.
+dos=(g++-multilib nasm libstb-dev newlib-source dosbox)
+# The tests, the benchmarks and the fuzz targets: GoogleTest and Benchmark;
+# the peers they measure against (SDL2_ttf, SDL2_image, libhangul, iconv
+# from libc-bin); a display and a typist for the window tests (Xvfb,
+# xdotool); picture and script tools; Doxygen for the API reference; clang
+# with libFuzzer.
+test=(libgtest-dev libgmock-dev libbenchmark-dev
+      libsdl2-ttf-dev libsdl2-image-dev fonts-unifont libhangul-dev libhangul-data libc-bin
+      xvfb xauth xdotool x11-utils imagemagick python3 python3-pil doxygen clang libclang-rt-14-dev)
+case "${1:-}" in
+  "") ;;
+  --dos) packages+=("${dos[@]}") ;;
+  --test) packages+=("${dos[@]}" "${test[@]}") ;;
+  *) echo "usage: scripts/setup.sh [--dos | --test]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

@@ -23,9 +23,9 @@ run() { # run NAME CMAKE-ARGS... -- CTEST-ARGS...
 }
 
 mkdir -p build
-run plain -DCMAKE_BUILD_TYPE=RelWithDebInfo
-run asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHF_SANITIZE=address,undefined -DHF_BUILD_BENCH=OFF
-run tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHF_SANITIZE=thread -DHF_BUILD_BENCH=OFF -- -R RealTime
+run plain -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DHF_BUILD_BENCH=ON
+run asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHF_SANITIZE=address,undefined -DBUILD_TESTING=ON -DHF_BUILD_BENCH=OFF
+run tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHF_SANITIZE=thread -DBUILD_TESTING=ON -DHF_BUILD_BENCH=OFF -- -R RealTime
 run dos -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_TOOLCHAIN_FILE=platform/dos/toolchain.cmake
 echo "== fuzz"
 scripts/fuzz.sh 3

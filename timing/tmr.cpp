@@ -6,7 +6,7 @@
 // tmr_reprogram.  Slot numbers outside 0-9 are ignored by every operation
 // (tmr_open answers 0, the reads answer 0), and rates are kept to
 // 0-3276 Hz so that rate_tenths x 65536 fits in a signed 32-bit value.
-#include "timing/tmr.h"
+#include "timing/tmr_slots.h"
 
 TimerSlot tmr_slots[TMR_SLOTS];
 PcFarPtr tmr_old_handler;

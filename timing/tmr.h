@@ -15,15 +15,14 @@
 //     tmr_remove();
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 
 #include "platform/pc.h"
 
 /* The number of software timers. */
 constexpr int TMR_SLOTS = 10;
-/* The PIT input clock of 1193180 Hz, in tenths of a hertz. */
-constexpr std::int32_t TMR_PIT_CLOCK_TENTHS = 11931800;
+/* The PIT input clock, in tenths of a hertz. */
+constexpr std::int32_t TMR_PIT_CLOCK_TENTHS = static_cast<std::int32_t>(PC_PIT_CLOCK_HZ) * 10;
 /* The slowest rate the PIT is programmed for: 18.2 Hz. */
 constexpr std::int32_t TMR_MIN_TENTHS = 182;
 /* The rate tmr_open gives a slot. */
@@ -37,39 +36,45 @@ constexpr std::uint8_t TMR_PIT_CONTROL = 0x34;
 /* The count tmr_remove writes and the largest tmr_reprogram writes. */
 constexpr std::uint32_t TMR_PIT_SLOW = 0xFFFF;
 
-/* One software timer.  Every field is shared with tmr_handler, which runs
- * on the timer interrupt: relaxed atomic loads and stores throughout. */
-struct TimerSlot {
-    std::atomic<std::int32_t> closed;      /* 1: free; 0: opened */
-    std::atomic<std::int32_t> rate_tenths; /* rate in tenths of a hertz */
-    std::atomic<std::int32_t> running;     /* nonzero: counts; 0: halted */
-    std::atomic<std::uint32_t> count;      /* ticks since the last reset */
-    std::atomic<std::uint32_t> step;       /* phase per interrupt; 65536 = a tick each */
-    std::atomic<std::uint32_t> phase;      /* in units of 1/65536 tick */
-};
-
-/* tmr.cpp */
-/* The slot table and the chaining state, one instance, all zero at program
- * start: before tmr_install every slot reads as opened, rate 0, halted. */
-extern TimerSlot tmr_slots[TMR_SLOTS];
-extern PcFarPtr tmr_old_handler;                /* vector 8 as tmr_install found it */
-extern std::atomic<std::uint32_t> tmr_chain_step;  /* PIT count in force */
-extern std::atomic<std::uint32_t> tmr_chain_phase; /* accumulator for the old handler */
-
+/* tmr.cpp (the slot table itself is in tmr_slots.h) */
+/* Frees every slot and puts tmr_handler on vector 8, keeping the old handler
+ * for chaining (about 18.2 times a second, whatever the PIT's rate).  The
+ * PIT keeps its rate until a slot is opened.  Installing again while
+ * installed does nothing. */
 void tmr_install();
+/* Puts the old handler back on vector 8 and the PIT back to its slow rate
+ * (count 65535).  The slot table is left as it is.  Without a matching
+ * tmr_install it does nothing. */
 void tmr_remove();
+/* Claims a free slot: opened, halted, count 0, at 100 Hz.  Returns 1, or 0
+ * when the slot was already opened (or is no slot). */
 int tmr_open(int slot);
+/* Frees an opened slot and lets the PIT follow the slots left; a free slot
+ * is left alone and the PIT is not written. */
 void tmr_close(int slot);
+/* Gives the slot a rate in hertz, kept to 0-3276, restarts its phase and
+ * reprograms the PIT.  Free slots take the rate too but stay out of the
+ * PIT's rate until opened (and tmr_open sets its own rate). */
 void tmr_set_rate(int slot, int hertz);
+/* Lets the slot count; the count keeps its value. */
 void tmr_start(int slot);
+/* Halts the slot; the count keeps its value. */
 void tmr_stop(int slot);
+/* Sets the slot's count back to 0, where the caller's interval starts. */
 void tmr_reset_count(int slot);
+/* The ticks counted since the last reset. */
 std::uint32_t tmr_get_count(int slot);
+/* Waits until the slot has counted 1/n second since its last reset: its rate
+ * in whole hertz divided by n, in whole ticks, worked out again on every
+ * pass from the rate in force.  Returns that target.  A slot at rate 0, and
+ * n = 0 (no interval at all), return 0 at once.  A slot with a rate that
+ * does not count waits for ever, as it must: nothing else ends the interval.
+ * Each pass gives the processor away while the handler counts. */
 std::uint32_t tmr_wait(int slot, std::uint32_t n);
+/* Resets the slot's count and waits until it reaches n; returns the count
+ * seen then. */
 std::uint32_t tmr_wait_ticks(int slot, std::uint32_t n);
+/* How many intervals of the counted length fit in one second: the whole
+ * hertz rate divided by the count, rounded down.  Before any tick has been
+ * counted there is no interval to measure, and the answer is 0. */
 double tmr_frequency(int slot);
-
-/* Internal to the module; declared so that tests can name the handler on
- * vector 8 and redo the PIT arithmetic. */
-void tmr_reprogram();
-void tmr_handler();

@@ -23,19 +23,17 @@
 #include "gfx/gfx.h"
 #include "hangul/hangul.h"
 #include "ime/ime.h"
-#include "input/kbd.h"
+#include "input/kbd_table.h"
 #include "timing/tmr.h"
+#include "platform/dos/dos_counters.h"
 #include "platform/dos/dos_rt.h"
 #include "platform/pc.h"
 #include "platform/program.h"
 
-extern std::uint32_t dos_heap_bytes;
-extern std::uint32_t dos_pc_int_count;
-
 namespace {
 
 constexpr std::uint32_t PROBE_TICKS = 0x46C;        /* BIOS tick count, 18.2 Hz */
-constexpr double PROBE_TICK_HZ = 1193182.0 / 65536.0;
+constexpr double PROBE_TICK_HZ = PC_PIT_CLOCK_HZ / 65536.0;
 constexpr std::uint32_t PROBE_RUN_TICKS = 91;       /* 5 seconds for each rate */
 constexpr std::uint8_t PROBE_ENTER = 0x1C;
 

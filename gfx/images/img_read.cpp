@@ -6,6 +6,8 @@
 
 #include <cstring>
 
+#include "report/report.h"
+
 ImgReader img_reader;
 
 /* img_read_open:
@@ -19,7 +21,7 @@ bool img_read_open(ImgReader* r, const char* path)
     if (!r->file) {
         /* The loaders report nothing to their callers; a person running the
          * program learns here why a picture is missing. */
-        std::fprintf(stderr, "hanframe: picture file %s cannot be opened; nothing is loaded\n", path);
+        report_warn("picture file %s cannot be opened; nothing is loaded", path);
         return false;
     }
     /* The reader keeps its own chunk: no second buffer inside stdio. */

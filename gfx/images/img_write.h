@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "gfx/gfx.h"
+#include "gfx/frame.h"
 
 /* img_write.cpp */
 /* PCX version 5: 8 bits, one plane, run-length coded, rows padded to an

@@ -13,7 +13,6 @@ add_compile_options($<$<COMPILE_LANGUAGE:C,CXX>:-Wall> $<$<COMPILE_LANGUAGE:C,CX
 
 set(HF_RUN_DIR ${CMAKE_BINARY_DIR}/run)
 file(MAKE_DIRECTORY ${HF_RUN_DIR})
-include_directories(${CMAKE_SOURCE_DIR})
 enable_testing()
 
 # The library behind pc.h in this build: the pc_ operations on a real PC
@@ -21,7 +20,8 @@ enable_testing()
 set(HF_PLATFORM hf_dos)
 add_subdirectory(platform/dos)
 
-# The toolkit, one source for both targets.
+# The toolkit, one source for both targets, and the list of programs.
+include(cmake/programs.cmake)
 include(cmake/toolkit_modules.cmake)
 
 # The fonts and pictures the programs read, as the plain build makes them
@@ -44,25 +44,21 @@ endif()
 add_custom_target(hf_dos_data ALL DEPENDS ${HF_DOS_DATA})
 
 # The programs: the same one-line mains as on the host.
-add_library(hf_app STATIC app/demo.cpp app/showcase.cpp app/reader.cpp)
-target_link_libraries(hf_app PUBLIC hf_toolkit)
-foreach(program demo showcase reader)
-  string(TOUPPER ${program} upper)
-  add_executable(hf_dos_${program} app/${program}_main.cpp)
-  target_link_libraries(hf_dos_${program} PRIVATE hf_app hf_toolkit hf_dos)
-  hf_dos_executable(hf_dos_${program} ${HF_RUN_DIR}/${upper}.EXE)
-endforeach()
+add_subdirectory(app)
 # The examples, the same one-file sources as on the host (8.3 names).
-foreach(example colours:COLOURS read_line:READLINE fade:FADE)
-  string(REPLACE ":" ";" parts ${example})
-  list(GET parts 0 source)
-  list(GET parts 1 exe)
-  add_executable(hf_dos_example_${source} examples/${source}.cpp)
-  target_link_libraries(hf_dos_example_${source} PRIVATE hf_toolkit hf_dos)
-  hf_dos_executable(hf_dos_example_${source} ${HF_RUN_DIR}/${exe}.EXE)
+hf_program_names("${HF_EXAMPLES}" HF_EXAMPLE_NAMES HF_EXAMPLE_EXES)
+foreach(example exe IN ZIP_LISTS HF_EXAMPLE_NAMES HF_EXAMPLE_EXES)
+  hf_add_program(example_${example} ${exe} SOURCES ${CMAKE_SOURCE_DIR}/examples/${example}.cpp)
 endforeach()
-add_executable(hf_dos_probe bench/dos/probe.cpp)
-target_link_libraries(hf_dos_probe PRIVATE hf_toolkit hf_dos)
-hf_dos_executable(hf_dos_probe ${HF_RUN_DIR}/PROBE.EXE)
+# What DOSBox's BIOS, DAC, timer and keyboard do, and the editor's speed there.
+hf_add_program(probe PROBE SOURCES ${CMAKE_SOURCE_DIR}/bench/dos/probe.cpp)
 
 add_subdirectory(tests/dos)
+
+# The include rule holds in this build too: every file includes only
+# headers of its own target and of the targets that target links.
+hf_write_target_map(${PROJECT_BINARY_DIR}/target-map.txt)
+find_package(Python3 COMPONENTS Interpreter REQUIRED)
+add_test(NAME Build.FilesIncludeOnlyHeadersOfTheTargetsTheirTargetLinks
+  COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/tests/cmake/include_rule.py
+    ${PROJECT_BINARY_DIR}/target-map.txt ${PROJECT_SOURCE_DIR})

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "platform/dos/dos_rt.h"
+#include "report/report.h"
 
 const DosStart* dos_start_block = nullptr;
 /* Read by the interrupt stubs (dos_handlers.asm). */
@@ -118,7 +119,7 @@ void dos_exit(int status)
 
 void dos_fatal(const char* message)
 {
-    std::fprintf(stderr, "hanframe: %s\n", message ? message : "fatal error");
+    report_warn("%s", message ? message : "fatal error");
     dos_exit(255);
 }
 

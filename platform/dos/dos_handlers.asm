@@ -9,6 +9,10 @@
 ; stack (an interrupt that came in on the tail of another) stays on it; one
 ; that nests inside another on a host stack moves in below the outer one's
 ; frame (dos_irq_top), so the two never share bytes.
+;
+; The slots are defined here alone: their count (dos_handler_slots), each
+; one's function (dos_handler_fns, zero while free) and stub entry
+; (dos_handler_stubs), all read by pc_handler_ptr (dos_pc.cpp).
 
         bits 32
 
@@ -17,8 +21,9 @@ DOS_IRQ_STACK_BYTES equ 16384
 
         section .text
 
+        global dos_handler_slots
         global dos_handler_stubs
-        extern dos_handler_fns
+        global dos_handler_fns
         extern dos_flat_data_sel
 
 %macro STUB 1
@@ -74,9 +79,15 @@ dos_stub_common:
         add esp, 4
         iretd
 
+        section .rodata
+        align 4
+; How many slots there are.
+dos_handler_slots:
+        dd DOS_HANDLER_SLOTS
+
         section .data
         align 4
-; The entry of each slot's stub, for pc_handler_ptr.
+; The entry of each slot's stub.
 dos_handler_stubs:
 %assign slot 0
 %rep DOS_HANDLER_SLOTS
@@ -89,6 +100,10 @@ dos_irq_top:
         dd dos_irq_stack + DOS_IRQ_STACK_BYTES
 
         section .bss
+        alignb 4
+; The function each slot's stub calls.
+dos_handler_fns:
+        resd DOS_HANDLER_SLOTS
         alignb 16
 dos_irq_stack:
         resb DOS_IRQ_STACK_BYTES

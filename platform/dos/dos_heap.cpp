@@ -12,9 +12,10 @@
 #include <memory>
 #include <new>
 
+#include "platform/dos/dos_counters.h"
 #include "platform/dos/dos_rt.h"
 
-std::uint32_t dos_heap_bytes = 0; /* taken from the host so far */
+std::uint32_t dos_heap_bytes = 0;
 
 namespace {
 

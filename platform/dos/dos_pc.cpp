@@ -13,22 +13,20 @@
 // pc_exit (and the end of main) puts it back.
 #include "platform/pc.h"
 
+#include "platform/dos/dos_counters.h"
 #include "platform/dos/dos_rt.h"
 
 extern "C" {
-/* dos_handlers.asm: the entry of each slot's stub, and the function each
- * slot calls. */
+/* dos_handlers.asm: the number of slots, the entry of each slot's stub, and
+ * the function each slot calls (null while the slot is free). */
+extern const std::uint32_t dos_handler_slots;
 extern const std::uint32_t dos_handler_stubs[];
 extern PcHandler dos_handler_fns[];
 }
 
-PcHandler dos_handler_fns[8] = {};
-/* BIOS calls through pc_int so far: a bench counts window moves with it. */
 std::uint32_t dos_pc_int_count = 0;
 
 namespace {
-
-constexpr int DOS_HANDLER_SLOTS = 8;
 
 struct DosSavedVector {
     bool saved;
@@ -184,11 +182,12 @@ void pc_set_vector(std::uint8_t n, PcFarPtr handler)
 
 PcFarPtr pc_handler_ptr(PcHandler fn)
 {
+    const int slots = static_cast<int>(dos_handler_slots);
     int slot = -1;
-    for (int i = 0; i < DOS_HANDLER_SLOTS && slot < 0; i++)
+    for (int i = 0; i < slots && slot < 0; i++)
         if (dos_handler_fns[i] == fn)
             slot = i;
-    for (int i = 0; i < DOS_HANDLER_SLOTS && slot < 0; i++)
+    for (int i = 0; i < slots && slot < 0; i++)
         if (!dos_handler_fns[i]) {
             dos_handler_fns[i] = fn;
             slot = i;

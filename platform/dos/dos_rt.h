@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/dos/dos_real_regs.h"
 #include "platform/dos/dos_start.h"
 
 /* The general registers for an int 31h call, in the order dos_int31 loads
@@ -15,13 +16,6 @@
 struct DosRegs {
     std::uint32_t eax, ebx, ecx, edx, esi, edi;
 };
-
-/* The real-mode register image of DPMI function 0300h (50 bytes). */
-struct __attribute__((packed)) DosRealRegs {
-    std::uint32_t edi, esi, ebp, reserved, ebx, edx, ecx, eax;
-    std::uint16_t flags, es, ds, fs, gs, ip, cs, sp, ss;
-};
-static_assert(sizeof(DosRealRegs) == 50);
 
 extern "C" {
 /* dos_int31 (dos_entry.asm): int 31h with the registers in r, which come

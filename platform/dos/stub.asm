@@ -274,16 +274,35 @@ find_own_path:
 ; CS, DS and SS are selectors for this segment, ES for the PSP.  As a
 ; 32-bit client, every DPMI call takes 32-bit registers (ES:EDI, EDX), so
 ; their high halves are cleared before use.
+;
+; client_start runs the loader's steps in order, each a routine below.  A
+; step keeps nothing in registers for the next (what it finds it leaves in
+; the variables in bss), and one that fails ends the program with its
+; message through client_fail, so a step that returns has done its work.
 client_start:
         cld
-        movzx   esp, sp                 ; the stack selector may be 16-bit
+        movzx   esp, sp                 ; the stack selector may be 16-bit: no
+                                        ; high half, before the first call
+        mov     ax, ds
+        mov     es, ax
+        call    client_1_descriptors
+        call    client_2_open
+        call    client_3_header
+        call    client_4_memory
+        call    client_5_read
+        call    client_6_relocate
+        call    client_7_close
+        call    client_8_clear
+        call    client_9_dosstart
+        call    client_10_enter         ; does not return
+
+; client_1_descriptors:
+;  Two descriptors at the client's privilege level: flat 32-bit code and
+;  data, base 0, limit 4 GB (flat_code, flat_data).
+client_1_descriptors:
         mov     ax, cs
         and     ax, 3                   ; the client's privilege level
         mov     [client_dpl], al
-        mov     ax, ds
-        mov     es, ax
-
-        ; Two descriptors: flat 32-bit code and data, base 0, limit 4 GB.
         xor     ax, ax
         mov     cx, 2
         int     31h
@@ -307,13 +326,15 @@ client_start:
         or      cl, 92h                 ; present, data, writable
         mov     ch, 0C0h                ; 4 KB granularity, big
         call    client_flat_desc
-        jnc     .have_desc
+        jc      .no_desc
+        ret
 .no_desc:
         mov     dx, msg_desc
         jmp     client_fail
-.have_desc:
 
-        ; Our own file, and the image header at the end of the stub.
+; client_2_open:
+;  Our own file (prog_path) opened for reading (file_handle).
+client_2_open:
         cmp     byte [prog_path], 0
         jne     .open
         mov     dx, msg_noself
@@ -326,39 +347,45 @@ client_start:
         jmp     client_fail
 .opened:
         mov     [file_handle], ax
+        ret
+
+; client_3_header:
+;  The image header at the end of the stub, read and checked, and the
+;  layout of the block the image needs (img_file ... img_block).
+client_3_header:
         mov     eax, 4200h              ; seek from the start
         movzx   ebx, word [file_handle]
         mov     ecx, STUB_BYTES >> 16
         mov     edx, STUB_BYTES & 0FFFFh
         call    client_dos
-        jc      .damaged
+        jc      client_damaged
         mov     ecx, IMAGE_HEADER_BYTES
         call    client_read
-        jc      .damaged
+        jc      client_damaged
         cmp     dword [xfer], IMAGE_MAGIC
-        jne     .damaged
+        jne     client_damaged
         ; Every size is checked before it is used, so that a damaged file
         ; cannot make the loader write outside the block it takes.
         mov     eax, [xfer + 8]         ; file bytes
         mov     [img_file], eax
         cmp     eax, IMAGE_MAX_BYTES
-        ja      .damaged
+        ja      client_damaged
         mov     ebx, [xfer + 12]        ; bss bytes
         cmp     ebx, IMAGE_MAX_BYTES
-        ja      .damaged
+        ja      client_damaged
         mov     ecx, [xfer + 20]        ; stack bytes
         cmp     ecx, IMAGE_MAX_BYTES
-        ja      .damaged
+        ja      client_damaged
         mov     edx, [xfer + 16]        ; entry offset
         cmp     edx, eax
-        jae     .damaged
+        jae     client_damaged
         mov     [img_entry], edx
         mov     edx, [xfer + 24]        ; relocations
         mov     [img_relocs], edx
         mov     esi, eax
         shr     esi, 2
         cmp     edx, esi
-        ja      .damaged
+        ja      client_damaged
         mov     esi, [xfer + 4]
         mov     [img_link], esi
         ; Layout of the block: file bytes, bss, stack (16-byte aligned
@@ -372,13 +399,12 @@ client_start:
         mov     [img_end], eax
         add     eax, DOSSTART_BYTES + 4096  ; room to align the start to a page
         mov     [img_block], eax
-        jmp     .header_ok
-.damaged:
-        mov     dx, msg_damaged
-        jmp     client_fail
-.header_ok:
+        ret
 
-        ; Memory for the image.
+; client_4_memory:
+;  Memory for the image (0501h): img_handle, and img_base, where the
+;  image goes in that block.
+client_4_memory:
         mov     ax, 0501h
         mov     bx, [img_block + 2]
         mov     cx, [img_block]
@@ -394,8 +420,11 @@ client_start:
         add     ebx, 4095               ; page-aligned, as the link base is
         and     ebx, ~4095
         mov     [img_base], ebx
+        ret
 
-        ; The file bytes, through the transfer buffer.
+; client_5_read:
+;  The image's file bytes into the block, through the transfer buffer.
+client_5_read:
         mov     es, [flat_data]
         xor     ebp, ebp                ; bytes done
 .read:  mov     ecx, [img_file]
@@ -406,7 +435,7 @@ client_start:
         mov     ecx, XFER_BYTES
 .read_part:
         call    client_read
-        jc      .damaged
+        jc      client_damaged
         mov     esi, xfer
         mov     edi, [img_base]
         add     edi, ebp
@@ -414,9 +443,14 @@ client_start:
         a32 rep movsb
         jmp     .read
 .read_done:
+        ret
 
-        ; Relocations: each is the offset of a 32-bit word in the file
-        ; bytes that holds an address of the image.
+; client_6_relocate:
+;  The relocations, read after the file bytes: each is the offset of a
+;  32-bit word in the file bytes that holds an address of the image, which
+;  moves by the distance from the link base to img_base.
+client_6_relocate:
+        mov     es, [flat_data]
         mov     ebp, [img_base]
         sub     ebp, [img_link]         ; the distance the image moved
         mov     edi, [img_file]
@@ -435,31 +469,44 @@ client_start:
         shl     ecx, 2
         call    client_read
         pop     ecx
-        jc      .damaged
+        jc      client_damaged
         mov     si, xfer
 .reloc_one:
         mov     eax, [si]
         cmp     eax, edi
-        ja      .damaged                ; outside the file bytes
+        ja      client_damaged          ; outside the file bytes
         add     eax, [img_base]
         add     [es:eax], ebp
         add     si, 4
         loop    .reloc_one
         jmp     .reloc_chunk
 .reloc_done:
-        mov     eax, 3E00h              ; close the file
+        ret
+
+; client_7_close:
+;  Our file closed: everything has been read.
+client_7_close:
+        mov     eax, 3E00h
         movzx   ebx, word [file_handle]
         call    client_dos
+        ret
 
-        ; bss and stack are zero.
+; client_8_clear:
+;  The image's bss and stack, after its file bytes, zeroed.
+client_8_clear:
+        mov     es, [flat_data]
         mov     edi, [img_base]
         add     edi, [img_file]
         mov     ecx, [img_end]
         sub     ecx, [img_file]
         xor     al, al
         a32 rep stosb
+        ret
 
-        ; The DosStart block, above the stack.
+; client_9_dosstart:
+;  The DosStart block (dos_start.h), above the stack.
+client_9_dosstart:
+        mov     es, [flat_data]
         mov     edi, [img_base]
         add     edi, [img_end]
         mov     dword [es:edi + 0], DOSSTART_BYTES
@@ -480,8 +527,15 @@ client_start:
         mov     eax, [img_handle]
         mov     [es:edi + 24], eax
         mov     dword [es:edi + 28], 0
+        ret
 
-        ; Into the image: flat stack, the entry as a far return.
+; client_10_enter:
+;  Into the image, for good: the flat selectors in every segment register,
+;  ESP at the top of its stack (16-byte aligned, just below the DosStart
+;  block), EBX = the DosStart block, and the entry reached as a far return.
+client_10_enter:
+        mov     edi, [img_base]
+        add     edi, [img_end]
         mov     ebx, edi                ; EBX = the DosStart block
         mov     eax, [img_base]
         add     eax, [img_entry]
@@ -504,6 +558,12 @@ client_start:
         xor     ebp, ebp
         sti
         o32 retf
+
+; client_damaged:
+;  For the steps that read the image: the file is damaged or truncated.
+client_damaged:
+        mov     dx, msg_damaged
+        jmp     client_fail
 
 ; client_flat_desc:
 ;  Makes selector BX flat: base 0, limit 4 GB, access rights CX (DPMI

@@ -42,6 +42,12 @@ void pc_bus_claim(std::uint16_t port, PcPortRead read, PcPortWrite write)
     pc_ports[port] = PcPort{read, write};
 }
 
+void pc_bus_out_locked(std::uint16_t port, std::uint8_t value)
+{
+    if (pc_ports[port].write)
+        pc_ports[port].write(port, value);
+}
+
 std::uint8_t pc_inp(std::uint16_t port)
 {
     pc_machine_poll();

@@ -19,7 +19,7 @@ std::chrono::steady_clock::time_point pc_clock_start;
 std::uint64_t pc_clock_cycle_to_ns(std::uint64_t cycle)
 {
     const unsigned __int128 c = cycle;
-    return static_cast<std::uint64_t>((c * 1000000000u + PC_PIT_HZ - 1) / PC_PIT_HZ);
+    return static_cast<std::uint64_t>((c * 1000000000u + PC_PIT_CLOCK_HZ - 1) / PC_PIT_CLOCK_HZ);
 }
 
 std::uint64_t pc_clock_host_ns()
@@ -78,7 +78,7 @@ std::uint64_t pc_clock_poll_real_time_locked()
 {
     const std::uint64_t now = pc_clock_host_ns();
     const unsigned __int128 n = now;
-    const auto now_cycle = static_cast<std::uint64_t>(n * PC_PIT_HZ / 1000000000u);
+    const auto now_cycle = static_cast<std::uint64_t>(n * PC_PIT_CLOCK_HZ / 1000000000u);
     if (pc_pit_next_cycle_locked() <= now_cycle) {
         pc_pic_raise(0);
         pc_pit_fire_locked();
@@ -86,7 +86,7 @@ std::uint64_t pc_clock_poll_real_time_locked()
          * is raised; a host that fell far behind (a stopped process) drops
          * what is more than 50 ms old, as a PC with interrupts masked would
          * lose those ticks. */
-        const std::uint64_t late = PC_PIT_HZ / 20;
+        const std::uint64_t late = PC_PIT_CLOCK_HZ / 20;
         while (pc_pit_next_cycle_locked() + late <= now_cycle)
             pc_pit_fire_locked();
     }

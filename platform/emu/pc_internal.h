@@ -27,6 +27,9 @@ using PcPortRead = std::uint8_t (*)(std::uint16_t port);
 using PcPortWrite = void (*)(std::uint16_t port, std::uint8_t value);
 void pc_bus_reset();
 void pc_bus_claim(std::uint16_t port, PcPortRead read, PcPortWrite write);
+/* A port write from inside the machine (the BIOS programming its own
+ * adapter), bus lock held: the same handler as the program's pc_outp. */
+void pc_bus_out_locked(std::uint16_t port, std::uint8_t value);
 
 /* ---- pc_mem.cpp ---- */
 void pc_mem_reset();
@@ -52,12 +55,10 @@ int pc_pic_acknowledge();
 /* ---- pc_pit.cpp: 8254 channel 0 at 40h-43h ---- */
 void pc_pit_init();
 std::uint32_t pc_pit_count_locked();
-/* Input-clock cycle (1193182 Hz) at which channel 0 next raises IRQ 0. */
+/* Input-clock cycle (PC_PIT_CLOCK_HZ) at which channel 0 next raises IRQ 0. */
 std::uint64_t pc_pit_next_cycle_locked();
 /* Channel 0's output went high at that cycle: the next period starts. */
 void pc_pit_fire_locked();
-/* Host time when a count was last written, so counting starts afresh. */
-constexpr std::uint64_t PC_PIT_HZ = 1193182;
 
 /* ---- pc_kbc.cpp: keyboard controller at 60h/64h ---- */
 void pc_kbc_init();

@@ -10,8 +10,9 @@
 //   40h read:  the count left in the current period (or the latched one),
 //              in the same access order.
 // Every mode is run as mode 2 (rate generator): IRQ 0 is raised once per
-// period of count input cycles at 1193182 Hz.  Channels 1 and 2 (the old
-// DRAM refresh and the speaker) are not modelled; their ports are unclaimed.
+// period of count cycles of the input clock, PC_PIT_CLOCK_HZ (pc.h).
+// Channels 1 and 2 (the old DRAM refresh and the speaker) are not modelled;
+// their ports are unclaimed.
 #include "platform/emu/pc_internal.h"
 
 namespace {
@@ -28,7 +29,7 @@ std::uint16_t pc_pit_latch = 0;
 std::uint64_t pc_pit_now_cycle()
 {
     const unsigned __int128 ns = pc_clock_now_locked();
-    return static_cast<std::uint64_t>(ns * PC_PIT_HZ / 1000000000u);
+    return static_cast<std::uint64_t>(ns * PC_PIT_CLOCK_HZ / 1000000000u);
 }
 
 void pc_pit_load(std::uint16_t value)

@@ -11,7 +11,10 @@
 //   AX=4F02h     Set VBE Mode BX: mode 101h in windowed access (bit 14
 //                clear); bit 15 set keeps the display memory.  AH is the
 //                adapter's configured answer; AH = 01h means the mode was
-//                not set.
+//                not set.  A mode that is set loads the VGA BIOS's default
+//                256-colour palette into the DAC (as does AH=00h with mode
+//                13h), so a program that draws before it sets a palette
+//                shows the colours it would on a PC.
 //   AX=4F05h     Display Window Control: BH = 00h set window BL to position
 //                DX (granularity units), BH = 01h return it in DX.  A
 //                position past the video memory is refused (AX = 014Fh).
@@ -39,6 +42,55 @@ constexpr std::uint32_t PC_VBE_ROM = 0xC0000;
 constexpr std::uint32_t PC_VBE_ROM_OEM = PC_VBE_ROM + 0x100;
 constexpr std::uint32_t PC_VBE_ROM_MODES = PC_VBE_ROM + 0x140;
 constexpr std::uint32_t PC_VBE_VISIBLE = 640 * 480;
+
+/* The VGA BIOS's default palette for the 256-colour modes, 6 bits a
+ * component: the 16 EGA colours, 16 greys, then nine wheels of 24 hues
+ * (blue, magenta, red, yellow, green, cyan and back) at three intensities
+ * and three saturations each, then 8 blacks. */
+struct PcVbeDac {
+    std::uint8_t rgb[256][3];
+};
+
+constexpr PcVbeDac pc_vbe_default_dac_build()
+{
+    PcVbeDac d{};
+    constexpr std::uint8_t ega[16][3] = {
+        {0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},  {42, 0, 0},   {42, 0, 42},
+        {42, 21, 0},  {42, 42, 42}, {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
+        {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63},
+    };
+    constexpr std::uint8_t greys[16] = {0, 5, 8, 11, 14, 17, 20, 24, 28, 32, 36, 40, 45, 50, 56, 63};
+    /* Each wheel's five levels, from its lowest component to its highest. */
+    constexpr std::uint8_t wheels[9][5] = {
+        {0, 16, 31, 47, 63}, {31, 39, 47, 55, 63}, {45, 49, 54, 58, 63}, /* high intensity */
+        {0, 7, 14, 21, 28},  {14, 17, 21, 24, 28}, {20, 22, 24, 26, 28}, /* medium */
+        {0, 4, 8, 12, 16},   {8, 10, 12, 14, 16},  {11, 12, 13, 15, 16}, /* low */
+    };
+    /* Around a wheel each component is at one of the five levels: the
+     * level index of red, green and blue at each of the 24 steps. */
+    constexpr std::uint8_t red[24] = {0, 1, 2, 3, 4, 4, 4, 4, 4, 4, 4, 4, 4, 3, 2, 1, 0, 0, 0, 0, 0, 0, 0, 0};
+    constexpr std::uint8_t green[24] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 4, 4, 4, 4, 4, 4, 4, 4, 4, 3, 2, 1};
+    constexpr std::uint8_t blue[24] = {4, 4, 4, 4, 4, 3, 2, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 4, 4, 4, 4};
+    for (int k = 0; k < 16; k++) {
+        for (int c = 0; c < 3; c++)
+            d.rgb[k][c] = ega[k][c];
+        d.rgb[16 + k][0] = d.rgb[16 + k][1] = d.rgb[16 + k][2] = greys[k];
+    }
+    for (int w = 0; w < 9; w++) {
+        for (int s = 0; s < 24; s++) {
+            std::uint8_t* e = d.rgb[32 + w * 24 + s];
+            e[0] = wheels[w][red[s]];
+            e[1] = wheels[w][green[s]];
+            e[2] = wheels[w][blue[s]];
+        }
+    }
+    return d; /* entries 248-255 stay black */
+}
+
+constexpr PcVbeDac pc_vbe_default_dac = pc_vbe_default_dac_build();
+static_assert(pc_vbe_default_dac.rgb[32][2] == 63 && pc_vbe_default_dac.rgb[40][0] == 63 &&
+                  pc_vbe_default_dac.rgb[247][2] == 16 && pc_vbe_default_dac.rgb[248][0] == 0,
+              "the first wheel starts at blue and reaches red; the last ends at low blue");
 
 /* Video memory, page aligned like the memory behind a real window. */
 struct PcVram {
@@ -162,6 +214,18 @@ void pc_vbe_mode_info(PcRegs* r, std::uint16_t es)
     r->ax = 0x004F;
 }
 
+/* pc_vbe_load_default_dac:
+ *  writes the default palette to the DAC through its ports, as the BIOS
+ *  does on a mode set; bus lock held.
+ */
+void pc_vbe_load_default_dac()
+{
+    pc_bus_out_locked(0x3C8, 0);
+    for (const auto& e : pc_vbe_default_dac.rgb)
+        for (const std::uint8_t c : e)
+            pc_bus_out_locked(0x3C9, c);
+}
+
 void pc_vbe_set_mode(PcRegs* r, std::uint16_t* mode_changed)
 {
     const std::uint8_t ah = pc_config.video.set_mode_ah;
@@ -175,6 +239,7 @@ void pc_vbe_set_mode(PcRegs* r, std::uint16_t* mode_changed)
         pc_vbe_mode = PC_VBE_MODE;
         pc_vbe_pos[0] = pc_vbe_pos[1] = 0;
         pc_vbe_frame_pending = false;
+        pc_vbe_load_default_dac();
         *mode_changed = PC_VBE_MODE;
     }
     r->ax = static_cast<std::uint16_t>((ah << 8) | 0x4F);
@@ -214,6 +279,8 @@ void pc_vbe_legacy_set_mode(PcRegs* r, std::uint16_t* mode_changed)
         std::fill(pc_vbe_vram.begin(), pc_vbe_vram.end(), 0);
     pc_vbe_mode = mode;
     pc_vbe_frame_pending = false;
+    if (mode == 0x13)
+        pc_vbe_load_default_dac();
     *mode_changed = mode;
     r->ax = static_cast<std::uint16_t>((r->ax & 0xFF00) | (mode == 0x03 ? 0x30 : 0x20));
 }

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "platform/pc_emu.h"
-#include "platform/program.h"
 
 /* A front end: what host_run calls as the program runs. */
 struct HostDriver {
@@ -38,19 +37,6 @@ extern const HostDriver host_headless;
  * the driver on the hooks, stops the machine; returns program's result. */
 int host_run(const HostDriver& driver, PcEmuMode mode, int (*program)(int argc, char** argv), int argc,
              char** argv);
-
-/* ---- the runner (host_main.cpp; hf_main is in platform/program.h) ---- */
-/* The name the front ends put before their one-line errors: the running
- * command's, "hanframe" until hf_main sets it. */
-extern const char* host_runner_name;
-/* True when arg is one of hf_main's own options; *takes_value tells whether
- * the next argument is its value. */
-bool host_main_is_option(const char* arg, bool* takes_value);
-/* A mixed string as UTF-8; a code that no character stands for (a syllable
- * begun with a vowel that took a final) becomes U+FFFD. */
-std::string host_text_utf8(const std::uint8_t* text);
-/* The bytes of a mixed string up to its terminating 0, as hex. */
-std::string host_text_hex(const std::uint8_t* text);
 
 /* ---- scan codes (host_scancode.cpp) ---- */
 /* A key of the PC keyboard in scan code set 1: its make code and whether it
@@ -86,13 +72,6 @@ struct HostScriptKey {
     std::uint8_t extended; /* 1: sent after an E0h prefix */
     std::uint8_t shift; /* held around the key */
 };
-/* Parses a key script: each character is the US-layout key that types it
- * (an upper-case letter or a shifted symbol holds Shift), a name in braces
- * is one key ({Enter}, {Backspace}, {Right}, {Space}, {Shift+Space},
- * {Shift+t}, ...); {Wait} is a step of the typist without a key (make 0).
- * False, with a one-line reason, on a malformed script. */
-bool host_script_parse(const std::string& script, std::vector<HostScriptKey>* keys, std::string* error);
-
 /* What the headless front end does in the next run. */
 struct HostHeadlessOptions {
     /* The keys to type, in order. */

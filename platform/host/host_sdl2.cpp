@@ -14,12 +14,15 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <set>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/host/host.h"
+#include "report/report.h"
 
 namespace {
 
@@ -40,6 +43,17 @@ std::atomic<int> host_signal{0};
 void host_sdl2_on_signal(int sig)
 {
     host_signal.store(sig);
+}
+
+/* host_sdl2_refuse:
+ *  the one line of a window that cannot be opened: why, and how to run the
+ *  program without one.  Returns false, for `return host_sdl2_refuse(...)`.
+ */
+bool host_sdl2_refuse(const char* why)
+{
+    report_warn("cannot open a window: %s; run it headless instead: %s --headless --keys SCRIPT", why,
+                report_name());
+    return false;
 }
 
 void host_sdl2_destroy_window()
@@ -68,7 +82,7 @@ bool host_sdl2_create_window()
         host_texture = SDL_CreateTexture(host_renderer, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING, 640, 480);
     }
     if (!host_texture) {
-        std::fprintf(stderr, "%s: cannot open a window: %s\n", host_runner_name, SDL_GetError());
+        host_sdl2_refuse(SDL_GetError());
         host_sdl2_destroy_window();
         return false;
     }
@@ -134,12 +148,44 @@ void host_sdl2_events()
         pc_exit(128 + sig);
 }
 
+/* host_sdl2_no_display_driver:
+ *  whether SDL's driver is one that shows nothing: SDL falls back on them
+ *  when there is no display, and the program would then wait for keys
+ *  that no one can type.
+ */
+bool host_sdl2_no_display_driver(const char* driver)
+{
+    return driver && (!std::strcmp(driver, "offscreen") || !std::strcmp(driver, "dummy") ||
+                      !std::strcmp(driver, "evdev"));
+}
+
 bool host_sdl2_open()
 {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "%s: cannot open a window: %s\n", host_runner_name, SDL_GetError());
-        return false;
+    /* A driver asked for by name is taken at its word; otherwise a window
+     * needs a display to be on. */
+    const char* wanted = std::getenv("SDL_VIDEODRIVER");
+    const bool chosen = wanted && *wanted;
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if (!chosen && !(x11 && *x11) && !(wayland && *wayland))
+        return host_sdl2_refuse("there is no display (neither DISPLAY nor WAYLAND_DISPLAY is set)");
+    /* Only the window systems that name a display are tried, so one that
+     * is not there says so in SDL's own words. */
+    if (!chosen) {
+        std::string drivers = wayland && *wayland ? "wayland" : "";
+        if (x11 && *x11)
+            drivers += drivers.empty() ? "x11" : ",x11";
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    }
+    if (SDL_Init(SDL_INIT_VIDEO) != 0)
+        return host_sdl2_refuse(SDL_GetError());
+    if (!chosen && host_sdl2_no_display_driver(SDL_GetCurrentVideoDriver())) {
+        char why[160];
+        std::snprintf(why, sizeof why, "the only video driver SDL found is '%s', which shows nothing",
+                      SDL_GetCurrentVideoDriver());
+        SDL_Quit();
+        return host_sdl2_refuse(why);
     }
     std::signal(SIGINT, host_sdl2_on_signal);
     std::signal(SIGTERM, host_sdl2_on_signal);

@@ -15,8 +15,8 @@
 #include "hangul/utf8.h"
 #include "ime/ime_keys.h"
 #include "input/kbd.h"
-#include "platform/host/host.h"
-#include "platform/host/png_io.h"
+#include "runner/runner.h"
+#include "png/png_io.h"
 #include "platform/pc_emu.h"
 
 namespace {
@@ -62,14 +62,14 @@ protected:
     {
         HostHeadlessOptions options;
         std::string error;
-        EXPECT_TRUE(host_script_parse(before, &options.keys, &error)) << error;
+        EXPECT_TRUE(runner_script_parse(before, &options.keys, &error)) << error;
         if (hangul) {
             std::vector<ImeKey> keys;
             EXPECT_TRUE(ime_utf8_to_keys(hangul, 0, &keys).ok);
             for (const ImeKey& k : keys)
                 options.keys.push_back(HostScriptKey{k.code, 0, k.shift});
         }
-        EXPECT_TRUE(host_script_parse(after, &options.keys, &error)) << error;
+        EXPECT_TRUE(runner_script_parse(after, &options.keys, &error)) << error;
         host_headless_configure(options);
         /* Each run stands for a new program: no key latched by the last. */
         kbd_clear();
@@ -146,8 +146,8 @@ constexpr auto NO_TEXT = han_johab_text("문자없음");
 TEST_F(Demo, EndingWithoutAChangeShowsTheInitialText)
 {
     ASSERT_EQ(run("{Enter}{Enter}"), 0);
-    EXPECT_EQ(host_text_utf8(app_edit_buffer), "문자없음");
-    EXPECT_EQ(host_text_hex(app_edit_buffer), "A285B861B4F4B771");
+    EXPECT_EQ(runner_text_utf8(app_edit_buffer), "문자없음");
+    EXPECT_EQ(runner_text_hex(app_edit_buffer), "A285B861B4F4B771");
     EXPECT_EQ(pc_emu_video_mode(), 0x03) << "back to the text screen";
     ASSERT_GE(g_frames.size(), 3u);
     const Rgb& first = g_frames.front();
@@ -173,7 +173,7 @@ TEST_F(Demo, AnEmptySentenceDrawsNothingButTheCaptionShows)
 TEST_F(Demo, ATypedKoreanSentenceComesBackInUtf8)
 {
     ASSERT_EQ(run("{Backspace}{Backspace}{Backspace}{Backspace}", "한글을 입력합니다. OK", "{Enter}{Enter}"), 0);
-    EXPECT_EQ(host_text_utf8(app_edit_buffer), "한글을 입력합니다. OK");
+    EXPECT_EQ(runner_text_utf8(app_edit_buffer), "한글을 입력합니다. OK");
     std::uint8_t expected[64];
     ASSERT_EQ(han_utf8_to_johab("한글을 입력합니다. OK", expected, sizeof expected).status, HAN_CONV_OK);
     expect_text(g_frames.back(), picture(), 10, 65, expected);
@@ -188,7 +188,7 @@ TEST_F(Demo, TheSameScriptGivesTheSamePictures)
     ASSERT_EQ(once.size(), g_frames.size());
     for (std::size_t i = 0; i < once.size(); i++)
         EXPECT_TRUE(once[i] == g_frames[i]) << "frame " << i + 1;
-    EXPECT_EQ(host_text_utf8(app_edit_buffer), "문자없음가");
+    EXPECT_EQ(runner_text_utf8(app_edit_buffer), "문자없음가");
 }
 
 TEST_F(Demo, NoFrameBufferEndsInTextModeWithAFailureStatus)
@@ -198,18 +198,33 @@ TEST_F(Demo, NoFrameBufferEndsInTextModeWithAFailureStatus)
     EXPECT_EQ(pc_emu_video_mode(), 0x03);
 }
 
-TEST_F(Demo, MissingFilesAreNamedAndTheDemoCarriesOn)
+/* Without its fonts the demo has nothing to show its text with: it names
+ * them, returns to the text screen and ends with status 1.  Without its
+ * picture it names it and carries on over a black background. */
+TEST_F(Demo, MissingFontsStopItAndAMissingPictureIsNamed)
 {
     char dir[] = "/tmp/hanframe-empty-XXXXXX";
     ASSERT_NE(mkdtemp(dir), nullptr);
     ASSERT_EQ(chdir(dir), 0);
     ::testing::internal::CaptureStderr();
-    const int status = run("{Enter}{Enter}");
-    const std::string err = ::testing::internal::GetCapturedStderr();
+    const int without_fonts = run("{Enter}{Enter}");
+    const std::string fonts_err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(without_fonts, 1);
+    EXPECT_EQ(pc_emu_video_mode(), 0x03);
+    EXPECT_NE(fonts_err.find("HFONT.FNT cannot be opened"), std::string::npos) << fonts_err;
+    EXPECT_NE(fonts_err.find("EFONT.FNT cannot be opened"), std::string::npos) << fonts_err;
+    EXPECT_EQ(fonts_err.find("1.PCX"), std::string::npos) << fonts_err;
+
+    for (const char* font : {"HFONT.FNT", "EFONT.FNT"})
+        ASSERT_EQ(symlink((std::string(HF_RUN_DIR) + "/" + font).c_str(), font), 0) << font;
+    ::testing::internal::CaptureStderr();
+    const int without_picture = run("{Enter}{Enter}");
+    const std::string picture_err = ::testing::internal::GetCapturedStderr();
+    unlink("HFONT.FNT");
+    unlink("EFONT.FNT");
     rmdir(dir);
-    EXPECT_EQ(status, 0);
-    EXPECT_NE(err.find("HFONT.FNT"), std::string::npos) << err;
-    EXPECT_NE(err.find("EFONT.FNT"), std::string::npos) << err;
-    EXPECT_NE(err.find("1.PCX"), std::string::npos) << err;
-    EXPECT_EQ(host_text_utf8(app_edit_buffer), "문자없음");
+    EXPECT_EQ(without_picture, 0);
+    EXPECT_NE(picture_err.find("picture file 1.PCX cannot be opened"), std::string::npos) << picture_err;
+    EXPECT_EQ(picture_err.find("FONT"), std::string::npos) << picture_err;
+    EXPECT_EQ(runner_text_utf8(app_edit_buffer), "문자없음");
 }

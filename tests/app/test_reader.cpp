@@ -227,7 +227,7 @@ TEST_P(ReaderFaults, OneLineAndExitStatus1)
     const ToolRun r = tool_run(std::string("run --program reader --keys '{Escape}' -- ") + f.args);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err.rfind("reader: ", 0), 0u) << r.err;
+    EXPECT_EQ(r.err.rfind("hanframe run: ", 0), 0u) << r.err;
     EXPECT_NE(r.err.find(f.says), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
 }

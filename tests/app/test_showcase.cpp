@@ -246,11 +246,23 @@ TEST_F(ShowcaseRun, AnimationMovesWithTimerOne)
     EXPECT_TRUE(std::equal(a.pixels.begin(), a.pixels.begin() + 400 * GFX_WIDTH, b.pixels.begin()));
 }
 
-TEST(ShowcaseWithoutFiles, RunsToTheKeyWithItsOwnPalette)
+/* Without its pictures (its fonts there) the showcase still runs to the
+ * key, in its own palette; without its fonts it stops at once. */
+TEST(ShowcaseWithoutFiles, RunsToTheKeyWithItsOwnPaletteButNotWithoutItsFonts)
 {
     char dir_template[] = "/tmp/hf_showcase_emptyXXXXXX";
     ASSERT_NE(mkdtemp(dir_template), nullptr);
-    const ShowRun run = run_showcase(dir_template);
+    const std::string dir = dir_template;
+    testing::internal::CaptureStderr();
+    const ShowRun without_fonts = run_showcase(dir);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(without_fonts.result, 1);
+    EXPECT_EQ(without_fonts.mode_after, 0x03);
+    for (const char* font : {"HFONT.FNT", "EFONT.FNT"})
+        ASSERT_EQ(symlink((std::string(HF_RUN_DIR) + "/" + font).c_str(), (dir + "/" + font).c_str()), 0);
+    const ShowRun run = run_showcase(dir);
+    for (const char* font : {"HFONT.FNT", "EFONT.FNT"})
+        unlink((dir + "/" + font).c_str());
     rmdir(dir_template);
     EXPECT_EQ(run.result, 0);
     EXPECT_EQ(run.mode_after, 0x03);

@@ -26,7 +26,7 @@ fail() { echo "dosbox test: $*"; exit 1; }
 for tool in dosbox Xvfb xdotool nasm; do
   command -v $tool > /dev/null || fail "$tool is missing (scripts/setup.sh --test installs it)"
 done
-for f in run/DEMO.EXE run/SHOWCASE.EXE run/READER.EXE run/COLOURS.EXE run/HFONT.FNT run/EFONT.FNT run/1.PCX \
+for f in run/DEMO.EXE run/SHOWCASE.EXE run/READER.EXE run/COLOURS.EXE run/DEFPAL.EXE run/HFONT.FNT run/EFONT.FNT run/1.PCX \
   run/SHOW.BMP run/SHOW.RLE \
   tests/dos/exe/RTCHECK.EXE; do
   [[ -f "$dos/$f" ]] || fail "$dos/$f is missing"
@@ -247,22 +247,18 @@ box_keys_to_end vgaonly space
 [[ ! -s "$box_dir/c/OUT.TXT" ]] || fail "vgaonly: the demo wrote '$(cat "$box_dir/c/OUT.TXT")'"
 echo "dosbox test: without VBE the demo ended with status -1 in the text screen ($screen), DOS went on"
 
-# ---- fonts and picture missing ----
+# ---- fonts missing ----
+# Without its fonts the demo stops with one line naming them and status 1,
+# the host's line under the DOS program's name.
 mkdir -p "$work/empty"
-"$hanframe" run --dir "$work/empty" --keys '{Enter}{Enter}' --johab > "$work/missing_host.txt" 2> "$work/missing_host_err.txt"
-box missing svga_s3 "DEL HFONT.FNT" "DEL EFONT.FNT" "DEL 1.PCX" "ERR2OUT.COM DEMO.EXE > OUT.TXT" @status
-wait_graphics missing
-sleep 0.5
-box_keys_to_end missing Return
-[[ $(box_status) == 0 ]] || fail "missing: exit status $(box_status) (expected 0)"
-{
-  cat "$work/missing_host_err.txt"
-  printf "$(sed -n 2p "$work/missing_host.txt" | sed "s/../\\\\x&/g")"
-  echo
-} | sed 's/$/\r/' > "$work/missing_want.txt"
+"$hanframe" run --dir "$work/empty" --keys '{Enter}{Enter}' > /dev/null 2> "$work/missing_host_err.txt" || true
+box missing svga_s3 "DEL HFONT.FNT" "DEL EFONT.FNT" "ERR2OUT.COM DEMO.EXE > OUT.TXT" @status
+box_end missing
+[[ $(box_status) == 1 ]] || fail "missing: exit status $(box_status) (expected 1)"
+sed 's/^hanframe run: /DEMO: /; s/$/\r/' "$work/missing_host_err.txt" > "$work/missing_want.txt"
 cmp -s "$work/missing_want.txt" "$box_dir/c/OUT.TXT" ||
-  fail "missing: the DOS demo wrote '$(cat -v "$box_dir/c/OUT.TXT")', the host's warnings and result are '$(cat -v "$work/missing_want.txt")'"
-echo "dosbox test: without fonts and picture the DOS demo warns as the host build does and runs on"
+  fail "missing: the DOS demo wrote '$(cat -v "$box_dir/c/OUT.TXT")', the host's line is '$(cat -v "$work/missing_want.txt")'"
+echo "dosbox test: without its fonts the DOS demo stops with the host's one line and status 1"
 
 # The showcase without its pictures: the same warnings, and it runs through.
 mkdir -p "$work/fonts_only"
@@ -272,7 +268,7 @@ box nopics svga_s3 "DEL SHOW.BMP" "DEL SHOW.RLE" "ERR2OUT.COM SHOWCASE.EXE > OUT
 wait_graphics nopics
 box_keys_to_end nopics space
 [[ $(box_status) == 0 ]] || fail "nopics: exit status $(box_status) (expected 0)"
-sed 's/$/\r/' "$work/nopics_host_err.txt" > "$work/nopics_want.txt"
+sed 's/^hanframe run: /SHOWCASE: /; s/$/\r/' "$work/nopics_host_err.txt" > "$work/nopics_want.txt"
 cmp -s "$work/nopics_want.txt" "$box_dir/c/OUT.TXT" ||
   fail "nopics: the DOS showcase wrote '$(cat -v "$box_dir/c/OUT.TXT")', the host's warnings are '$(cat -v "$work/nopics_want.txt")'"
 echo "dosbox test: without its pictures the DOS showcase warns as the host build does and runs through"
@@ -304,7 +300,7 @@ echo "dosbox test: the reader showed both pages of a CP949 file as the host buil
 box nofile svga_s3 "ERR2OUT.COM READER.EXE NOFILE.TXT > OUT.TXT" @status "ECHO done>DONE.TXT"
 box_end nofile
 [[ $(box_status) == 1 ]] || fail "nofile: exit status $(box_status) (expected 1)"
-sed 's/$/\r/' "$work/nofile_host_err.txt" > "$work/nofile_want.txt"
+sed 's/^hanframe run: /READER: /; s/$/\r/' "$work/nofile_host_err.txt" > "$work/nofile_want.txt"
 cmp -s "$work/nofile_want.txt" "$box_dir/c/OUT.TXT" ||
   fail "nofile: the DOS reader wrote '$(cat -v "$box_dir/c/OUT.TXT")', the host's line is '$(cat -v "$work/nofile_want.txt")'"
 echo "dosbox test: the reader on a missing file says so in one line, as the host build does, status 1"
@@ -321,3 +317,17 @@ want_hex=$("$hanframe" johab encode '색깔 있는 한글 Colours' | tr -d ' ')
 got_hex=$(od -An -v -tx1 "$box_dir/c/OUT.TXT" | tr -d ' \n' | tr a-f A-F)
 [[ $got_hex == "${want_hex}0D0A" ]] || fail "colours: it wrote $got_hex, not $want_hex (and a line end)"
 echo "dosbox test: examples/colours.cpp on DOS shows the host's picture and writes its title"
+
+# ---- the palette a mode set loads ----
+# DEFPAL draws every palette index and presents before it sets a palette:
+# both PCs show the same screen, and the DAC it found (its result, in hex)
+# is the same 768 components.
+"$plain/run/hanframe-default_palette" --dir "$plain/run" --keys '{Wait}{Enter}' \
+  --png "$work/defpal_host.png" > "$work/defpal_host.txt"
+box defpal svga_s3 "DEFPAL.EXE > OUT.TXT" @status
+wait_screen defpal "$work/defpal_host.png"
+box_keys_to_end defpal space
+[[ $(box_status) == 0 ]] || fail "defpal: exit status $(box_status) (expected 0)"
+sed 's/$/\r/' "$work/defpal_host.txt" | cmp -s - "$box_dir/c/OUT.TXT" ||
+  fail "defpal: DOSBox's BIOS palette is '$(head -c 96 "$box_dir/c/OUT.TXT")...', the emulated PC's '$(head -c 96 "$work/defpal_host.txt")...'"
+echo "dosbox test: a program that draws before setting a palette shows the same screen on both PCs"

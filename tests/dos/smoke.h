@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/dos/dos_real_regs.h"
 #include "platform/dos/dos_start.h"
 
 extern "C" int smoke_main(const DosStart* start);
@@ -16,13 +17,6 @@ extern "C" int smoke_main(const DosStart* start);
 struct SmokeDpmi {
     std::uint32_t eax, ebx, ecx, edx, esi, edi;
 };
-
-/* The DPMI real-mode call structure (0300h-0302h). */
-struct __attribute__((packed)) SmokeRmRegs {
-    std::uint32_t edi, esi, ebp, reserved, ebx, edx, ecx, eax;
-    std::uint16_t flags, es, ds, fs, gs, ip, cs, sp, ss;
-};
-static_assert(sizeof(SmokeRmRegs) == 50);
 
 /* smoke_int31:
  *  int 31h with r's registers; r receives them back.  True when CF is clear.
@@ -56,7 +50,7 @@ struct SmokeConv {
 inline SmokeConv smoke_conv;
 constexpr std::uint32_t SMOKE_CONV_BYTES = 1024;
 
-inline bool smoke_real_call(std::uint16_t function, std::uint8_t vector, SmokeRmRegs& rm)
+inline bool smoke_real_call(std::uint16_t function, std::uint8_t vector, DosRealRegs& rm)
 {
     SmokeDpmi r{function, vector, 0, 0, 0, reinterpret_cast<std::uint32_t>(&rm)};
     return smoke_int31(r);
@@ -66,7 +60,7 @@ inline bool smoke_real_call(std::uint16_t function, std::uint8_t vector, SmokeRm
  *  int 21h in real mode with DS = ES = the conventional block.  Returns
  *  DOS's carry flag as false.
  */
-inline bool smoke_dos(SmokeRmRegs& rm)
+inline bool smoke_dos(DosRealRegs& rm)
 {
     rm.ds = rm.es = smoke_conv.segment;
     rm.flags = 0;
@@ -100,7 +94,7 @@ inline void smoke_write(std::uint16_t h, const char* s, std::size_t n)
         const std::size_t part = n < SMOKE_CONV_BYTES ? n : SMOKE_CONV_BYTES;
         for (std::size_t i = 0; i < part; i++)
             buf[i] = s[i];
-        SmokeRmRegs rm{};
+        DosRealRegs rm{};
         rm.eax = 0x4000;
         rm.ebx = h;
         rm.ecx = part;

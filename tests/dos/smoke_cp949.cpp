@@ -5,7 +5,7 @@
 // back; the faults; the guess of the code.  One line a check; ends with
 // "all ok" and status 0 when every check holds, 1 otherwise.
 #include "hangul/cp949.h"
-#include "tests/dos/smoke.h"
+#include "smoke.h"
 
 /* No C library is linked with the smoke programs; the conversions copy
  * with memcpy.  The barrier keeps the compiler from making the loop a call

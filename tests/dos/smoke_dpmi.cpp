@@ -1,7 +1,7 @@
 // smoke_dpmi.cpp - each DPMI function the runtime relies on, called as a
 // client would and checked against what DPMI 0.9 says it returns.  One line
 // per check, "ok NAME" or "FAIL NAME"; status 0 when every check held.
-#include "tests/dos/smoke.h"
+#include "smoke.h"
 
 extern "C" void smoke_soft_stub();
 extern "C" volatile std::uint32_t smoke_soft_count;
@@ -140,22 +140,22 @@ extern "C" int smoke_main(const DosStart* start)
     smoke_check(smoke_call(r, 0x0205, 0x66, old_pm.ecx, old_pm.edx), "0205h puts the default back");
     asm volatile("int $0x66" : "+a"(ax) : : "memory");
     smoke_check(smoke_soft_count == 1 && (ax & 0xFFFF) == 0x1234, "int 66h reflected to real mode, AX back");
-    SmokeRmRegs rm{};
+    DosRealRegs rm{};
     smoke_check(smoke_real_call(0x0300, 0x66, rm) && (rm.eax & 0xFFFF) == 0x1234, "0300h int 66h");
-    rm = SmokeRmRegs{};
+    rm = DosRealRegs{};
     rm.cs = code_seg;
     smoke_check(smoke_real_call(0x0302, 0, rm) && (rm.eax & 0xFFFF) == 0x1234, "0302h iret procedure");
     // 0300h enters like an interrupt (IF clear); 0302h with the flags given.
     rm_code[4] = 0x9C;  // pushf
     rm_code[5] = 0x58;  // pop ax
     rm_code[6] = 0xCF;  // iret
-    rm = SmokeRmRegs{};
+    rm = DosRealRegs{};
     rm.cs = code_seg;
     rm.ip = 4;
     rm.flags = 0x0202;
     const bool iret_if = smoke_real_call(0x0302, 0, rm) && (rm.eax & 0x0200) != 0;
     smoke_call(r, 0x0201, 0x66, code_seg, 4);
-    rm = SmokeRmRegs{};
+    rm = DosRealRegs{};
     rm.flags = 0x0202;
     smoke_check(iret_if && smoke_real_call(0x0300, 0x66, rm) && (rm.eax & 0x0200) == 0,
                 "0300h clears IF at entry, 0302h keeps the flags given");
@@ -167,7 +167,7 @@ extern "C" int smoke_main(const DosStart* start)
     // Release time slice, from protected mode and through 0300h.
     std::uint32_t ax2 = 0x1680;
     asm volatile("int $0x2F" : "+a"(ax2) : : "memory");
-    rm = SmokeRmRegs{};
+    rm = DosRealRegs{};
     rm.eax = 0x1680;
     smoke_check(smoke_real_call(0x0300, 0x2F, rm), "int 2Fh 1680h returns");
 

@@ -5,13 +5,13 @@
 // from real mode (int 21h AH=4Ch through 0300h, as Ctrl+C or a critical
 // error's Abort would): status 7, and the host must still clean up.  Standard error is first made a copy
 // of standard output so that the line lands in a redirected file.
-#include "tests/dos/smoke.h"
+#include "smoke.h"
 
 extern "C" int smoke_main(const DosStart* start)
 {
     if (!smoke_init())
         return 2;
-    SmokeRmRegs rm{};
+    DosRealRegs rm{};
     rm.eax = 0x4600;  // force duplicate: handle 2 becomes handle 1
     rm.ebx = 1;
     rm.ecx = 2;
@@ -33,7 +33,7 @@ extern "C" int smoke_main(const DosStart* start)
     if (what[0] == 'D' && what[1] == 'E')  // in assembly: the compiler may turn 1 / x into x == 1
         asm volatile("xorl %%ecx, %%ecx\n\tmovl $1, %%eax\n\txorl %%edx, %%edx\n\tdivl %%ecx" ::: "eax", "ecx", "edx");
     if (what[0] == 'R' && what[1] == 'X') {
-        SmokeRmRegs end{};
+        DosRealRegs end{};
         end.eax = 0x4C07;
         smoke_dos(end);
     }

@@ -2,7 +2,7 @@
 // DPMI 0300h, relocated pointers, zeroed bss, libgcc's 64-bit division, the
 // DosStart block, the command tail, DOS and extended memory blocks.  Ends
 // with status 42 when everything holds, 1 when something does not.
-#include "tests/dos/smoke.h"
+#include "smoke.h"
 
 namespace {
 

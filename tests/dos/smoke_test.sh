@@ -116,5 +116,40 @@ CASES
 FAIL The DPMI host refused the switch to protected mode\.
 CASES
     ;;
+  damaged)
+    # A damaged or truncated executable: the loader refuses it with its one
+    # line on standard error (ERR2OUT keeps it) and status 1, whichever of
+    # its checks finds the damage, and leaves the machine as it found it.
+    good=$exe_dir/SMHELLO.EXE
+    read -r last pages < <(od -An -tu2 -j2 -N4 "$good")
+    stub=$(( last ? (pages - 1) * 512 + last : pages * 512 ))
+    file_bytes=$(od -An -tu4 -j$((stub + 8)) -N4 "$good" | tr -d ' ')
+    size=$(stat -c %s "$good")
+    # poke OFFSET BYTES...: BAD.EXE is SMHELLO.EXE with these bytes written at OFFSET
+    poke() { local at=$1; shift; printf "$(printf '\\x%s' "$@")" |
+      dd of="$work/BAD.EXE" bs=1 seek="$at" conv=notrunc status=none; }
+    cp "$exe_dir/IVTDUMP.COM" "$work/"
+    while read -r damage; do
+      cp "$good" "$work/BAD.EXE"
+      case $damage in
+        no-header) truncate -s $((stub + 16)) "$work/BAD.EXE" ;;
+        magic) poke "$stub" 58 ;;
+        huge-file) poke $((stub + 8)) 00 00 00 40 ;;
+        short-file) truncate -s $((stub + 32 + file_bytes / 2)) "$work/BAD.EXE" ;;
+        short-relocs) truncate -s $((size - 2)) "$work/BAD.EXE" ;;
+        relocation) poke $((size - 4)) fd ff ff 7f ;;
+      esac
+      run ERR2OUT.COM 1 --pre "IVTDUMP > BEFORE.TXT" --post "IVTDUMP > AFTER.TXT" -- BAD.EXE
+      expect "This program's file is damaged or truncated: no valid 32-bit image at its end\\."
+      cmp -s "$work/BEFORE.TXT" "$work/AFTER.TXT" || fail "$damage: the machine was left changed"
+    done <<'CASES'
+no-header
+magic
+huge-file
+short-file
+short-relocs
+relocation
+CASES
+    ;;
   *) fail "no such case" ;;
 esac

@@ -8,7 +8,7 @@
 // the interrupt (real-mode code may use 32-bit stack addressing); it also
 // reports that it was called with that half 0.  Ends with status 0 when the handler saw exactly the ticks
 // the BIOS counted, always with DF clear, 1 otherwise.
-#include "tests/dos/smoke.h"
+#include "smoke.h"
 
 extern "C" void smoke_tick_stub();
 extern "C" std::uint32_t smoke_tick_saved[2];
@@ -79,7 +79,7 @@ extern "C" int smoke_main(const DosStart* start)
     bool esp_clear = true, esp_kept = true;
     for (int round = 0; round < SMOKE_ROUNDS; round++) {
         // In real mode until an interrupt comes.
-        SmokeRmRegs rm{};
+        DosRealRegs rm{};
         rm.cs = smoke_conv.segment;
         rm.ip = 0;
         smoke_real_call(0x0301, 0, rm);

@@ -1,6 +1,6 @@
 // The BMP loader: row order and padding, placement and clipping, the
 // header variants real writers produce, refused and short files.
-#include "tests/gfx/test_img_support.h"
+#include "test_img_support.h"
 
 using namespace imgtest;
 

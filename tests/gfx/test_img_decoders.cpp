@@ -3,7 +3,7 @@
 // a processor that has it) must leave the same frame buffer and reader
 // position for any data at any placement, and nothing outside the frame
 // buffer.
-#include "tests/gfx/test_img_support.h"
+#include "test_img_support.h"
 
 #include <random>
 

@@ -1,7 +1,7 @@
 // The table of picture formats: each entry's encoder writes what its probe
 // and loader read back, and a file is told by its name or, failing that,
 // by its signature.
-#include "tests/gfx/test_img_support.h"
+#include "test_img_support.h"
 
 #include "gfx/images/img_formats.h"
 

@@ -1,6 +1,6 @@
 // The PCX loader: placement, the run-length code's corners, padding,
 // clipping, refused and short files, and files that real tools write.
-#include "tests/gfx/test_img_support.h"
+#include "test_img_support.h"
 
 #include <map>
 #include <tuple>

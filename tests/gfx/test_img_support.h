@@ -17,7 +17,7 @@
 #include "gfx/images/img.h"
 #include "gfx/images/img_write.h"
 #include "gfx/palette.h"
-#include "platform/host/png_io.h"
+#include "png/png_io.h"
 #include "platform/pc_emu.h"
 
 namespace imgtest {

@@ -1,7 +1,7 @@
 // `hanframe convert` and `hanframe view` as a person uses them: the built
 // tool run as a process, its output read back by our loaders, by Pillow and
 // by ImageMagick.
-#include "tests/gfx/test_img_support.h"
+#include "test_img_support.h"
 
 #include <png.h>
 #include <sys/wait.h>
@@ -168,7 +168,8 @@ TEST_F(ImgTools, ConvertErrorsAreOneLineAndNonZero)
     ASSERT_NE(f, nullptr);
     ASSERT_EQ(std::fread(cut.data(), 1, cut.size(), f), cut.size());
     std::fclose(f);
-    cut.resize(cut.size() - 20);
+    ASSERT_GT(cut.size(), 20u);
+    cut.erase(cut.end() - 20, cut.end());
     write("cut.png", cut);
 
     const std::string out = path("out.pcx");

@@ -14,7 +14,7 @@
 #include "gfx/palette.h"
 #include "platform/pc.h"
 #include "platform/pc_emu.h"
-#include "timing/tmr.h"
+#include "timing/tmr_slots.h"
 
 namespace {
 

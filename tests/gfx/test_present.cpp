@@ -1,6 +1,8 @@
 // Mode set and banked presentation on the emulated VBE adapter.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -175,6 +177,44 @@ TEST_F(Present, SetModeStatusOtherThan01CountsAsSuccess)
         gfx_init();
         SUCCEED() << "returned with AH " << int(ah);
     }
+}
+
+/* The mode set loads the VGA BIOS's default 256-colour palette, as a PC's
+ * BIOS does (the DOS test holds all 256 entries to DOSBox's); a mode set
+ * the adapter refuses leaves the DAC as it was. */
+TEST_F(Present, SettingTheModeLoadsTheDefaultPalette)
+{
+    const auto dac = [](int i) {
+        std::uint8_t rgb[3];
+        pc_emu_dac(i, rgb);
+        return std::array<int, 3>{rgb[0], rgb[1], rgb[2]};
+    };
+    pc_outp(0x3C8, 1);
+    for (int k = 0; k < 3; k++)
+        pc_outp(0x3C9, 7);
+    gfx_init();
+    const struct {
+        int index;
+        std::array<int, 3> rgb;
+    } entries[] = {
+        {0, {0, 0, 0}},     {1, {0, 0, 42}},     {6, {42, 21, 0}},   {15, {63, 63, 63}}, {16, {0, 0, 0}},
+        {23, {24, 24, 24}}, {31, {63, 63, 63}},  {32, {0, 0, 63}},   {40, {63, 0, 0}},   {44, {63, 63, 0}},
+        {48, {0, 63, 0}},   {52, {0, 63, 63}},   {56, {31, 31, 63}}, {104, {0, 0, 28}},  {176, {0, 0, 16}},
+        {247, {11, 12, 16}}, {248, {0, 0, 0}},   {255, {0, 0, 0}},
+    };
+    for (const auto& e : entries)
+        EXPECT_EQ(dac(e.index), e.rgb) << "entry " << e.index;
+
+    PcVideoConfig refusing;
+    refusing.set_mode_ah = 0x01;
+    start(refusing);
+    pc_outp(0x3C8, 1);
+    for (int k = 0; k < 3; k++)
+        pc_outp(0x3C9, 7);
+    PcRegs r{0x4F02, 0x101, 0, 0, 0, 0};
+    pc_int(0x10, &r);
+    EXPECT_EQ(r.ax, 0x014F);
+    EXPECT_EQ(dac(1), (std::array<int, 3>{7, 7, 7})) << "a refused mode set loads nothing";
 }
 
 TEST_F(Present, ClearScreenFillsTheModeBankByBank)

@@ -167,13 +167,40 @@ TEST_F(Font, ShortOrMissingFilesKeepTheRestAndWarn)
     const std::uint8_t* store = &han_fonts.initial_sets[0][0][0];
     for (std::uint32_t i = 0; i < sizeof han_fonts; i++)
         ASSERT_EQ(store[i], i < 6000 ? 0xAA : 0x55) << "byte " << i;
-    /* One line per file, naming it. */
-    EXPECT_NE(err.find(hp), std::string::npos) << err;
-    EXPECT_NE(err.find(missing), std::string::npos) << err;
+    /* One line for the load, naming both files; a missing file outweighs a
+     * short one in the status. */
+    EXPECT_NE(err.find(hp + " is short (6000 of 11520 bytes)"), std::string::npos) << err;
+    EXPECT_NE(err.find(missing + " cannot be opened"), std::string::npos) << err;
     int lines = 0;
     for (char ch : err)
         lines += ch == '\n';
-    EXPECT_EQ(lines, 2) << err;
+    EXPECT_EQ(lines, 1) << err;
+    EXPECT_EQ(han_fonts_status(), HAN_FONTS_MISSING);
+}
+
+/* The status of the last load: each outcome, whatever came before it. */
+TEST_F(Font, StatusTellsWhatTheLastLoadMadeOfItsFiles)
+{
+    const std::string h = font_write("status_h.fnt", std::vector<std::uint8_t>(HAN_HFONT_SIZE, 1));
+    const std::string e = font_write("status_e.fnt", std::vector<std::uint8_t>(HAN_EFONT_SIZE, 2));
+    const std::string cut = font_write("status_cut.fnt", std::vector<std::uint8_t>(10, 3));
+    const std::string missing = std::string(HF_BINARY_DIR) + "/test_font_status_missing.fnt";
+    std::remove(missing.c_str());
+    const struct {
+        std::string hangul, ascii;
+        HanFontsStatus status;
+    } loads[] = {
+        {h, e, HAN_FONTS_LOADED},  {h, cut, HAN_FONTS_SHORT},      {cut, e, HAN_FONTS_SHORT},
+        {h, e, HAN_FONTS_LOADED},  {missing, e, HAN_FONTS_MISSING}, {cut, missing, HAN_FONTS_MISSING},
+        {h, e, HAN_FONTS_LOADED},
+    };
+    for (const auto& l : loads) {
+        testing::internal::CaptureStderr();
+        han_load_fonts(l.hangul.c_str(), l.ascii.c_str());
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(han_fonts_status(), l.status) << l.hangul << " " << l.ascii;
+        EXPECT_EQ(err.empty(), l.status == HAN_FONTS_LOADED) << err;
+    }
 }
 
 } // namespace

@@ -13,7 +13,7 @@
 #include "input/kbd.h"
 #include "platform/pc.h"
 #include "platform/pc_emu.h"
-#include "tests/ime/type_keys.h"
+#include "type_keys.h"
 #include "tests/editor_machine.h"
 
 namespace {

@@ -21,7 +21,7 @@
 #include "hangul/hangul.h"
 #include "hangul/johab.h"
 #include "ime/ime.h"
-#include "input/kbd.h"
+#include "input/kbd_table.h"
 #include "platform/pc.h"
 #include "platform/pc_emu.h"
 #include "tests/resident_memory.h"

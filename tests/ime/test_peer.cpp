@@ -15,7 +15,7 @@
 #include "hangul/hangul.h"
 #include "ime/ime.h"
 #include "ime/ime_keys.h"
-#include "tests/ime/type_keys.h"
+#include "type_keys.h"
 
 namespace {
 

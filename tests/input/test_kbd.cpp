@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "input/kbd.h"
+#include "input/kbd_table.h"
 #include "platform/pc.h"
 #include "platform/pc_emu.h"
 

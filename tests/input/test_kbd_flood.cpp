@@ -16,7 +16,7 @@
 #include "gfx/gfx.h"
 #include "hangul/hangul.h"
 #include "ime/ime.h"
-#include "input/kbd.h"
+#include "input/kbd_table.h"
 #include "platform/host/host.h"
 #include "platform/pc.h"
 #include "platform/pc_emu.h"

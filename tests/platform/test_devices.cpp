@@ -160,9 +160,9 @@ TEST_F(Devices, PitCountSetsTheRateOfIrq0)
         std::uint32_t expected_in_force;
         double hz;
     } cases[] = {
-        {11931, 11931, 1193182.0 / 11931},
-        {1193, 1193, 1193182.0 / 1193},
-        {0, 65536, 1193182.0 / 65536},
+        {11931, 11931, double(PC_PIT_CLOCK_HZ) / 11931},
+        {1193, 1193, double(PC_PIT_CLOCK_HZ) / 1193},
+        {0, 65536, double(PC_PIT_CLOCK_HZ) / 65536},
     };
     for (const Case& c : cases) {
         pc_emu_start(PcEmuConfig{});

@@ -7,7 +7,7 @@
 
 #include "platform/pc.h"
 #include "platform/pc_emu.h"
-#include "timing/tmr.h"
+#include "timing/tmr_slots.h"
 
 namespace {
 

@@ -131,10 +131,10 @@ TEST(TimerStorm, TheEditorRunsUnderTimersAtTheirFastest)
     EXPECT_NEAR(bios, storm_expected_bios_ticks(irq0, pit), 1.0);
     /* 18.2 Hz over the measured stretch */
     const double measured_s = (passes - WARM_UP) / 60.0;
-    EXPECT_NEAR(bios / measured_s, 1193180.0 / 65536, 0.02);
+    EXPECT_NEAR(bios / measured_s, double(PC_PIT_CLOCK_HZ) / 65536, 0.02);
     for (std::uint32_t c : counts)
         EXPECT_NEAR(c, irq0, 1.0) << "a slot at the PIT's own rate ticks on every interrupt";
-    EXPECT_NEAR(irq0 / measured_s, 1193180.0 / pit, 5.0);
+    EXPECT_NEAR(irq0 / measured_s, double(PC_PIT_CLOCK_HZ) / pit, 5.0);
     EXPECT_TRUE(std::all_of(mem.begin(), mem.begin() + GUARD, [](std::uint8_t b) { return b == GUARD_BYTE; }));
     EXPECT_TRUE(std::all_of(mem.end() - GUARD, mem.end(), [](std::uint8_t b) { return b == GUARD_BYTE; }));
     std::printf("%.0f s of virtual time, %llu timer interrupts, %u BIOS ticks: resident memory %ld KB before, "

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "hangul/hangul.h"
-#include "platform/host/png_io.h"
+#include "png/png_io.h"
 #include "tests/tools/tool_run.h"
 
 namespace {
@@ -139,6 +139,47 @@ TEST(RenderToolFile, DrawsEachLineOfAFileInAnyCode)
     }
 }
 
+/* A file longer than a frame is drawn a page of 30 lines at a time: page 2
+ * of 45 lines is lines 31 to 45, and a line too wide is named by its line
+ * in the file. */
+TEST(RenderToolFile, DrawsALongFileAPageAtATime)
+{
+    std::string text;
+    for (int k = 1; k <= 45; k++)
+        text += "줄 " + std::to_string(k) + "\n";
+    const std::string in = tool_stem() + ".txt", png = tool_stem() + ".png";
+    {
+        std::FILE* f = std::fopen(in.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fputs(text.c_str(), f);
+        std::fclose(f);
+    }
+    const RenderRun r = render_tool("--file " + in + " --page 2 -o " + png);
+    ASSERT_EQ(r.status, 0) << r.err;
+    han_load_fonts(HF_RUN_DIR "/HFONT.FNT", HF_RUN_DIR "/EFONT.FNT");
+    std::vector<std::uint8_t> fb(GFX_FB_SIZE, 15);
+    for (int k = 31; k <= 45; k++) {
+        const auto y = static_cast<std::int16_t>(16 * (k - 31));
+        han_draw_string(0, y, han_johab_text("줄 "), 1, 0, fb.data());
+        han_draw_string(24, y, reinterpret_cast<const std::uint8_t*>(std::to_string(k).c_str()), 1, 0, fb.data());
+    }
+    PngIndexed pic;
+    ASSERT_TRUE(png_read_indexed(png, &pic));
+    ASSERT_EQ(pic.height, 15 * 16);
+    ASSERT_EQ(pic.width, 16 + 8 + 16);
+    for (int y = 0; y < pic.height; y++)
+        for (int x = 0; x < pic.width; x++)
+            ASSERT_EQ(pic.pixels[y * pic.width + x], fb[y * GFX_WIDTH + x]) << x << "," << y;
+
+    std::FILE* f = std::fopen(in.c_str(), "ab");
+    ASSERT_NE(f, nullptr);
+    std::fputs((std::string(81, 'x') + "\n").c_str(), f); /* line 46, on page 2 */
+    std::fclose(f);
+    const RenderRun wide = render_tool("--file " + in + " --page 2 -o /dev/null");
+    EXPECT_EQ(wide.status, 1);
+    EXPECT_NE(wide.err.find("line 46 of"), std::string::npos) << wide.err;
+}
+
 /* A file that is not in the code named, and a line wider than the frame:
  * one line naming the fault. */
 TEST(RenderToolFile, FilesThatCannotBeDrawn)
@@ -155,7 +196,9 @@ TEST(RenderToolFile, FilesThatCannotBeDrawn)
              for (int k = 0; k < 31; k++)
                  s += "a\n";
              return s;
-         }(), "", "31 lines"},
+         }(), "", "31 lines, more than the 30 a frame holds: draw it a page at a time, --page 1 to --page 2"},
+        {"page_past_the_end", "a\nb\n", "--page 2", "has 1 page(s) of 30 lines: there is no page 2"},
+        {"page_zero", "a\n", "--page 0", "--page wants a page number from 1"},
     };
     for (const auto& c : cases) {
         const std::string in = tool_stem() + ".txt";

@@ -16,7 +16,6 @@
 // and prints the fit's quality on the face's own syllables.  The result
 // depends only on the input files: no randomness, fixed order.
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -27,7 +26,6 @@
 #include <vector>
 
 #include "hangul/hangul.h"
-#include "platform/host/png_io.h"
 #include "tools/fontbuild/fontbuild.h"
 
 namespace {

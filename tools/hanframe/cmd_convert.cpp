@@ -16,7 +16,9 @@
 #include "gfx/gfx.h"
 #include "gfx/images/img_formats.h"
 #include "gfx/images/img_write.h"
-#include "platform/host/png_io.h"
+#include "files/files.h"
+#include "png/png_io.h"
+#include "report/report.h"
 #include "tools/hanframe/commands.h"
 
 namespace {
@@ -74,7 +76,7 @@ bool convert_read(const std::string& path, ConvertPicture* pic)
 {
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) {
-        hf_fail("convert", "cannot open %s: %s", path.c_str(), std::strerror(errno));
+        report_fail("cannot open %s: %s", path.c_str(), std::strerror(errno));
         return false;
     }
     std::fclose(f);
@@ -82,7 +84,7 @@ bool convert_read(const std::string& path, ConvertPicture* pic)
         PngIndexed png;
         std::string error;
         if (!png_read_indexed(path, &png, &error)) {
-            hf_fail("convert", "%s", error.c_str()); /* the reason names the file */
+            report_fail("%s", error.c_str()); /* the reason names the file */
             return false;
         }
         pic->width = png.width;
@@ -93,16 +95,16 @@ bool convert_read(const std::string& path, ConvertPicture* pic)
     }
     const ImgFormat* format = img_format_of(path.c_str());
     if (!format) {
-        hf_fail("convert", "%s: cannot tell the kind of picture; name it .png, .pcx, .rle or .bmp", path.c_str());
+        report_fail("%s: cannot tell the kind of picture; name it .png, .pcx, .rle or .bmp", path.c_str());
         return false;
     }
     ImgInfo info;
     if (!format->probe(path.c_str(), &info)) {
-        hf_fail("convert", "%s is not %s", path.c_str(), format->description);
+        report_fail("%s is not %s", path.c_str(), format->description);
         return false;
     }
     if (info.width > static_cast<std::uint32_t>(GFX_WIDTH) || info.height > static_cast<std::uint32_t>(GFX_HEIGHT)) {
-        hf_fail("convert", "%s is %ux%u; pictures in this format are read through the loaders, up to 640x480",
+        report_fail("%s is %ux%u; pictures in this format are read through the loaders, up to 640x480",
                 path.c_str(), info.width, info.height);
         return false;
     }
@@ -134,12 +136,12 @@ int convert_run(int argc, char** argv)
         return 0;
     }
     if (argc != 3)
-        return hf_fail("convert", "usage: hanframe convert %s", CONVERT_USAGE);
+        return report_fail("usage: hanframe convert %s", CONVERT_USAGE);
     const std::string in = argv[1], out = argv[2];
     const std::string ext = convert_ext(out);
     const ImgFormat* out_format = img_format_by_name(out.c_str());
     if (!out_format && ext != "png")
-        return hf_fail("convert", "%s: cannot tell the format to write; name it .pcx, .rle, .bmp or .png",
+        return report_fail("%s: cannot tell the format to write; name it .pcx, .rle, .bmp or .png",
                        out.c_str());
     ConvertPicture pic;
     if (!convert_read(in, &pic))
@@ -147,15 +149,16 @@ int convert_run(int argc, char** argv)
     if (ext == "png") {
         std::string error;
         if (!png_write_indexed(out, pic.pixels.data(), pic.width, pic.height, pic.pal, &error))
-            return hf_fail("convert", "%s", error.c_str());
+            return report_fail("%s", error.c_str());
         return 0;
     }
     std::vector<std::uint8_t> bytes;
     if (!out_format->encode(pic.pixels.data(), pic.width, pic.height, pic.pal, &bytes))
-        return hf_fail("convert", "%s is %dx%d, more than a %s file holds", in.c_str(), pic.width, pic.height,
+        return report_fail("%s is %dx%d, more than a %s file holds", in.c_str(), pic.width, pic.height,
                        ext.c_str());
-    if (!img_write_file(out.c_str(), bytes))
-        return hf_fail("convert", "cannot write %s: %s", out.c_str(), std::strerror(errno));
+    std::string error;
+    if (!files_write(out, bytes.data(), bytes.size(), &error))
+        return report_fail("%s", error.c_str());
     return 0;
 }
 

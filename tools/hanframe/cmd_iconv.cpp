@@ -22,6 +22,8 @@
 #include <vector>
 
 #include "hangul/hangul.h"
+#include "files/files.h"
+#include "report/report.h"
 #include "tools/hanframe/commands.h"
 
 namespace {
@@ -187,7 +189,7 @@ IconvOutcome iconv_encode(HanCode to, const std::vector<std::uint8_t>& mixed, bo
  *  one input converted and written; false after its fault's line.
  */
 bool iconv_convert(const std::string& name, const std::vector<std::uint8_t>& in, HanCode from, HanCode to,
-                   bool omit, std::FILE* out, std::size_t* omitted)
+                   bool omit, std::FILE* out, std::vector<std::uint8_t>* kept, std::size_t* omitted)
 {
     std::vector<std::uint8_t> mixed, bytes;
     const IconvOutcome dec = iconv_decode(from, in, omit, in.size(), &mixed);
@@ -204,14 +206,16 @@ bool iconv_convert(const std::string& name, const std::vector<std::uint8_t>& in,
         fault.offset = iconv_decode(from, in, omit, enc.fault.offset, &prefix).fault.offset;
         failed = true;
     }
-    if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size()) {
-        hf_fail("iconv", "cannot write the output");
+    if (kept)
+        kept->insert(kept->end(), bytes.begin(), bytes.end());
+    else if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size()) {
+        report_fail("cannot write the output");
         return false;
     }
     if (failed) {
         char why[160];
         han_conv_describe(fault, why, sizeof why);
-        hf_fail("iconv", "%s: cannot convert: %s", name.c_str(), why);
+        report_fail("%s: cannot convert: %s", name.c_str(), why);
         return false;
     }
     return true;
@@ -244,7 +248,7 @@ int iconv_run(int argc, char** argv)
         } else if (a == "-" || a.empty() || a[0] != '-') {
             files.push_back(a);
         } else {
-            return hf_fail("iconv", "unknown or incomplete option '%s' (usage: hanframe iconv %s)", argv[i],
+            return report_fail("unknown or incomplete option '%s' (usage: hanframe iconv %s)", argv[i],
                            ICONV_USAGE);
         }
     }
@@ -254,36 +258,44 @@ int iconv_run(int argc, char** argv)
     }
     HanCode from, to;
     if (!from_name || !to_name)
-        return hf_fail("iconv", "usage: hanframe iconv %s", ICONV_USAGE);
+        return report_fail("usage: hanframe iconv %s", ICONV_USAGE);
     if (!hf_code_parse(from_name, &from))
-        return hf_fail("iconv", "conversion from '%s' is not supported (hanframe iconv -l lists the codes)",
+        return report_fail("conversion from '%s' is not supported (hanframe iconv -l lists the codes)",
                        from_name);
     if (!hf_code_parse(to_name, &to))
-        return hf_fail("iconv", "conversion to '%s' is not supported (hanframe iconv -l lists the codes)", to_name);
+        return report_fail("conversion to '%s' is not supported (hanframe iconv -l lists the codes)", to_name);
     if (files.empty())
         files.push_back("-");
 
-    std::FILE* out = stdout;
-    if (out_path && !(out = std::fopen(out_path, "wb")))
-        return hf_fail("iconv", "cannot open output file %s: %s", out_path, std::strerror(errno));
+    /* To standard output the text goes as it is converted, as far as it
+     * converts; a file named by -o is written once, whole, and only after
+     * a run without a fault: a failed run leaves it as it was. */
+    std::vector<std::uint8_t> kept;
+    std::vector<std::uint8_t>* to_file = out_path ? &kept : nullptr;
     bool ok = true;
     std::size_t omitted = 0;
     for (const std::string& file : files) {
         std::vector<std::uint8_t> in;
         if (!iconv_read_all(file, &in)) {
-            hf_fail("iconv", "cannot open input file %s: %s", file.c_str(), std::strerror(errno));
+            report_fail("cannot open input file %s: %s", file.c_str(), std::strerror(errno));
             ok = false;
             break;
         }
-        if (!iconv_convert(file == "-" ? "standard input" : file, in, from, to, omit, out, &omitted)) {
+        if (!iconv_convert(file == "-" ? "standard input" : file, in, from, to, omit, stdout, to_file, &omitted)) {
             ok = false;
             break;
         }
     }
     if (omitted > 0)
-        hf_fail("iconv", "left out what could not be converted: %zu character(s) or byte(s)", omitted);
-    if (out != stdout ? std::fclose(out) != 0 : std::fflush(out) != 0) {
-        hf_fail("iconv", "cannot write the output");
+        report_fail("left out what could not be converted: %zu character(s) or byte(s)", omitted);
+    if (out_path && ok) {
+        std::string error;
+        if (!files_write(out_path, kept.data(), kept.size(), &error)) {
+            report_fail("%s", error.c_str());
+            ok = false;
+        }
+    } else if (!out_path && std::fflush(stdout) != 0) {
+        report_fail("cannot write the output");
         ok = false;
     }
     return ok && omitted == 0 ? 0 : 1;

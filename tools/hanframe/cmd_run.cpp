@@ -20,8 +20,9 @@
 #include "app/demo.h"
 #include "app/reader.h"
 #include "app/showcase.h"
-#include "platform/host/host.h"
+#include "runner/runner.h"
 #include "platform/program.h"
+#include "report/report.h"
 #include "tools/hanframe/commands.h"
 
 namespace {
@@ -58,7 +59,7 @@ int run_run(int argc, char** argv)
         if (!std::strcmp(argv[i], "--fonts") && i + 1 < argc) {
             font_dirs.emplace_back();
             if (!hf_font_folder(argv[++i], &font_dirs.back()))
-                return hf_fail("run", "--fonts '%s' is neither a folder nor a face built into %s/fonts (%s)",
+                return report_fail("--fonts '%s' is neither a folder nor a face built into %s/fonts (%s)",
                                argv[i], hf_run_dir(), hf_font_faces().c_str());
             args.push_back(dir_option.data());
             args.push_back(font_dirs.back().data());
@@ -68,7 +69,7 @@ int run_run(int argc, char** argv)
                 if (!std::strcmp(p->name, argv[i + 1]))
                     program = p;
             if (!program)
-                return hf_fail("run", "unknown program '%s' (demo, showcase or reader)", argv[i + 1]);
+                return report_fail("unknown program '%s' (demo, showcase or reader)", argv[i + 1]);
             i++;
         } else if (!std::strcmp(argv[i], "--")) {
             args.push_back(argv[i]);
@@ -76,12 +77,12 @@ int run_run(int argc, char** argv)
                 program_args.push_back(run_program_argument(argv[i]));
                 args.push_back(program_args.back().data());
             }
-        } else if (host_main_is_option(argv[i], &takes_value)) {
+        } else if (runner_is_option(argv[i], &takes_value)) {
             args.push_back(argv[i]);
             if (takes_value && i + 1 < argc)
                 args.push_back(argv[++i]);
         } else {
-            return hf_fail("run", "unexpected argument '%s' (see hanframe run --help)", argv[i]);
+            return report_fail("unexpected argument '%s' (see hanframe run --help)", argv[i]);
         }
     }
     const int count = static_cast<int>(args.size());

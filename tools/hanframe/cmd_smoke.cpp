@@ -9,6 +9,7 @@
 
 #include "gfx/gfx.h"
 #include "gfx/palette.h"
+#include "report/report.h"
 #include "tools/hanframe/commands.h"
 
 namespace {
@@ -74,7 +75,7 @@ int smoke_run(int argc, char** argv)
         if (!std::strcmp(argv[i], "-o") && i + 1 < argc)
             out = argv[++i];
         else
-            return hf_fail("smoke", "unknown argument '%s' (usage: hanframe smoke [-o OUT.png])", argv[i]);
+            return report_fail("unknown argument '%s' (usage: hanframe smoke [-o OUT.png])", argv[i]);
     }
     return hf_run_on_pc("smoke", smoke_draw, out.c_str());
 }

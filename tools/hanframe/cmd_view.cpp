@@ -15,6 +15,7 @@
 
 #include "gfx/gfx.h"
 #include "gfx/images/img_formats.h"
+#include "report/report.h"
 #include "tools/hanframe/commands.h"
 
 namespace {
@@ -36,18 +37,18 @@ bool view_check(const std::string& path, ViewPicture* pic)
 {
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) {
-        hf_fail("view", "cannot open %s: %s", path.c_str(), std::strerror(errno));
+        report_fail("cannot open %s: %s", path.c_str(), std::strerror(errno));
         return false;
     }
     std::fclose(f);
     const ImgFormat* format = img_format_of(path.c_str());
     if (!format) {
-        hf_fail("view", "%s: cannot tell the kind of picture; name it .pcx, .rle or .bmp", path.c_str());
+        report_fail("%s: cannot tell the kind of picture; name it .pcx, .rle or .bmp", path.c_str());
         return false;
     }
     ImgInfo info;
     if (!format->probe(path.c_str(), &info)) {
-        hf_fail("view", "%s is not %s", path.c_str(), format->description);
+        report_fail("%s is not %s", path.c_str(), format->description);
         return false;
     }
     pic->path = path;
@@ -127,7 +128,7 @@ int view_run(int argc, char** argv)
             if (comma == std::string::npos ||
                 !view_parse_int(v.substr(0, comma).c_str(), -32768, 32767, &x0) ||
                 !view_parse_int(v.substr(comma + 1).c_str(), -32768, 32767, &y0))
-                return hf_fail("view", "--at wants X,Y with whole numbers from -32768 to 32767, not '%s'", v.c_str());
+                return report_fail("--at wants X,Y with whole numbers from -32768 to 32767, not '%s'", v.c_str());
         } else if (a == "--transparent") {
             flags |= IMG_TRANSPARENT;
         } else if (a == "--match") {
@@ -136,23 +137,23 @@ int view_run(int argc, char** argv)
             under = argv[++i];
         } else if (a == "--fill" && has_value) {
             if (!view_parse_int(argv[++i], 0, 255, &fill))
-                return hf_fail("view", "--fill wants a palette index from 0 to 255, not '%s'", argv[i]);
+                return report_fail("--fill wants a palette index from 0 to 255, not '%s'", argv[i]);
         } else if (a.size() > 1 && a[0] == '-') {
-            return hf_fail("view", "unknown option '%s' (usage: hanframe view %s)", a.c_str(), VIEW_USAGE);
+            return report_fail("unknown option '%s' (usage: hanframe view %s)", a.c_str(), VIEW_USAGE);
         } else if (picture.empty()) {
             picture = a;
         } else {
-            return hf_fail("view", "one picture at a time: '%s' is one too many", a.c_str());
+            return report_fail("one picture at a time: '%s' is one too many", a.c_str());
         }
     }
     if (picture.empty() || out.empty())
-        return hf_fail("view", "usage: hanframe view %s", VIEW_USAGE);
+        return report_fail("usage: hanframe view %s", VIEW_USAGE);
 
     ViewPicture pic, base;
     if (!view_check(picture, &pic))
         return 1;
     if ((flags & IMG_MATCH_PALETTE) && !(pic.format->flags & IMG_MATCH_PALETTE))
-        return hf_fail("view", "--match works with RLE pictures only; %s is not one", picture.c_str());
+        return report_fail("--match works with RLE pictures only; %s is not one", picture.c_str());
     if (!under.empty() && !view_check(under, &base))
         return 1;
 

@@ -20,10 +20,8 @@ struct HfCommandRegistrar {
     explicit HfCommandRegistrar(const HfCommand& command);
 };
 
-/* Prints "hanframe NAME: MESSAGE" on stderr as the one line of an error and
- * returns 1, for `return hf_fail(...)`. */
-int hf_fail(const char* command, const char* format, ...)
-    __attribute__((format(printf, 2, 3)));
+/* A subcommand's errors are report_fail lines (report/report.h): main names
+ * them "hanframe NAME" before it runs the subcommand. */
 
 /* hf_run_on_pc:
  *  runs program headless on the emulated PC through the runner, as

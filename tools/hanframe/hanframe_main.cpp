@@ -2,12 +2,12 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "report/report.h"
 #include "tools/hanframe/commands.h"
 
 namespace {
@@ -34,17 +34,6 @@ void hf_print_help(std::FILE* out)
 HfCommandRegistrar::HfCommandRegistrar(const HfCommand& command)
 {
     hf_commands().push_back(command);
-}
-
-int hf_fail(const char* command, const char* format, ...)
-{
-    std::fprintf(stderr, "hanframe %s: ", command);
-    va_list args;
-    va_start(args, format);
-    std::vfprintf(stderr, format, args);
-    va_end(args);
-    std::fputc('\n', stderr);
-    return 1;
 }
 
 const char* hf_run_dir()
@@ -84,9 +73,10 @@ int main(int argc, char** argv)
                 std::printf("usage: hanframe %s %s\n%s\n", c.name, c.usage, c.summary);
                 return 0;
             }
+            report_set_name((std::string("hanframe ") + c.name).c_str());
             return c.run(argc - 1, argv + 1);
         }
     }
-    std::fprintf(stderr, "hanframe: unknown command '%s' (try hanframe --help)\n", argv[1]);
+    report_fail("unknown command '%s' (try hanframe --help)", argv[1]);
     return 2;
 }

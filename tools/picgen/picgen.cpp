@@ -20,9 +20,9 @@
 #include <string>
 #include <vector>
 
-#include "gfx/gfx.h"
+#include "gfx/frame.h"
 #include "gfx/images/img_write.h"
-#include "platform/host/png_io.h"
+#include "png/png_io.h"
 
 namespace {
 

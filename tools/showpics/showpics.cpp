@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/showcase.h"
-#include "gfx/gfx.h"
+#include "app/showcase_palette.h"
+#include "gfx/frame.h"
 #include "gfx/images/img_write.h"
 
 namespace {

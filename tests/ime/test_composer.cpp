@@ -1,11 +1,15 @@
-// test_compose.cpp - the syllable composer, key string by key string.
+// test_composer.cpp - the syllable composer, key string by key string.
 #include <gtest/gtest.h>
 
 #include <vector>
 
+/* The first of the project's headers: the composer's former header still
+ * brings in all of it for the programs that include it alone. */
+#include "ime/compose.h"
+
 #include "hangul/johab.h"
 #include "ime/ime.h"
-#include "tests/ime/type_keys.h"
+#include "type_keys.h"
 
 namespace {
 

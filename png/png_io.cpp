@@ -1,5 +1,5 @@
 // png_io.cpp - PNG reading and writing through libpng.
-#include "platform/host/png_io.h"
+#include "png/png_io.h"
 
 #include <png.h>
 
@@ -8,6 +8,9 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <vector>
+
+#include "files/files.h"
 
 namespace {
 
@@ -65,19 +68,28 @@ std::string png_damaged(const std::string& path, const PngMessage& kept)
     return path + " is damaged (" + kept.text + ")";
 }
 
+/* png_write_bytes, png_flush_bytes:
+ *  libpng's output, kept in memory until the picture is whole.
+ */
+void png_write_bytes(png_structp png, png_bytep data, png_size_t length)
+{
+    auto* out = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + length);
+}
+
+void png_flush_bytes(png_structp)
+{
+}
+
 /* png_write_common:
  *  writes rows of `channels` bytes per pixel; `palette` non-null makes it a
- *  palette PNG.
+ *  palette PNG.  The picture is made in memory and then written whole, so
+ *  a file that cannot be written stays as it was.
  */
 bool png_write_common(const std::string& path, const std::uint8_t* data, int width, int height,
                       const std::uint8_t* palette, std::string* error)
 {
-    PngFile file;
-    file.f = std::fopen(path.c_str(), "wb");
-    if (!file.f) {
-        png_set_error(error, "cannot write " + path + ": " + std::strerror(errno));
-        return false;
-    }
+    std::vector<std::uint8_t> bytes;
     PngMessage kept;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &kept, png_on_error, png_on_warning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
@@ -91,7 +103,7 @@ bool png_write_common(const std::string& path, const std::uint8_t* data, int wid
         png_set_error(error, "cannot write " + path);
         return false;
     }
-    png_init_io(png, file.f);
+    png_set_write_fn(png, &bytes, png_write_bytes, png_flush_bytes);
     const int channels = palette ? 1 : 3;
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                  palette ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
@@ -107,11 +119,7 @@ bool png_write_common(const std::string& path, const std::uint8_t* data, int wid
         png_write_row(png, data + static_cast<std::size_t>(y) * width * channels);
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
-    if (std::fflush(file.f) != 0) {
-        png_set_error(error, "cannot write " + path + ": " + std::strerror(errno));
-        return false;
-    }
-    return true;
+    return files_write(path, bytes.data(), bytes.size(), error);
 }
 
 /* png_read_rows:

@@ -2,12 +2,13 @@
 // program, what it prints after the program, and its one-line errors.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
 #include "hangul/utf8.h"
-#include "platform/host/host.h"
 #include "platform/program.h"
+#include "runner/runner.h"
 
 namespace {
 
@@ -104,5 +105,41 @@ TEST(Runner, BadOptionsAreOneLineUnderTheCommandsName)
         EXPECT_EQ(o.err.rfind(c.says, 0), 0u) << o.err;
         EXPECT_EQ(o.err.find('\n'), o.err.size() - 1) << o.err;
         EXPECT_EQ(o.out, "") << c.says;
+    }
+}
+
+TEST(RunnerScripts, NameKeysByWhatTheyType)
+{
+    std::vector<HostScriptKey> keys;
+    std::string error;
+    ASSERT_TRUE(runner_script_parse("gK !{Enter}{Shift+Space}{Shift+t}{Right}{Backspace}{a}{Wait}", &keys, &error))
+        << error;
+    const std::vector<std::array<int, 3>> expected = {
+        {0x22, 0, 0}, /* g */
+        {0x25, 0, 1}, /* K: Shift with k */
+        {0x39, 0, 0}, /* space */
+        {0x02, 0, 1}, /* !: Shift with 1 */
+        {0x1C, 0, 0}, {0x39, 0, 1}, {0x14, 0, 1}, {0x4D, 1, 0}, {0x0E, 0, 0}, {0x1E, 0, 0},
+        {0x00, 0, 0}, /* {Wait}: no key */
+    };
+    ASSERT_EQ(keys.size(), expected.size());
+    for (std::size_t i = 0; i < keys.size(); i++) {
+        EXPECT_EQ(keys[i].make, expected[i][0]) << i;
+        EXPECT_EQ(keys[i].extended, expected[i][1]) << i;
+        EXPECT_EQ(keys[i].shift, expected[i][2]) << i;
+    }
+}
+
+TEST(RunnerScripts, MalformedScriptsAreRefusedWithAReason)
+{
+    /* The last: a key name with a line break in it, found by fuzzing; the
+     * reason still takes one line. */
+    for (const char* script :
+         {"{Enter", "{Bogus}", "a\tb", "\xED\x95\x9C", "{Shift+}", "{Shift+Wait}", "*{zmmDD\nDDDD}\n0."}) {
+        std::vector<HostScriptKey> keys;
+        std::string error;
+        EXPECT_FALSE(runner_script_parse(script, &keys, &error)) << script;
+        EXPECT_FALSE(error.empty()) << script;
+        EXPECT_EQ(error.find('\n'), std::string::npos);
     }
 }

@@ -1,6 +1,6 @@
 // The RLE picture loader: palette mode, matching against the DAC, the
 // extent rules, transparency before mapping, clipping and bad files.
-#include "tests/gfx/test_img_support.h"
+#include "test_img_support.h"
 
 using namespace imgtest;
 
