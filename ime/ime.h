@@ -39,6 +39,7 @@ enum ImeLayoutId : std::uint8_t {
     IME_LAYOUT_390 = 1,    /* three-set 390 (3-beolsik 390) */
     IME_LAYOUT_3FINAL = 2, /* three-set final (3-beolsik choejong) */
 };
+/* The number of layouts. */
 constexpr int IME_LAYOUTS = 3;
 
 /* ime_edit_line flags: bits 0 and 1 are the text flags of han_draw_string. */
@@ -104,13 +105,14 @@ struct alignas(16) ImeJasoKey {
     std::uint16_t start; /* word of the syllable the jamo begins alone */
     std::uint16_t place; /* word bits of its field */
     std::uint16_t empty; /* word bits of its field holding fill */
-    /* The fields after its own, and what they hold when empty (fill): the
-     * jamo goes only into a syllable whose later places are empty. */
-    std::uint16_t later, later_empty;
+    /* Word bits of the fields after its own: the jamo goes only into a
+     * syllable whose later places are empty. */
+    std::uint16_t later;
+    std::uint16_t later_empty; /* those fields holding fill */
 };
 /* A three-set layout as the composer reads it: [Shift state][make code]. */
 struct ImeJasoLayout {
-    ImeJasoKey keys[2][128];
+    ImeJasoKey keys[2][128]; /* [Shift state][make code] */
 };
 /* The 390 and final layouts, built from one row per key at compile time. */
 extern const ImeJasoLayout ime_jaso_390;
@@ -124,17 +126,20 @@ extern const std::uint8_t ime_double_pairs[IME_DOUBLE_PAIRS][3];
  * or 0), a double or compound where the two make one, 0 where they do
  * not. */
 struct ImeJasoJoins {
-    std::uint16_t join[3][32][32];
+    std::uint16_t join[3][32][32]; /* [field][value now][key's value] */
 };
+/* The one instance of them. */
 extern const ImeJasoJoins ime_jaso_joins;
 
+/* The keys a trail follows at most: an initial, a medial and a final, each
+ * of two keys. */
+constexpr int IME_TRAIL_KEYS = 6;
 /* The syllable that a three-set composer is composing, key by key, so that
  * Backspace takes back one key's jamo at a time (ㄺ typed as ㄹ ㄱ goes back
  * to ㄹ, ㄺ from its own key goes whole).  Owned by the caller, who need not
  * tell it of commits: it holds only while its cursor and last word are
  * those of the text, and is rebuilt from the syllable, a field a key,
  * where they are not. */
-constexpr int IME_TRAIL_KEYS = 6;
 struct ImeTrail {
     std::uint16_t cursor; /* where the syllable stands */
     std::uint8_t count;   /* keys taken into it */
