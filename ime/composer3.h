@@ -51,26 +51,25 @@ inline std::uint16_t ime_compose_jaso(const ImeJasoLayout& layout, ImeTrail* tra
         return cursor;
 
     const std::uint16_t w = ime_load_word(text, cursor);
-    if (w & ime_word(0x8000)) {
-        /* Into a syllable whose later places are empty: the jamo itself
-         * where its place is empty too, else its double or compound with
-         * the jamo there (0 for none). */
-        if ((w & k.later) == k.later_empty) {
-            const std::uint16_t now = w & k.place;
-            const std::uint16_t bits =
-                (now == k.empty || now == 0)
-                    ? k.bits
-                    : ime_jaso_joins.join[k.field][(ime_word(w) >> (10 - 5 * k.field)) & 31][k.value];
-            if (bits != 0) {
-                const std::uint16_t word = static_cast<std::uint16_t>((w & ~k.place) | bits);
-                ime_store_word(text, cursor, word);
-                ime_trail_push(trail, cursor, w, word);
-                return cursor;
-            }
+    /* A syllable at the cursor whose places after the jamo's are empty
+     * (the high bit tested with them): the jamo goes in as it is where
+     * its place is empty too, else as its double or compound with the jamo
+     * there, if they make one. */
+    if ((w & k.later) == k.later_empty) {
+        const std::uint16_t now = w & k.place;
+        std::uint16_t bits = k.bits;
+        if (now != k.empty)
+            bits = ime_jaso_joins.join[k.field][(ime_word(w) >> (10 - 5 * k.field)) & 31][k.value];
+        if (bits != 0) {
+            const std::uint16_t word = static_cast<std::uint16_t>((w & ~k.place) | bits);
+            ime_store_word(text, cursor, word);
+            ime_trail_push(trail, cursor, w, word);
+            return cursor;
         }
-        /* The jamo does not join: the syllable is committed. */
-        cursor = static_cast<std::uint16_t>(cursor + 2);
     }
+    /* The jamo does not join: a syllable at the cursor is committed. */
+    if (w & ime_word(0x8000))
+        cursor = static_cast<std::uint16_t>(cursor + 2);
     /* The jamo begins a syllable of its own. */
     ime_store_word(text, cursor, k.start);
     if (trail) {

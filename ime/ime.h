@@ -105,10 +105,10 @@ struct alignas(16) ImeJasoKey {
     std::uint16_t start; /* word of the syllable the jamo begins alone */
     std::uint16_t place; /* word bits of its field */
     std::uint16_t empty; /* word bits of its field holding fill */
-    /* Word bits of the fields after its own: the jamo goes only into a
-     * syllable whose later places are empty. */
+    /* Word bits of the high bit and the fields after its own: the jamo
+     * goes only into a syllable whose later places are empty. */
     std::uint16_t later;
-    std::uint16_t later_empty; /* those fields holding fill */
+    std::uint16_t later_empty; /* the high bit set, those fields holding fill */
 };
 /* A three-set layout as the composer reads it: [Shift state][make code]. */
 struct ImeJasoLayout {

@@ -155,13 +155,13 @@ constexpr ImeJasoKey ime_jaso_slot_key(ImeJasoSlot s)
     switch (s.field) {
     case IME_INITIAL:
         return {s.field, s.value, ime_word(std::uint32_t{s.value} << 10), ime_word(johab_set_initial(fill, s.value)),
-                ime_word(0x7C00), ime_word(1 << 10), ime_word(0x03FF), ime_word((2 << 5) | 1)};
+                ime_word(0x7C00), ime_word(1 << 10), ime_word(0x83FF), ime_word(0x8000 | (2 << 5) | 1)};
     case IME_MEDIAL:
         return {s.field, s.value, ime_word(std::uint32_t{s.value} << 5), ime_word(johab_set_medial(fill, s.value)),
-                ime_word(0x03E0), ime_word(2 << 5), ime_word(0x001F), ime_word(1)};
+                ime_word(0x03E0), ime_word(2 << 5), ime_word(0x801F), ime_word(0x8001)};
     case IME_FINAL:
         return {s.field, s.value, ime_word(s.value), ime_word(johab_set_final(fill, s.value)), ime_word(0x001F),
-                ime_word(1), 0, 0};
+                ime_word(1), ime_word(0x8000), ime_word(0x8000)};
     default:
         return {IME_CHARACTER, s.value, 0, 0, 0, 0, 0, 0};
     }
