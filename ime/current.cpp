@@ -24,17 +24,26 @@ char ime_lower(char c)
 
 } // namespace
 
+/* ime_set_layout:
+ *  Makes `layout` the current one; a value that is no layout leaves it.
+ */
 void ime_set_layout(ImeLayoutId layout)
 {
     if (layout < IME_LAYOUTS)
         ime_layout_now = layout;
 }
 
+/* ime_current_layout:
+ *  The current layout.
+ */
 ImeLayoutId ime_current_layout()
 {
     return ime_layout_now;
 }
 
+/* ime_layout_from_name:
+ *  The layout a name stands for, in any case; false for any other name.
+ */
 bool ime_layout_from_name(const char* name, ImeLayoutId* layout)
 {
     if (!name)
@@ -54,11 +63,17 @@ bool ime_layout_from_name(const char* name, ImeLayoutId* layout)
     return false;
 }
 
+/* ime_layout_name:
+ *  The name of a layout ("" for a value that is none).
+ */
 const char* ime_layout_name(ImeLayoutId layout)
 {
     return layout < IME_LAYOUTS ? ime_layout_names[layout] : "";
 }
 
+/* ime_jaso_layout:
+ *  The three-set table of a layout; nullptr for two-set.
+ */
 const ImeJasoLayout* ime_jaso_layout(ImeLayoutId layout)
 {
     switch (layout) {
@@ -71,6 +86,9 @@ const ImeJasoLayout* ime_jaso_layout(ImeLayoutId layout)
     }
 }
 
+/* ime_hangul_is_jamo:
+ *  Whether a key goes to the current layout's composer in Hangul mode.
+ */
 bool ime_hangul_is_jamo(std::uint8_t key, std::uint8_t shift)
 {
     if (key >= 128)
@@ -80,6 +98,10 @@ bool ime_hangul_is_jamo(std::uint8_t key, std::uint8_t shift)
     return ime_letter_table[key] == 1;
 }
 
+/* ime_hangul_char:
+ *  The character a key that is no jamo key types in Hangul mode, 0 for
+ *  none.
+ */
 std::uint8_t ime_hangul_char(std::uint8_t key, std::uint8_t shift)
 {
     if (key >= 128)
@@ -91,6 +113,9 @@ std::uint8_t ime_hangul_char(std::uint8_t key, std::uint8_t shift)
     return ime_letter_table[key] == 1 ? 0 : ime_scan_to_ascii(key, shift);
 }
 
+/* ime_hangul_compose:
+ *  A jamo key through the current layout's composer.
+ */
 std::uint16_t ime_hangul_compose(ImeTrail* trail, std::uint8_t* text, std::uint16_t cursor, std::uint8_t key,
                                  std::uint8_t shift)
 {
@@ -99,6 +124,9 @@ std::uint16_t ime_hangul_compose(ImeTrail* trail, std::uint8_t* text, std::uint1
     return ime_compose_key(text, cursor, key, shift);
 }
 
+/* ime_hangul_take_back:
+ *  Backspace on the composing syllable in the current layout.
+ */
 void ime_hangul_take_back(ImeTrail* trail, std::uint8_t* text, std::uint16_t cursor)
 {
     if (ime_jaso_layout(ime_layout_now))
