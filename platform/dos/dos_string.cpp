@@ -55,6 +55,16 @@ int memcmp(const void* a, const void* b, size_t n)
     return 0;
 }
 
+void* memchr(const void* s, int c, size_t n)
+{
+    const auto* p = static_cast<const unsigned char*>(s);
+    const unsigned char want = static_cast<unsigned char>(c);
+    for (size_t i = 0; i < n; i++)
+        if (p[i] == want)
+            return const_cast<unsigned char*>(p + i);
+    return nullptr;
+}
+
 size_t strlen(const char* s)
 {
     size_t n = 0;

@@ -20,18 +20,24 @@ set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
 
 # -march=i386: the stub accepts any 386, and DOSBox 0.74 has no CMOV.
 # -fcf-protection=none: no ENDBR32, an invalid opcode before the Pentium Pro.
-# -fno-asynchronous-unwind-tables: no .eh_frame to carry.
-# -fno-threadsafe-statics: no __cxa_guard_* calls around local statics.
-set(HF_DOS_COMMON_FLAGS "-m32 -march=i386 -ffreestanding -fno-pic -fno-stack-protector -fcf-protection=none -fno-asynchronous-unwind-tables")
+# C++ is the whole language: exceptions, RTTI and thread-safe local
+# statics, on Debian's i386 libstdc++ (platform/dos/dos_cxx.cpp).
+set(HF_DOS_COMMON_FLAGS "-m32 -march=i386 -ffreestanding -fno-pic -fno-stack-protector -fcf-protection=none")
 set(CMAKE_C_FLAGS_INIT "${HF_DOS_COMMON_FLAGS}")
-set(CMAKE_CXX_FLAGS_INIT "${HF_DOS_COMMON_FLAGS} -fno-exceptions -fno-rtti -fno-threadsafe-statics")
+set(CMAKE_CXX_FLAGS_INIT "${HF_DOS_COMMON_FLAGS}")
 
 set(HF_DOS_LINKER_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/image.ld)
 set(CMAKE_EXE_LINKER_FLAGS_INIT
-  "-m32 -static -nostdlib -no-pie -Wl,-T,${HF_DOS_LINKER_SCRIPT} -Wl,--emit-relocs -Wl,--build-id=none -Wl,-z,noexecstack -Wl,--no-warn-rwx-segments")
-# libgcc (64-bit division and the like) after everything else.
-set(CMAKE_C_STANDARD_LIBRARIES "-lgcc")
-set(CMAKE_CXX_STANDARD_LIBRARIES "-lgcc")
+  "-m32 -static -nostdlib -no-pie -Wl,-T,${HF_DOS_LINKER_SCRIPT} -Wl,--emit-relocs -Wl,--eh-frame-hdr -Wl,--build-id=none -Wl,-z,noexecstack -Wl,--no-warn-rwx-segments")
+# The C++ library, the unwinder and libgcc (64-bit division and the like)
+# after everything else; they and the runtime need each other, so every
+# library of the link is one group.
+set(CMAKE_C_STANDARD_LIBRARIES "-lstdc++ -lgcc_eh -lgcc")
+set(CMAKE_CXX_STANDARD_LIBRARIES "-lstdc++ -lgcc_eh -lgcc")
+set(CMAKE_CXX_LINK_EXECUTABLE
+  "<CMAKE_CXX_COMPILER> <FLAGS> <CMAKE_CXX_LINK_FLAGS> <LINK_FLAGS> <OBJECTS> -o <TARGET> -Wl,--start-group <LINK_LIBRARIES> -Wl,--end-group")
+set(CMAKE_C_LINK_EXECUTABLE
+  "<CMAKE_C_COMPILER> <FLAGS> <CMAKE_C_LINK_FLAGS> <LINK_FLAGS> <OBJECTS> -o <TARGET> -Wl,--start-group <LINK_LIBRARIES> -Wl,--end-group")
 
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)

@@ -23,6 +23,12 @@
 //
 // All fields are little-endian.
 //
+// The C++ library is position-independent code: what it reaches through
+// the global offset table (R_386_GOT32, and R_386_GOT32X that ld could not
+// turn into a direct reference) reads an address the static link wrote
+// into a GOT entry, and no relocation of its own says so.  Each such entry
+// that holds the address of a symbol in the image is listed as well.
+//
 // One change is made to the code: an ENDBR32 (F3 0F 1E FB) at the start of
 // a function becomes four NOPs.  Debian builds libgcc with branch
 // protection, whose marker is a NOP only from the Pentium Pro on; a 386,
@@ -63,8 +69,10 @@ constexpr std::uint32_t R_386_NONE = 0;
 constexpr std::uint32_t R_386_32 = 1;
 constexpr std::uint32_t R_386_PC32 = 2;
 constexpr std::uint32_t R_386_PLT32 = 4;
+constexpr std::uint32_t R_386_GOT32 = 3;
 constexpr std::uint32_t R_386_GOTOFF = 9;
 constexpr std::uint32_t R_386_GOTPC = 10;
+constexpr std::uint32_t R_386_GOT32X = 43;
 
 struct DosImageSection {
     std::uint32_t type, flags, addr, offset, size, link, info, entsize;
@@ -210,6 +218,26 @@ DosImage dosimage_parse(const std::vector<std::uint8_t>& elf)
         }
     }
 
+    // Where the global offset table is, for the GOT-relative relocations.
+    bool have_got = false;
+    std::uint32_t got = 0;
+    for (const DosImageSection& symtab : sections) {
+        if (symtab.type != ELF_SHT_SYMTAB || symtab.link >= shnum)
+            continue;
+        const DosImageSection& strtab = sections[symtab.link];
+        for (std::uint64_t at = symtab.offset; at + 16 <= static_cast<std::uint64_t>(symtab.offset) + symtab.size;
+             at += 16) {
+            const std::uint32_t name = dosimage_u32(elf, at);
+            const char want[] = "_GLOBAL_OFFSET_TABLE_";
+            if (static_cast<std::uint64_t>(strtab.offset) + name + sizeof want > elf.size() || name >= strtab.size)
+                continue;
+            if (std::memcmp(elf.data() + strtab.offset + name, want, sizeof want) == 0) {
+                got = dosimage_u32(elf, at + 4);
+                have_got = true;
+            }
+        }
+    }
+
     // Relocations that --emit-relocs kept, for the allocated sections only
     // (debug information is not loaded).
     for (const DosImageSection& rel : sections) {
@@ -251,6 +279,24 @@ DosImage dosimage_parse(const std::vector<std::uint8_t>& elf)
             case R_386_GOTOFF:
             case R_386_GOTPC:
                 break;  // distances inside the image
+            case R_386_GOT32:
+            case R_386_GOT32X: {
+                // The field is the entry's distance from the GOT; the entry
+                // holds the symbol's address, which moves with the image.
+                if (!have_got)
+                    dosimage_fail("GOT-relative relocation without a global offset table");
+                if (r_offset < img.base || r_offset - img.base > img.file_bytes - 4 || img.file_bytes < 4)
+                    dosimage_fail("relocation outside the image's data");
+                const std::uint32_t entry = got + dosimage_u32(img.bytes, r_offset - img.base);
+                if (entry < img.base || entry - img.base > img.file_bytes - 4)
+                    dosimage_fail("GOT entry outside the image's data");
+                const std::uint32_t value = dosimage_u32(elf, static_cast<std::uint64_t>(symtab.offset) + sym * 16ull + 4);
+                if (dosimage_u32(img.bytes, entry - img.base) != value)
+                    dosimage_fail("GOT entry that does not hold its symbol's address");
+                if (moves)
+                    img.relocs.push_back(entry - img.base);
+                break;
+            }
             default:
                 dosimage_fail("relocation type " + std::to_string(type) + " cannot be moved by an added constant");
             }
