@@ -65,6 +65,11 @@ SECTIONS
     .tbss : { *(.tbss .tbss.* .gnu.linkonce.tb.*) }
     ASSERT(SIZEOF(.tdata) + SIZEOF(.tbss) == 0,
            "thread_local: a DOS program has one thread and no thread-local storage")
+    /* The C++ library's locales, which every stream needs (the headers of
+     * the stream classes come in with other headers, so it is the link
+     * that tells). */
+    ASSERT(!DEFINED(_ZNSt6locale13_S_initializeEv),
+           "iostreams and std::locale: a DOS program has the C locale only and no streams; write with printf and read with the fopen family (<cstdio>)")
     /DISCARD/ : {
         *(.note .note.* .comment .gnu.hash .hash .dynsym .dynstr .interp)
     }
