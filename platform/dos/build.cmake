@@ -3,6 +3,12 @@
 # DOSBox.  Included by the top-level CMakeLists.txt when the toolchain file
 # platform/dos/toolchain.cmake set HF_TARGET to dos.
 enable_language(ASM_NASM)
+# Where the DOS side of the package installs (cmake/dos_install.cmake): the
+# libraries and their headers under lib/i386-hanframe-dos, set before the
+# libraries are made, which name their installed include folder.
+set(HF_DOS_LIBDIR lib/i386-hanframe-dos)
+set(CMAKE_INSTALL_LIBDIR ${HF_DOS_LIBDIR})
+set(CMAKE_INSTALL_INCLUDEDIR ${HF_DOS_LIBDIR}/include)
 if(NOT CMAKE_BUILD_TYPE)
   set(CMAKE_BUILD_TYPE RelWithDebInfo)
 endif()
@@ -54,6 +60,7 @@ endforeach()
 hf_add_program(probe PROBE SOURCES ${CMAKE_SOURCE_DIR}/bench/dos/probe.cpp)
 
 add_subdirectory(tests/dos)
+include(cmake/dos_install.cmake)
 
 # The include rule holds in this build too: every file includes only
 # headers of its own target and of the targets that target links.
