@@ -19,7 +19,12 @@ add_compile_options($<$<COMPILE_LANGUAGE:C,CXX>:-Wall> $<$<COMPILE_LANGUAGE:C,CX
 
 set(HF_RUN_DIR ${CMAKE_BINARY_DIR}/run)
 file(MAKE_DIRECTORY ${HF_RUN_DIR})
-enable_testing()
+# BUILD_TESTING off: the programs and the package without the smoke
+# programs, RTCHECK.EXE and the tests that run them.
+option(BUILD_TESTING "Build the DOS tests (run in DOSBox)" ON)
+if(BUILD_TESTING)
+  enable_testing()
+endif()
 
 # The library behind pc.h in this build: the pc_ operations on a real PC
 # (platform/dos/CMakeLists.txt).
@@ -59,13 +64,17 @@ endforeach()
 # What DOSBox's BIOS, DAC, timer and keyboard do, and the editor's speed there.
 hf_add_program(probe PROBE SOURCES ${CMAKE_SOURCE_DIR}/bench/dos/probe.cpp)
 
-add_subdirectory(tests/dos)
+if(BUILD_TESTING)
+  add_subdirectory(tests/dos)
+endif()
 include(cmake/dos_install.cmake)
 
 # The include rule holds in this build too: every file includes only
 # headers of its own target and of the targets that target links.
 hf_write_target_map(${PROJECT_BINARY_DIR}/target-map.txt)
-find_package(Python3 COMPONENTS Interpreter REQUIRED)
-add_test(NAME Build.FilesIncludeOnlyHeadersOfTheTargetsTheirTargetLinks
-  COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/tests/cmake/include_rule.py
-    ${PROJECT_BINARY_DIR}/target-map.txt ${PROJECT_SOURCE_DIR})
+if(BUILD_TESTING)
+  find_package(Python3 COMPONENTS Interpreter REQUIRED)
+  add_test(NAME Build.FilesIncludeOnlyHeadersOfTheTargetsTheirTargetLinks
+    COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/tests/cmake/include_rule.py
+      ${PROJECT_BINARY_DIR}/target-map.txt ${PROJECT_SOURCE_DIR})
+endif()

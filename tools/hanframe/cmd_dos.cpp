@@ -206,6 +206,12 @@ const char dos_mapper[] =
 
 using DosClock = std::chrono::steady_clock;
 
+/* The typist's pace: time between two changes of the keys (an Enter,
+ * which usually ends a stage of the program, gets twice as long), and a
+ * {Wait}. */
+constexpr int DOS_KEY_GAP_MS = 150;
+constexpr int DOS_WAIT_MS = 300;
+
 void dos_sleep_ms(int ms)
 {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
@@ -489,7 +495,7 @@ struct DosSession {
     bool press(const HostScriptKey& key)
     {
         if (key.make == 0) { /* {Wait} */
-            dos_sleep_ms(250);
+            dos_sleep_ms(DOS_WAIT_MS);
             return true;
         }
         const char* keysym = nullptr;
@@ -498,17 +504,20 @@ struct DosSession {
                 keysym = k.keysym;
         if (!keysym)
             return false;
+        /* Each change comes a pass of the program's loop after the one
+         * before: an editor that presents a frame between keys sees Shift
+         * held when its key comes, and the key before this one taken. */
         bool ok = true;
         if (key.shift) {
             ok = xdo({"keydown", "--window", window, "Shift_L"});
-            dos_sleep_ms(60);
+            dos_sleep_ms(DOS_KEY_GAP_MS);
         }
         ok = ok && xdo({"key", "--window", window, keysym});
         if (key.shift) {
-            dos_sleep_ms(60);
+            dos_sleep_ms(DOS_KEY_GAP_MS);
             ok = xdo({"keyup", "--window", window, "Shift_L"}) && ok;
         }
-        dos_sleep_ms(key.make == 0x1C ? 250 : 150);
+        dos_sleep_ms(key.make == 0x1C ? 2 * DOS_KEY_GAP_MS : DOS_KEY_GAP_MS);
         return ok;
     }
 };
