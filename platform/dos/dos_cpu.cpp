@@ -13,13 +13,32 @@
 //   INCSSPD: control-flow protection, which nothing on DOS enables, so
 //   each is the NOP it is on a processor without it   (Pentium Pro, later)
 //   CMPXCHG, XADD, BSWAP             (486)
-// Anything else (and an instruction with a 16-bit address) is left to the
-// handler that was there before, which ends the program naming the
-// exception.  The program has one thread and the handler runs with the
+// DOSBox passes over the x87 ones without raising anything (and without
+// doing them), so hf_dosimage makes each of them in the image UD2 and lists
+// its two bytes in dos_x87_patches, which this file looks the fault's
+// address up in.  Anything else (and an instruction with a 16-bit address)
+// is left to the handler that was there before, which ends the program
+// naming the exception.  The program has one thread and the handler runs with the
 // interrupts as the host left them, so a LOCK prefix needs nothing more.
 #include <cstdint>
 
 #include "platform/dos/dos_rt.h"
+
+/* The x87 instructions hf_dosimage turned into UD2, by their offset in the
+ * image, in order (tools/dosimage/dosimage.cpp fills it in). */
+struct DosX87Patch {
+    std::uint32_t offset;
+    std::uint8_t op, modrm;
+    std::uint16_t pad;
+};
+struct DosX87Patches {
+    std::uint32_t magic; /* "HFX7" */
+    std::uint32_t capacity;
+    std::uint32_t count;
+    DosX87Patch entries[512];
+};
+extern "C" volatile DosX87Patches dos_x87_patches;
+volatile DosX87Patches dos_x87_patches = {0x37584648, 512, 0, {}};
 
 namespace {
 
@@ -270,6 +289,22 @@ extern "C" int dos_cpu_emulate(DosTrapFrame* f)
     }
     const std::uint8_t op = *p++;
     unsigned reg = 0;
+    if (op == 0x0F && *p == 0x0B && dos_start_block) { /* UD2: an x87 instruction hf_dosimage took out? */
+        const std::uint32_t at = f->eip - dos_start_block->image_base;
+        std::uint32_t lo = 0, hi = dos_x87_patches.count;
+        while (lo < hi) {
+            const std::uint32_t mid = (lo + hi) / 2;
+            if (dos_x87_patches.entries[mid].offset < at)
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        if (lo == dos_x87_patches.count || dos_x87_patches.entries[lo].offset != at ||
+            !dos_cpu_x87(f, dos_x87_patches.entries[lo].op, dos_x87_patches.entries[lo].modrm))
+            return 0;
+        f->eip += 2;
+        return 1;
+    }
     if (op >= 0xD8 && op <= 0xDF) {
         if (!dos_cpu_x87(f, op, *p))
             return 0;

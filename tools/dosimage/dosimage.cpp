@@ -23,6 +23,15 @@
 //
 // All fields are little-endian.
 //
+// The x87 instructions of the Pentium Pro (FCOMI, FCOMIP, FUCOMI, FUCOMIP,
+// FCMOVcc), which libgcc and the C++ library use, do not raise invalid
+// opcode in DOSBox: it passes over them without doing them.  Each one in
+// the code (found by objdump's disassembly) becomes UD2 (0F 0B), which
+// raises it everywhere, and its two bytes go into the runtime's table
+// dos_x87_patches, where the runtime's handler finds what to carry out
+// (platform/dos/dos_cpu.cpp).  A program without that table (one that
+// links no runtime) is left as it is.
+//
 // The C++ library is position-independent code: what it reaches through
 // the global offset table (R_386_GOT32, and R_386_GOT32X that ld could not
 // turn into a direct reference) reads an address the static link wrote
@@ -39,6 +48,7 @@
 // the tool with one line on stderr and status 1.
 #include <algorithm>
 #include <cstdint>
+#include <map>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -80,6 +90,7 @@ struct DosImageSection {
 
 struct DosImage {
     std::uint32_t base = 0, file_bytes = 0, bss_bytes = 0, entry = 0;
+    std::uint32_t patches_at = 0, patches_size = 0; /* dos_x87_patches, 0 without it */
     std::vector<std::uint8_t> bytes;
     std::vector<std::uint32_t> relocs;
 };
@@ -218,9 +229,11 @@ DosImage dosimage_parse(const std::vector<std::uint8_t>& elf)
         }
     }
 
-    // Where the global offset table is, for the GOT-relative relocations.
+    // Where the global offset table is, for the GOT-relative relocations,
+    // and the runtime's table of patched x87 instructions.
     bool have_got = false;
     std::uint32_t got = 0;
+    std::uint32_t patches_at = 0, patches_size = 0;
     for (const DosImageSection& symtab : sections) {
         if (symtab.type != ELF_SHT_SYMTAB || symtab.link >= shnum)
             continue;
@@ -234,6 +247,12 @@ DosImage dosimage_parse(const std::vector<std::uint8_t>& elf)
             if (std::memcmp(elf.data() + strtab.offset + name, want, sizeof want) == 0) {
                 got = dosimage_u32(elf, at + 4);
                 have_got = true;
+            }
+            const char table[] = "dos_x87_patches";
+            if (static_cast<std::uint64_t>(strtab.offset) + name + sizeof table <= elf.size() &&
+                std::memcmp(elf.data() + strtab.offset + name, table, sizeof table) == 0) {
+                patches_at = dosimage_u32(elf, at + 4);
+                patches_size = dosimage_u32(elf, at + 8);
             }
         }
     }
@@ -302,12 +321,83 @@ DosImage dosimage_parse(const std::vector<std::uint8_t>& elf)
             }
         }
     }
+    img.patches_at = patches_at;
+    img.patches_size = patches_size;
     std::sort(img.relocs.begin(), img.relocs.end());
     img.relocs.erase(std::unique(img.relocs.begin(), img.relocs.end()), img.relocs.end());
     for (std::size_t i = 1; i < img.relocs.size(); i++)
         if (img.relocs[i] - img.relocs[i - 1] < 4)
             dosimage_fail("overlapping relocations");
     return img;
+}
+
+/* dosimage_patch_x87:
+ *  Turns each Pentium Pro x87 instruction of the code into UD2 and lists
+ *  it in the runtime's table (see the top of this file):
+ *    magic "HFX7", capacity, count, then per instruction its offset in the
+ *    image (32 bits), its two bytes and two bytes of padding.
+ */
+void dosimage_patch_x87(const char* elf_path, DosImage& img)
+{
+    constexpr std::uint32_t DOSIMAGE_X87_MAGIC = 0x37584648; // "HFX7"
+    if (img.patches_size < 12 || img.patches_at < img.base || img.patches_at - img.base > img.file_bytes - 12)
+        return;
+    std::uint8_t* table = img.bytes.data() + (img.patches_at - img.base);
+    if (dosimage_u32(img.bytes, img.patches_at - img.base) != DOSIMAGE_X87_MAGIC)
+        dosimage_fail("dos_x87_patches is not the runtime's table");
+    const std::uint32_t capacity = dosimage_u32(img.bytes, img.patches_at - img.base + 4);
+    if (12 + capacity * 8ull > img.patches_size)
+        dosimage_fail("dos_x87_patches is smaller than it says");
+    const std::string command = std::string("objdump -d -w '") + elf_path + "'";
+    if (std::strchr(elf_path, '\'') != nullptr)
+        dosimage_fail("the ELF file's path has a quote");
+    std::FILE* dis = popen(command.c_str(), "r");
+    if (!dis)
+        dosimage_fail("cannot run objdump (Debian binutils)");
+    std::map<std::uint32_t, std::uint16_t> found;
+    char line[512];
+    while (std::fgets(line, sizeof line, dis)) {
+        // "  401234:\tdb e9                \tfucomi %st(1),%st"
+        char* tab1 = std::strchr(line, '\t');
+        char* tab2 = tab1 ? std::strchr(tab1 + 1, '\t') : nullptr;
+        if (!tab2)
+            continue;
+        const char* op = tab2 + 1;
+        if (std::strncmp(op, "fcomi", 5) != 0 && std::strncmp(op, "fucomi", 6) != 0 && std::strncmp(op, "fcmov", 5) != 0)
+            continue;
+        const std::uint32_t address = static_cast<std::uint32_t>(std::strtoul(line, nullptr, 16));
+        *tab2 = 0; // the raw bytes alone
+        unsigned b0 = 0, b1 = 0;
+        char rest = 0;
+        if (std::sscanf(tab1 + 1, "%x %x %c", &b0, &b1, &rest) != 2 || (b0 != 0xDA && b0 != 0xDB && b0 != 0xDF) ||
+            b1 < 0xC0)
+            dosimage_fail("an x87 instruction of the Pentium Pro that is not two bytes");
+        if (address < img.base || address - img.base > img.file_bytes - 2)
+            dosimage_fail("an x87 instruction outside the image");
+        std::uint8_t* code = img.bytes.data() + (address - img.base);
+        if (code[0] != b0 || code[1] != b1)
+            dosimage_fail("objdump and the ELF file disagree");
+        found[address - img.base] = static_cast<std::uint16_t>(b0 | b1 << 8);
+    }
+    if (pclose(dis) != 0)
+        dosimage_fail("objdump (Debian binutils) could not read the ELF file");
+    if (found.size() > capacity)
+        dosimage_fail("more x87 instructions of the Pentium Pro than dos_x87_patches holds (" +
+                      std::to_string(found.size()) + ")");
+    std::uint32_t n = 0;
+    for (const auto& [offset, bytes] : found) {
+        std::uint8_t* code = img.bytes.data() + offset;
+        code[0] = 0x0F;
+        code[1] = 0x0B;
+        std::uint8_t* entry = table + 12 + n * 8;
+        for (int i = 0; i < 4; i++)
+            entry[i] = static_cast<std::uint8_t>(offset >> (8 * i));
+        entry[4] = static_cast<std::uint8_t>(bytes);
+        entry[5] = static_cast<std::uint8_t>(bytes >> 8);
+        n++;
+    }
+    for (int i = 0; i < 4; i++)
+        table[8 + i] = static_cast<std::uint8_t>(n >> (8 * i));
 }
 
 /* dosimage_check_stub:
@@ -363,7 +453,8 @@ int main(int argc, char** argv)
     if (!dosimage_read_file(in_path, elf))
         dosimage_fail(std::string("cannot read ") + in_path);
     dosimage_check_stub(stub);
-    const DosImage img = dosimage_parse(elf);
+    DosImage img = dosimage_parse(elf);
+    dosimage_patch_x87(in_path, img);
 
     std::vector<std::uint8_t> out = stub;
     dosimage_put_u32(out, DOSIMAGE_MAGIC);
