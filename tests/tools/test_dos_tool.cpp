@@ -17,19 +17,21 @@ namespace {
 
 /* A folder with a file named like a DOS program, and folders to put on
  * PATH instead of the system's: one with nothing, one with a DOSBox that
- * ends at once, one with that and an Xvfb. */
+ * ends at once, one with that and an Xvfb, one with those and xdotool. */
 class DosTool : public testing::Test {
 protected:
     void SetUp() override
     {
         dir_ = tool_stem() + "-dos";
-        for (const char* sub : {"", "/empty", "/dosbox", "/dosbox-xvfb"})
+        for (const char* sub : {"", "/empty", "/dosbox", "/dosbox-xvfb", "/no-import"})
             mkdir((dir_ + sub).c_str(), 0755);
         std::ofstream(dir_ + "/HELLO.EXE") << "MZ";
         std::ofstream(dir_ + "/longprogram.exe") << "MZ";
         symlink("/bin/true", (dir_ + "/dosbox/dosbox").c_str());
         symlink("/bin/true", (dir_ + "/dosbox-xvfb/dosbox").c_str());
         symlink("/bin/true", (dir_ + "/dosbox-xvfb/Xvfb").c_str());
+        for (const char* tool : {"dosbox", "Xvfb", "xdotool"})
+            symlink("/bin/true", (dir_ + "/no-import/" + tool).c_str());
     }
     void TearDown() override { tool_run_command("rm -rf " + dir_); }
 
@@ -70,6 +72,7 @@ const DosRefusal dos_refusals[] = {
     {"HELLO.EXE", "empty", 1, "DOSBox is missing: install Debian's dosbox"},
     {"HELLO.EXE --keys '{Enter}'", "dosbox", 1, "Xvfb is missing: install Debian's xvfb"},
     {"HELLO.EXE --png f.png", "dosbox-xvfb", 1, "xdotool is missing: install Debian's xdotool"},
+    {"HELLO.EXE --png f.png", "no-import", 1, "ImageMagick's import is missing: install Debian's imagemagick"},
     {"HELLO.EXE", "dosbox", 1,
      "DOSBox ended before HELLO.EXE did (see DOSBox's messages with HANFRAME_DOS_KEEP=1)"},
 };

@@ -3,8 +3,10 @@
 //
 // DOSBox (Debian dosbox) runs on an X server of the command's own (Xvfb,
 // Debian xvfb), so its window is never on the user's screen and the keys
-// typed into it (with xdotool, Debian xdotool) never reach another one;
-// without keys or pictures to take it needs no X server at all.  DIR (by
+// typed into it (with xdotool, Debian xdotool) never reach another one; its
+// window is read as a picture from the X server (ImageMagick's import,
+// Debian imagemagick); without keys or pictures to take it needs no X
+// server at all.  DIR (by
 // default the program's folder) is C: and the current folder; the
 // program's own folder, when it is another, is E:; D: is a scratch folder
 // of the command's, where a small real-mode helper (HFRUN.COM, below)
@@ -20,8 +22,8 @@
 // is the screen as it is when the Nth key of the script comes (N one past
 // the last: after the script), `--png` the screen when the last key comes
 // (without keys, the last 640x480 screen the program showed).  A picture
-// is DOSBox's screenshot with its colours put as --png of `hanframe run`
-// puts them: each 6-bit DAC component widened to 8 bits.  So a program
+// is DOSBox's window, shown unscaled, with its colours put as --png of
+// `hanframe run` puts them: each 6-bit DAC component widened to 8 bits.  So a program
 // that shows a frame and waits for a key shows the same sentence and the
 // same frame on both PCs for the same script, apart from the editor's
 // blinking cursor.
@@ -175,14 +177,13 @@ const DosKeysym dos_keysyms[] = {
 };
 
 /* DOSBox's key bindings (its mapper file): every key to the PC key of the
- * same name, SDL 1.2's key numbers, as DOSBox's own defaults have them;
- * F12, which no key script types, takes the screenshots, and no other key
- * does anything to DOSBox itself. */
+ * same name, SDL 1.2's key numbers, as DOSBox's own defaults have them,
+ * and no key to anything of DOSBox's own (its screenshots, its speed, its
+ * end), so that every key of a script reaches the program. */
 const char dos_mapper[] =
-    "hand_scrshot \"key 293\"\n"
     "key_esc \"key 27\"\nkey_f1 \"key 282\"\nkey_f2 \"key 283\"\nkey_f3 \"key 284\"\nkey_f4 \"key 285\"\n"
     "key_f5 \"key 286\"\nkey_f6 \"key 287\"\nkey_f7 \"key 288\"\nkey_f8 \"key 289\"\nkey_f9 \"key 290\"\n"
-    "key_f10 \"key 291\"\nkey_f11 \"key 292\"\nkey_grave \"key 96\"\nkey_1 \"key 49\"\nkey_2 \"key 50\"\n"
+    "key_f10 \"key 291\"\nkey_f11 \"key 292\"\nkey_f12 \"key 293\"\nkey_grave \"key 96\"\nkey_1 \"key 49\"\nkey_2 \"key 50\"\n"
     "key_3 \"key 51\"\nkey_4 \"key 52\"\nkey_5 \"key 53\"\nkey_6 \"key 54\"\nkey_7 \"key 55\"\nkey_8 \"key 56\"\n"
     "key_9 \"key 57\"\nkey_0 \"key 48\"\nkey_minus \"key 45\"\nkey_equals \"key 61\"\nkey_bspace \"key 8\"\n"
     "key_tab \"key 9\"\nkey_q \"key 113\"\nkey_w \"key 119\"\nkey_e \"key 101\"\nkey_r \"key 114\"\n"
@@ -358,7 +359,7 @@ struct DosSession {
     std::string scratch;
     std::string display;
     pid_t xvfb = -1, dosbox = -1;
-    std::string xdotool, window;
+    std::string xdotool, import, window;
     std::size_t shots_seen = 0;
     DosClock::time_point deadline;
 
@@ -390,56 +391,47 @@ struct DosSession {
         argv.insert(argv.end(), args.begin(), args.end());
         std::map<std::string, std::string> env{{"DISPLAY", display}};
         const pid_t pid = dos_spawn(argv, env, scratch + "/xdotool.log");
-        return pid > 0 && dos_wait(pid, 10000) == 0;
+        if (pid <= 0)
+            return false;
+        const int status = dos_wait(pid, 10000);
+        if (status < 0)
+            dos_stop(pid);
+        return status == 0;
     }
 
     /* shot:
-     *  asks DOSBox for a screenshot (F12) and reads it; false when none
-     *  came (DOSBox takes it at the next frame it draws) or DOSBox ended.
+     *  the window as it is now (ImageMagick's import reads it from the X
+     *  server: no key is pressed for it, so none can reach the program);
+     *  false when DOSBox ended or no picture came.
      */
     bool shot(DosScreen* screen, std::string* error)
     {
         if (!running())
             return false;
-        if (!xdo({"key", "--window", window, "F12"}))
+        const std::string path = scratch + "/shot-" + std::to_string(shots_seen++) + ".png";
+        const pid_t pid = dos_spawn({import, "-window", window, "-silent", "PNG8:" + path}, {{"DISPLAY", display}},
+                                    scratch + "/import.log");
+        if (pid <= 0)
             return false;
-        const std::string dir = scratch + "/cap";
-        for (int tries = 0; tries < 60; tries++) {
-            std::vector<std::string> files;
-            std::error_code ec;
-            for (const auto& entry : fs::directory_iterator(dir, ec))
-                if (entry.path().extension() == ".png")
-                    files.push_back(entry.path().string());
-            if (files.size() > shots_seen) {
-                std::sort(files.begin(), files.end());
-                /* DOSBox writes it with stdio: read it again until it is whole. */
-                PngIndexed png;
-                for (int again = 0; again < 20; again++) {
-                    std::string why;
-                    if (png_read_indexed(files.back(), &png, &why)) {
-                        shots_seen = files.size();
-                        screen->width = png.width;
-                        screen->height = png.height;
-                        screen->rgb.resize(static_cast<std::size_t>(png.width) * png.height * 3);
-                        for (std::size_t i = 0; i < png.pixels.size(); i++) {
-                            for (int c = 0; c < 3; c++) {
-                                const std::uint8_t v = png.palette[png.pixels[i] * 3 + c] >> 2;
-                                screen->rgb[i * 3 + c] = static_cast<std::uint8_t>((v << 2) | (v >> 4));
-                            }
-                        }
-                        return true;
-                    }
-                    *error = why;
-                    dos_sleep_ms(50);
-                }
-                shots_seen = files.size();
-                return false;
+        const int status = dos_wait(pid, 10000);
+        if (status < 0)
+            dos_stop(pid);
+        PngIndexed png;
+        const bool read = status == 0 && png_read_indexed(path, &png, error);
+        std::error_code ec;
+        fs::remove(path, ec);
+        if (!read)
+            return false;
+        screen->width = png.width;
+        screen->height = png.height;
+        screen->rgb.resize(static_cast<std::size_t>(png.width) * png.height * 3);
+        for (std::size_t i = 0; i < png.pixels.size(); i++) {
+            for (int c = 0; c < 3; c++) {
+                const std::uint8_t v = png.palette[png.pixels[i] * 3 + c] >> 2;
+                screen->rgb[i * 3 + c] = static_cast<std::uint8_t>((v << 2) | (v >> 4));
             }
-            if (!running())
-                return false;
-            dos_sleep_ms(50);
         }
-        return false;
+        return true;
     }
 
     /* settled:
@@ -735,6 +727,9 @@ int dos_run(int argc, char** argv)
         s.xdotool = dos_find_tool("xdotool");
         if (s.xdotool.empty())
             return report_fail("xdotool is missing: install Debian's xdotool");
+        s.import = dos_find_tool("import");
+        if (s.import.empty())
+            return report_fail("ImageMagick's import is missing: install Debian's imagemagick");
     }
 
     /* The scratch folder: D: (the helper, what it writes), DOSBox's home,
@@ -746,7 +741,6 @@ int dos_run(int argc, char** argv)
     s.scratch = pattern;
     fs::create_directories(s.scratch + "/d", ec);
     fs::create_directories(s.scratch + "/home", ec);
-    fs::create_directories(s.scratch + "/cap", ec);
 
     std::string helper(reinterpret_cast<const char*>(dos_helper_code), sizeof dos_helper_code);
     std::string field(DOS_HELPER_FIELD, '\0');
@@ -763,8 +757,8 @@ int dos_run(int argc, char** argv)
         return report_fail("%s", error.c_str());
 
     std::string conf = "[sdl]\nmapperfile=" + s.scratch + "/dosbox.map\noutput=surface\nautolock=false\n"
-                       "[dosbox]\nmachine=svga_s3\nmemsize=16\ncaptures=" + s.scratch + "/cap\n"
-                       "[render]\nframeskip=0\n[cpu]\ncore=normal\ncycles=" + o.cycles + "\n"
+                       "[dosbox]\nmachine=svga_s3\nmemsize=16\n"
+                       "[render]\nframeskip=0\nscaler=none\naspect=false\n[cpu]\ncore=normal\ncycles=" + o.cycles + "\n"
                        "[mixer]\nnosound=true\n[speaker]\npcspeaker=false\ntandy=off\ndisney=false\n"
                        "[sblaster]\nsbtype=none\n[gus]\ngus=false\n[midi]\nmpu401=none\n"
                        "[dos]\nxms=true\nems=true\n[autoexec]\n"
@@ -822,8 +816,10 @@ int dos_run(int argc, char** argv)
         const pid_t search = dos_spawn({s.xdotool, "search", "--sync", "--pid", std::to_string(s.dosbox), "--name",
                                         "DOSBox"},
                                        {{"DISPLAY", s.display}}, found);
-        if (dos_wait(search, 20000) != 0) {
-            dos_stop(search);
+        const int searched = dos_wait(search, 20000);
+        if (searched != 0) {
+            if (searched < 0)
+                dos_stop(search);
             return report_fail("DOSBox opened no window");
         }
         std::string text;
@@ -855,7 +851,10 @@ int dos_run(int argc, char** argv)
                         }
                     }
                 }
-                if (!s.press(o.keys[k]))
+                /* xdotool fails on the key's release too when the key ended
+                 * the program and DOSBox with it: only a DOSBox that still
+                 * runs did not take it. */
+                if (!s.press(o.keys[k]) && s.running())
                     return report_fail("DOSBox's window did not take the key %zu of the script", number);
                 if (DosClock::now() > s.deadline)
                     break;
