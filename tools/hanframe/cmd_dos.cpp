@@ -212,6 +212,10 @@ using DosClock = std::chrono::steady_clock;
  * {Wait}. */
 constexpr int DOS_KEY_GAP_MS = 150;
 constexpr int DOS_WAIT_MS = 300;
+/* A screen that stays the same this long has settled; one that still
+ * changes after the limit (a blinking cursor) is taken as it is then. */
+constexpr int DOS_SETTLE_MS = 1000;
+constexpr int DOS_SETTLE_LIMIT_MS = 4000;
 
 void dos_sleep_ms(int ms)
 {
@@ -435,30 +439,35 @@ struct DosSession {
     }
 
     /* settled:
-     *  a screenshot in the 640x480 mode that the next one, a moment later,
-     *  equals; the last one taken after a few tries (a blinking cursor
-     *  never settles).  False when none came in the graphics mode.
+     *  a screenshot in the 640x480 mode that has stayed the same for
+     *  DOS_SETTLE_MS (a program loading a picture behind a black screen, or
+     *  fading one in, has not settled); the last one taken once
+     *  DOS_SETTLE_LIMIT_MS have passed (a blinking cursor never settles).
+     *  False when none came in the graphics mode.
      */
     bool settled(DosScreen* screen, std::string* error)
     {
-        DosScreen last;
+        const auto start = DosClock::now();
+        auto since = start;
         bool have = false;
-        for (int tries = 0; tries < 6; tries++) {
+        for (;;) {
             DosScreen now;
             if (!shot(&now, error))
                 break;
+            const auto at = DosClock::now();
             if (now.width == 640 && now.height == 480) {
-                if (have && now.rgb == last.rgb) {
+                if (!have || now.rgb != screen->rgb) {
                     *screen = now;
+                    since = at;
+                    have = true;
+                } else if (at - since >= std::chrono::milliseconds(DOS_SETTLE_MS)) {
                     return true;
                 }
-                last = now;
-                have = true;
             }
-            dos_sleep_ms(120);
+            if (at - start >= std::chrono::milliseconds(DOS_SETTLE_LIMIT_MS))
+                break;
+            dos_sleep_ms(100);
         }
-        if (have)
-            *screen = last;
         return have;
     }
 
