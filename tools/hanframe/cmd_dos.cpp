@@ -215,7 +215,7 @@ constexpr int DOS_WAIT_MS = 300;
 /* A screen that stays the same this long has settled; one that still
  * changes after the limit (a blinking cursor) is taken as it is then. */
 constexpr int DOS_SETTLE_MS = 1000;
-constexpr int DOS_SETTLE_LIMIT_MS = 4000;
+constexpr int DOS_SETTLE_LIMIT_MS = 3000;
 
 void dos_sleep_ms(int ms)
 {
