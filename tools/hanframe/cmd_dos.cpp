@@ -515,7 +515,10 @@ struct DosSession {
         }
         ok = ok && xdo({"key", "--window", window, keysym});
         if (key.shift) {
-            dos_sleep_ms(DOS_KEY_GAP_MS);
+            /* As the emulated PC's typist does, Shift stays down a while
+             * after its key: a program busy when the key came still finds
+             * it held when it gets to the key. */
+            dos_sleep_ms(3 * DOS_KEY_GAP_MS);
             ok = xdo({"keyup", "--window", window, "Shift_L"}) && ok;
         }
         dos_sleep_ms(key.make == 0x1C ? 2 * DOS_KEY_GAP_MS : DOS_KEY_GAP_MS);
