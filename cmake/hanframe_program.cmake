@@ -4,7 +4,8 @@
 # included by each one's hanframeConfig.cmake, which sets hanframe_TARGET):
 #   host  the executable NAME on hanframe::host (hf_main in the SDL2 window
 #         or headless on the emulated PC);
-#   dos   NAME.elf on hanframe::dos (hf_main on the PC it runs on), made
+#   dos   NAME.elf on hanframe::dos_runner (hf_main on the PC it runs on)
+#         and hanframe::dos (the DOS runtime), made
 #         into the DOS executable EXE.EXE beside it by hf_dosimage.  EXE is
 #         NAME in capitals without the characters DOS names cannot have,
 #         cut to 8 (read_line is READLINE), unless DOS_NAME gives it.
@@ -33,7 +34,7 @@ function(hanframe_add_program name)
 
   add_executable(${name} ${sources})
   if(hanframe_TARGET STREQUAL "dos")
-    target_link_libraries(${name} PRIVATE ${arg_LINK} hanframe::toolkit hanframe::dos)
+    target_link_libraries(${name} PRIVATE ${arg_LINK} hanframe::toolkit hanframe::dos_runner hanframe::dos)
   else()
     target_link_libraries(${name} PRIVATE ${arg_LINK} hanframe::toolkit hanframe::host)
   endif()
