@@ -148,11 +148,22 @@ void pc_irq_thread_main()
         }
         std::unique_lock<std::mutex> lock(pc_bus_mutex);
         const std::uint64_t next_ns = pc_clock_poll_real_time_locked();
+        /* An interrupt that became due since the deliveries above (raised
+         * by the poll, or by a device while the bus was free) is delivered
+         * before any wait: its line's notification came while no one
+         * waited.  (The program's pc_enable_interrupts needs no such look:
+         * while its interrupt flag is clear it holds pc_cpu_mutex, which
+         * the delivery above waits for.) */
+        if (pc_pic_deliverable())
+            continue;
         /* Wake for the next PIT period, or earlier when a line is raised,
-         * acknowledged or unmasked. */
+         * acknowledged or unmasked: each of those notifies with the bus
+         * lock held, so none is missed between the look above and the
+         * wait.  The bound only limits what a notification lost some
+         * other way could cost. */
         const std::uint64_t now = pc_clock_now_locked();
         if (next_ns > now && pc_irq_thread_run.load())
-            pc_irq_cv.wait_for(lock, std::chrono::nanoseconds(std::min<std::uint64_t>(next_ns - now, 5000000)));
+            pc_irq_cv.wait_for(lock, std::chrono::nanoseconds(std::min<std::uint64_t>(next_ns - now, 100000000)));
     }
 }
 
