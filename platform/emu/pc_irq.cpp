@@ -53,8 +53,9 @@ void pc_irq_bios_eoi()
 void pc_irq_bios_clock()
 {
     pc_disable_interrupts();
-    std::atomic_ref<std::uint32_t> ticks(*reinterpret_cast<std::uint32_t*>(pc_mem_base() + 0x46C));
-    ticks.fetch_add(1, std::memory_order_relaxed);
+    /* An atomic add on the word in memory (the builtin that
+     * std::atomic_ref would use, which not every C++ library has). */
+    __atomic_fetch_add(reinterpret_cast<std::uint32_t*>(pc_mem_base() + 0x46C), 1u, __ATOMIC_RELAXED);
     pc_irq_bios_eoi();
     pc_enable_interrupts();
 }
