@@ -25,8 +25,9 @@ int web_key_next(char* code, int size);
 /* The KeyboardEvent.code names the page takes from the browser, separated
  * by spaces; others keep their browser meaning. */
 void web_keys_take(const char* codes);
-/* Shows a 640x480 picture of 8-bit red, green, blue, alpha. */
-void web_screen_show(const std::uint8_t* rgba);
+/* Shows rows first .. first + rows - 1 of a 640x480 picture of 8-bit red,
+ * green, blue, alpha (the others are as shown before). */
+void web_screen_show(const std::uint8_t* rgba, int first, int rows);
 /* The display left (0) or entered (1) the graphics mode. */
 void web_screen_mode(int graphics);
 /* The program ended with status; text is its result in UTF-8, or null. */

@@ -15,8 +15,9 @@
 //
 // Frames: each one the program completes is drawn if it differs from the
 // one on show, then the program sleeps until the next 60 Hz tick.  While
-// the program waits instead (a key, a timer), the display is looked at on
-// each tick all the same, so a palette fade shows as the program makes it.
+// the program waits instead (a key, a timer), the colours are looked at
+// when it wakes after a tick all the same, so a palette fade shows as the
+// program makes it.
 //
 // Keys: the page's key events wait in order and are handed to the machine
 // at the end of a sleep: the breaks as they come, a make only two sleeps
@@ -83,11 +84,31 @@ double web_machine_ms(std::uint64_t ns)
     return web_start_ms + static_cast<double>(ns + web_lost_ns) / 1e6;
 }
 
+/* web_same:
+ *  whether two buffers of n bytes (n a multiple of 8) hold the same
+ *  bytes, compared eight at a time: WebAssembly's C library compares
+ *  memory a byte at a time, which for a whole screen 60 times a second
+ *  costs more than the rest of a waiting page together.
+ */
+bool web_same(const std::uint8_t* a, const std::uint8_t* b, std::size_t n)
+{
+    for (std::size_t i = 0; i < n; i += 8) {
+        std::uint64_t x, y;
+        std::memcpy(&x, a + i, 8);
+        std::memcpy(&y, b + i, 8);
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
 /* web_refresh:
  *  draws the display on the canvas if it differs from the picture on
- *  show (video memory or colours).
+ *  show: the rows that changed, or all of them when the colours did.
+ *  With colours_only, only a change of the colours is looked for (the
+ *  program waits: it presents no frame, but a fade changes the colours).
  */
-void web_refresh()
+void web_refresh(bool colours_only)
 {
     if (!web_graphics)
         return;
@@ -95,20 +116,32 @@ void web_refresh()
     for (int i = 0; i < 256; i++)
         pc_emu_dac(i, dac[i]);
     const std::uint8_t* vram = pc_emu_vram();
-    if (web_have_shown && std::memcmp(web_shown.data(), vram, web_shown.size()) == 0 &&
-        std::memcmp(web_shown_dac, dac, sizeof dac) == 0)
+    int first = 0, last = WEB_HEIGHT - 1;
+    const bool same_colours = web_have_shown && std::memcmp(web_shown_dac, dac, sizeof dac) == 0;
+    if (same_colours && colours_only)
         return;
+    if (same_colours) {
+        const auto row_same = [vram](int y) {
+            return web_same(web_shown.data() + y * WEB_WIDTH, vram + y * WEB_WIDTH, WEB_WIDTH);
+        };
+        while (first < WEB_HEIGHT && row_same(first))
+            first++;
+        if (first == WEB_HEIGHT)
+            return;
+        while (row_same(last))
+            last--;
+    }
     std::memcpy(web_shown.data(), vram, web_shown.size());
     std::memcpy(web_shown_dac, dac, sizeof dac);
     web_have_shown = true;
     pc_emu_scan_out(web_rgb.data());
-    for (int p = 0; p < WEB_WIDTH * WEB_HEIGHT; p++) {
+    for (int p = first * WEB_WIDTH; p < (last + 1) * WEB_WIDTH; p++) {
         web_rgba[p * 4 + 0] = web_rgb[p * 3 + 0];
         web_rgba[p * 4 + 1] = web_rgb[p * 3 + 1];
         web_rgba[p * 4 + 2] = web_rgb[p * 3 + 2];
         web_rgba[p * 4 + 3] = 255;
     }
-    web_screen_show(web_rgba.data());
+    web_screen_show(web_rgba.data(), first, last - first + 1);
 }
 
 /* web_take_keys:
@@ -192,13 +225,17 @@ void web_next_tick(double now)
 }
 
 /* web_pump_ms:
- *  how long a wait of the program sleeps at most: a fifth of the interval
- *  timer's period, as in the window, so that a loop waiting for the
- *  timer's ticks sees each within a fifth of a tick.
+ *  how long a wait of the program sleeps at most: one period of the
+ *  interval timer.  The machine's timer interrupts are delivered when the
+ *  page wakes and moves the machine's clock on, so waking once a period
+ *  delivers each tick in turn, at the timer's rate; waking more often
+ *  would only deliver them sooner after they fall due.  (The window wakes
+ *  five times a period: its interrupt thread delivers the ticks on time,
+ *  and the waits only have to notice them.)
  */
 double web_pump_ms()
 {
-    return static_cast<double>(pc_emu_pit_count()) * 1000.0 / (5.0 * PC_PIT_CLOCK_HZ);
+    return static_cast<double>(pc_emu_pit_count()) * 1000.0 / PC_PIT_CLOCK_HZ;
 }
 
 } // namespace
@@ -222,7 +259,7 @@ void web_front_close()
 
 void web_front_show_frame()
 {
-    web_refresh();
+    web_refresh(false);
     web_next_tick(emscripten_get_now());
     web_sleep_until(web_next_frame_ms, false);
 }
@@ -231,14 +268,12 @@ void web_front_pump()
 {
     double now = emscripten_get_now();
     if (now >= web_next_frame_ms) {
-        web_refresh();
+        web_refresh(true);
         web_next_tick(now);
     }
     double deadline = now + web_pump_ms();
     if (!web_keys.empty() && deadline > now + 1)
         deadline = now + 1; /* a make held back: hand it over soon */
-    if (deadline > web_next_frame_ms)
-        deadline = web_next_frame_ms;
     web_sleep_until(deadline, true);
 }
 

@@ -34,8 +34,9 @@ mergeInto(LibraryManager.library, {
     Module['hf'].take(UTF8ToString(codes));
   },
 
-  web_screen_show: function(rgba) {
-    Module['hf'].show(HEAPU8.subarray(rgba, rgba + 640 * 480 * 4));
+  web_screen_show: function(rgba, first, rows) {
+    var start = rgba + first * 640 * 4;
+    Module['hf'].show(HEAPU8.subarray(start, start + rows * 640 * 4), first, rows);
   },
 
   web_screen_mode: function(graphics) {

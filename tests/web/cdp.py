@@ -56,6 +56,9 @@ class Browser:
     def __init__(self, timeout=60.0, window="1400,1100"):
         self.timeout = timeout
         self.profile = tempfile.mkdtemp(prefix="hf-chromium-")
+        # What Chromium says goes to a file: a pipe no one reads would fill
+        # and stop it.
+        self._log = tempfile.TemporaryFile()
         to_browser_r, self._to_browser = os.pipe()
         self._from_browser, from_browser_w = os.pipe()
         # The child's ends go above 9 first, so that putting them on 3 and 4
@@ -75,13 +78,17 @@ class Browser:
             ["bash", "-c", 'exec "$0" "$@" 3<&%d 4>&%d %d<&- %d>&-'
              % (to_browser_r, from_browser_w, to_browser_r, from_browser_w), chromium_path()] + args,
             pass_fds=(to_browser_r, from_browser_w), stdin=subprocess.DEVNULL,
-            stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+            stdout=subprocess.DEVNULL, stderr=self._log)
         os.close(to_browser_r)
         os.close(from_browser_w)
         self._buffer = b""
         self._next_id = 0
         self.events = []
-        self.send("Target.setDiscoverTargets", {"discover": True})
+        try:
+            self.send("Target.setDiscoverTargets", {"discover": True})
+        except Exception:
+            self.close()
+            raise
 
     def __enter__(self):
         return self
@@ -106,6 +113,12 @@ class Browser:
             except OSError:
                 pass
         shutil.rmtree(self.profile, ignore_errors=True)
+        self._log.close()
+
+    def said(self):
+        """What Chromium wrote on its standard error."""
+        self._log.seek(0)
+        return self._log.read().decode(errors="replace")
 
     def pids(self):
         """The browser's process and every process under it."""
@@ -133,8 +146,7 @@ class Browser:
             if ready:
                 chunk = os.read(self._from_browser, 1 << 20)
                 if not chunk:
-                    err = self.process.stderr.read().decode(errors="replace") if self.process.poll() is not None else ""
-                    raise CdpError("Chromium closed its pipe" + (": " + err[-2000:] if err else ""))
+                    raise CdpError("Chromium closed its pipe; it said: " + self.said()[-2000:])
                 self._buffer += chunk
         message, self._buffer = self._buffer.split(b"\0", 1)
         return json.loads(message)
@@ -159,10 +171,13 @@ class Browser:
                 self.events.append(reply)
 
     def page(self, url, width=1400, height=1100):
-        target = self.send("Target.createTarget", {"url": "about:blank", "width": width,
-                                                   "height": height})["targetId"]
+        """A new tab with a viewport of width x height CSS pixels (at one
+        device pixel each), gone to url."""
+        target = self.send("Target.createTarget", {"url": "about:blank"})["targetId"]
         session = self.send("Target.attachToTarget", {"targetId": target, "flatten": True})["sessionId"]
         page = Page(self, target, session)
+        page.send("Emulation.setDeviceMetricsOverride", {"width": width, "height": height,
+                                                         "deviceScaleFactor": 1, "mobile": False})
         page.send("Page.enable")
         page.send("Runtime.enable")
         page.send("Page.navigate", {"url": url})

@@ -47,7 +47,7 @@
   function fit() {
     var ratio = window.devicePixelRatio || 1;
     var room = document.documentElement.clientWidth - 40;
-    var below = document.documentElement.clientHeight - canvas.getBoundingClientRect().top - window.scrollY - 96;
+    var below = document.documentElement.clientHeight - canvas.getBoundingClientRect().top - window.scrollY - 8;
     var scale = Math.floor(Math.min(room * ratio / 640, Math.max(below, 240) * ratio / 480));
     if (scale < 1) scale = 1;
     canvas.style.width = (640 * scale / ratio) + 'px';
@@ -67,9 +67,10 @@
       hf.taken = new Set(codes.split(' '));
     },
 
-    show: function (rgba) {
-      picture.data.set(rgba);
-      context.putImageData(picture, 0, 0);
+    // Rows first .. first + rows - 1 of the picture, the rest unchanged.
+    show: function (rgba, first, rows) {
+      picture.data.set(rgba, first * 640 * 4);
+      context.putImageData(picture, 0, 0, 0, first, 640, rows);
       hf.frames++;
       body.dataset.frames = String(hf.frames);
       if (hf.frames === 1) body.dataset.firstFrameMs = String(Math.round(performance.now()));
