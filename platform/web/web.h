@@ -44,5 +44,8 @@ void web_front_close();
 void web_front_show_frame();
 /* The program waits: the page runs until a key or the next timer tick. */
 void web_front_pump();
+/* The program has spun a frame's time on a port without waiting: the page
+ * runs until it has caught up with the machine. */
+void web_front_clock();
 /* The video mode changed (0x101 graphics, 0x03 text). */
 void web_front_mode(std::uint16_t mode);

@@ -8,8 +8,10 @@
 // clock, which raises IRQ 0 for every period of the interval timer that
 // passed, and the retrace bit follows the same clock.  A program that polls
 // a port runs its virtual clock ahead of the page's (each access takes a
-// microsecond of it); the next sleep then lasts until the page has caught
-// up, so polling for the retrace takes the retrace's real time.  When the
+// microsecond of it); the machine calls on_clock when such a program has
+// run a frame's time without a wait, and the front end sleeps there until
+// the page has caught up, so polling for the retrace takes the retrace's
+// real time (and the page's events go on meanwhile).  When the
 // page falls far behind (a hidden tab, a stopped debugger) the ticks more
 // than 50 ms old are dropped, as the window's interrupt thread drops them.
 //
@@ -275,6 +277,16 @@ void web_front_pump()
     if (!web_keys.empty() && deadline > now + 1)
         deadline = now + 1; /* a make held back: hand it over soon */
     web_sleep_until(deadline, true);
+}
+
+void web_front_clock()
+{
+    const double now = emscripten_get_now();
+    if (now >= web_next_frame_ms) {
+        web_refresh(true);
+        web_next_tick(now);
+    }
+    web_sleep_until(now, false);
 }
 
 void web_front_mode(std::uint16_t mode)

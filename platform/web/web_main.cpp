@@ -59,6 +59,7 @@ int web_run(int (*program)(int argc, char** argv), int argc, char** argv)
     hooks.on_frame = web_front_show_frame;
     hooks.on_idle = web_front_pump;
     hooks.on_mode = web_front_mode;
+    hooks.on_clock = web_front_clock;
     hooks.on_exit = [](int status) {
         web_front_close();
         std::fflush(stdout);
