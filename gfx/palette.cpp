@@ -5,18 +5,20 @@
 // c >> 2 and a DAC value v reads back as v << 2.  Each DAC access is an
 // index write followed by three data accesses, red, green, blue; no
 // interrupt handler touches the DAC, so nothing interleaves with them.
+//
+// The nearest-colour search of the blend tables and the palette-matched
+// loader is defined here in plain code (pal_nearest_map_plain); its SSE2
+// and AVX2 forms, which find the same entries, are in palette_sse2.cpp and
+// palette_avx2.cpp, and pal_nearest_map picks the quickest the compiler and
+// the processor allow.
 #include "gfx/palette.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <immintrin.h>
-#endif
-
+#include "gfx/palette_search.h"
 #include "platform/pc.h"
 #include "timing/tmr.h"
 
@@ -34,11 +36,6 @@ constexpr std::size_t PAL_BYTES = 768;
 constexpr std::uint8_t PAL_FADE_MIN_SPEED = 60;
 /* The timer slot the fades take their pace from. */
 constexpr int PAL_FADE_TIMER = 0;
-
-/* The blend search: entries looked at side by side, and a distance beyond
- * any real one (765 at most). */
-constexpr int PAL_LANES = 16;
-constexpr std::int16_t PAL_FAR = 30000;
 
 /* pal_fade_level:
  *  writes all 256 entries at one fade level.
@@ -220,108 +217,16 @@ void pal_nearest_map_plain(const Palette wanted, const Palette pal, ColourMap ma
     }
 }
 
-#if defined(__SSE2__)
-/* pal_lanes_pick:
- *  the entry the 16 lanes' keys (lanes 0-7 in key_lo, 8-15 in key_hi) name.
- *  The least key across the lanes holds the least distance and, of the
- *  entries at that distance, the first step; of the lanes holding it the
- *  first is the first entry.
- */
-static inline std::uint8_t pal_lanes_pick(__m128i key_lo, __m128i key_hi)
-{
-    /* the least key of all lanes, in every lane */
-    __m128i least = _mm_min_epi16(key_lo, key_hi);
-    least = _mm_min_epi16(least, _mm_shuffle_epi32(least, 0x4E));
-    least = _mm_min_epi16(least, _mm_shuffle_epi32(least, 0xB1));
-    least = _mm_min_epi16(least, _mm_shufflelo_epi16(_mm_shufflehi_epi16(least, 0xB1), 0xB1));
-    /* bit l set for each lane l (0-15) that holds it */
-    const int lanes =
-        _mm_movemask_epi8(_mm_packs_epi16(_mm_cmpeq_epi16(key_lo, least), _mm_cmpeq_epi16(key_hi, least)));
-    const int lane = std::countr_zero(static_cast<unsigned>(lanes));
-    const int step = _mm_cvtsi128_si32(least) & (PAL_LANES - 1);
-    return static_cast<std::uint8_t>(step * PAL_LANES + lane);
-}
-
 /* pal_nearest_map_sse2:
- *  the same search in SSE2 registers: the 16 lanes are two registers of
- *  eight 16-bit keys, which stay in registers through the 16 steps.
+ *  the SSE2 search where the compiler targets SSE2, else the plain one.
  */
 void pal_nearest_map_sse2(const Palette wanted, const Palette pal, ColourMap map)
 {
-    alignas(16) std::int16_t comp[3][256];
-    for (int j = 0; j < 256; j++)
-        for (int c = 0; c < 3; c++)
-            comp[c][j] = pal[j * 3 + c];
-    const __m128i zero = _mm_setzero_si128();
-    for (int i = 0; i < 256; i++) {
-        const __m128i want_r = _mm_set1_epi16(wanted[i * 3 + 0]);
-        const __m128i want_g = _mm_set1_epi16(wanted[i * 3 + 1]);
-        const __m128i want_b = _mm_set1_epi16(wanted[i * 3 + 2]);
-        __m128i key_lo = _mm_set1_epi16(PAL_FAR), key_hi = key_lo;
-        for (int step = 0; step < 256 / PAL_LANES; step++) {
-            const __m128i step_v = _mm_set1_epi16(static_cast<std::int16_t>(step));
-            __m128i key[2];
-            for (int h = 0; h < 2; h++) {
-                const int j = step * PAL_LANES + 8 * h;
-                const __m128i dr = _mm_sub_epi16(_mm_load_si128(reinterpret_cast<const __m128i*>(comp[0] + j)), want_r);
-                const __m128i dg = _mm_sub_epi16(_mm_load_si128(reinterpret_cast<const __m128i*>(comp[1] + j)), want_g);
-                const __m128i db = _mm_sub_epi16(_mm_load_si128(reinterpret_cast<const __m128i*>(comp[2] + j)), want_b);
-                const __m128i d = _mm_add_epi16(_mm_add_epi16(_mm_max_epi16(dr, _mm_sub_epi16(zero, dr)),
-                                                              _mm_max_epi16(dg, _mm_sub_epi16(zero, dg))),
-                                                _mm_max_epi16(db, _mm_sub_epi16(zero, db)));
-                key[h] = _mm_add_epi16(_mm_slli_epi16(d, 4), step_v);
-            }
-            key_lo = _mm_min_epi16(key_lo, key[0]);
-            key_hi = _mm_min_epi16(key_hi, key[1]);
-        }
-        map[i] = pal_lanes_pick(key_lo, key_hi);
-    }
+    if constexpr (GFX_SSE2)
+        pal_nearest_search_sse2(wanted, pal, map);
+    else
+        pal_nearest_map_plain(wanted, pal, map);
 }
-#else
-/* pal_nearest_map_sse2:
- *  without SSE2, the plain search.
- */
-void pal_nearest_map_sse2(const Palette wanted, const Palette pal, ColourMap map)
-{
-    pal_nearest_map_plain(wanted, pal, map);
-}
-#endif
-
-#if defined(__SSE2__)
-/* pal_nearest_map_avx2:
- *  the same search with the 16 lanes in one AVX2 register, and the steps
- *  taken two at a time into two registers of keys, merged at the end (a
- *  key holds its step, so the least of the two is the least of both).
- */
-__attribute__((target("avx2"))) static void pal_nearest_map_avx2(const Palette wanted, const Palette pal,
-                                                                ColourMap map)
-{
-    alignas(32) std::int16_t comp[3][256];
-    for (int j = 0; j < 256; j++)
-        for (int c = 0; c < 3; c++)
-            comp[c][j] = pal[j * 3 + c];
-    const auto* red = reinterpret_cast<const __m256i*>(comp[0]);
-    const auto* green = reinterpret_cast<const __m256i*>(comp[1]);
-    const auto* blue = reinterpret_cast<const __m256i*>(comp[2]);
-    for (int i = 0; i < 256; i++) {
-        const __m256i want_r = _mm256_set1_epi16(wanted[i * 3 + 0]);
-        const __m256i want_g = _mm256_set1_epi16(wanted[i * 3 + 1]);
-        const __m256i want_b = _mm256_set1_epi16(wanted[i * 3 + 2]);
-        __m256i keys[2] = {_mm256_set1_epi16(PAL_FAR), _mm256_set1_epi16(PAL_FAR)};
-        for (int step = 0; step < 256 / PAL_LANES; step++) {
-            const __m256i d = _mm256_add_epi16(
-                _mm256_add_epi16(_mm256_abs_epi16(_mm256_sub_epi16(_mm256_load_si256(red + step), want_r)),
-                                 _mm256_abs_epi16(_mm256_sub_epi16(_mm256_load_si256(green + step), want_g))),
-                _mm256_abs_epi16(_mm256_sub_epi16(_mm256_load_si256(blue + step), want_b)));
-            const __m256i key = _mm256_add_epi16(_mm256_slli_epi16(d, 4), _mm256_set1_epi16(static_cast<short>(step)));
-            keys[step & 1] = _mm256_min_epi16(keys[step & 1], key);
-        }
-        const __m256i both = _mm256_min_epi16(keys[0], keys[1]);
-        const __m128i key_lo = _mm256_castsi256_si128(both), key_hi = _mm256_extracti128_si256(both, 1);
-        map[i] = pal_lanes_pick(key_lo, key_hi);
-    }
-}
-#endif
 
 /* pal_nearest_map:
  *  the search with the quickest instructions the compiler and the
@@ -329,15 +234,14 @@ __attribute__((target("avx2"))) static void pal_nearest_map_avx2(const Palette w
  */
 void pal_nearest_map(const Palette wanted, const Palette pal, ColourMap map)
 {
-#if defined(__SSE2__)
-    static const bool avx2 = __builtin_cpu_supports("avx2");
-    if (avx2)
-        pal_nearest_map_avx2(wanted, pal, map);
-    else
-        pal_nearest_map_sse2(wanted, pal, map);
-#else
-    pal_nearest_map_plain(wanted, pal, map);
-#endif
+    if constexpr (GFX_SSE2) {
+        if (pal_has_avx2())
+            pal_nearest_search_avx2(wanted, pal, map);
+        else
+            pal_nearest_search_sse2(wanted, pal, map);
+    } else {
+        pal_nearest_map_plain(wanted, pal, map);
+    }
 }
 
 /* pal_blend_table:

@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "hangul/compose.h"
+#include "hangul/glyph_parts.h"
 #include "hangul/hangul.h"
 #include "report/report.h"
 

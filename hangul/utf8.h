@@ -20,122 +20,61 @@
 
 /* ---- single characters (constexpr, shared by both directions) ---- */
 
-/* Field values of the medial vowels and the finals in the order of their
- * glyph indexes (which is also the Unicode order); entry 0 is the fill. */
-inline constexpr std::uint8_t han_medial_value[22] = {
-    2,  /*  0 fill */
-    3,  /*  1 ㅏ */
-    4,  /*  2 ㅐ */
-    5,  /*  3 ㅑ */
-    6,  /*  4 ㅒ */
-    7,  /*  5 ㅓ */
-    10, /*  6 ㅔ */
-    11, /*  7 ㅕ */
-    12, /*  8 ㅖ */
-    13, /*  9 ㅗ */
-    14, /* 10 ㅘ */
-    15, /* 11 ㅙ */
-    18, /* 12 ㅚ */
-    19, /* 13 ㅛ */
-    20, /* 14 ㅜ */
-    21, /* 15 ㅝ */
-    22, /* 16 ㅞ */
-    23, /* 17 ㅟ */
-    26, /* 18 ㅠ */
-    27, /* 19 ㅡ */
-    28, /* 20 ㅢ */
-    29, /* 21 ㅣ */
+/* The field values of the medial vowels and of the finals in the order of
+ * their glyph indexes (which is also the Unicode order), entry 0 the fill:
+ * johab.h's index tables turned round by the compiler, so that the two
+ * directions are written once. */
+struct HanFieldValues {
+    std::uint8_t medial[22]; /* by medial glyph index */
+    std::uint8_t final[28];  /* by final glyph index */
 };
 
-/* Field values of the finals in the order of their glyph indexes. */
-inline constexpr std::uint8_t han_final_value[28] = {
-    1,  /*  0 fill: no final */
-    2,  /*  1 ㄱ */
-    3,  /*  2 ㄲ */
-    4,  /*  3 ㄳ */
-    5,  /*  4 ㄴ */
-    6,  /*  5 ㄵ */
-    7,  /*  6 ㄶ */
-    8,  /*  7 ㄷ */
-    9,  /*  8 ㄹ */
-    10, /*  9 ㄺ */
-    11, /* 10 ㄻ */
-    12, /* 11 ㄼ */
-    13, /* 12 ㄽ */
-    14, /* 13 ㄾ */
-    15, /* 14 ㄿ */
-    16, /* 15 ㅀ */
-    17, /* 16 ㅁ */
-    19, /* 17 ㅂ */
-    20, /* 18 ㅄ */
-    21, /* 19 ㅅ */
-    22, /* 20 ㅆ */
-    23, /* 21 ㅇ */
-    24, /* 22 ㅈ */
-    25, /* 23 ㅊ */
-    26, /* 24 ㅋ */
-    27, /* 25 ㅌ */
-    28, /* 26 ㅍ */
-    29, /* 27 ㅎ */
-};
+/* han_field_values_build:
+ *  Each glyph index's field value, from the field values' glyph indexes.
+ */
+constexpr HanFieldValues han_field_values_build()
+{
+    HanFieldValues v = {};
+    v.medial[0] = johab_medial(johab_fill());
+    v.final[0] = johab_final(johab_fill());
+    for (std::uint8_t value = 0; value < 32; value++) {
+        if (johab_medial_index[value] != 0)
+            v.medial[johab_medial_index[value]] = value;
+        if (johab_final_index[value] != 0)
+            v.final[johab_final_index[value]] = value;
+    }
+    return v;
+}
 
-/* The Johab codes of the compatibility jamo U+3131-U+3163: a consonant that
- * can begin a syllable is that initial with the other fields filled, one
- * that only ends syllables is that final alone, a vowel is the medial
- * alone. */
-inline constexpr JohabCode han_compat_jamo[51] = {
-    0x8841, /* U+3131 ㄱ */
-    0x8C41, /* U+3132 ㄲ */
-    0x8444, /* U+3133 ㄳ (final) */
-    0x9041, /* U+3134 ㄴ */
-    0x8446, /* U+3135 ㄵ (final) */
-    0x8447, /* U+3136 ㄶ (final) */
-    0x9441, /* U+3137 ㄷ */
-    0x9841, /* U+3138 ㄸ */
-    0x9C41, /* U+3139 ㄹ */
-    0x844A, /* U+313A ㄺ (final) */
-    0x844B, /* U+313B ㄻ (final) */
-    0x844C, /* U+313C ㄼ (final) */
-    0x844D, /* U+313D ㄽ (final) */
-    0x844E, /* U+313E ㄾ (final) */
-    0x844F, /* U+313F ㄿ (final) */
-    0x8450, /* U+3140 ㅀ (final) */
-    0xA041, /* U+3141 ㅁ */
-    0xA441, /* U+3142 ㅂ */
-    0xA841, /* U+3143 ㅃ */
-    0x8454, /* U+3144 ㅄ (final) */
-    0xAC41, /* U+3145 ㅅ */
-    0xB041, /* U+3146 ㅆ */
-    0xB441, /* U+3147 ㅇ */
-    0xB841, /* U+3148 ㅈ */
-    0xBC41, /* U+3149 ㅉ */
-    0xC041, /* U+314A ㅊ */
-    0xC441, /* U+314B ㅋ */
-    0xC841, /* U+314C ㅌ */
-    0xCC41, /* U+314D ㅍ */
-    0xD041, /* U+314E ㅎ */
-    0x8461, /* U+314F ㅏ */
-    0x8481, /* U+3150 ㅐ */
-    0x84A1, /* U+3151 ㅑ */
-    0x84C1, /* U+3152 ㅒ */
-    0x84E1, /* U+3153 ㅓ */
-    0x8541, /* U+3154 ㅔ */
-    0x8561, /* U+3155 ㅕ */
-    0x8581, /* U+3156 ㅖ */
-    0x85A1, /* U+3157 ㅗ */
-    0x85C1, /* U+3158 ㅘ */
-    0x85E1, /* U+3159 ㅙ */
-    0x8641, /* U+315A ㅚ */
-    0x8661, /* U+315B ㅛ */
-    0x8681, /* U+315C ㅜ */
-    0x86A1, /* U+315D ㅝ */
-    0x86C1, /* U+315E ㅞ */
-    0x86E1, /* U+315F ㅟ */
-    0x8741, /* U+3160 ㅠ */
-    0x8761, /* U+3161 ㅡ */
-    0x8781, /* U+3162 ㅢ */
-    0x87A1, /* U+3163 ㅣ */
-};
+/* The field values, made once by the compiler. */
+inline constexpr HanFieldValues han_field_values = han_field_values_build();
+/* Field values of the medial vowels by glyph index (0 the fill, 1 ㅏ ...
+ * 21 ㅣ). */
+inline constexpr const std::uint8_t (&han_medial_value)[22] = han_field_values.medial;
+/* Field values of the finals by glyph index (0 the fill: no final, 1 ㄱ ...
+ * 27 ㅎ). */
+inline constexpr const std::uint8_t (&han_final_value)[28] = han_field_values.final;
+
+/* han_field_values_round_trip:
+ *  Whether every glyph index has one field value, in ascending order, whose
+ *  glyph index is that index again.
+ */
+constexpr bool han_field_values_round_trip()
+{
+    for (int i = 1; i < 22; i++)
+        if (johab_medial_index[han_medial_value[i]] != i || han_medial_value[i] <= han_medial_value[i - 1])
+            return false;
+    for (int i = 1; i < 28; i++)
+        if (johab_final_index[han_final_value[i]] != i || han_final_value[i] <= han_final_value[i - 1])
+            return false;
+    return true;
+}
+static_assert(han_field_values_round_trip(), "johab.h's index tables give each glyph index once");
+static_assert(han_medial_value[0] == 2 && han_medial_value[1] == 3 && han_medial_value[21] == 29,
+              "fill 2, ㅏ 3, ㅣ 29");
+static_assert(han_final_value[0] == 1 && han_final_value[16] == 17 && han_final_value[17] == 19 &&
+                  han_final_value[27] == 29,
+              "fill 1, ㅁ 17, ㅂ 19 (18 unassigned), ㅎ 29");
 
 /* The compatibility jamo of each initial glyph index. */
 inline constexpr char32_t han_compat_of_initial[20] = {
@@ -193,6 +132,42 @@ inline constexpr char32_t han_compat_of_final[28] = {
     0x314E, /* 27 ㅎ */
 };
 
+/* The Johab codes of the compatibility jamo U+3131-U+3163, built from the
+ * letters above: a consonant that can begin a syllable is that initial with
+ * the other fields filled, one that only ends syllables is that final
+ * alone, a vowel (U+314F-U+3163, in glyph index order) is the medial
+ * alone. */
+struct HanCompatCodes {
+    JohabCode codes[51]; /* U+3131 first */
+};
+
+/* han_compat_codes_build:
+ *  The code of each compatibility jamo, from the jamo of each glyph index.
+ */
+constexpr HanCompatCodes han_compat_codes_build()
+{
+    HanCompatCodes t = {};
+    const JohabCode fill = johab_fill();
+    for (char32_t c = 0x3131; c <= 0x3163; c++) {
+        JohabCode code = 0;
+        if (c >= 0x314F)
+            code = johab_set_medial(fill, han_medial_value[c - 0x314F + 1]);
+        for (std::uint8_t value = 0; value < 32 && code == 0; value++)
+            if (johab_initial_index[value] != 0 && han_compat_of_initial[johab_initial_index[value]] == c)
+                code = johab_set_initial(fill, value);
+        for (int fi = 1; fi < 28 && code == 0; fi++)
+            if (han_compat_of_final[fi] == c)
+                code = johab_set_final(fill, han_final_value[fi]);
+        t.codes[c - 0x3131] = code;
+    }
+    return t;
+}
+
+/* The codes, made once by the compiler. */
+inline constexpr HanCompatCodes han_compat_codes = han_compat_codes_build();
+/* The Johab code of each compatibility jamo, U+3131 first. */
+inline constexpr const JohabCode (&han_compat_jamo)[51] = han_compat_codes.codes;
+
 /* han_johab_from_unicode:
  *  The Johab code of a syllable or compatibility jamo; 0 for any other
  *  character (ASCII included: it needs no code).
@@ -234,6 +209,21 @@ constexpr char32_t han_unicode_from_johab(JohabCode code)
         return han_compat_of_final[fi];
     return 0;
 }
+
+/* han_compat_jamo_round_trip:
+ *  Whether each compatibility jamo's code reads back as that jamo.
+ */
+constexpr bool han_compat_jamo_round_trip()
+{
+    for (char32_t c = 0x3131; c <= 0x3163; c++)
+        if (han_unicode_from_johab(han_compat_jamo[c - 0x3131]) != c)
+            return false;
+    return true;
+}
+static_assert(han_compat_jamo_round_trip(), "every compatibility jamo has a code that reads back as it");
+static_assert(han_compat_jamo[0] == 0x8841 && han_compat_jamo[2] == 0x8444 && han_compat_jamo[30] == 0x8461 &&
+                  han_compat_jamo[50] == 0x87A1,
+              "ㄱ initial, ㄳ final, ㅏ and ㅣ medials");
 
 /* han_utf8_next:
  *  Decodes the UTF-8 sequence at s (0-terminated) into *c and gives its

@@ -11,7 +11,14 @@
 #include "gfx/gfx.h"
 #include "hangul/hangul.h"
 #include "ime/ime.h"
+#include "ime/ime_keys.h"
 #include "input/kbd_table.h"
+
+/* The editor's keys are the keyboard driver's codes for them. */
+static_assert(IME_KEY_ENTER == KBD_ENTER && IME_KEY_BACKSPACE == KBD_BACKSPACE &&
+                  IME_KEY_LEFT_SHIFT == KBD_LEFT_SHIFT && IME_KEY_RIGHT_SHIFT == KBD_RIGHT_SHIFT &&
+                  IME_KEY_SPACE == KBD_SPACE && IME_KEY_RIGHT == KBD_RIGHT,
+              "ime_keys.h names the driver's make codes");
 
 void* (*ime_edit_alloc)(std::size_t bytes) = std::malloc;
 
@@ -92,6 +99,132 @@ std::uint16_t ime_edit_delete_before(std::uint8_t* text, std::uint16_t cursor)
     return start;
 }
 
+/* The editor's state between passes. */
+struct ImeEditState {
+    std::uint16_t cursor;      /* byte position of the cursor in the text */
+    std::uint8_t mode;         /* 0 English, 1 Hangul */
+    std::uint8_t cursor_width; /* 8 in English mode, 16 in Hangul mode */
+    std::uint8_t shift;        /* a Shift key held in this pass: 1, else 0 */
+    std::uint8_t pending;      /* the key the next pass types, 0 for none */
+    std::uint8_t blink;        /* passes into the cursor's blink period */
+};
+
+/* The field: where it is, and the background strip saved from under it. */
+struct ImeEditField {
+    std::int16_t x, y;
+    std::uint8_t* strip;
+    int strip_width;
+};
+
+/* ime_edit_show:
+ *  Draws the field (its background, the cursor in the first half of its
+ *  blink period, the text) and shows the frame.
+ */
+void ime_edit_show(const ImeEditField& f, ImeEditState* st, const std::uint8_t* text, std::uint8_t colour,
+                   std::uint8_t flags, FrameBuffer fb)
+{
+    ime_edit_strip_copy(f.x, f.y, f.strip_width, f.strip, fb, true);
+    if (st->blink < IME_BLINK_PASSES / 2) {
+        const int cx = f.x + 8 * st->cursor;
+        gfx_line(static_cast<std::int16_t>(cx), static_cast<std::int16_t>(f.y + 15),
+                 static_cast<std::int16_t>(cx + st->cursor_width - 1), static_cast<std::int16_t>(f.y + 15), 255,
+                 fb);
+    }
+    st->blink = static_cast<std::uint8_t>((st->blink + 1) % IME_BLINK_PASSES);
+    han_draw_string(f.x, f.y, text, colour, flags, fb);
+    gfx_present(fb);
+}
+
+/* ime_edit_shift_held:
+ *  1 when either Shift key is down, else 0.
+ */
+inline std::uint8_t ime_edit_shift_held()
+{
+    return (kbd_table.down[IME_KEY_LEFT_SHIFT].load(std::memory_order_relaxed) == 1 ||
+            kbd_table.down[IME_KEY_RIGHT_SHIFT].load(std::memory_order_relaxed) == 1)
+               ? 1
+               : 0;
+}
+
+/* ime_edit_switch_mode:
+ *  Shift+Space: the other mode, its cursor width, the composing syllable
+ *  committed; the Space latch goes, the pending key stays.
+ */
+void ime_edit_switch_mode(std::uint8_t* text, ImeEditState* st)
+{
+    st->mode = static_cast<std::uint8_t>(1 - st->mode);
+    st->cursor_width = st->mode ? 16 : 8;
+    st->cursor = ime_commit(text, st->cursor);
+    ime_edit_unlatch(IME_KEY_SPACE);
+}
+
+/* ime_edit_backspace:
+ *  Backspace: at cursor 1 the whole text goes; after a space the space
+ *  goes, with a composing syllable behind it; with no composing syllable
+ *  the character before the cursor goes whole; otherwise the composing
+ *  syllable loses a jamo.  True when the pass ends at once (the first two
+ *  cases), without the end of pass.
+ */
+bool ime_edit_backspace(std::uint8_t* text, ImeEditState* st)
+{
+    std::uint16_t& cursor = st->cursor;
+    if (cursor == 1) {
+        /* The text becomes empty; the latch stays, so the next pass sees
+         * Backspace again with nothing to delete. */
+        text[0] = text[1] = text[2] = 0;
+        cursor = 0;
+        return true;
+    }
+    if (cursor >= 2 && text[cursor - 1] == ' ') {
+        cursor--;
+        text[cursor] = text[cursor + 1] = text[cursor + 2] = 0;
+        ime_edit_unlatch(IME_KEY_SPACE);
+        ime_edit_unlatch(IME_KEY_BACKSPACE);
+        return true;
+    }
+    if (cursor >= 2 && text[cursor] == 0)
+        cursor = ime_edit_delete_before(text, cursor);
+    else
+        ime_take_back_jamo(text, cursor);
+    return false;
+}
+
+/* ime_edit_type:
+ *  Types the pending key, when it types something and there is room: in
+ *  Hangul mode a letter key composes, any other key commits the composing
+ *  syllable and puts its character after it.
+ */
+void ime_edit_type(std::uint8_t* text, ImeEditState* st, std::uint8_t max)
+{
+    const std::uint8_t c = ime_scan_to_ascii(st->pending, st->shift);
+    if (c == 0 || st->cursor + st->mode >= max)
+        return;
+    if (st->mode == 1 && ime_letter_table[st->pending] == 1) {
+        st->cursor = ime_compose_key(text, st->cursor, st->pending, st->shift);
+    } else {
+        st->cursor = ime_commit(text, st->cursor);
+        text[st->cursor] = c;
+        st->cursor++;
+    }
+}
+
+/* ime_edit_end_pass:
+ *  The end of a pass: the pending key's latch goes, the lowest latched key
+ *  becomes the next one, and the Space and Backspace latches are cleared.
+ */
+void ime_edit_end_pass(ImeEditState* st)
+{
+    ime_edit_unlatch(st->pending);
+    st->pending = 0;
+    for (std::uint8_t k = 0; k < 128; k++)
+        if (ime_edit_latched(k)) {
+            st->pending = k;
+            break;
+        }
+    ime_edit_unlatch(IME_KEY_SPACE);
+    ime_edit_unlatch(IME_KEY_BACKSPACE);
+}
+
 } // namespace
 
 /* ime_edit_line:
@@ -105,105 +238,41 @@ std::uint16_t ime_edit_delete_before(std::uint8_t* text, std::uint16_t cursor)
 void ime_edit_line(std::int16_t x, std::int16_t y, std::uint8_t* text, std::uint8_t colour,
                    std::uint8_t max, std::uint8_t flags, FrameBuffer fb)
 {
-    const int strip_width = 8 * max + 16;
     const std::size_t strip_size = 128u * max + 256u;
-    std::uint8_t* strip = static_cast<std::uint8_t*>(ime_edit_alloc(strip_size));
-    const bool strip_from_heap = strip != nullptr;
+    ImeEditField field{x, y, static_cast<std::uint8_t*>(ime_edit_alloc(strip_size)), 8 * max + 16};
+    const bool strip_from_heap = field.strip != nullptr;
     if (!strip_from_heap)
-        strip = ime_edit_spare_strip;
-    ime_edit_strip_copy(x, y, strip_width, strip, fb, false);
+        field.strip = ime_edit_spare_strip;
+    ime_edit_strip_copy(x, y, field.strip_width, field.strip, fb, false);
 
-    std::uint16_t cursor = ime_edit_length(text);
-    std::uint8_t mode = 0, cursor_width = 8, shift = 0, pending = 0, blink = 0;
-
+    ImeEditState st{ime_edit_length(text), 0, 8, 0, 0, 0};
     for (;;) {
-        /* Draw the field and show the frame. */
-        ime_edit_strip_copy(x, y, strip_width, strip, fb, true);
-        if (blink < IME_BLINK_PASSES / 2) {
-            const int cx = x + 8 * cursor;
-            gfx_line(static_cast<std::int16_t>(cx), static_cast<std::int16_t>(y + 15),
-                     static_cast<std::int16_t>(cx + cursor_width - 1), static_cast<std::int16_t>(y + 15),
-                     255, fb);
-        }
-        blink = static_cast<std::uint8_t>((blink + 1) % IME_BLINK_PASSES);
-        han_draw_string(x, y, text, colour, flags, fb);
-        gfx_present(fb);
-
+        ime_edit_show(field, &st, text, colour, flags, fb);
         /* Shift state for this pass; Enter ends the editing. */
-        shift = (kbd_table.down[KBD_LEFT_SHIFT].load(std::memory_order_relaxed) == 1 ||
-                 kbd_table.down[KBD_RIGHT_SHIFT].load(std::memory_order_relaxed) == 1)
-                    ? 1
-                    : 0;
-        if (ime_edit_latched(KBD_ENTER))
+        st.shift = ime_edit_shift_held();
+        if (ime_edit_latched(IME_KEY_ENTER))
             break;
-
         /* Shift+Space switches the mode; the pending key waits for the
          * next pass. */
-        if (ime_edit_latched(KBD_SPACE) && shift == 1 && (flags & IME_FLAG_ENGLISH_ONLY) == 0) {
-            mode = static_cast<std::uint8_t>(1 - mode);
-            cursor_width = mode ? 16 : 8;
-            cursor = ime_commit(text, cursor);
-            ime_edit_unlatch(KBD_SPACE);
+        if (ime_edit_latched(IME_KEY_SPACE) && st.shift == 1 && (flags & IME_FLAG_ENGLISH_ONLY) == 0) {
+            ime_edit_switch_mode(text, &st);
             continue;
         }
-
-        if (ime_edit_latched(KBD_BACKSPACE)) {
-            /* Backspace: at cursor 1 the whole text goes; after a space
-             * the space goes, with a composing syllable behind it; with no
-             * composing syllable the character before the cursor goes
-             * whole; otherwise the composing syllable loses a jamo. */
-            if (cursor == 1) {
-                /* The text becomes empty; the latch stays, so the next
-                 * pass sees Backspace again with nothing to delete. */
-                text[0] = text[1] = text[2] = 0;
-                cursor = 0;
+        if (ime_edit_latched(IME_KEY_BACKSPACE)) {
+            if (ime_edit_backspace(text, &st))
                 continue;
-            }
-            if (cursor >= 2 && text[cursor - 1] == ' ') {
-                cursor--;
-                text[cursor] = text[cursor + 1] = text[cursor + 2] = 0;
-                ime_edit_unlatch(KBD_SPACE);
-                ime_edit_unlatch(KBD_BACKSPACE);
-                continue;
-            }
-            if (cursor >= 2 && text[cursor] == 0)
-                cursor = ime_edit_delete_before(text, cursor);
-            else
-                ime_take_back_jamo(text, cursor);
-        } else if (ime_edit_latched(KBD_RIGHT) && mode == 1 && cursor < ime_edit_length(text) &&
-                   cursor + 2 < max) {
+        } else if (ime_edit_latched(IME_KEY_RIGHT) && st.mode == 1 && st.cursor < ime_edit_length(text) &&
+                   st.cursor + 2 < max) {
             /* The right arrow commits the composing syllable. */
-            cursor = static_cast<std::uint16_t>(cursor + 2);
+            st.cursor = static_cast<std::uint16_t>(st.cursor + 2);
         } else {
-            /* Type the pending key. */
-            const std::uint8_t c = ime_scan_to_ascii(pending, shift);
-            if (c != 0 && cursor + mode < max) {
-                if (mode == 1 && ime_letter_table[pending] == 1) {
-                    cursor = ime_compose_key(text, cursor, pending, shift);
-                } else {
-                    cursor = ime_commit(text, cursor);
-                    text[cursor] = c;
-                    cursor++;
-                }
-            }
+            ime_edit_type(text, &st, max);
         }
-
-        /* End of the pass: the pending key's latch goes, the lowest
-         * latched key becomes the next one, and the Space and Backspace
-         * latches are cleared. */
-        ime_edit_unlatch(pending);
-        pending = 0;
-        for (std::uint8_t k = 0; k < 128; k++)
-            if (ime_edit_latched(k)) {
-                pending = k;
-                break;
-            }
-        ime_edit_unlatch(KBD_SPACE);
-        ime_edit_unlatch(KBD_BACKSPACE);
+        ime_edit_end_pass(&st);
     }
 
     gfx_present(fb);
     kbd_clear();
     if (strip_from_heap)
-        std::free(strip);
+        std::free(field.strip);
 }

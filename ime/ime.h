@@ -46,7 +46,7 @@ extern const std::uint8_t ime_final_pairs[IME_FINAL_PAIRS][3];
 
 /* What the composer reads, built from the rows above at compile time so
  * that a key costs a few loads instead of searches.  A "word" is a code's
- * two bytes loaded as one 16-bit word (ime_word, compose.h), the form the
+ * two bytes loaded as one 16-bit word (ime_word, composer.h), the form the
  * composer changes syllables in; a field's "word bits" are its value in
  * place in such a word. */
 struct alignas(8) ImeKeyJamo { /* 8 bytes: a row is found by a shift */
@@ -76,20 +76,41 @@ struct ImeComposerTables {
 /* The one instance of them. */
 extern const ImeComposerTables ime_composer_tables;
 
+/* The character that key `scan` types in Shift state `shift`, 0 for none. A
+ * code past the 128 make codes types nothing; any non-zero shift is Shift
+ * held. */
 std::uint8_t ime_scan_to_ascii(std::uint8_t scan, std::uint8_t shift);
+/* The initial consonant value of the consonant whose final value is `final`;
+ * 0 for compound finals, fill and unassigned values. */
 std::uint8_t ime_final_to_initial(std::uint8_t final);
 
-/* compose.h (inline) and compose.cpp */
+/* composer.h (inline) and composer.cpp */
+/* Leaves the composing syllable behind: the cursor moves past it.  Without
+ * one the cursor stays. */
 inline std::uint16_t ime_commit(std::uint8_t* text, std::uint16_t cursor);
+/* Feeds letter key `key` to the syllable at the cursor and returns the new
+ * cursor.  A key the layout gives no jamo with Shift held types its jamo
+ * without Shift; anything that is not a letter key leaves text and cursor
+ * alone. */
 inline std::uint16_t ime_compose_key(std::uint8_t* text, std::uint16_t cursor, std::uint8_t key,
                                      std::uint8_t shift);
+/* Removes the last jamo of the composing syllable: a final (a compound one
+ * whole), else the vowel (a compound one whole), else the syllable itself,
+ * both bytes becoming 0.  A syllable begun with a vowel (initial fill) and
+ * an empty cursor are left alone.  The cursor stays. */
 void ime_take_back_jamo(std::uint8_t* text, std::uint16_t cursor);
 
 /* edit.cpp */
 /* Where the editor takes its background strip from (std::malloc; tests put
  * in one that fails).  Without a strip from the heap it uses a static one. */
 extern void* (*ime_edit_alloc)(std::size_t bytes);
+/* Lets the user edit the mixed string `text` in a 16-row field at (x, y)
+ * until Enter is pressed.  Shift+Space switches between English and Hangul
+ * mode (not with IME_FLAG_ENGLISH_ONLY); in Hangul mode the letter keys
+ * compose syllables and the right arrow commits one.  A key that types
+ * something is taken only while cursor + mode is below max.  The buffer
+ * holds at least max + 3 bytes, zero after the text. */
 void ime_edit_line(std::int16_t x, std::int16_t y, std::uint8_t* text, std::uint8_t colour,
                    std::uint8_t max, std::uint8_t flags, FrameBuffer fb);
 
-#include "ime/compose.h"
+#include "ime/composer.h"

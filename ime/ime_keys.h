@@ -12,6 +12,20 @@
 #include <cstdint>
 #include <vector>
 
+/* The keys the line editor reads besides the layout's letters and
+ * characters, by make code (scan code set 1): the keyboard driver's codes
+ * for them (kbd.h, which edit.cpp holds these to), named for the editor
+ * here, where the programs that type into it can read them without the
+ * driver. */
+constexpr std::uint8_t IME_KEY_ENTER = 0x1C;     /* ends the editing */
+constexpr std::uint8_t IME_KEY_BACKSPACE = 0x0E; /* takes back a jamo or a character */
+constexpr std::uint8_t IME_KEY_LEFT_SHIFT = 0x2A;
+constexpr std::uint8_t IME_KEY_RIGHT_SHIFT = 0x36;
+/* With either Shift key held, Space switches between English and Hangul
+ * mode (unless the call is English only); otherwise it types a space. */
+constexpr std::uint8_t IME_KEY_SPACE = 0x39;
+constexpr std::uint8_t IME_KEY_RIGHT = 0x4D; /* the right arrow: commits the composing syllable */
+
 /* One key press: make code (scan code set 1) and whether Shift is held. */
 struct ImeKey {
     std::uint8_t code;  /* the make code */

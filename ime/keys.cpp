@@ -6,7 +6,6 @@
 
 #include "hangul/utf8.h"
 #include "ime/ime.h"
-#include "input/kbd.h"
 
 namespace {
 
@@ -198,7 +197,7 @@ ImeKeysResult ime_utf8_to_keys(const char* utf8, std::uint8_t mode, std::vector<
                 return ImeKeysResult{false, i, mode};
             const bool letter = ime_letter_table[key.code] != 0;
             if (letter && mode == 1) {
-                keys->push_back(ImeKey{KBD_SPACE, 1});
+                keys->push_back(ImeKey{IME_KEY_SPACE, 1});
                 mode = 0;
             }
             keys->push_back(key);
@@ -222,11 +221,11 @@ ImeKeysResult ime_utf8_to_keys(const char* utf8, std::uint8_t mode, std::vector<
         }
         const JohabCode code = han_johab_from_unicode(c);
         if (mode == 0) {
-            keys->insert(keys->begin() + static_cast<std::ptrdiff_t>(first), ImeKey{KBD_SPACE, 1});
+            keys->insert(keys->begin() + static_cast<std::ptrdiff_t>(first), ImeKey{IME_KEY_SPACE, 1});
             mode = 1;
         } else if (composing != 0 && !ime_keys_compose(composing, *keys, first, keys->size(), code)) {
             /* The jamo would join the syllable before: commit it first. */
-            keys->insert(keys->begin() + static_cast<std::ptrdiff_t>(first), ImeKey{KBD_RIGHT, 0});
+            keys->insert(keys->begin() + static_cast<std::ptrdiff_t>(first), ImeKey{IME_KEY_RIGHT, 0});
         }
         composing = code;
         i += n;

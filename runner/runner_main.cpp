@@ -77,7 +77,7 @@ bool runner_option_keys(RunnerOptions* o, const char* value)
         return false;
     }
     for (std::size_t k = before; k < o->typist.keys.size(); k++)
-        if (o->typist.keys[k].make == 0x39 && o->typist.keys[k].shift)
+        if (o->typist.keys[k].make == IME_KEY_SPACE && o->typist.keys[k].shift)
             o->mode ^= 1;
     return true;
 }

@@ -46,7 +46,7 @@ void img_load_pcx(const char* path, std::int16_t x0, std::int16_t y0, Palette pa
  * the loader makes before it writes anything. */
 bool img_probe_pcx(const char* path, ImgInfo* info);
 
-/* rle.cpp */
+/* matched.cpp */
 /* The RLE picture file: an 801-byte header (29 bytes not interpreted, width,
  * 768-byte palette, height) and PCX run-length image data.  With
  * IMG_MATCH_PALETTE the DAC and palette are left alone and every file colour

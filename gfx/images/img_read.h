@@ -63,7 +63,7 @@ struct ImgRleTarget {
  * ones through the byte decoder. */
 constexpr std::uint32_t IMG_RLE_ROW_MAX = 2048;
 
-/* img_rle.cpp */
+/* rle_decode.cpp */
 /* The loaders' entry: the row decoder where the row fits, else the byte
  * decoder.  The two leave the same frame buffer and reader behind. */
 void img_rle_decode(ImgReader* r, const ImgRleTarget& t, FrameBuffer fb);

@@ -33,7 +33,10 @@ TEST(ProgramWithoutAWindow, FailsAtOnceInOneLineWithAHint)
     } cases[] = {
         {"no display", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", "there is no display"},
         {"a driver that is not there", "env SDL_VIDEODRIVER=nosuch", "nosuch not available"},
-        {"a display with no server", "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:7391", "x11 not available"},
+        /* SDL's X11 probe leaves a block of libdbus's behind, which the
+         * sanitizer build would count against the program. */
+        {"a display with no server", "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:7391 ASAN_OPTIONS=detect_leaks=0",
+         "x11 not available"},
     };
     for (const auto& c : cases) {
         for (const char* args : {"", " --dir " HF_RUN_DIR}) {

@@ -1,6 +1,10 @@
 // test_layout.cpp - the two-set layout tables against the keycaps.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <vector>
+
+#include "hangul/utf8.h"
 #include "ime/ime.h"
 #include "type_keys.h"
 
@@ -46,53 +50,114 @@ TEST(ImeLayout, AsciiTableIsTheUsArrangementAndNothingElse)
     EXPECT_EQ(ime_scan_to_ascii(0x1E, 2), 'A');
 }
 
-/* Every letter key's jamo: initial, medial, final, then the same with
- * Shift, as Johab field values. */
-struct LetterCase {
-    char key;
-    std::uint8_t jamo[2][3];
+/* ---- the two-set keycaps ----
+ *
+ * The jamo each letter key shows, row by row over the US letters, without
+ * and with Shift (a space where Shift gives the key nothing of its own).
+ * A jamo's field values come from the toolkit's Unicode mapping (utf8.h,
+ * itself held to iconv), not from the layout: a consonant's initial and a
+ * vowel's medial from its compatibility jamo, a consonant's final from the
+ * syllable 가 that ends in it, placed by Unicode's order of the finals. */
+
+struct KeycapRow {
+    const char* keys;
+    const char* plain;
+    const char* shifted;
 };
 
-const LetterCase letter_cases[] = {
-    {'q', {{9, 0, 19}, {10, 0, 0}}},  /* ㅂ, Shift ㅃ */
-    {'w', {{14, 0, 24}, {15, 0, 0}}}, /* ㅈ, Shift ㅉ */
-    {'e', {{5, 0, 8}, {6, 0, 0}}},    /* ㄷ, Shift ㄸ */
-    {'r', {{2, 0, 2}, {3, 0, 3}}},    /* ㄱ, Shift ㄲ */
-    {'t', {{11, 0, 21}, {12, 0, 22}}}, /* ㅅ, Shift ㅆ */
-    {'y', {{0, 19, 0}, {0, 0, 0}}},   /* ㅛ */
-    {'u', {{0, 11, 0}, {0, 0, 0}}},   /* ㅕ */
-    {'i', {{0, 5, 0}, {0, 0, 0}}},    /* ㅑ */
-    {'o', {{0, 4, 0}, {0, 6, 0}}},    /* ㅐ, Shift ㅒ */
-    {'p', {{0, 10, 0}, {0, 12, 0}}},  /* ㅔ, Shift ㅖ */
-    {'a', {{8, 0, 17}, {0, 0, 0}}},   /* ㅁ */
-    {'s', {{4, 0, 5}, {0, 0, 0}}},    /* ㄴ */
-    {'d', {{13, 0, 23}, {0, 0, 0}}},  /* ㅇ */
-    {'f', {{7, 0, 9}, {0, 0, 0}}},    /* ㄹ */
-    {'g', {{20, 0, 29}, {0, 0, 0}}},  /* ㅎ */
-    {'h', {{0, 13, 0}, {0, 0, 0}}},   /* ㅗ */
-    {'j', {{0, 7, 0}, {0, 0, 0}}},    /* ㅓ */
-    {'k', {{0, 3, 0}, {0, 0, 0}}},    /* ㅏ */
-    {'l', {{0, 29, 0}, {0, 0, 0}}},   /* ㅣ */
-    {'z', {{17, 0, 26}, {0, 0, 0}}},  /* ㅋ */
-    {'x', {{18, 0, 27}, {0, 0, 0}}},  /* ㅌ */
-    {'c', {{16, 0, 25}, {0, 0, 0}}},  /* ㅊ */
-    {'v', {{19, 0, 28}, {0, 0, 0}}},  /* ㅍ */
-    {'b', {{0, 26, 0}, {0, 0, 0}}},   /* ㅠ */
-    {'n', {{0, 20, 0}, {0, 0, 0}}},   /* ㅜ */
-    {'m', {{0, 27, 0}, {0, 0, 0}}},   /* ㅡ */
+const KeycapRow keycap_rows[] = {
+    {"qwertyuiop", "ㅂㅈㄷㄱㅅㅛㅕㅑㅐㅔ", "ㅃㅉㄸㄲㅆ   ㅒㅖ"},
+    {"asdfghjkl", "ㅁㄴㅇㄹㅎㅗㅓㅏㅣ", "         "},
+    {"zxcvbnm", "ㅋㅌㅊㅍㅠㅜㅡ", "       "},
 };
 
-TEST(ImeLayout, LetterKeysGiveTheirJamoAndOtherKeysNone)
+/* The finals in Unicode's order: final k of a syllable is U+AC00 + k + 1
+ * for the syllables 가... */
+const char* const FINALS_IN_ORDER = "ㄱㄲㄳㄴㄵㄶㄷㄹㄺㄻㄼㄽㄾㄿㅀㅁㅂㅄㅅㅆㅇㅈㅊㅋㅌㅍㅎ";
+
+/* The characters of a UTF-8 string. */
+std::vector<char32_t> chars_of(const char* utf8)
+{
+    std::vector<char32_t> out;
+    const auto* s = reinterpret_cast<const unsigned char*>(utf8);
+    while (*s) {
+        char32_t c = 0;
+        const std::size_t n = han_utf8_next(s, &c);
+        EXPECT_NE(n, 0u) << utf8;
+        if (n == 0)
+            break;
+        out.push_back(c);
+        s += n;
+    }
+    return out;
+}
+
+/* The final field value of a consonant, 0 when it ends no syllable. */
+std::uint8_t final_of(char32_t jamo)
+{
+    const std::vector<char32_t> finals = chars_of(FINALS_IN_ORDER);
+    for (std::size_t k = 0; k < finals.size(); k++)
+        if (finals[k] == jamo)
+            return johab_final(han_johab_from_unicode(0xAC00 + static_cast<char32_t>(k) + 1));
+    return 0;
+}
+
+/* The initial field value of a consonant, 0 when it begins no syllable. */
+std::uint8_t initial_of(char32_t jamo)
+{
+    const std::uint8_t v = johab_initial(han_johab_from_unicode(jamo));
+    return v == 1 ? 0 : v; /* 1 is the fill of a final-only consonant */
+}
+
+/* The medial field value of a vowel. */
+std::uint8_t medial_of(char32_t jamo)
+{
+    return johab_medial(han_johab_from_unicode(jamo));
+}
+
+bool is_vowel(char32_t jamo)
+{
+    return jamo >= 0x314F && jamo <= 0x3163;
+}
+
+/* The initial, medial and final a key's jamo gives (all 0 for a space). */
+void fields_of(char32_t jamo, std::uint8_t out[3])
+{
+    out[IME_INITIAL] = out[IME_MEDIAL] = out[IME_FINAL] = 0;
+    if (jamo == ' ')
+        return;
+    if (is_vowel(jamo)) {
+        out[IME_MEDIAL] = medial_of(jamo);
+    } else {
+        out[IME_INITIAL] = initial_of(jamo);
+        out[IME_FINAL] = final_of(jamo);
+    }
+}
+
+TEST(ImeLayout, LetterKeysGiveTheJamoOnTheirKeycapsAndOtherKeysNone)
 {
     std::uint8_t expected[2][3][128] = {};
     std::uint8_t kind[128] = {};
-    for (const LetterCase& c : letter_cases) {
-        const std::uint8_t code = test_letter_code(c.key);
-        kind[code] = c.jamo[0][1] ? IME_VOWEL : IME_CONSONANT;
-        for (int shift = 0; shift < 2; shift++)
+    int letters = 0;
+    for (const KeycapRow& row : keycap_rows) {
+        const std::vector<char32_t> plain = chars_of(row.plain), shifted = chars_of(row.shifted);
+        ASSERT_EQ(plain.size(), std::strlen(row.keys)) << row.keys;
+        ASSERT_EQ(shifted.size(), std::strlen(row.keys)) << row.keys;
+        for (std::size_t k = 0; row.keys[k]; k++) {
+            const std::uint8_t code = test_letter_code(row.keys[k]);
+            ASSERT_NE(code, 0) << row.keys[k];
+            kind[code] = is_vowel(plain[k]) ? IME_VOWEL : IME_CONSONANT;
+            std::uint8_t f[3];
+            fields_of(plain[k], f);
             for (int field = 0; field < 3; field++)
-                expected[shift][field][code] = c.jamo[shift][field];
+                expected[0][field][code] = f[field];
+            fields_of(shifted[k], f);
+            for (int field = 0; field < 3; field++)
+                expected[1][field][code] = f[field];
+            letters++;
+        }
     }
+    ASSERT_EQ(letters, 26);
     for (int code = 0; code < 128; code++) {
         EXPECT_EQ(ime_kind_table[code], kind[code]) << "code " << code;
         EXPECT_EQ(ime_letter_table[code], kind[code] ? 1 : 0) << "code " << code;
@@ -103,40 +168,45 @@ TEST(ImeLayout, LetterKeysGiveTheirJamoAndOtherKeysNone)
     }
 }
 
+/* The compounds, each written as its two parts and itself, in the order the
+ * tables are searched. */
+const char* const vowel_compounds[IME_VOWEL_PAIRS] = {
+    "ㅗㅏㅘ", "ㅗㅐㅙ", "ㅗㅣㅚ", "ㅜㅓㅝ", "ㅜㅔㅞ", "ㅜㅣㅟ", "ㅡㅣㅢ",
+};
+const char* const final_compounds[IME_FINAL_PAIRS] = {
+    "ㄱㅅㄳ", "ㄴㅈㄵ", "ㄴㅎㄶ", "ㄹㄱㄺ", "ㄹㅁㄻ", "ㄹㅂㄼ",
+    "ㄹㅅㄽ", "ㄹㅌㄾ", "ㄹㅍㄿ", "ㄹㅎㅀ", "ㅂㅅㅄ",
+};
+
 TEST(ImeLayout, CompoundTablesInTheirSearchOrder)
 {
-    const std::uint8_t vowels[IME_VOWEL_PAIRS][3] = {
-        {13, 3, 14}, {13, 4, 15}, {13, 29, 18}, /* ㅘ ㅙ ㅚ */
-        {20, 7, 21}, {20, 10, 22}, {20, 29, 23}, /* ㅝ ㅞ ㅟ */
-        {27, 29, 28},                            /* ㅢ */
-    };
-    const std::uint8_t finals[IME_FINAL_PAIRS][3] = {
-        {2, 21, 4}, {5, 24, 6}, {5, 29, 7},                   /* ㄳ ㄵ ㄶ */
-        {9, 2, 10}, {9, 17, 11}, {9, 19, 12}, {9, 21, 13},    /* ㄺ ㄻ ㄼ ㄽ */
-        {9, 27, 14}, {9, 28, 15}, {9, 29, 16}, {19, 21, 20},  /* ㄾ ㄿ ㅀ ㅄ */
-    };
-    for (int r = 0; r < IME_VOWEL_PAIRS; r++)
+    for (int r = 0; r < IME_VOWEL_PAIRS; r++) {
+        const std::vector<char32_t> jamo = chars_of(vowel_compounds[r]);
+        ASSERT_EQ(jamo.size(), 3u);
         for (int c = 0; c < 3; c++)
-            EXPECT_EQ(ime_vowel_pairs[r][c], vowels[r][c]) << "vowel row " << r + 1;
-    for (int r = 0; r < IME_FINAL_PAIRS; r++)
+            EXPECT_EQ(ime_vowel_pairs[r][c], medial_of(jamo[c])) << vowel_compounds[r];
+    }
+    for (int r = 0; r < IME_FINAL_PAIRS; r++) {
+        const std::vector<char32_t> jamo = chars_of(final_compounds[r]);
+        ASSERT_EQ(jamo.size(), 3u);
         for (int c = 0; c < 3; c++)
-            EXPECT_EQ(ime_final_pairs[r][c], finals[r][c]) << "final row " << r + 1;
+            EXPECT_EQ(ime_final_pairs[r][c], final_of(jamo[c])) << final_compounds[r];
+    }
 }
 
 TEST(ImeLayout, FinalToInitialOverEveryValue)
 {
-    /* final value -> initial value of the same consonant; all others 0. */
+    /* final value -> initial value of the same consonant, for every final
+     * that is one consonant (all of them typed by some key, ㄲ and ㅆ with
+     * Shift); the compound finals, the fill and the other values give 0. */
     std::uint8_t expected[256] = {};
-    const std::uint8_t pairs[][2] = {
-        {2, 2},   /* ㄱ */ {3, 3},   /* ㄲ, from Shift+r */ {5, 4},   /* ㄴ */
-        {8, 5},   /* ㄷ */ {9, 7},   /* ㄹ */ {17, 8},  /* ㅁ */
-        {19, 9},  /* ㅂ */ {21, 11}, /* ㅅ */ {22, 12}, /* ㅆ, from Shift+t */
-        {23, 13}, /* ㅇ */ {24, 14}, /* ㅈ */ {25, 16}, /* ㅊ */
-        {26, 17}, /* ㅋ */ {27, 18}, /* ㅌ */ {28, 19}, /* ㅍ */
-        {29, 20}, /* ㅎ */
-    };
-    for (const auto& p : pairs)
-        expected[p[0]] = p[1];
+    int singles = 0;
+    for (char32_t jamo : chars_of(FINALS_IN_ORDER))
+        if (initial_of(jamo) != 0) {
+            expected[final_of(jamo)] = initial_of(jamo);
+            singles++;
+        }
+    ASSERT_EQ(singles, 16);
     for (int f = 0; f < 256; f++)
         EXPECT_EQ(ime_final_to_initial(static_cast<std::uint8_t>(f)), expected[f]) << "final " << f;
 }

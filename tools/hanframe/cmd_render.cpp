@@ -161,128 +161,194 @@ bool render_file_lines(const char* path, const char* from_name, std::vector<std:
     return true;
 }
 
-/* render_run:
- *  Reads the options, converts the text, draws it with the fonts and
- *  writes the covered area, scaled, as an indexed PNG.
+/* The lines of text to draw, each a 0-terminated mixed string. */
+typedef std::vector<std::vector<std::uint8_t>> RenderLines;
+
+/* The command line of one run. */
+struct RenderOptions {
+    const char* text = nullptr; /* TEXT, or */
+    const char* file = nullptr; /* --file FILE */
+    const char* from = nullptr; /* --from CODE */
+    std::string out;            /* -o OUT.png */
+    std::string fonts = HF_RUN_DIR;
+    long colour = 1, background = 15, scale = 1;
+    long page = 0;          /* --page N, 0 without */
+    std::uint8_t flags = 0; /* HAN_FLAG_OUTLINE, HAN_FLAG_RAMP */
+};
+
+/* render_parse:
+ *  Reads the command line into *o: 0, or 1 with the error printed.
  */
-int render_run(int argc, char** argv)
+int render_parse(int argc, char** argv, RenderOptions* o)
 {
-    const char *text = nullptr, *file = nullptr, *from = nullptr;
-    std::string out, fonts = HF_RUN_DIR;
-    long colour = 1, background = 15, scale = 1, page = 0;
-    std::uint8_t flags = 0;
     for (int i = 1; i < argc; i++) {
         const std::string a = argv[i];
         const bool has_value = i + 1 < argc;
         if (a == "-o" && has_value) {
-            out = argv[++i];
+            o->out = argv[++i];
         } else if ((a == "--colour" || a == "--color") && has_value) {
-            if (!render_number(argv[++i], 0, 255, &colour))
+            if (!render_number(argv[++i], 0, 255, &o->colour))
                 return report_fail("--colour wants a palette index 0-255, not '%s'", argv[i]);
         } else if (a == "--background" && has_value) {
-            if (!render_number(argv[++i], 0, 255, &background))
+            if (!render_number(argv[++i], 0, 255, &o->background))
                 return report_fail("--background wants a palette index 0-255, not '%s'", argv[i]);
         } else if (a == "--scale" && has_value) {
-            if (!render_number(argv[++i], 1, 16, &scale))
+            if (!render_number(argv[++i], 1, 16, &o->scale))
                 return report_fail("--scale wants 1-16, not '%s'", argv[i]);
         } else if (a == "--file" && has_value) {
-            file = argv[++i];
+            o->file = argv[++i];
         } else if (a == "--page" && has_value) {
-            if (!render_number(argv[++i], 1, 1000000, &page))
+            if (!render_number(argv[++i], 1, 1000000, &o->page))
                 return report_fail("--page wants a page number from 1, not '%s'", argv[i]);
         } else if (a == "--from" && has_value) {
-            from = argv[++i];
+            o->from = argv[++i];
         } else if (a == "--fonts" && has_value) {
-            if (!hf_font_folder(argv[++i], &fonts))
+            if (!hf_font_folder(argv[++i], &o->fonts))
                 return report_fail("--fonts '%s' is neither a folder nor a face built into %s/fonts (%s)",
-                               argv[i], hf_run_dir(), hf_font_faces().c_str());
+                                   argv[i], hf_run_dir(), hf_font_faces().c_str());
         } else if (a == "--outline") {
-            flags |= HAN_FLAG_OUTLINE;
+            o->flags |= HAN_FLAG_OUTLINE;
         } else if (a == "--ramp") {
-            flags |= HAN_FLAG_RAMP;
+            o->flags |= HAN_FLAG_RAMP;
         } else if (!a.empty() && a[0] == '-') {
-            return report_fail("unknown or incomplete option '%s' (usage: hanframe render %s)",
-                           a.c_str(), RENDER_USAGE);
-        } else if (!text) {
-            text = argv[i];
+            return report_fail("unknown or incomplete option '%s' (usage: hanframe render %s)", a.c_str(),
+                               RENDER_USAGE);
+        } else if (!o->text) {
+            o->text = argv[i];
         } else {
             return report_fail("one TEXT only (quote it): '%s'", argv[i]);
         }
     }
-    if ((!text) == (!file) || out.empty() || (from && !file) || (page && !file))
+    if ((!o->text) == (!o->file) || o->out.empty() || (o->from && !o->file) || (o->page && !o->file))
         return report_fail("usage: hanframe render %s", RENDER_USAGE);
+    return 0;
+}
 
-    std::vector<std::vector<std::uint8_t>> lines;
-    std::size_t first_line = 0; /* the file's line that the page starts at */
-    if (file) {
-        if (!render_file_lines(file, from, &lines))
-            return 1;
-        const long pages = (static_cast<long>(lines.size()) + RENDER_PAGE_LINES - 1) / RENDER_PAGE_LINES;
-        if (!page && pages > 1)
-            return report_fail("%s has %zu lines, more than the %ld a frame holds: draw it a page at a time, "
-                               "--page 1 to --page %ld",
-                               file, lines.size(), RENDER_PAGE_LINES, pages);
-        if (page > (pages ? pages : 1))
-            return report_fail("%s has %ld page(s) of %ld lines: there is no page %ld", file, pages ? pages : 1,
-                               RENDER_PAGE_LINES, page);
-        if (page) {
-            first_line = static_cast<std::size_t>((page - 1) * RENDER_PAGE_LINES);
-            const std::size_t last = std::min(lines.size(), first_line + RENDER_PAGE_LINES);
-            lines = std::vector<std::vector<std::uint8_t>>(lines.begin() + static_cast<std::ptrdiff_t>(first_line),
-                                                           lines.begin() + static_cast<std::ptrdiff_t>(last));
-        }
-    } else {
-        std::vector<std::uint8_t> mixed(std::strlen(text) + 1);
-        const HanConvResult conv = han_utf8_to_johab(text, mixed.data(), mixed.size());
-        if (conv.status != HAN_CONV_OK) {
-            char why[128];
-            han_conv_describe(conv, why, sizeof why);
-            return report_fail("%s", why);
-        }
-        lines.push_back(mixed);
+/* render_file_page:
+ *  The file's lines, or with --page the page's, whose first line is the
+ *  file's line *first_line (from 0); a file of more than a page needs
+ *  --page: 0, or 1 with the error printed.
+ */
+int render_file_page(const RenderOptions& o, RenderLines* lines, std::size_t* first_line)
+{
+    if (!render_file_lines(o.file, o.from, lines))
+        return 1;
+    const long pages = (static_cast<long>(lines->size()) + RENDER_PAGE_LINES - 1) / RENDER_PAGE_LINES;
+    if (!o.page && pages > 1)
+        return report_fail("%s has %zu lines, more than the %ld a frame holds: draw it a page at a time, "
+                           "--page 1 to --page %ld",
+                           o.file, lines->size(), RENDER_PAGE_LINES, pages);
+    if (o.page > (pages ? pages : 1))
+        return report_fail("%s has %ld page(s) of %ld lines: there is no page %ld", o.file, pages ? pages : 1,
+                           RENDER_PAGE_LINES, o.page);
+    if (o.page) {
+        *first_line = static_cast<std::size_t>((o.page - 1) * RENDER_PAGE_LINES);
+        const std::size_t last = std::min(lines->size(), *first_line + RENDER_PAGE_LINES);
+        *lines = RenderLines(lines->begin() + static_cast<std::ptrdiff_t>(*first_line),
+                             lines->begin() + static_cast<std::ptrdiff_t>(last));
     }
-    int width = 0;
+    return 0;
+}
+
+/* render_text_lines:
+ *  The lines to draw: the file's (or its page's, starting at the file's
+ *  line *first_line), or the one TEXT from UTF-8: 0, or 1 with the error
+ *  printed.
+ */
+int render_text_lines(const RenderOptions& o, RenderLines* lines, std::size_t* first_line)
+{
+    if (o.file)
+        return render_file_page(o, lines, first_line);
+    std::vector<std::uint8_t> mixed(std::strlen(o.text) + 1);
+    const HanConvResult conv = han_utf8_to_johab(o.text, mixed.data(), mixed.size());
+    if (conv.status != HAN_CONV_OK) {
+        char why[128];
+        han_conv_describe(conv, why, sizeof why);
+        return report_fail("%s", why);
+    }
+    lines->push_back(mixed);
+    return 0;
+}
+
+/* render_measure:
+ *  The width of the widest line in pixels, in *width, once every line is
+ *  known to fit the frame and one has something to draw (first_line: the
+ *  file's line the first one is): 0, or 1 with the error printed.
+ */
+int render_measure(const RenderOptions& o, const RenderLines& lines, std::size_t first_line, int* width)
+{
     for (std::size_t k = 0; k < lines.size(); k++) {
         int line_width = 0;
         for (std::size_t i = 0; lines[k][i]; i++) {
             line_width += lines[k][i] < 0x80 ? 8 : 16;
             i += lines[k][i] >= 0x80;
         }
-        if (line_width > GFX_WIDTH && file)
-            return report_fail("line %zu of %s is %d pixels wide; the frame holds %d", first_line + k + 1, file,
-                           line_width, GFX_WIDTH);
+        if (line_width > GFX_WIDTH && o.file)
+            return report_fail("line %zu of %s is %d pixels wide; the frame holds %d", first_line + k + 1, o.file,
+                               line_width, GFX_WIDTH);
         if (line_width > GFX_WIDTH)
             return report_fail("the text is %d pixels wide; the frame holds %d", line_width, GFX_WIDTH);
-        width = line_width > width ? line_width : width;
+        *width = line_width > *width ? line_width : *width;
     }
-    if (width == 0)
+    if (*width == 0)
         return report_fail("the text is empty: nothing to draw");
+    return 0;
+}
 
+/* render_fonts_load:
+ *  Loads the two fonts of the folder once both are whole: 0, or 1 with the
+ *  error printed.
+ */
+int render_fonts_load(const std::string& fonts)
+{
     const std::string hfont = fonts + "/HFONT.FNT", efont = fonts + "/EFONT.FNT";
     if (!render_font_ok(hfont, HAN_HFONT_SIZE))
-        return report_fail("font %s is missing or shorter than %u bytes", hfont.c_str(),
-                       HAN_HFONT_SIZE);
+        return report_fail("font %s is missing or shorter than %u bytes", hfont.c_str(), HAN_HFONT_SIZE);
     if (!render_font_ok(efont, HAN_EFONT_SIZE))
-        return report_fail("font %s is missing or shorter than %u bytes", efont.c_str(),
-                       HAN_EFONT_SIZE);
+        return report_fail("font %s is missing or shorter than %u bytes", efont.c_str(), HAN_EFONT_SIZE);
     han_load_fonts(hfont.c_str(), efont.c_str());
+    return 0;
+}
 
-    std::vector<std::uint8_t> fb(GFX_FB_SIZE, static_cast<std::uint8_t>(background));
+/* render_write:
+ *  Draws the lines into a cleared frame buffer, one row of cells each, and
+ *  writes the area they cover (width pixels wide), scaled, as an indexed
+ *  PNG: 0, or 1 with the error printed.
+ */
+int render_write(const RenderOptions& o, const RenderLines& lines, int width)
+{
+    std::vector<std::uint8_t> fb(GFX_FB_SIZE, static_cast<std::uint8_t>(o.background));
     for (std::size_t k = 0; k < lines.size(); k++)
-        han_draw_string(0, static_cast<std::int16_t>(16 * k), lines[k].data(), static_cast<std::uint8_t>(colour),
-                        flags, fb.data());
+        han_draw_string(0, static_cast<std::int16_t>(16 * k), lines[k].data(), static_cast<std::uint8_t>(o.colour),
+                        o.flags, fb.data());
 
-    const int w = width * static_cast<int>(scale), h = 16 * static_cast<int>(lines.size() * scale);
+    const int w = width * static_cast<int>(o.scale), h = 16 * static_cast<int>(lines.size() * o.scale);
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(w) * h);
     for (int y = 0; y < h; y++)
         for (int x = 0; x < w; x++)
-            pixels[static_cast<std::size_t>(y) * w + x] = fb[y / scale * GFX_WIDTH + x / scale];
+            pixels[static_cast<std::size_t>(y) * w + x] = fb[y / o.scale * GFX_WIDTH + x / o.scale];
     std::uint8_t pal[768];
     render_palette(pal);
     std::string error;
-    if (!png_write_indexed(out, pixels.data(), w, h, pal, &error))
+    if (!png_write_indexed(o.out, pixels.data(), w, h, pal, &error))
         return report_fail("%s", error.c_str());
     return 0;
+}
+
+/* render_run:
+ *  Reads the options, converts the text, draws it with the fonts and
+ *  writes the covered area, scaled, as an indexed PNG.
+ */
+int render_run(int argc, char** argv)
+{
+    RenderOptions o;
+    RenderLines lines;
+    std::size_t first_line = 0;
+    int width = 0;
+    if (render_parse(argc, argv, &o) != 0 || render_text_lines(o, &lines, &first_line) != 0 ||
+        render_measure(o, lines, first_line, &width) != 0 || render_fonts_load(o.fonts) != 0)
+        return 1;
+    return render_write(o, lines, width);
 }
 
 const HfCommandRegistrar render_command({"render", RENDER_USAGE,

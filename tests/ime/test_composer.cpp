@@ -1,7 +1,11 @@
-// test_compose.cpp - the syllable composer, key string by key string.
+// test_composer.cpp - the syllable composer, key string by key string.
 #include <gtest/gtest.h>
 
 #include <vector>
+
+/* The first of the project's headers: the composer's former header still
+ * brings in all of it for the programs that include it alone. */
+#include "ime/compose.h"
 
 #include "hangul/johab.h"
 #include "ime/ime.h"

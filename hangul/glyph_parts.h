@@ -1,4 +1,4 @@
-// compose.h - composing a syllable's glyph in machine words, shared by
+// glyph_parts.h - composing a syllable's glyph in machine words, shared by
 // han_compose_glyph and the renderer, which blits straight from the words
 // instead of reading back a glyph it has just stored.
 #pragma once

@@ -1,4 +1,4 @@
-// rle.cpp - the palette-matched loader of the RLE picture file.
+// matched.cpp - the palette-matched loader of the RLE picture file.
 //
 // The file: an 801-byte header, then PCX run-length image data.
 //     0  29 bytes   not interpreted (our encoder writes a signature here)

@@ -1,5 +1,5 @@
-// compose.cpp - taking back the last jamo of the composing syllable; the
-// composer itself is inline, in compose.h.
+// composer.cpp - taking back the last jamo of the composing syllable; the
+// composer itself is inline, in composer.h.
 #include "ime/ime.h"
 
 /* ime_take_back_jamo:
