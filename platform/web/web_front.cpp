@@ -10,8 +10,9 @@
 // a port runs its virtual clock ahead of the page's (each access takes a
 // microsecond of it); the machine calls on_clock when such a program has
 // run a frame's time without a wait, and the front end sleeps there until
-// the page has caught up, so polling for the retrace takes the retrace's
-// real time (and the page's events go on meanwhile).  When the
+// the page has caught up (without moving the machine's clock, which the
+// polling moves), so polling for the retrace takes the retrace's real time
+// and the page's events go on meanwhile.  When the
 // page falls far behind (a hidden tab, a stopped debugger) the ticks more
 // than 50 ms old are dropped, as the window's interrupt thread drops them.
 //
@@ -202,17 +203,25 @@ void web_catch_up()
     pc_emu_advance_ns(page - machine);
 }
 
-/* web_sleep_until:
+/* web_sleep:
  *  sleeps until the page's clock reads deadline_ms, and at least until it
- *  has caught up with the machine's; then catches the machine up.
+ *  has caught up with the machine's.
  */
-void web_sleep_until(double deadline_ms, bool wake_on_key)
+void web_sleep(double deadline_ms, bool wake_on_key)
 {
     const double machine_ms = web_machine_ms(pc_emu_now_ns());
     if (deadline_ms < machine_ms)
         deadline_ms = machine_ms;
     const double wait = deadline_ms - emscripten_get_now();
     web_wait(wait > 0 ? wait : 0, wake_on_key ? 1 : 0);
+}
+
+/* web_sleep_until:
+ *  web_sleep, then the machine caught up with the page.
+ */
+void web_sleep_until(double deadline_ms, bool wake_on_key)
+{
+    web_sleep(deadline_ms, wake_on_key);
     web_catch_up();
 }
 
@@ -286,7 +295,10 @@ void web_front_clock()
         web_refresh(true);
         web_next_tick(now);
     }
-    web_sleep_until(now, false);
+    /* The machine's clock is left to the program, which moves it itself as
+     * it polls: a jump here could carry it past the retrace it polls for. */
+    web_sleep(now, false);
+    web_deliver_keys();
 }
 
 void web_front_mode(std::uint16_t mode)

@@ -290,8 +290,9 @@ def case_keys(run, browser):
 
 def case_clock(run, browser):
     """Real time: across the 60 retraces of one second of the display the
-    timer programmed to 1000 Hz ticks 1000 times, and that second takes at
-    least a second of the page (the machine never runs ahead of it)."""
+    timer programmed to 1000 Hz ticks 1000 times, and that second, with a
+    tenth more waited for on the timer, takes at least 1.1 seconds of the
+    page (the machine never runs ahead of it, spinning or waiting)."""
     with Site(run.args.test_site) as site:
         page = open_page(browser, site, "clock")
         ended(page, 0, "clock")
@@ -299,9 +300,9 @@ def case_clock(run, browser):
         ms = int(page.evaluate("document.body.dataset.endedMs")) - int(page.evaluate("document.body.dataset.runningMs"))
     if not 995 <= ticks <= 1005:
         raise Failure("clock: %d timer ticks across 60 retraces, not 1000" % ticks)
-    if ms < 950:
-        raise Failure("clock: 60 retraces took %d ms of the page, less than a second" % ms)
-    print("web test: 60 retraces and %d ticks at 1000 Hz took %d ms of the page" % (ticks, ms))
+    if ms < 1080:
+        raise Failure("clock: 60 retraces and 100 ticks took %d ms of the page, less than 1.1 s" % ms)
+    print("web test: 60 retraces (%d ticks at 1000 Hz) and 100 ticks more took %d ms of the page" % (ticks, ms))
 
 
 def main():

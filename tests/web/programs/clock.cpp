@@ -1,8 +1,9 @@
 // clock.cpp - a program for the pages' tests: the interval timer at
 // 1000 Hz, counted by an IRQ 0 handler across 60 vertical retraces, that is
-// one second of the 60 Hz display.  Each retrace is found by polling the
-// status register, as a fade waits for one, and the program then gives its
-// time slice away.  Its result is the ticks counted ("1000").
+// one second of the 60 Hz display, each found by polling the status
+// register without a pause, as a fade waits for one; then 100 ticks more,
+// waited for as tmr_wait waits, giving the time slice away.  Its result is
+// the ticks counted across the retraces ("1000").
 #include <cstdio>
 
 #include "platform/pc.h"
@@ -43,11 +44,11 @@ int clock_run(int, char**)
     clock_pit(1193);
     clock_wait_retrace();
     clock_ticks = 0;
-    for (int frame = 0; frame < 60; frame++) {
+    for (int frame = 0; frame < 60; frame++)
         clock_wait_retrace();
-        pc_release_time_slice();
-    }
     const std::uint32_t ticks = clock_ticks;
+    while (clock_ticks < ticks + 100)
+        pc_release_time_slice();
     clock_pit(0);
     pc_set_vector(8, old);
     std::snprintf(clock_text, sizeof clock_text, "%u", static_cast<unsigned>(ticks));
