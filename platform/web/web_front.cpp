@@ -12,9 +12,9 @@
 // run a frame's time without a wait, and the front end sleeps there until
 // the page has caught up (without moving the machine's clock, which the
 // polling moves), so polling for the retrace takes the retrace's real time
-// and the page's events go on meanwhile.  When the
-// page falls far behind (a hidden tab, a stopped debugger) the ticks more
-// than 50 ms old are dropped, as the window's interrupt thread drops them.
+// and the page's events go on meanwhile.  When the page falls far behind
+// (a hidden tab, a stopped debugger) the ticks more than 50 ms old are
+// dropped, as the window's interrupt thread drops them.
 //
 // Frames: each one the program completes is drawn if it differs from the
 // one on show, then the program sleeps until the next 60 Hz tick.  While
