@@ -253,10 +253,14 @@ int host_sdl2_pump_timeout_ms()
 }
 
 /* host_sdl2_pump:
- *  the program waits for a key or a timer tick: handle events, then sleep
- *  until the window system sends the next one or the timeout passes.  A
- *  key or any other event ends the sleep at once, so a program that waits
- *  for a key wakes for it and otherwise only a few times a tick.
+ *  the program waits for a key or a timer tick: sleep until the window
+ *  system sends an event or the timeout passes.  An event ends the sleep
+ *  at once and is handled with any that came with it, then the processor
+ *  is given away for 2 ms, so that the interrupt thread delivers a key to
+ *  the tables and the program looks at them before the next event (a key's
+ *  release) is handled: a program that waits for a key sees it go down.  So
+ *  a waiting program wakes for each event and otherwise only a few times a
+ *  tick.
  */
 void host_sdl2_pump()
 {
@@ -265,6 +269,7 @@ void host_sdl2_pump()
     if (SDL_WaitEventTimeout(&e, host_sdl2_pump_timeout_ms())) {
         host_sdl2_event(e);
         host_sdl2_events();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     } else if (host_signal.load()) {
         pc_exit(128 + host_signal.load());
     }
