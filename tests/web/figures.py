@@ -8,8 +8,10 @@ runs this after building):
   - the time from the start of the demo page's navigation to its first
     frame, in a fresh headless Chromium each time (nothing cached);
   - the processor the demo page takes while it waits for a key (in the line
-    editor, then after Enter), as the share of one core that all of
-    Chromium's processes use, beside the same browser showing a blank page;
+    editor, which presents 60 frames a second, then after Enter), as the
+    share of one core that all of Chromium's processes use, beside the same
+    browser showing a blank page and a page that only wakes 60 times a
+    second;
   - a screenshot of the demo page, with a sentence typed (--screenshot).
 
     figures.py --site SITE [--loads N] [--seconds S] [--screenshot PNG]
@@ -78,23 +80,43 @@ def share(browser, seconds):
     return 100.0 * (cpu_ticks(pids) - before) / (os.sysconf("SC_CLK_TCK") * seconds)
 
 
+# A page that does nothing but wake 60 times a second, as a program that
+# presents every frame makes the demo's page do: what the browser itself
+# costs for that.
+TICKING = ("data:text/html,<script>var next=performance.now();"
+           "function tick(){next+=1000/60;setTimeout(tick,Math.max(0,next-performance.now()));}"
+           "tick();</script>")
+
+
+def measured(url, seconds, setup=None):
+    """The share of a core a fresh browser takes on url over seconds, from
+    4 s after its start: each measurement at the same time of a browser's
+    life, for Chromium's own housekeeping comes in bursts (one some 25 s
+    after its start)."""
+    with cdp.Browser() as browser:
+        started = time.monotonic()
+        page = browser.page(url)
+        if setup:
+            setup(page)
+        time.sleep(max(0.0, started + 4 - time.monotonic()))
+        return share(browser, seconds)
+
+
 def idle(site_url, seconds):
-    with cdp.Browser() as browser:
-        browser.page("about:blank")
-        time.sleep(2)
-        blank = share(browser, seconds)
-    with cdp.Browser() as browser:
-        page = browser.page(site_url + "demo.html")
+    def shown(page):
         page.wait("document.body.dataset.frames > 0", 30, "show its first frame")
-        time.sleep(2)
-        editing = share(browser, seconds)
+
+    def after_enter(page):
+        shown(page)
         page.click("#screen")
         page.type_script("{Enter}")
-        page.wait("document.getElementById('screen') && document.body.dataset.frames > 1", 10)
-        time.sleep(2)
-        waiting = share(browser, seconds)
+    blank = measured("about:blank", seconds)
+    ticking = measured(TICKING, seconds)
+    editing = measured(site_url + "demo.html", seconds, shown)
+    waiting = measured(site_url + "demo.html", seconds, after_enter)
     print("processor, all of headless Chromium's processes over %g s (%% of one core):" % seconds)
-    print("  a blank page:                          %5.2f%%" % blank)
+    print("  a blank page:                              %5.2f%%" % blank)
+    print("  a page that only wakes 60 times a second:  %5.2f%%" % ticking)
     print("  the demo page, editing (its first screen): %5.2f%%  (%.2f%% above the blank page)"
           % (editing, editing - blank))
     print("  the demo page, waiting a key after Enter:  %5.2f%%  (%.2f%% above the blank page)"
@@ -103,7 +125,7 @@ def idle(site_url, seconds):
 
 def screenshot(site_url, path):
     with cdp.Browser() as browser:
-        page = browser.page(site_url + "demo.html", 1360, 1040)
+        page = browser.page(site_url + "demo.html", 1340, 1100)
         page.wait("document.body.dataset.frames > 0", 30, "show its first frame")
         page.click("#screen")
         page.type_script(DEMO_SCRIPT)
@@ -117,7 +139,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--site", required=True)
     parser.add_argument("--loads", type=int, default=5)
-    parser.add_argument("--seconds", type=float, default=10)
+    parser.add_argument("--seconds", type=float, default=15)
     parser.add_argument("--screenshot")
     args = parser.parse_args()
     sizes(args.site)
