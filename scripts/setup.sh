@@ -9,9 +9,12 @@ set -euo pipefail
 # The programs: the compiler and build tools, the window (SDL2), PNG files,
 # and the faces the fonts are built from.
 packages=(cmake ninja-build g++ pkg-config libpng-dev libsdl2-dev unifont xfonts-baekmuk pcf2bdf)
-# The DOS build: 32-bit code, NASM, the printf engine and newlib's maths
-# sources the runtime compiles, and DOSBox to run the programs in.
-dos=(g++-multilib nasm libstb-dev newlib-source dosbox)
+# The DOS build: 32-bit code and the i386 C++ library, NASM, the printf
+# engine and newlib's maths sources the runtime compiles, binutils'
+# objdump (hf_dosimage reads the code with it); DOSBox to run the programs
+# in, and the X server, the typist and the window reader (ImageMagick's
+# import) `hanframe dos` runs it with.
+dos=(g++-multilib nasm libstb-dev newlib-source binutils dosbox xvfb xauth xdotool imagemagick)
 # The web build: emscripten (its own HTML5 and canvas calls, no ports), and
 # Python, which serves the pages and writes the reader's sample text.
 web=(emscripten python3)
