@@ -66,11 +66,13 @@ struct PcEmuHooks {
     std::function<void(std::uint16_t mode)> on_mode;
     /* pc_exit was called: tear down before the process ends. */
     std::function<void(int status)> on_exit;
-    /* Stepped mode: the program has run PC_EMU_CLOCK_HOOK_NS of virtual
-     * time since a hook last returned without calling one (it spins on a
-     * port, as a wait for the retrace does, and each access moves the
-     * clock).  A front end that keeps the virtual clock to a real one lets
-     * the real one catch up here. */
+    /* The program has run PC_EMU_CLOCK_HOOK_NS since a hook last returned
+     * without calling one: it spins on a port, as a wait for the retrace
+     * does (virtual time in stepped mode, where each access moves the
+     * clock; the host's time in real-time mode).  A front end that keeps
+     * the virtual clock to a real one lets the real one catch up here; a
+     * window looks again at what the display shows (a fade writes only
+     * the DAC between its frames). */
     std::function<void()> on_clock;
 };
 

@@ -77,8 +77,7 @@ void pc_machine_poll()
         pc_machine_hook(pc_hooks.on_frame);
         return;
     }
-    if (pc_hooks.on_clock && pc_config.mode == PcEmuMode::STEPPED &&
-        pc_emu_now_ns() - pc_machine_hook_ns >= PC_EMU_CLOCK_HOOK_NS)
+    if (pc_hooks.on_clock && pc_emu_now_ns() - pc_machine_hook_ns >= PC_EMU_CLOCK_HOOK_NS)
         pc_machine_hook(pc_hooks.on_clock);
 }
 

@@ -24,6 +24,9 @@ struct HostDriver {
     void (*show_frame)();
     /* The video mode changed (0x101 graphics, 0x03 text). */
     void (*mode)(std::uint16_t mode);
+    /* A display frame's time passed while the program ran without a frame
+     * or a wait (PC_EMU_CLOCK_HOOK_NS); nullptr for none. */
+    void (*clock)();
 };
 
 /* host_sdl2.cpp: a window, host keys as scan codes, real-time interrupts. */

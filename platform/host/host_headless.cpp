@@ -155,4 +155,5 @@ bool host_headless_finish(std::string* error)
 
 const HostDriver host_headless = {
     "headless", host_headless_open, host_headless_close, host_headless_pump, host_headless_show_frame, nullptr,
+    nullptr,
 };

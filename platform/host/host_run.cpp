@@ -37,6 +37,8 @@ int host_run(const HostDriver& driver, PcEmuMode mode, int (*program)(int argc, 
         if (driver.pump)
             driver.pump();
     };
+    if (driver.clock)
+        hooks.on_clock = [&driver] { driver.clock(); };
     hooks.on_mode = [&driver](std::uint16_t m) {
         if (driver.mode)
             driver.mode(m);

@@ -37,6 +37,7 @@ std::vector<std::uint8_t> host_shown(640 * 480);
 std::uint8_t host_shown_dac[256][3];
 bool host_have_shown = false;
 HostClock::time_point host_next_frame;
+HostClock::time_point host_last_look; /* when host_sdl2_draw last looked at the display */
 std::set<int> host_held; /* SDL scancodes held down, released on focus loss */
 std::atomic<int> host_signal{0};
 
@@ -206,6 +207,30 @@ void host_sdl2_close()
     std::signal(SIGTERM, SIG_DFL);
 }
 
+/* host_sdl2_draw:
+ *  draws what the display shows if it differs from what the window shows:
+ *  video memory or the DAC.
+ */
+void host_sdl2_draw()
+{
+    if (!host_window)
+        return;
+    host_last_look = HostClock::now();
+    std::uint8_t dac[256][3];
+    for (int i = 0; i < 256; i++)
+        pc_emu_dac(i, dac[i]);
+    const std::uint8_t* vram = pc_emu_vram();
+    if (!host_have_shown || std::memcmp(host_shown.data(), vram, host_shown.size()) != 0 ||
+        std::memcmp(host_shown_dac, dac, sizeof dac) != 0) {
+        std::memcpy(host_shown.data(), vram, host_shown.size());
+        std::memcpy(host_shown_dac, dac, sizeof dac);
+        host_have_shown = true;
+        pc_emu_scan_out(host_rgb.data());
+        SDL_UpdateTexture(host_texture, nullptr, host_rgb.data(), 640 * 3);
+        host_sdl2_render();
+    }
+}
+
 /* host_sdl2_show_frame:
  *  draws the frame if it differs from the one on show, takes the window
  *  system's events, then waits for the next 60 Hz tick.  The keys go to the
@@ -216,21 +241,7 @@ void host_sdl2_close()
  */
 void host_sdl2_show_frame()
 {
-    if (host_window) {
-        std::uint8_t dac[256][3];
-        for (int i = 0; i < 256; i++)
-            pc_emu_dac(i, dac[i]);
-        const std::uint8_t* vram = pc_emu_vram();
-        if (!host_have_shown || std::memcmp(host_shown.data(), vram, host_shown.size()) != 0 ||
-            std::memcmp(host_shown_dac, dac, sizeof dac) != 0) {
-            std::memcpy(host_shown.data(), vram, host_shown.size());
-            std::memcpy(host_shown_dac, dac, sizeof dac);
-            host_have_shown = true;
-            pc_emu_scan_out(host_rgb.data());
-            SDL_UpdateTexture(host_texture, nullptr, host_rgb.data(), 640 * 3);
-            host_sdl2_render();
-        }
-    }
+    host_sdl2_draw();
     host_sdl2_events();
     const auto now = HostClock::now();
     if (now > host_next_frame + 3 * HOST_FRAME)
@@ -264,6 +275,11 @@ int host_sdl2_pump_timeout_ms()
  */
 void host_sdl2_pump()
 {
+    /* A program that waits between its frames may still change what shows:
+     * a palette fade writes only the DAC.  At most once a display frame
+     * the window looks again. */
+    if (HostClock::now() - host_last_look >= HOST_FRAME)
+        host_sdl2_draw();
     host_key_flush();
     SDL_Event e;
     if (SDL_WaitEventTimeout(&e, host_sdl2_pump_timeout_ms())) {
@@ -289,4 +305,5 @@ void host_sdl2_mode(std::uint16_t mode)
 
 const HostDriver host_sdl2 = {
     "sdl2", host_sdl2_open, host_sdl2_close, host_sdl2_pump, host_sdl2_show_frame, host_sdl2_mode,
+    host_sdl2_draw,
 };

@@ -36,7 +36,7 @@ void demo_keep_frame()
 }
 
 const HostDriver demo_recorder = {
-    "recorder", host_headless.open, host_headless.close, host_headless.pump, demo_keep_frame, nullptr,
+    "recorder", host_headless.open, host_headless.close, host_headless.pump, demo_keep_frame, nullptr, nullptr,
 };
 
 class Demo : public ::testing::Test {
