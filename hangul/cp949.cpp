@@ -51,8 +51,7 @@ inline JohabCode han_ext_syllable_code(std::uint32_t m)
  */
 inline bool han_ks_symbol_assigned(std::uint32_t row, std::uint32_t col)
 {
-    const std::uint32_t c = col - 1;
-    return (han_ksx1001_symbols[row - 1][c / 32] >> (c % 32)) & 1;
+    return han_ksx1001_symbol_ucs[(row - 1) * 94 + col - 1] != 0;
 }
 
 /* han_cp949_lacks_cell:
