@@ -1,7 +1,78 @@
-// utf8.cpp - run-time conversions between UTF-8 and mixed strings.
+// utf8.cpp - run-time conversions between UTF-8 and mixed strings, and the
+// way from Unicode to the symbols and hanja of KS X 1001.
+#include <algorithm>
 #include <cstdio>
 
 #include "hangul/utf8.h"
+
+namespace {
+
+/* The symbols (other than the compatibility jamo, which have combination
+ * codes) and hanja of KS X 1001 by their Unicode characters: the tables of
+ * ksx1001_table.h turned round and sorted by the compiler. */
+constexpr std::size_t HAN_KS_REVERSE = 989 - 51 + JOHAB_HANJA_COUNT;
+
+struct HanKsReverse {
+    std::uint16_t ucs[HAN_KS_REVERSE];  /* ascending */
+    JohabCode code[HAN_KS_REVERSE];     /* the code of ucs[k] */
+};
+
+constexpr HanKsReverse han_ks_reverse_build()
+{
+    struct Entry {
+        std::uint16_t ucs;
+        JohabCode code;
+    };
+    Entry entries[HAN_KS_REVERSE] = {};
+    std::size_t n = 0;
+    for (std::uint16_t cell = 0; cell < JOHAB_SYMBOL_CELLS; cell++) {
+        const JohabCode code = johab_from_ks(static_cast<std::uint8_t>(JOHAB_SYMBOL_ROW + cell / 94),
+                                             static_cast<std::uint8_t>(cell % 94 + 1));
+        if (johab_kind(code) == JOHAB_SYMBOL && n < HAN_KS_REVERSE)
+            entries[n++] = Entry{han_ksx1001_symbol_ucs[cell], code};
+    }
+    for (std::uint16_t k = 0; k < JOHAB_HANJA_COUNT && n < HAN_KS_REVERSE; k++)
+        entries[n++] = Entry{han_ksx1001_hanja_ucs[k],
+                             johab_from_ks(static_cast<std::uint8_t>(JOHAB_HANJA_ROW + k / 94),
+                                           static_cast<std::uint8_t>(k % 94 + 1))};
+    std::sort(entries, entries + n, [](const Entry& a, const Entry& b) { return a.ucs < b.ucs; });
+    HanKsReverse r = {};
+    for (std::size_t k = 0; k < n; k++) {
+        r.ucs[k] = entries[k].ucs;
+        r.code[k] = entries[k].code;
+    }
+    return r;
+}
+
+constexpr HanKsReverse han_ks_reverse = han_ks_reverse_build();
+
+/* han_ks_reverse_whole:
+ *  Whether every entry is filled, each character once.
+ */
+constexpr bool han_ks_reverse_whole()
+{
+    for (std::size_t k = 1; k < HAN_KS_REVERSE; k++)
+        if (han_ks_reverse.ucs[k] <= han_ks_reverse.ucs[k - 1])
+            return false;
+    return han_ks_reverse.ucs[0] >= 0xA1 && han_ks_reverse.code[HAN_KS_REVERSE - 1] != 0;
+}
+static_assert(han_ks_reverse_whole(), "938 symbols and 4888 hanja, each character once");
+
+} // namespace
+
+/* han_ks_from_unicode:
+ *  A binary search of the table turned round.
+ */
+JohabCode han_ks_from_unicode(char32_t c)
+{
+    if (c < 0xA1 || c > 0xFFFF)
+        return 0;
+    const std::uint16_t* end = han_ks_reverse.ucs + HAN_KS_REVERSE;
+    const std::uint16_t* at = std::lower_bound(han_ks_reverse.ucs, end, static_cast<std::uint16_t>(c));
+    if (at == end || *at != c)
+        return 0;
+    return han_ks_reverse.code[at - han_ks_reverse.ucs];
+}
 
 /* han_conv_fail:
  *  Ends a conversion at a fault, keeping what was written terminated.
@@ -15,8 +86,9 @@ static HanConvResult han_conv_fail(HanConvStatus status, std::size_t offset, std
 }
 
 /* han_utf8_to_johab:
- *  ASCII bytes are copied, syllables and compatibility jamo become their
- *  two Johab bytes; anything else stops the conversion with its position.
+ *  ASCII bytes are copied, syllables and the characters of KS X 1001 become
+ *  their two Johab bytes; anything else stops the conversion with its
+ *  position.
  */
 HanConvResult han_utf8_to_johab(const char* utf8, std::uint8_t* out, std::size_t out_size)
 {
@@ -50,7 +122,7 @@ HanConvResult han_utf8_to_johab(const char* utf8, std::uint8_t* out, std::size_t
 
 /* han_johab_to_utf8:
  *  ASCII bytes are copied, each Johab code becomes the UTF-8 of its
- *  syllable or jamo; a code with no such character stops the conversion.
+ *  character; a code that stands for none stops the conversion.
  */
 HanConvResult han_johab_to_utf8(const std::uint8_t* text, char* out, std::size_t out_size)
 {
@@ -69,11 +141,17 @@ HanConvResult han_johab_to_utf8(const std::uint8_t* text, char* out, std::size_t
         const char32_t c = han_unicode_from_johab(code);
         if (c == 0)
             return han_conv_fail(HAN_CONV_NO_UNICODE, i, code, o, dst, out_size);
-        /* Every Johab character lies in U+3131-U+D7A3: three UTF-8 bytes. */
-        if (o + 3 >= out_size)
+        /* Every Johab character lies in U+00A1-U+FFE6: two UTF-8 bytes below
+         * U+0800, three from there on. */
+        const std::size_t n = c < 0x800 ? 2 : 3;
+        if (o + n >= out_size)
             return han_conv_fail(HAN_CONV_NO_ROOM, i, code, o, dst, out_size);
-        dst[o++] = static_cast<std::uint8_t>(0xE0 | (c >> 12));
-        dst[o++] = static_cast<std::uint8_t>(0x80 | ((c >> 6) & 0x3F));
+        if (n == 2) {
+            dst[o++] = static_cast<std::uint8_t>(0xC0 | (c >> 6));
+        } else {
+            dst[o++] = static_cast<std::uint8_t>(0xE0 | (c >> 12));
+            dst[o++] = static_cast<std::uint8_t>(0x80 | ((c >> 6) & 0x3F));
+        }
         dst[o++] = static_cast<std::uint8_t>(0x80 | (c & 0x3F));
         i += 2;
     }
@@ -101,8 +179,7 @@ void han_conv_describe(const HanConvResult& result, char* out, std::size_t out_s
         std::snprintf(out, out_size, "invalid UTF-8 at byte %lu (0x%02X)", at, value);
         break;
     case HAN_CONV_NO_UNICODE:
-        std::snprintf(out, out_size, "Johab code 0x%04X at byte %lu is no Hangul syllable or jamo",
-                      value, at);
+        std::snprintf(out, out_size, "Johab code 0x%04X at byte %lu stands for no character", value, at);
         break;
     case HAN_CONV_CUT_CODE:
         std::snprintf(out, out_size, "lead byte 0x%02X at byte %lu has no second byte", value, at);
@@ -117,6 +194,9 @@ void han_conv_describe(const HanConvResult& result, char* out, std::size_t out_s
         std::snprintf(out, out_size,
                       "the syllable at byte %lu (Johab 0x%04X) is not in KS X 1001: no EUC-KR form", at,
                       value);
+        break;
+    case HAN_CONV_NO_CP949:
+        std::snprintf(out, out_size, "the symbol at byte %lu (Johab 0x%04X) has no CP949 form", at, value);
         break;
     case HAN_CONV_BAD_CODE:
         std::snprintf(out, out_size, value > 0xFF ? "invalid code 0x%04X at byte %lu" : "invalid byte 0x%02X at byte %lu",

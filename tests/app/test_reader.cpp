@@ -184,15 +184,16 @@ TEST(ReaderProgram, PagesThroughACp949File)
                 expected_page(std::vector<std::string>(rows.begin() + 29, rows.end()), name, "CP949  page 2/2"));
 }
 
-/* Characters it cannot draw are marks, counted on the status row; the
+/* Characters outside KS X 1001 are marks, counted on the status row; the
  * arrows move a row at a time.  The file is named from the folder it is in,
  * though the program runs from the run folder. */
 TEST(ReaderProgram, MarksAndArrows)
 {
-    std::string text = "漢字 한자\n";
+    std::string text = "กข 漢字\n";
     for (int k = 1; k <= 30; k++)
         text += "줄 " + std::to_string(k) + "\n";
-    const std::string file = write_cp949(text);
+    const std::string file = tool_stem() + "-책.txt";
+    std::ofstream(file, std::ios::binary) << text;
     const std::string stem = tool_stem(), moved = stem + "-moved.png";
     const std::size_t slash = file.rfind('/');
     const ToolRun r = tool_run_command("cd '" + file.substr(0, slash) + "' && " HF_BINARY_DIR "/tools/hanframe " +
@@ -203,7 +204,7 @@ TEST(ReaderProgram, MarksAndArrows)
     for (int k = 1; k <= 29; k++)
         rows.push_back("줄 " + std::to_string(k));
     han_load_fonts(HF_RUN_DIR "/HFONT.FNT", HF_RUN_DIR "/EFONT.FNT");
-    expect_page(moved, expected_page(rows, file.substr(file.rfind('/') + 1), "CP949  2 shown as ?  page 1/2"));
+    expect_page(moved, expected_page(rows, file.substr(file.rfind('/') + 1), "UTF-8  2 shown as ?  page 1/2"));
 }
 
 struct ReaderFault {

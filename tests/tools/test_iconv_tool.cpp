@@ -104,8 +104,12 @@ struct FaultCase {
 };
 
 const FaultCase fault_cases[] = {
-    {"hanja_stops", "-f cp949 -t utf-8", "a\xB0\xA1\xCA\xA1z", 1, "a\xEA\xB0\x80", "at byte 3"},
-    {"hanja_left_out", "-c -f cp949 -t utf-8", "a\xB0\xA1\xCA\xA1z", 1, "a\xEA\xB0\x80z", "left out"},
+    /* A character outside KS X 1001 (Thai ก), and ㉾, which glibc's CP949
+     * lacks. */
+    {"outside_stops", "-f utf-8 -t cp949", "a가กz", 1, "a\xB0\xA1", "U+0E01 at byte 4"},
+    {"outside_left_out", "-c -f utf-8 -t cp949", "a가กz", 1, "a\xB0\xA1z", "left out"},
+    {"circled_ieung_u_into_cp949", "-f euc-kr -t cp949", "x\xA2\xE8", 1, "x", "has no CP949 form"},
+    {"circled_ieung_u_left_out", "-c -f euc-kr -t cp949", "x\xA2\xE8y", 1, "xy", "left out"},
     {"stray_byte_stops", "-f cp949 -t johab", "ab\x80" "cd", 1, "ab", "invalid byte 0x80 at byte 2"},
     {"stray_byte_left_out", "-c -f cp949 -t johab", "ab\x80" "cd", 1, "abcd", "left out"},
     {"lead_byte_at_end", "-f euc-kr -t utf-8", "ok\xB0", 1, "ok", "has no second byte"},

@@ -189,7 +189,7 @@ TEST(RenderToolFile, FilesThatCannotBeDrawn)
         std::string bytes, options, says;
     } cases[] = {
         {"not_in_its_code", "\xC7\xD1", "--from johab", "(read as JOHAB): invalid code 0xC7D1 at byte 0"},
-        {"hanja", "\xC7\xD1\xCA\xA1", "", "(read as CP949): code 0xCAA1 at byte 2 has no Johab form"},
+        {"unassigned_cell", "\xC7\xD1\xA2\xE9", "", "(read as CP949): invalid code 0xA2E9 at byte 2"},
         {"line_too_wide", "ok\n" + std::string(81, 'x') + "\n", "", "line 2"},
         {"too_many_lines", [] {
              std::string s;
@@ -238,7 +238,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(RenderFault{"missing_fonts", "'가' -o /dev/null --fonts /nonexistent", "/nonexistent/HFONT.FNT"},
                     RenderFault{"unknown_face", "'가' -o /dev/null --fonts nosuchface", "nosuchface"},
                     RenderFault{"unwritable", "'가' -o /nonexistent/dir/out.png", "/nonexistent/dir/out.png"},
-                    RenderFault{"no_johab_form", "'가中' -o /dev/null", "U+4E2D"},
+                    RenderFault{"no_johab_form", "'가ก' -o /dev/null", "U+0E01"},
                     RenderFault{"bad_utf8", "\"$(printf '\\377')\" -o /dev/null", "UTF-8"},
                     RenderFault{"empty_text", "'' -o /dev/null", "empty"},
                     RenderFault{"too_wide", "'" + std::string(41, 'A') + "가가가가가가가가가가가가가가가가가가가가' -o /dev/null", "wide"},
