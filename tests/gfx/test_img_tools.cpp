@@ -168,7 +168,8 @@ TEST_F(ImgTools, ConvertErrorsAreOneLineAndNonZero)
     ASSERT_NE(f, nullptr);
     ASSERT_EQ(std::fread(cut.data(), 1, cut.size(), f), cut.size());
     std::fclose(f);
-    cut.resize(cut.size() - 20);
+    ASSERT_GT(cut.size(), 20u);
+    cut.erase(cut.end() - 20, cut.end());
     write("cut.png", cut);
 
     const std::string out = path("out.pcx");

@@ -1,7 +1,8 @@
 // test_builtfonts.cpp - the fonts the build makes from GNU Unifont and from
-// other bitmap faces: how close the composed syllables come to the face's
-// own, the lone jamo, the 8x16 glyphs, the builder's two fits, its reading
-// of BDF and PCF faces, and that it gives the same bytes every time.
+// other bitmap faces: whether the composed syllables read as themselves and
+// how close they come to the face's own, the lone jamo, the 8x16 glyphs,
+// the builder's three fits, its reading of BDF and PCF faces, and that it
+// gives the same bytes every time.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "hangul/hangul.h"
+#include "tools/fontbuild/fontbuild.h"
 
 namespace {
 
@@ -114,10 +116,93 @@ TEST_F(BuiltFonts, SyllablesComeCloseToUnifont)
     const auto unifont = built_unifont({{0xAC00, 0xD7A3}});
     ASSERT_EQ(unifont.size(), 11172u);
     const auto [identical, mean] = built_figures(unifont);
-    /* The identical fit: most syllables exactly like Unifont's own, for
-     * about a tenth of a pixel more than the lowest mean (2.90). */
-    EXPECT_LE(mean, 3.05);
-    EXPECT_GE(identical, 0.80);
+    /* The legible fit gives up exact syllables where that keeps others
+     * legible: fewer exact than the identical fit's 82%, and a third of a
+     * pixel more than the lowest mean (2.90). */
+    EXPECT_LE(mean, 3.40);
+    EXPECT_GE(identical, 0.63);
+}
+
+/* The syllables of Unifont's font, the faces' and their lone jamo, read
+ * with the builder's measure (the nearest reference glyph by symmetric
+ * chamfer distance must be the syllable's own). */
+struct BuiltReading {
+    std::string dir, face; /* face: empty for Unifont */
+};
+
+FontbuildFigures built_read_fonts(const BuiltReading& r)
+{
+    const auto unifont = fontbuild_read_unifont(HF_UNIFONT_HEX);
+    std::vector<FontbuildSyllable> own;
+    if (r.face.empty()) {
+        for (int s = 0; s < NUM_SYLLABLES; s++)
+            own.push_back({s, fontbuild_bits_of_glyph(unifont.at(0xAC00 + s).data())});
+    } else {
+        own = fontbuild_read_face(HF_FACE_DIR "/" + r.face + "16.pcf.gz");
+    }
+    const FontbuildReadings readings = fontbuild_readings_of(own, !r.face.empty(), unifont);
+    testing::internal::CaptureStderr();
+    han_load_fonts((r.dir + "/HFONT.FNT").c_str(), (r.dir + "/EFONT.FNT").c_str());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << r.dir;
+    const FontbuildFigures f = fontbuild_measure(own, readings);
+    std::memset(&han_fonts, 0, sizeof han_fonts);
+    return f;
+}
+
+std::string built_misread_list(const FontbuildFigures& f)
+{
+    std::string list;
+    for (std::size_t k = 0; k < f.misread.size() && k < 20; k++) {
+        char one[40];
+        std::snprintf(one, sizeof one, " U+%04X as U+%04X", 0xAC00 + f.misread[k].first,
+                      f.misread[k].second < 0 ? 0 : 0xAC00 + f.misread[k].second);
+        list += one;
+    }
+    return list;
+}
+
+/* The commonest syllables of Korean text. */
+const char32_t BUILT_COMMON_SYLLABLES[] = {U'문', U'운', U'순', U'군', U'분', U'눈', U'각', U'감', U'만', U'다',
+                                           U'이', U'의', U'는', U'하', U'에', U'고', U'지', U'한', U'가', U'을'};
+
+/* Unifont's font: at least 99.5% of KS X 1001's 2350 syllables read as
+ * themselves among those, and 99% of all 11172 among all; among them the
+ * commonest syllables, ㅜ over a final (문, not 믄) first. */
+TEST(BuiltFontsRead, UnifontSyllablesReadAsThemselves)
+{
+    const FontbuildFigures f = built_read_fonts({HF_RUN_DIR, ""});
+    ASSERT_EQ(f.syllables, 11172);
+    ASSERT_EQ(f.common, 2350);
+    EXPECT_GE(f.legible_common, 2350 * 995 / 1000) << built_misread_list(f);
+    EXPECT_GE(f.legible, 11172 * 99 / 100) << built_misread_list(f);
+    for (char32_t c : BUILT_COMMON_SYLLABLES)
+        for (const auto& [s, as] : f.misread)
+            EXPECT_NE(s, static_cast<int>(c - 0xAC00)) << std::hex << "U+" << static_cast<unsigned>(c)
+                                                      << " reads as U+" << 0xAC00 + as;
+    /* The lone jamo, as typed alone and as the editor shows a lone initial
+     * or vowel while composing: most read as themselves among Unifont's 94
+     * compatibility jamo. */
+    EXPECT_EQ(f.jamo, 51);
+    EXPECT_GE(f.legible_jamo, 33);
+}
+
+/* Each face's font: its own syllables read as themselves among its own, at
+ * every place in the cell, far more often than the mean fit's 45% (the
+ * sets cannot follow these faces' strokes: 26 and 22 wrong pixels a
+ * syllable at the least). */
+TEST(BuiltFontsRead, FaceSyllablesReadAsThemselves)
+{
+    std::stringstream list(HF_FACES_BUILT);
+    int faces = 0;
+    for (std::string face; std::getline(list, face, ',');) {
+        faces++;
+        const FontbuildFigures f = built_read_fonts({HF_RUN_DIR "/fonts/" + face, face});
+        ASSERT_EQ(f.syllables, 2350) << face;
+        EXPECT_GE(f.legible, 2350 * 60 / 100) << face << built_misread_list(f);
+        EXPECT_EQ(f.common, 0) << face;
+    }
+    if (faces == 0)
+        GTEST_SKIP() << "no faces were found to build (Debian package xfonts-baekmuk)";
 }
 
 /* Typed alone, a jamo draws one set 0 glyph: each must have strokes, and
@@ -164,8 +249,13 @@ TEST(BuiltFontsBuilder, SameUnifontSameBytes)
     EXPECT_EQ(built_read(dir + "/EFONT.FNT"), built_read(HF_RUN_DIR "/EFONT.FNT"));
     EXPECT_EQ(built_read(dir + "/HFONT.FNT").size(), HAN_HFONT_SIZE);
     EXPECT_EQ(built_read(dir + "/EFONT.FNT").size(), HAN_EFONT_SIZE);
-    /* It says how good the fit is. */
-    EXPECT_NE(built_read(dir + "/log.txt").find("pixel-identical"), std::string::npos);
+    /* It says how good the fit is: how many read as themselves, how many
+     * are exact, the mean of wrong pixels. */
+    const std::string log = built_read(dir + "/log.txt");
+    EXPECT_NE(log.find("legible fit: reads as itself 99."), std::string::npos) << log;
+    EXPECT_NE(log.find("of its 2350 KS X 1001 syllables"), std::string::npos) << log;
+    EXPECT_NE(log.find("pixel-identical, mean 3."), std::string::npos) << log;
+    EXPECT_NE(log.find("lone jamo: "), std::string::npos) << log;
 }
 
 TEST(BuiltFontsBuilder, MissingUnifontIsOneLine)
@@ -180,24 +270,33 @@ TEST(BuiltFontsBuilder, MissingUnifontIsOneLine)
     EXPECT_EQ(text.find('\n'), text.size() - 1) << text;
 }
 
-/* The mean fit is the other end of the same front: fewer wrong pixels in
- * all (the lowest any font of these sets can have), fewer syllables exact. */
-TEST(BuiltFontsBuilder, MeanFitHasTheLowestMean)
+/* The three fits are three points of one front: the mean fit has the
+ * fewest wrong pixels (the lowest any font of these sets can have), the
+ * identical fit the most exact syllables, and the legible one (the
+ * default, held by BuiltFontsRead) gives up both for syllables that read
+ * as themselves.  The builder says which fit it made. */
+TEST(BuiltFontsBuilder, ThreeFitsOneFront)
 {
-    const std::string dir = built_scratch("mean");
-    const auto [status, log] =
-        built_run_builder("--unifont " HF_UNIFONT_HEX " --fit mean --out " + dir + " --specimen " + dir + ".png");
-    ASSERT_EQ(status, 0) << log;
-    EXPECT_NE(log.find("(mean fit)"), std::string::npos) << log;
     const auto unifont = built_unifont({{0xAC00, 0xD7A3}});
-    han_load_fonts((dir + "/HFONT.FNT").c_str(), (dir + "/EFONT.FNT").c_str());
-    const auto mean_fit = built_figures(unifont);
+    std::map<std::string, std::pair<double, double>> figures;
+    for (const char* fit : {"mean", "identical"}) {
+        const std::string dir = built_scratch(fit);
+        const auto [status, log] = built_run_builder("--unifont " HF_UNIFONT_HEX " --fit " + std::string(fit) +
+                                                     " --out " + dir + " --specimen " + dir + ".png");
+        ASSERT_EQ(status, 0) << log;
+        EXPECT_NE(log.find(std::string(fit) + " fit: reads as itself"), std::string::npos) << log;
+        han_load_fonts((dir + "/HFONT.FNT").c_str(), (dir + "/EFONT.FNT").c_str());
+        figures[fit] = built_figures(unifont);
+    }
     han_load_fonts(HF_RUN_DIR "/HFONT.FNT", HF_RUN_DIR "/EFONT.FNT");
-    const auto identical_fit = built_figures(unifont);
+    figures["legible"] = built_figures(unifont);
     std::memset(&han_fonts, 0, sizeof han_fonts);
-    EXPECT_LE(mean_fit.second, 2.91);
-    EXPECT_LT(mean_fit.second, identical_fit.second);
-    EXPECT_LT(mean_fit.first, identical_fit.first);
+    EXPECT_LE(figures["mean"].second, 2.91);
+    EXPECT_LT(figures["mean"].second, figures["identical"].second);
+    EXPECT_LT(figures["identical"].second, figures["legible"].second);
+    EXPECT_GE(figures["identical"].first, 0.81);
+    EXPECT_LT(figures["mean"].first, figures["identical"].first);
+    EXPECT_LT(figures["legible"].first, figures["identical"].first);
 }
 
 /* A BDF glyph: its code in the file's encoding, its box and its rows. */
@@ -399,8 +498,8 @@ TEST(BuiltFaceFonts, FaceFoldersAreRunFolders)
         EXPECT_EQ(built_read(dir + "/EFONT.FNT"), built_read(HF_RUN_DIR "/EFONT.FNT")) << face;
         EXPECT_EQ(built_read(dir + "/1.PCX"), built_read(HF_RUN_DIR "/1.PCX")) << face;
         const std::string again = built_scratch(face);
-        const auto [status, log] = built_run_builder("--unifont " HF_UNIFONT_HEX " --fit mean --face " HF_FACE_DIR
-                                                     "/" + face + "16.pcf.gz --out " + again);
+        const auto [status, log] = built_run_builder("--unifont " HF_UNIFONT_HEX " --face " HF_FACE_DIR "/" + face +
+                                                     "16.pcf.gz --out " + again);
         ASSERT_EQ(status, 0) << log;
         EXPECT_NE(log.find("2350 syllables of " + face + "16"), std::string::npos) << log;
         EXPECT_EQ(built_read(again + "/HFONT.FNT"), built_read(dir + "/HFONT.FNT")) << face;

@@ -39,6 +39,8 @@
 #include <string>
 #include <vector>
 
+#include "report/report.h"
+
 namespace {
 
 constexpr std::uint32_t DOSIMAGE_MAGIC = 0x32334648;  // "HF32"
@@ -78,7 +80,7 @@ struct DosImage {
 
 [[noreturn]] void dosimage_fail(const std::string& what)
 {
-    std::fprintf(stderr, "hf_dosimage: %s\n", what.c_str());
+    report_fail("%s", what.c_str());
     std::exit(1);
 }
 
@@ -283,6 +285,7 @@ void dosimage_check_stub(const std::vector<std::uint8_t>& stub)
 
 int main(int argc, char** argv)
 {
+    report_set_name("hf_dosimage");
     const char* stub_path = nullptr;
     const char* in_path = nullptr;
     const char* out_path = nullptr;

@@ -16,7 +16,6 @@
 // and prints the fit's quality on the face's own syllables.  The result
 // depends only on the input files: no randomness, fixed order.
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -27,7 +26,6 @@
 #include <vector>
 
 #include "hangul/hangul.h"
-#include "platform/host/png_io.h"
 #include "tools/fontbuild/fontbuild.h"
 
 namespace {
@@ -200,21 +198,103 @@ const char32_t fontbuild_cp437_high[129] = {
     0x00A0, /* 255 no-break space */
 };
 
+/* What the command line asks for. */
 struct FontbuildOptions {
     std::string unifont = "/usr/share/unifont/unifont.hex";
     std::string face;     /* empty: Unifont's own syllables */
     std::string out_dir = ".";
     std::string specimen; /* empty: <out>/font-specimen.png */
-    FontbuildFit fit = FontbuildFit::IDENTICAL;
+    FontbuildFit fit = FontbuildFit::LEGIBLE;
 };
 
-/* Texts of the specimen: two pangrams, and syllables most faces of KS X
- * 1001 lack (shown where the face does). */
-const char* const FONTBUILD_PANGRAMS[2] = {
-    "다람쥐 헌 쳇바퀴에 타고파",
-    "키스의 고유조건은 입술끼리 만나야 하고 특별한 기술은 필요치 않다",
+void fontbuild_set_fit(FontbuildOptions* o, const std::string& f)
+{
+    if (f == "legible")
+        o->fit = FontbuildFit::LEGIBLE;
+    else if (f == "identical")
+        o->fit = FontbuildFit::IDENTICAL;
+    else if (f == "mean")
+        o->fit = FontbuildFit::MEAN;
+    else
+        fontbuild_fail("--fit wants legible, identical or mean, not '" + f + "'");
+}
+
+/* The options, each with a value. */
+struct FontbuildOption {
+    const char* name;
+    void (*set)(FontbuildOptions* o, const std::string& value);
 };
-const char* const FONTBUILD_RARE = "똠쌰쓩햏뷁믜퓌휏펲갘꺍뙇횽썅궯";
+const FontbuildOption FONTBUILD_OPTIONS[] = {
+    {"--unifont", [](FontbuildOptions* o, const std::string& v) { o->unifont = v; }},
+    {"--face", [](FontbuildOptions* o, const std::string& v) { o->face = v; }},
+    {"--fit", fontbuild_set_fit},
+    {"--out", [](FontbuildOptions* o, const std::string& v) { o->out_dir = v; }},
+    {"--specimen", [](FontbuildOptions* o, const std::string& v) { o->specimen = v; }},
+};
+
+const char* const FONTBUILD_USAGE =
+    "usage: fontbuild [--unifont FILE.hex] [--face FILE.bdf|FILE.pcf[.gz]] [--fit legible|identical|mean]\n"
+    "                 [--out DIR] [--specimen FILE.png]\n"
+    "Fits HFONT.FNT to Unifont's syllables, or to those of the face given, and writes\n"
+    "EFONT.FNT from Unifont.  --fit legible (the default) draws every syllable so that it\n"
+    "reads as itself first, then as many as it can exactly like the face's own; --fit\n"
+    "identical draws the most exactly; --fit mean gives the fewest wrong pixels.\n";
+
+/* fontbuild_parse_options:
+ *  The options of FONTBUILD_OPTIONS, each with its value, and --help.
+ */
+FontbuildOptions fontbuild_parse_options(int argc, char** argv)
+{
+    FontbuildOptions o;
+    for (int i = 1; i < argc; i++) {
+        const std::string a = argv[i];
+        if (a == "--help" || a == "-h") {
+            std::fputs(FONTBUILD_USAGE, stdout);
+            std::exit(0);
+        }
+        const auto it = std::find_if(std::begin(FONTBUILD_OPTIONS), std::end(FONTBUILD_OPTIONS),
+                                     [&](const FontbuildOption& opt) { return a == opt.name; });
+        if (it == std::end(FONTBUILD_OPTIONS) || i + 1 >= argc)
+            fontbuild_fail("unknown or incomplete option '" + a + "' (try --help)");
+        it->set(&o, argv[++i]);
+    }
+    if (o.specimen.empty())
+        o.specimen = o.out_dir + "/font-specimen.png";
+    return o;
+}
+
+/* The syllables the sets are fitted to, and the face's name. */
+struct FontbuildFace {
+    std::vector<FontbuildSyllable> own;
+    std::string name;
+};
+
+/* fontbuild_face_of:
+ *  Unifont's 11172 syllables, or the face's.
+ */
+FontbuildFace fontbuild_face_of(const FontbuildOptions& opt,
+                                const std::map<char32_t, std::vector<std::uint8_t>>& unifont)
+{
+    FontbuildFace face;
+    if (opt.face.empty()) {
+        face.name = "Unifont";
+        for (int s = 0; s < NUM_SYLLABLES; s++) {
+            auto it = unifont.find(0xAC00 + s);
+            if (it == unifont.end() || it->second.size() != 32)
+                fontbuild_fail("Unifont file " + opt.unifont + " lacks the 16x16 syllable U+" +
+                               std::to_string(0xAC00 + s));
+            face.own.push_back({s, fontbuild_bits_of_glyph(it->second.data())});
+        }
+        return face;
+    }
+    face.own = fontbuild_read_face(opt.face);
+    /* The face's name: its file's, less the folder and the suffixes. */
+    face.name = opt.face.substr(opt.face.find_last_of('/') + 1);
+    for (const char* suffix : {".gz", ".pcf", ".bdf"})
+        if (face.name.size() > std::strlen(suffix) && face.name.ends_with(suffix))
+            face.name.resize(face.name.size() - std::strlen(suffix));
+    return face;
+}
 
 /* fontbuild_write_file:
  *  Writes bytes to path, or fails with one line.
@@ -226,274 +306,11 @@ void fontbuild_write_file(const std::string& path, const std::uint8_t* bytes, st
         fontbuild_fail("cannot write " + path);
 }
 
-/* fontbuild_box_glyph:
- *  The plain box drawn for a byte whose picture Unifont lacks at 8 wide.
+/* fontbuild_write_hfont:
+ *  HFONT.FNT of the fitted glyphs.
  */
-void fontbuild_box_glyph(std::uint8_t* glyph)
+void fontbuild_write_hfont(const std::string& path, const std::vector<Bits256>& g)
 {
-    for (int r = 0; r < 16; r++)
-        glyph[r] = (r == 2 || r == 13) ? 0x7E : (r > 2 && r < 13) ? 0x42 : 0x00;
-}
-
-/* fontbuild_syllables_of:
- *  The syllables of a UTF-8 text, as indices from U+AC00 (-1 for a space
- *  or anything else).
- */
-std::vector<int> fontbuild_syllables_of(const char* text)
-{
-    std::vector<int> out;
-    const unsigned char* s = reinterpret_cast<const unsigned char*>(text);
-    while (*s) {
-        char32_t c = 0;
-        const std::size_t n = han_utf8_next(s, &c);
-        s += n ? n : 1;
-        out.push_back(c >= 0xAC00 && c <= 0xD7A3 ? static_cast<int>(c - 0xAC00) : -1);
-    }
-    return out;
-}
-
-/* A picture drawn at 2x2 per pixel in three colours: 0 paper, 1 ink,
- * 2 the grey around glyph cells. */
-struct FontbuildCanvas {
-    static constexpr int SCALE = 2;
-    int width, height; /* in unscaled pixels */
-    std::vector<std::uint8_t> px;
-};
-
-void fontbuild_canvas_put(FontbuildCanvas* cv, int x, int y, std::uint8_t colour)
-{
-    if (x < 0 || y < 0 || x >= cv->width || y >= cv->height)
-        return;
-    for (int dy = 0; dy < FontbuildCanvas::SCALE; dy++)
-        for (int dx = 0; dx < FontbuildCanvas::SCALE; dx++)
-            cv->px[static_cast<std::size_t>(y * FontbuildCanvas::SCALE + dy) * cv->width * FontbuildCanvas::SCALE +
-                   x * FontbuildCanvas::SCALE + dx] = colour;
-}
-
-/* fontbuild_canvas_glyph:
- *  A 16-row glyph, 8 or 16 wide, with its top-left at (x, y) on paper.
- */
-void fontbuild_canvas_glyph(FontbuildCanvas* cv, int x, int y, const std::uint8_t* glyph, int glyph_width)
-{
-    for (int r = 0; r < 16; r++)
-        for (int c = 0; c < glyph_width; c++) {
-            const int ink = glyph_width == 16 ? (glyph[2 * r + c / 8] >> (7 - c % 8)) & 1 : (glyph[r] >> (7 - c)) & 1;
-            fontbuild_canvas_put(cv, x + c, y + r, static_cast<std::uint8_t>(ink));
-        }
-}
-
-/* fontbuild_canvas_label:
- *  ASCII text in the loaded 8x16 glyphs at (x, y), on paper.
- */
-void fontbuild_canvas_label(FontbuildCanvas* cv, int x, int y, const std::string& text)
-{
-    for (unsigned char c : text) {
-        fontbuild_canvas_glyph(cv, x, y, han_fonts.ascii_glyphs[c], 8);
-        x += 8;
-    }
-}
-
-/* fontbuild_specimen:
- *  The specimen PNG: the pangrams in the face's own glyphs and composed
- *  from the sets, the syllables of FONTBUILD_RARE and an even spread of
- *  the others the face lacks, composed; then one row of glyphs per set
- *  (initial sets 0-7, medial sets 0-3, final sets 0-3) and the 256
- *  single-byte glyphs in 8 rows.  Glyph cells are one pixel apart on
- *  grey.
- */
-void fontbuild_specimen(const std::string& path, const std::string& name, const std::string& figures,
-                        const std::vector<FontbuildSyllable>& own)
-{
-    constexpr int CELL = 18, COLUMNS = 36, LACKING_ROWS = 2;
-    std::map<int, const Bits256*> has;
-    for (const FontbuildSyllable& s : own)
-        has[s.first] = &s.second;
-    std::vector<int> lacking;
-    for (int s : fontbuild_syllables_of(FONTBUILD_RARE))
-        if (s >= 0 && !has.count(s))
-            lacking.push_back(s);
-    std::vector<int> others;
-    for (int s = 0; s < NUM_SYLLABLES; s++)
-        if (!has.count(s))
-            others.push_back(s);
-    const std::size_t spread = std::min(others.size(), COLUMNS * LACKING_ROWS - lacking.size());
-    for (std::size_t k = 0; k < spread; k++)
-        lacking.push_back(others[k * others.size() / spread]);
-
-    const int label = 20;
-    const int text_rows = 4, lacking_rows = lacking.empty() ? 0 : LACKING_ROWS;
-    FontbuildCanvas cv;
-    cv.width = COLUMNS * CELL;
-    cv.height = 3 * label + text_rows * CELL + (lacking_rows ? label + lacking_rows * CELL : 0) + label +
-                (8 + 4 + 4) * CELL + 2 * 4 + 4 + 8 * CELL;
-    cv.px.assign(static_cast<std::size_t>(cv.width) * cv.height * FontbuildCanvas::SCALE * FontbuildCanvas::SCALE, 0);
-    auto cell = [&](int column, int y, const std::uint8_t* glyph, int glyph_width) {
-        const int x0 = column * CELL;
-        for (int r = 0; r < CELL; r++)
-            for (int c = 0; c < CELL; c++)
-                fontbuild_canvas_put(&cv, x0 + c, y + r, 2);
-        fontbuild_canvas_glyph(&cv, x0 + 1, y + 1, glyph, glyph_width);
-    };
-    int y = 2;
-    fontbuild_canvas_label(&cv, 2, y, figures);
-    y += label;
-    fontbuild_canvas_label(&cv, 2, y, name + ": its own glyphs, then composed from the sets");
-    y += label;
-    for (const char* pangram : FONTBUILD_PANGRAMS) {
-        const std::vector<int> text = fontbuild_syllables_of(pangram);
-        for (int pass = 0; pass < 2; pass++, y += CELL) {
-            int column = 0;
-            for (int s : text) {
-                if (column >= COLUMNS)
-                    break;
-                if (s < 0) {
-                    column++;
-                    continue;
-                }
-                std::uint8_t glyph[32] = {};
-                if (pass == 1)
-                    han_compose_glyph(han_johab_from_unicode(static_cast<char32_t>(0xAC00 + s)), glyph);
-                else if (has.count(s))
-                    fontbuild_glyph_of_bits(*has[s], glyph);
-                cell(column++, y, glyph, 16);
-            }
-        }
-    }
-    if (lacking_rows) {
-        y += 4;
-        fontbuild_canvas_label(&cv, 2, y, "syllables " + name + " lacks, composed");
-        y += label;
-        for (std::size_t k = 0; k < lacking.size(); k++) {
-            std::uint8_t glyph[32];
-            han_compose_glyph(han_johab_from_unicode(static_cast<char32_t>(0xAC00 + lacking[k])), glyph);
-            cell(static_cast<int>(k % COLUMNS), y + static_cast<int>(k / COLUMNS) * CELL, glyph, 16);
-        }
-        y += lacking_rows * CELL;
-    }
-    y += 4;
-    fontbuild_canvas_label(&cv, 2, y, "initial sets 0-7, medial sets 0-3, final sets 0-3, single bytes");
-    y += label;
-    for (int s = 0; s < 8; s++, y += CELL)
-        for (int n = 1; n < 20; n++)
-            cell(n - 1, y, han_fonts.initial_sets[s][n], 16);
-    y += 4;
-    for (int s = 0; s < 4; s++, y += CELL)
-        for (int n = 1; n < 22; n++)
-            cell(n - 1, y, han_fonts.medial_sets[s][n], 16);
-    y += 4;
-    for (int s = 0; s < 4; s++, y += CELL)
-        for (int n = 1; n < 28; n++)
-            cell(n - 1, y, han_fonts.final_sets[s][n], 16);
-    y += 4;
-    for (int b = 0; b < 256; b++)
-        cell(b % 32, y + b / 32 * CELL, han_fonts.ascii_glyphs[b], 8);
-
-    std::uint8_t palette[768] = {};
-    const std::uint8_t colours[3][3] = {{255, 255, 255}, {0, 0, 0}, {200, 200, 210}};
-    for (int i = 0; i < 3; i++)
-        for (int k = 0; k < 3; k++)
-            palette[3 * i + k] = colours[i][k];
-    std::string error;
-    if (!png_write_indexed(path, cv.px.data(), cv.width * FontbuildCanvas::SCALE,
-                           cv.height * FontbuildCanvas::SCALE, palette, &error))
-        fontbuild_fail("cannot write " + path + ": " + error);
-}
-
-/* fontbuild_parse_options:
- *  --unifont FILE, --face FILE, --fit identical|mean, --out DIR,
- *  --specimen FILE.
- */
-FontbuildOptions fontbuild_parse_options(int argc, char** argv)
-{
-    FontbuildOptions o;
-    for (int i = 1; i < argc; i++) {
-        const std::string a = argv[i];
-        if ((a == "--unifont" || a == "--face" || a == "--out" || a == "--specimen") && i + 1 < argc) {
-            (a == "--unifont" ? o.unifont : a == "--face" ? o.face : a == "--out" ? o.out_dir : o.specimen) =
-                argv[++i];
-        } else if (a == "--fit" && i + 1 < argc) {
-            const std::string f = argv[++i];
-            if (f != "identical" && f != "mean")
-                fontbuild_fail("--fit wants identical or mean, not '" + f + "'");
-            o.fit = f == "mean" ? FontbuildFit::MEAN : FontbuildFit::IDENTICAL;
-        } else if (a == "--help" || a == "-h") {
-            std::printf(
-                "usage: fontbuild [--unifont FILE.hex] [--face FILE.bdf|FILE.pcf[.gz]] [--fit identical|mean]\n"
-                "                 [--out DIR] [--specimen FILE.png]\n"
-                "Fits HFONT.FNT to Unifont's syllables, or to those of the face given, and writes\n"
-                "EFONT.FNT from Unifont.  --fit identical (the default) draws as many syllables as\n"
-                "it can exactly like the face's own; --fit mean gives the fewest wrong pixels.\n");
-            std::exit(0);
-        } else {
-            fontbuild_fail("unknown or incomplete option '" + a + "' (try --help)");
-        }
-    }
-    if (o.specimen.empty())
-        o.specimen = o.out_dir + "/font-specimen.png";
-    return o;
-}
-
-} // namespace
-
-void fontbuild_fail(const std::string& message)
-{
-    std::fprintf(stderr, "fontbuild: %s\n", message.c_str());
-    std::exit(1);
-}
-
-Bits256 fontbuild_bits_of_glyph(const std::uint8_t* glyph)
-{
-    Bits256 b = {};
-    for (int p = 0; p < 256; p++) {
-        const int r = p / 16, c = p % 16;
-        if (glyph[2 * r + c / 8] & (0x80 >> (c % 8)))
-            b[p >> 6] |= std::uint64_t{1} << (p & 63);
-    }
-    return b;
-}
-
-void fontbuild_glyph_of_bits(const Bits256& b, std::uint8_t* glyph)
-{
-    std::memset(glyph, 0, 32);
-    for (int p = 0; p < 256; p++) {
-        const int r = p / 16, c = p % 16;
-        if (fontbuild_bit(b, p))
-            glyph[2 * r + c / 8] |= static_cast<std::uint8_t>(0x80 >> (c % 8));
-    }
-}
-
-/* main:
- *  Reads the face (Unifont unless --face), fits the Hangul sets, writes
- *  both fonts and the specimen, and prints how closely the composed
- *  syllables match the face's own.
- */
-int main(int argc, char** argv)
-{
-    const FontbuildOptions opt = fontbuild_parse_options(argc, argv);
-    const std::map<char32_t, std::vector<std::uint8_t>> unifont = fontbuild_read_unifont(opt.unifont);
-
-    std::vector<FontbuildSyllable> own;
-    std::string name = "Unifont";
-    if (opt.face.empty()) {
-        for (int s = 0; s < NUM_SYLLABLES; s++) {
-            auto it = unifont.find(0xAC00 + s);
-            if (it == unifont.end() || it->second.size() != 32)
-                fontbuild_fail("Unifont file " + opt.unifont + " lacks the 16x16 syllable U+" +
-                               std::to_string(0xAC00 + s));
-            own.push_back({s, fontbuild_bits_of_glyph(it->second.data())});
-        }
-    } else {
-        own = fontbuild_read_face(opt.face);
-        /* The face's name: its file's, less the folder and the suffixes. */
-        name = opt.face.substr(opt.face.find_last_of('/') + 1);
-        for (const char* suffix : {".gz", ".pcf", ".bdf"})
-            if (name.size() > std::strlen(suffix) && name.ends_with(suffix))
-                name.resize(name.size() - std::strlen(suffix));
-    }
-    /* A hand-drawn face's strokes move between syllables more than
-     * Unifont's: keep them (see fontbuild_fit). */
-    const std::vector<Bits256> g = fontbuild_fit(own, opt.fit, !opt.face.empty());
-
     static std::uint8_t hfont[HAN_HFONT_SIZE];
     for (int s = 0; s < 8; s++)
         for (int n = 1; n < 20; n++)
@@ -504,7 +321,15 @@ int main(int argc, char** argv)
     for (int s = 0; s < 4; s++)
         for (int n = 1; n < 28; n++)
             fontbuild_glyph_of_bits(g[fontbuild_var_of_final(s, n)], hfont + 7936 + s * 896 + n * 32);
+    fontbuild_write_file(path, hfont, sizeof hfont);
+}
 
+/* fontbuild_write_efont:
+ *  EFONT.FNT from Unifont's 8x16 glyphs; how many bytes got the box.
+ */
+int fontbuild_write_efont(const std::string& path, const FontbuildOptions& opt,
+                          const std::map<char32_t, std::vector<std::uint8_t>>& unifont)
+{
     static std::uint8_t efont[HAN_EFONT_SIZE];
     int boxes = 0;
     for (int b = 1; b < 256; b++) {
@@ -515,46 +340,119 @@ int main(int argc, char** argv)
         if (it != unifont.end() && it->second.size() == 16) {
             std::memcpy(efont + b * 16, it->second.data(), 16);
         } else if (b >= 32 && b < 127) {
-            fontbuild_fail("Unifont file " + opt.unifont + " lacks the 8x16 ASCII glyph " +
-                           std::to_string(b));
+            fontbuild_fail("Unifont file " + opt.unifont + " lacks the 8x16 ASCII glyph " + std::to_string(b));
         } else {
-            fontbuild_box_glyph(efont + b * 16);
+            /* A plain box for a byte whose picture Unifont lacks 8 wide. */
+            for (int r = 0; r < 16; r++)
+                efont[b * 16 + r] = (r == 2 || r == 13) ? 0x7E : (r > 2 && r < 13) ? 0x42 : 0x00;
             boxes++;
         }
     }
+    fontbuild_write_file(path, efont, sizeof efont);
+    return boxes;
+}
+
+/* fontbuild_percent: a share as "99.5%". */
+std::string fontbuild_percent(int part, int whole)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%.1f%%", whole ? 100.0 * part / whole : 0.0);
+    return text;
+}
+
+/* fontbuild_figure_words:
+ *  The figures as phrases, to be read one after the other: how many
+ *  syllables read as themselves, how many are exact, the mean of wrong
+ *  pixels, the lone jamo.
+ */
+std::vector<std::string> fontbuild_figure_words(const FontbuildFigures& f)
+{
+    char mean[32];
+    std::snprintf(mean, sizeof mean, "mean %.2f wrong pixels;", static_cast<double>(f.wrong) / f.syllables);
+    std::vector<std::string> words;
+    if (f.common) {
+        words.push_back(fontbuild_percent(f.legible_common, f.common) + " of its " + std::to_string(f.common) +
+                        " KS X 1001 syllables,");
+        words.push_back(fontbuild_percent(f.legible, f.syllables) + " of all " + std::to_string(f.syllables) + ";");
+    } else {
+        words.push_back(fontbuild_percent(f.legible, f.syllables) + " of its " + std::to_string(f.syllables) + ";");
+    }
+    words.push_back(fontbuild_percent(f.identical, f.syllables) + " pixel-identical,");
+    words.push_back(mean);
+    words.push_back("lone jamo: " + std::to_string(f.legible_jamo) + " of " + std::to_string(f.jamo) +
+                    " read as themselves");
+    return words;
+}
+
+/* fontbuild_wrap:
+ *  Words in lines of at most width characters.
+ */
+std::vector<std::string> fontbuild_wrap(const std::vector<std::string>& words, std::size_t width)
+{
+    std::vector<std::string> lines(1);
+    for (const std::string& w : words) {
+        if (!lines.back().empty() && lines.back().size() + 1 + w.size() > width)
+            lines.emplace_back();
+        lines.back() += (lines.back().empty() ? "" : " ") + w;
+    }
+    return lines;
+}
+
+const char* fontbuild_fit_name(FontbuildFit fit)
+{
+    return fit == FontbuildFit::LEGIBLE ? "legible" : fit == FontbuildFit::IDENTICAL ? "identical" : "mean";
+}
+
+} // namespace
+
+/* main:
+ *  Reads the face (Unifont unless --face), fits the Hangul sets, writes
+ *  both fonts and the specimen, and prints how the composed syllables
+ *  read and how closely they match the face's own.
+ */
+int main(int argc, char** argv)
+{
+    const FontbuildOptions opt = fontbuild_parse_options(argc, argv);
+    const std::map<char32_t, std::vector<std::uint8_t>> unifont = fontbuild_read_unifont(opt.unifont);
+    const FontbuildFace face = fontbuild_face_of(opt, unifont);
+    const bool hand_drawn = !opt.face.empty();
+    const FontbuildReadings readings = fontbuild_readings_of(face.own, hand_drawn, unifont);
+
+    /* A hand-drawn face's strokes move between syllables more than
+     * Unifont's: keep them (see fontbuild_fit).  Its syllables sit far from
+     * what the sets can draw, so the legible fit starts from the fewest
+     * wrong pixels, and mends misreadings at their full cost at once. */
+    FontbuildLegibility legibility;
+    legibility.reading = &readings.syllables;
+    legibility.common = readings.common;
+    if (hand_drawn) {
+        legibility.start = FontbuildFit::MEAN;
+        legibility.stages = {25};
+        legibility.families = false;
+        legibility.reads = 1000000;
+        legibility.nearest_rivals = false;
+    }
+    const std::vector<Bits256> g = fontbuild_fit(face.own, opt.fit, hand_drawn, &legibility);
 
     std::error_code made_dir;
     std::filesystem::create_directories(opt.out_dir, made_dir);
     const std::string hpath = opt.out_dir + "/HFONT.FNT", epath = opt.out_dir + "/EFONT.FNT";
-    fontbuild_write_file(hpath, hfont, sizeof hfont);
-    fontbuild_write_file(epath, efont, sizeof efont);
+    fontbuild_write_hfont(hpath, g);
+    const int boxes = fontbuild_write_efont(epath, opt, unifont);
 
-    /* Quality on the face's own syllables, through the toolkit's own
+    /* The figures on the face's own syllables, through the toolkit's own
      * loader and composition. */
     han_load_fonts(hpath.c_str(), epath.c_str());
-    long differing = 0;
-    int identical = 0;
-    for (const FontbuildSyllable& s : own) {
-        std::uint8_t out[32];
-        han_compose_glyph(han_johab_from_unicode(static_cast<char32_t>(0xAC00 + s.first)), out);
-        const Bits256 made = fontbuild_bits_of_glyph(out);
-        int d = 0;
-        for (int k = 0; k < 4; k++)
-            d += std::popcount(made[k] ^ s.second[k]);
-        differing += d;
-        identical += d == 0;
-    }
-    const int n = static_cast<int>(own.size());
-    char figures[200];
-    std::snprintf(figures, sizeof figures, "%d syllables of %s, %.1f%% pixel-identical to %s, mean %.2f differing "
-                  "pixels per syllable (%s fit)", n, name.c_str(), 100.0 * identical / n,
-                  opt.face.empty() ? "Unifont" : "the face", static_cast<double>(differing) / n,
-                  opt.fit == FontbuildFit::MEAN ? "mean" : "identical");
-    char label[120];
-    std::snprintf(label, sizeof label, "%s, %d syllables: %.1f%% exact, mean %.2f pixels off (%s fit)", name.c_str(),
-                  n, 100.0 * identical / n, static_cast<double>(differing) / n,
-                  opt.fit == FontbuildFit::MEAN ? "mean" : "identical");
-    fontbuild_specimen(opt.specimen, name, label, own);
-    std::printf("fontbuild: %s; %d single-byte glyphs drawn as a box\n", figures, boxes);
+    const FontbuildFigures f = fontbuild_measure(face.own, readings);
+    std::vector<std::string> words = fontbuild_figure_words(f);
+    const std::string fit = fontbuild_fit_name(opt.fit) + std::string(" fit: reads as itself");
+    std::string said;
+    for (const std::string& w : words)
+        said += " " + w;
+    words.insert(words.begin(), face.name + ", " + fit);
+    /* The specimen's lines hold 80 characters. */
+    fontbuild_specimen(opt.specimen, face.name, fontbuild_wrap(words, 80), face.own, f, unifont);
+    std::printf("fontbuild: %d syllables of %s, %s%s; %d single-byte glyphs drawn as a box\n", f.syllables,
+                face.name.c_str(), fit.c_str(), said.c_str(), boxes);
     return 0;
 }

@@ -20,10 +20,14 @@ constexpr int VAR_MEDIAL = VAR_INITIAL + 8 * 20;  /* + set*22 + index */
 constexpr int VAR_FINAL = VAR_MEDIAL + 4 * 22;    /* + set*28 + index */
 constexpr int NUM_VARS = VAR_FINAL + 4 * 28;
 
-/* How the sets are fitted.  IDENTICAL: as many syllables as can be drawn
- * exactly like the face's own, then the fewest wrong pixels that keeps
- * them; MEAN: the fewest wrong pixels over all syllables. */
-enum class FontbuildFit { IDENTICAL, MEAN };
+/* How the sets are fitted.  LEGIBLE: every syllable reading as itself
+ * first, then as many exact as can be, then the fewest wrong pixels
+ * (fontbuild_fit_legible.cpp); IDENTICAL: as many syllables as can be
+ * drawn exactly like the face's own, then the fewest wrong pixels that
+ * keeps them; MEAN: the fewest wrong pixels over all syllables. */
+enum class FontbuildFit { LEGIBLE, IDENTICAL, MEAN };
+
+struct FontbuildLegibility;
 
 /* A syllable of the face: index from U+AC00 and its picture. */
 typedef std::pair<int, Bits256> FontbuildSyllable;
@@ -32,6 +36,19 @@ typedef std::pair<int, Bits256> FontbuildSyllable;
  *  The one line of a fatal error, then exit status 1.
  */
 [[noreturn]] void fontbuild_fail(const std::string& message);
+
+/* fontbuild_count64:
+ *  The set bits of a word, counted in the word itself: without the
+ *  processor's own instruction for it, std::popcount calls a library
+ *  routine, and the legibility measure counts millions of words.
+ */
+inline int fontbuild_count64(std::uint64_t x)
+{
+    x = x - ((x >> 1) & 0x5555555555555555ull);
+    x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
+    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+    return static_cast<int>((x * 0x0101010101010101ull) >> 56);
+}
 
 /* fontbuild_bit: pixel p of b (0 or 1). */
 inline int fontbuild_bit(const Bits256& b, int p)
@@ -52,6 +69,12 @@ inline int fontbuild_var_of_initial(int s, int n) { return VAR_INITIAL + s * 20 
 inline int fontbuild_var_of_medial(int s, int n) { return VAR_MEDIAL + s * 22 + n; }
 inline int fontbuild_var_of_final(int s, int n) { return VAR_FINAL + s * 28 + n; }
 
+/* fontbuild_syllable_vars:
+ *  The (up to) three variables that compose syllable U+AC00 + s, chosen by
+ *  the toolkit's own set tables; -1 for no final.
+ */
+std::array<int, 3> fontbuild_syllable_vars(int s);
+
 /* fontbuild_fit:
  *  The glyph of every variable, fitted to the syllables given (any subset
  *  of the 11172, in index order).  A glyph no given syllable uses is
@@ -61,10 +84,11 @@ inline int fontbuild_var_of_final(int s, int n) { return VAR_FINAL + s * 28 + n;
  *  pixels as it makes, it stays blank, unless ink_ties: then a stroke
  *  that moves a pixel between the syllables sharing the glyph (as the bar
  *  of ㅗ in 고 and 코 of a hand-drawn face) is drawn at both places rather
- *  than lost.
+ *  than lost.  The legible fit starts from the fit legibility names and
+ *  reads the syllables as legibility says.
  */
 std::vector<Bits256> fontbuild_fit(const std::vector<FontbuildSyllable>& syllables, FontbuildFit fit,
-                                   bool ink_ties = false);
+                                   bool ink_ties = false, const FontbuildLegibility* legibility = nullptr);
 
 /* fontbuild_read_unifont:
  *  The glyphs of a .hex file ("XXXX:bitmap" lines) of the Basic
@@ -79,3 +103,183 @@ std::map<char32_t, std::vector<std::uint8_t>> fontbuild_read_unifont(const std::
  *  box all its syllables' ink spans is centred in the cell.
  */
 std::vector<FontbuildSyllable> fontbuild_read_face(const std::string& path);
+
+/* fontbuild_legible.cpp */
+
+/* A picture as the legibility measure sees it: its ink, the Euclidean
+ * distance of every pixel of the cell to the nearest ink, and the pixels
+ * within 1, √2, 2 and √5 of the ink. */
+struct FontbuildShape {
+    Bits256 ink;
+    int count = 0;
+    std::array<Bits256, 4> near;
+    std::array<float, 256> dist;
+};
+
+/* Shapes [first, end) of a reading, bounded together: the ink they all
+ * share, the pixels each band of any of them holds (ink, then within 1,
+ * √2, 2, √5), and the most ink any has. */
+struct FontbuildGroup {
+    int first = 0, end = 0;
+    Bits256 ink;
+    std::array<Bits256, 5> bands;
+    int most = 0;
+};
+
+/* The pictures a glyph is read against, each standing for an id (a
+ * syllable's index, a jamo's code point); an id may have several.  The
+ * shapes are in groups, and of_id lists (id, shape) in order. */
+struct FontbuildReading {
+    std::vector<FontbuildShape> shapes;
+    std::vector<int> ids;
+    std::vector<FontbuildGroup> groups;
+    std::vector<std::pair<int, int>> of_id;
+};
+
+/* fontbuild_shape_of: the measure's view of a picture. */
+FontbuildShape fontbuild_shape_of(const Bits256& ink);
+
+/* fontbuild_distances_of:
+ *  The Euclidean distance of every pixel of the cell to the nearest ink
+ *  (32, farther than the cell is wide, for a blank picture).
+ */
+void fontbuild_distances_of(const Bits256& ink, std::array<float, 256>* dist);
+
+/* fontbuild_chamfer:
+ *  The symmetric chamfer distance of two pictures: the mean distance of
+ *  a's ink to b's plus that of b's ink to a's.  Two blank pictures are 0
+ *  apart, a blank and an inked one farther than any two inked ones.
+ */
+double fontbuild_chamfer(const FontbuildShape& a, const FontbuildShape& b);
+
+/* fontbuild_reading_of:
+ *  The references made of the pictures given, each at its own place, or,
+ *  with every_place, at every place in the cell it fits without losing
+ *  ink.  Blank pictures are left out.
+ */
+FontbuildReading fontbuild_reading_of(const std::vector<std::pair<int, Bits256>>& glyphs, bool every_place);
+
+/* fontbuild_read_as:
+ *  What glyph reads as: the id of its nearest reference.  A reference of
+ *  another id as near as the nearest of own's wins the tie, so the result
+ *  is own only when own's glyph is nearer than all others.  -1 for a
+ *  blank glyph.  With only, the shapes of the ids it marks are all that
+ *  count (besides own's).
+ */
+int fontbuild_read_as(const FontbuildReading& reading, const FontbuildShape& glyph, int own,
+                      const std::vector<char>* only = nullptr);
+
+/* fontbuild_rival_of:
+ *  own if glyph reads as it, as fontbuild_read_as tells; else an id glyph
+ *  may read as, the first found at least as near as own's (quicker: it
+ *  stops there).
+ */
+int fontbuild_rival_of(const FontbuildReading& reading, const FontbuildShape& glyph, int own,
+                       const std::vector<char>* only = nullptr);
+
+/* fontbuild_chamfer_within:
+ *  Whether fontbuild_chamfer(a, b) is at most limit (or ties with it),
+ *  mostly told by a bound without adding up the distances.
+ */
+bool fontbuild_chamfer_within(const FontbuildShape& a, const FontbuildShape& b, double limit);
+
+/* fontbuild_own_distance:
+ *  The distance of glyph to the nearest shape of id own (1e30 if none).
+ */
+double fontbuild_own_distance(const FontbuildReading& reading, const FontbuildShape& glyph, int own);
+
+/* fontbuild_shapes_within:
+ *  Appends to out the index of every shape not of id skip that is at most
+ *  limit from glyph.
+ */
+void fontbuild_shapes_within(const FontbuildReading& reading, const FontbuildShape& glyph, double limit,
+                             int skip, std::vector<int>* out);
+
+/* What a font is read against: the face's syllables (Unifont's 11172 each
+ * at its place, a face's own at every place), by syllable index which are
+ * common (Unifont: KS X 1001's; a face: none, its own are those), and
+ * Unifont's compatibility jamo as fontbuild_jamo_picture has them. */
+struct FontbuildReadings {
+    bool face = false;
+    FontbuildReading syllables;
+    std::vector<char> common;
+    FontbuildReading jamo;
+};
+
+/* The figures of a font: how many of the face's own syllables read as
+ * themselves (the common ones also among the common alone), how many are
+ * drawn exactly, the wrong pixels in all, and the lone jamo; what each
+ * misread one reads as (-1: nothing, a blank glyph). */
+struct FontbuildFigures {
+    int syllables = 0, legible = 0;
+    int common = 0, legible_common = 0;
+    int identical = 0;
+    long wrong = 0;
+    std::vector<std::pair<int, int>> misread;
+    int jamo = 0, legible_jamo = 0;
+    std::vector<std::pair<int, int>> misread_jamo;
+};
+
+/* fontbuild_readings_of:
+ *  What the fonts fitted to own (Unifont's syllables, or a face's) are
+ *  read against.
+ */
+FontbuildReadings fontbuild_readings_of(const std::vector<FontbuildSyllable>& own, bool face,
+                                        const std::map<char32_t, std::vector<std::uint8_t>>& unifont);
+
+/* fontbuild_measure:
+ *  The figures of the fonts loaded now (han_fonts), composing with the
+ *  toolkit's own han_compose_glyph.
+ */
+FontbuildFigures fontbuild_measure(const std::vector<FontbuildSyllable>& own, const FontbuildReadings& readings);
+
+/* fontbuild_jamo_picture:
+ *  A picture moved and stretched (at most 3 times either way along each
+ *  axis) so that its ink's centre is the cell's and its spread along each
+ *  axis 3 pixels, strokes kept whole and one pixel wide.
+ */
+Bits256 fontbuild_jamo_picture(const Bits256& ink);
+
+/* fontbuild_fit_legible.cpp */
+
+/* What the legible fit reads the syllables against: the reference glyphs
+ * (the face's syllables), and by syllable index (11172, or none) the
+ * common syllables, which also read among themselves alone (for Unifont,
+ * KS X 1001's 2350).  And how it fits: the misread cost of each stage, in
+ * wrong pixels; whether sets of initials shared by vowels that draw the
+ * consonants at different heights start from one vowel's; and how many
+ * syllables it may read in all, a bound on its time (Unifont's fit needs
+ * some 1.2 million; a face's syllables, far from what the sets can draw,
+ * would go on for several times that); and whether a syllable found to
+ * misread gets its nearest rival on its list, or (quicker) the first
+ * found. */
+struct FontbuildLegibility {
+    const FontbuildReading* reading = nullptr;
+    std::vector<char> common;
+    std::vector<long> stages = {10, 25, 50, 100};
+    bool families = true;
+    FontbuildFit start = FontbuildFit::IDENTICAL;
+    long reads = 1600000;
+    bool nearest_rivals = true;
+};
+
+/* fontbuild_make_legible:
+ *  Changes the glyphs until no change tried lowers the cost of the
+ *  syllables given (any subset of the 11172, in index order): misread
+ *  syllables first, then those not drawn exactly, then wrong pixels.
+ *  Glyphs no given syllable uses stay as they are.
+ */
+void fontbuild_make_legible(const std::vector<FontbuildSyllable>& syllables, const FontbuildLegibility& legibility,
+                            std::vector<Bits256>* glyphs);
+
+/* fontbuild_specimen.cpp */
+
+/* fontbuild_specimen:
+ *  Writes the specimen PNG of the fonts loaded now: the lines of labels,
+ *  the face's own glyphs and composed ones, the syllables and lone jamo of
+ *  figures that misread, syllables the face lacks, every set and the
+ *  single-byte glyphs; or fails with one line.
+ */
+void fontbuild_specimen(const std::string& path, const std::string& name, const std::vector<std::string>& labels,
+                        const std::vector<FontbuildSyllable>& own, const FontbuildFigures& figures,
+                        const std::map<char32_t, std::vector<std::uint8_t>>& unifont);

@@ -103,6 +103,33 @@ std::string fontbuild_unquote(std::string v)
 
 } // namespace
 
+void fontbuild_fail(const std::string& message)
+{
+    std::fprintf(stderr, "fontbuild: %s\n", message.c_str());
+    std::exit(1);
+}
+
+Bits256 fontbuild_bits_of_glyph(const std::uint8_t* glyph)
+{
+    Bits256 b = {};
+    for (int p = 0; p < 256; p++) {
+        const int r = p / 16, c = p % 16;
+        if (glyph[2 * r + c / 8] & (0x80 >> (c % 8)))
+            b[p >> 6] |= std::uint64_t{1} << (p & 63);
+    }
+    return b;
+}
+
+void fontbuild_glyph_of_bits(const Bits256& b, std::uint8_t* glyph)
+{
+    std::memset(glyph, 0, 32);
+    for (int p = 0; p < 256; p++) {
+        const int r = p / 16, c = p % 16;
+        if (fontbuild_bit(b, p))
+            glyph[2 * r + c / 8] |= static_cast<std::uint8_t>(0x80 >> (c % 8));
+    }
+}
+
 std::map<char32_t, std::vector<std::uint8_t>> fontbuild_read_unifont(const std::string& path)
 {
     std::ifstream in(path);
@@ -138,7 +165,13 @@ std::map<char32_t, std::vector<std::uint8_t>> fontbuild_read_unifont(const std::
     return glyphs;
 }
 
-std::vector<FontbuildSyllable> fontbuild_read_face(const std::string& path)
+namespace {
+
+/* fontbuild_face_text:
+ *  The face file as BDF text: read as it is, or, for a PCF face (plain or
+ *  gzipped), what pcf2bdf makes of it; *pcf says which.
+ */
+std::string fontbuild_face_text(const std::string& path, bool* pcf)
 {
     std::string text;
     {
@@ -149,27 +182,74 @@ std::vector<FontbuildSyllable> fontbuild_read_face(const std::string& path)
         s << in.rdbuf();
         text = s.str();
     }
-    const bool pcf = text.compare(0, 4, "\x01" "fcp") == 0 || text.compare(0, 2, "\x1f\x8b") == 0;
-    if (pcf)
+    *pcf = text.compare(0, 4, "\x01" "fcp") == 0 || text.compare(0, 2, "\x1f\x8b") == 0;
+    if (*pcf)
         text = fontbuild_run_pcf2bdf(path);
     if (text.compare(0, 9, "STARTFONT") != 0)
         fontbuild_fail("face file " + path + " is neither BDF nor PCF");
+    return text;
+}
 
-    std::istringstream in(text);
+/* A BDF file being read: its lines, where it is, and how to say what is
+ * wrong with it. */
+struct FontbuildBdfReader {
+    std::istringstream in;
+    std::string path;
+    bool pcf = false;
+    int line_no = 0;
+
+    /* The next line, less a carriage return; false at the end. */
+    bool next(std::string* line)
+    {
+        if (!std::getline(in, *line))
+            return false;
+        line_no++;
+        if (!line->empty() && line->back() == '\r')
+            line->pop_back();
+        return true;
+    }
+    [[noreturn]] void bad(const std::string& what) const
+    {
+        fontbuild_fail("face file " + path + (pcf ? " (as BDF)" : "") + ", line " + std::to_string(line_no) + ": " +
+                       what);
+    }
+};
+
+/* fontbuild_bdf_bitmap:
+ *  The rows of a glyph's BITMAP, each as wide as its BBX says.
+ */
+void fontbuild_bdf_bitmap(FontbuildBdfReader* r, FontbuildBdfGlyph* glyph)
+{
+    const std::size_t bytes = static_cast<std::size_t>(glyph->width + 7) / 8;
+    std::string line;
+    for (int row = 0; row < glyph->height; row++) {
+        if (!r->next(&line))
+            r->bad("the glyph's bitmap ends early");
+        if (line.size() < 2 * bytes)
+            r->bad("a bitmap row is shorter than the glyph's width");
+        std::vector<std::uint8_t> bits(bytes);
+        for (std::size_t k = 0; k < bytes; k++) {
+            const int hi = fontbuild_hex_value(line[2 * k]), lo = fontbuild_hex_value(line[2 * k + 1]);
+            if (hi < 0 || lo < 0)
+                r->bad("a bitmap row is not hexadecimal");
+            bits[k] = static_cast<std::uint8_t>(hi * 16 + lo);
+        }
+        glyph->rows.push_back(std::move(bits));
+    }
+}
+
+/* fontbuild_bdf_syllables:
+ *  The Hangul syllables of a BDF face, encoded in ISO 10646 or KS X 1001,
+ *  as the file draws them.
+ */
+std::vector<FontbuildBdfGlyph> fontbuild_bdf_syllables(FontbuildBdfReader* r)
+{
     std::string line, registry, encoding;
     std::vector<FontbuildBdfGlyph> glyphs;
     iconv_t ks = reinterpret_cast<iconv_t>(-1);
-    int line_no = 0;
-    auto bad = [&](const std::string& what) {
-        fontbuild_fail("face file " + path + (pcf ? " (as BDF)" : "") + ", line " + std::to_string(line_no) +
-                       ": " + what);
-    };
     bool in_char = false, keep = false, ks_face = false;
     FontbuildBdfGlyph glyph = {};
-    while (std::getline(in, line)) {
-        line_no++;
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
+    while (r->next(&line)) {
         std::istringstream words(line);
         std::string key;
         words >> key;
@@ -184,13 +264,13 @@ std::vector<FontbuildSyllable> fontbuild_read_face(const std::string& path)
                 encoding = fontbuild_unquote(v);
             } else if (key == "STARTCHAR") {
                 if (registry.empty())
-                    bad("no CHARSET_REGISTRY before the first glyph");
+                    r->bad("no CHARSET_REGISTRY before the first glyph");
                 for (char& c : registry)
                     c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
                 ks_face = registry.rfind("KSC5601", 0) == 0 || registry.rfind("KSX1001", 0) == 0;
                 if (!ks_face && registry != "ISO10646")
-                    bad("encoding " + registry + "-" + encoding +
-                        " is neither ISO10646 nor KS X 1001 (KSC5601.1987)");
+                    r->bad("encoding " + registry + "-" + encoding +
+                           " is neither ISO10646 nor KS X 1001 (KSC5601.1987)");
                 if (ks_face && ks == reinterpret_cast<iconv_t>(-1)) {
                     ks = iconv_open("UTF-32LE", "EUC-KR");
                     if (ks == reinterpret_cast<iconv_t>(-1))
@@ -206,7 +286,7 @@ std::vector<FontbuildSyllable> fontbuild_read_face(const std::string& path)
         if (key == "ENCODING") {
             long code = -1;
             if (!(words >> code))
-                bad("ENCODING without a number");
+                r->bad("ENCODING without a number");
             char32_t cp = 0;
             if (ks_face) {
                 const unsigned c = static_cast<unsigned>(code) & 0x7F7F;
@@ -223,33 +303,16 @@ std::vector<FontbuildSyllable> fontbuild_read_face(const std::string& path)
         } else if (key == "BBX") {
             if (!(words >> glyph.width >> glyph.height >> glyph.xoff >> glyph.yoff) || glyph.width < 0 ||
                 glyph.height < 0 || glyph.width > 256 || glyph.height > 256)
-                bad("BBX wants width, height, x and y offsets");
+                r->bad("BBX wants width, height, x and y offsets");
         } else if (key == "BITMAP") {
-            const std::size_t bytes = static_cast<std::size_t>(glyph.width + 7) / 8;
-            for (int r = 0; r < glyph.height; r++) {
-                if (!std::getline(in, line))
-                    bad("the glyph's bitmap ends early");
-                line_no++;
-                if (!line.empty() && line.back() == '\r')
-                    line.pop_back();
-                if (line.size() < 2 * bytes)
-                    bad("a bitmap row is shorter than the glyph's width");
-                std::vector<std::uint8_t> row(bytes);
-                for (std::size_t k = 0; k < bytes; k++) {
-                    const int hi = fontbuild_hex_value(line[2 * k]), lo = fontbuild_hex_value(line[2 * k + 1]);
-                    if (hi < 0 || lo < 0)
-                        bad("a bitmap row is not hexadecimal");
-                    row[k] = static_cast<std::uint8_t>(hi * 16 + lo);
-                }
-                glyph.rows.push_back(std::move(row));
-            }
+            fontbuild_bdf_bitmap(r, &glyph);
         } else if (key == "ENDCHAR") {
             in_char = false;
             if (glyph.rows.size() != static_cast<std::size_t>(glyph.height))
-                bad("a glyph's bitmap does not match its BBX");
+                r->bad("a glyph's bitmap does not match its BBX");
             for (const std::vector<std::uint8_t>& row : glyph.rows)
                 if (row.size() != static_cast<std::size_t>(glyph.width + 7) / 8)
-                    bad("a glyph's bitmap does not match its BBX");
+                    r->bad("a glyph's bitmap does not match its BBX");
             if (keep)
                 glyphs.push_back(std::move(glyph));
         }
@@ -257,13 +320,58 @@ std::vector<FontbuildSyllable> fontbuild_read_face(const std::string& path)
     if (ks != reinterpret_cast<iconv_t>(-1))
         iconv_close(ks);
     if (in_char)
-        bad("the last glyph has no ENDCHAR");
-    if (glyphs.empty())
-        fontbuild_fail("face file " + path + " has no Hangul syllables");
+        r->bad("the last glyph has no ENDCHAR");
+    return glyphs;
+}
 
-    /* The 16x16 window, on the face's own coordinates (x right from the
-     * origin, y up from the baseline), that keeps the most ink of all
-     * syllables; of equals, the one best centred on the ink. */
+/* fontbuild_best_window:
+ *  Where a 16-pixel window over the counts of ink along one axis starts:
+ *  the window that keeps the most ink; of equals, the one whose centre is
+ *  nearest the ink's.  Where the ink spans more than 16, the first window
+ *  that keeps the most.
+ */
+int fontbuild_best_window(const std::map<int, long>& ink)
+{
+    const int lo = ink.begin()->first, hi = ink.rbegin()->first;
+    int best = lo;
+    long best_kept = -1, best_off = 0;
+    for (int start = std::min(lo, hi - 15); start <= lo; start++) {
+        long kept = 0;
+        for (const auto& [at, n] : ink)
+            kept += at >= start && at < start + 16 ? n : 0;
+        /* Twice the distance of the window's centre from the ink's. */
+        const long off = std::labs(2L * start + 15 - lo - hi);
+        if (kept > best_kept || (kept == best_kept && off < best_off)) {
+            best = start;
+            best_kept = kept;
+            best_off = off;
+        }
+    }
+    if (hi - lo >= 16) {
+        best = lo;
+        best_kept = -1;
+        for (int start = lo; start + 15 <= hi; start++) {
+            long kept = 0;
+            for (const auto& [at, n] : ink)
+                kept += at >= start && at < start + 16 ? n : 0;
+            if (kept > best_kept) {
+                best = start;
+                best_kept = kept;
+            }
+        }
+    }
+    return best;
+}
+
+/* fontbuild_place_syllables:
+ *  The syllables in the 16x16 cell: the window, on the face's own
+ *  coordinates (x right from the origin, y up from the baseline), that
+ *  keeps the most ink of all syllables, best centred on it; a face drawn
+ *  larger than the cell fails.
+ */
+std::vector<FontbuildSyllable> fontbuild_place_syllables(const std::vector<FontbuildBdfGlyph>& glyphs,
+                                                         const std::string& path)
+{
     std::map<int, long> ink_x, ink_y;
     for (const FontbuildBdfGlyph& g : glyphs)
         for (int r = 0; r < g.height; r++)
@@ -274,38 +382,7 @@ std::vector<FontbuildSyllable> fontbuild_read_face(const std::string& path)
                 }
     if (ink_x.empty())
         fontbuild_fail("face file " + path + " has only blank Hangul syllables");
-    auto best_window = [](const std::map<int, long>& ink) {
-        const int lo = ink.begin()->first, hi = ink.rbegin()->first;
-        int best = lo;
-        long best_kept = -1, best_off = 0;
-        for (int start = std::min(lo, hi - 15); start <= lo; start++) {
-            long kept = 0;
-            for (const auto& [at, n] : ink)
-                kept += at >= start && at < start + 16 ? n : 0;
-            /* Twice the distance of the window's centre from the ink's. */
-            const long off = std::labs(2L * start + 15 - lo - hi);
-            if (kept > best_kept || (kept == best_kept && off < best_off)) {
-                best = start;
-                best_kept = kept;
-                best_off = off;
-            }
-        }
-        if (hi - lo >= 16) {
-            best = lo;
-            best_kept = -1;
-            for (int start = lo; start + 15 <= hi; start++) {
-                long kept = 0;
-                for (const auto& [at, n] : ink)
-                    kept += at >= start && at < start + 16 ? n : 0;
-                if (kept > best_kept) {
-                    best = start;
-                    best_kept = kept;
-                }
-            }
-        }
-        return best;
-    };
-    const int x0 = best_window(ink_x), y0 = best_window(ink_y);
+    const int x0 = fontbuild_best_window(ink_x), y0 = fontbuild_best_window(ink_y);
     /* A face drawn larger than the cell is not cut down to it: the window
      * may leave out only stray pixels (dotum16 has a few syllables a row
      * taller than the rest). */
@@ -332,4 +409,17 @@ std::vector<FontbuildSyllable> fontbuild_read_face(const std::string& path)
         by_index[g.index] = b; /* a later glyph of the same syllable wins */
     }
     return std::vector<FontbuildSyllable>(by_index.begin(), by_index.end());
+}
+
+} // namespace
+
+std::vector<FontbuildSyllable> fontbuild_read_face(const std::string& path)
+{
+    FontbuildBdfReader reader;
+    reader.path = path;
+    reader.in.str(fontbuild_face_text(path, &reader.pcf));
+    const std::vector<FontbuildBdfGlyph> glyphs = fontbuild_bdf_syllables(&reader);
+    if (glyphs.empty())
+        fontbuild_fail("face file " + path + " has no Hangul syllables");
+    return fontbuild_place_syllables(glyphs, path);
 }

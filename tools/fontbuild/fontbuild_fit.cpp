@@ -9,7 +9,7 @@
 // (finals, then medials, then initials), until no glyph changes: that is
 // the lowest mean of wrong pixels.
 //
-// The identical fit (the default) starts from there and chooses, most
+// The identical fit starts from there and chooses, most
 // nearly right first, the syllables that can all be drawn exactly at once:
 // a choice is possible exactly when, at every pixel, each chosen syllable
 // inked there keeps a part that no chosen syllable blank there uses.  From
@@ -20,6 +20,9 @@
 // For a hand-drawn face a pixel that would mend as many wrong pixels as it
 // makes is inked (where Unifont's is left blank): its strokes move a pixel
 // between the syllables sharing a glyph, and would otherwise be lost.
+//
+// The legible fit (the default) goes on from either fit: glyphs change
+// until the syllables read as themselves (fontbuild_fit_legible.cpp).
 //
 // Last, where two syllables compose alike, one of the parts they differ in
 // gets the stroke its own syllables most lack (fontbuild_keep_distinct);
@@ -68,21 +71,6 @@ typedef std::vector<std::vector<FontbuildUse>> FontbuildUses;
 
 void fontbuild_set_bit(Bits256* b, int p) { (*b)[p >> 6] |= std::uint64_t{1} << (p & 63); }
 void fontbuild_flip_bit(Bits256* b, int p) { (*b)[p >> 6] ^= std::uint64_t{1} << (p & 63); }
-
-/* fontbuild_syllable_vars:
- *  The (up to) three variables that compose syllable U+AC00 + s, chosen by
- *  the toolkit's own set tables.
- */
-std::array<int, 3> fontbuild_syllable_vars(int s)
-{
-    const int ci = s / 588 + 1, vi = s % 588 / 28 + 1, fi = s % 28;
-    if (fi)
-        return {fontbuild_var_of_initial(han_initial_set_final[vi], ci),
-                fontbuild_var_of_medial(han_medial_set_final[ci], vi),
-                fontbuild_var_of_final(han_final_set[vi], fi)};
-    return {fontbuild_var_of_initial(han_initial_set_nofinal[vi], ci),
-            fontbuild_var_of_medial(han_medial_set_nofinal[ci], vi), -1};
-}
 
 /* fontbuild_shift:
  *  A picture moved dx pixels right and dy down; what leaves the cell is
@@ -533,9 +521,22 @@ void fontbuild_keep_distinct(const FontbuildTargets& targets, std::vector<Bits25
 
 } // namespace
 
-std::vector<Bits256> fontbuild_fit(const std::vector<FontbuildSyllable>& syllables, FontbuildFit fit,
-                                   bool ink_ties)
+std::array<int, 3> fontbuild_syllable_vars(int s)
 {
+    const int ci = s / 588 + 1, vi = s % 588 / 28 + 1, fi = s % 28;
+    if (fi)
+        return {fontbuild_var_of_initial(han_initial_set_final[vi], ci),
+                fontbuild_var_of_medial(han_medial_set_final[ci], vi),
+                fontbuild_var_of_final(han_final_set[vi], fi)};
+    return {fontbuild_var_of_initial(han_initial_set_nofinal[vi], ci),
+            fontbuild_var_of_medial(han_medial_set_nofinal[ci], vi), -1};
+}
+
+std::vector<Bits256> fontbuild_fit(const std::vector<FontbuildSyllable>& syllables, FontbuildFit fit,
+                                   bool ink_ties, const FontbuildLegibility* legibility)
+{
+    if (fit == FontbuildFit::LEGIBLE && !legibility)
+        fontbuild_fail("the legible fit needs glyphs to read the syllables against");
     FontbuildTargets targets;
     targets.ink_ties = ink_ties;
     for (const FontbuildSyllable& syl : syllables) {
@@ -563,7 +564,8 @@ std::vector<Bits256> fontbuild_fit(const std::vector<FontbuildSyllable>& syllabl
     }
     fontbuild_descend(uses, targets, &g);
 
-    if (fit == FontbuildFit::IDENTICAL) {
+    if (fit == FontbuildFit::IDENTICAL ||
+        (fit == FontbuildFit::LEGIBLE && legibility->start == FontbuildFit::IDENTICAL)) {
         /* The most nearly right syllables of the mean fit first. */
         std::vector<int> wrong(targets.num_syllables), order(targets.num_syllables);
         for (int s = 0; s < targets.num_syllables; s++) {
@@ -574,6 +576,8 @@ std::vector<Bits256> fontbuild_fit(const std::vector<FontbuildSyllable>& syllabl
         fontbuild_make_exact(uses, targets, order, &g);
         fontbuild_refine(uses, targets, &g);
     }
+    if (fit == FontbuildFit::LEGIBLE)
+        fontbuild_make_legible(syllables, *legibility, &g);
     fontbuild_fill_unused(targets, &g);
     fontbuild_keep_distinct(targets, &g);
     return g;

@@ -1,0 +1,252 @@
+// test_fontmeasure.cpp - the font builder's legibility measure on small
+// pictures: the chamfer distance, reading against references (pruned
+// searches agreeing with reading every reference), references at every
+// place, and the pictures lone jamo are read as.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tools/fontbuild/fontbuild.h"
+
+namespace {
+
+/* A picture drawn as 16 strings of '#' and '.', missing rows blank. */
+Bits256 measure_picture(const std::vector<std::string>& rows)
+{
+    Bits256 b = {};
+    for (std::size_t r = 0; r < rows.size() && r < 16; r++)
+        for (std::size_t c = 0; c < rows[r].size() && c < 16; c++)
+            if (rows[r][c] == '#')
+                b[(r * 16 + c) >> 6] |= std::uint64_t{1} << ((r * 16 + c) & 63);
+    return b;
+}
+
+Bits256 measure_pixels(std::initializer_list<std::pair<int, int>> at)
+{
+    Bits256 b = {};
+    for (const auto& [x, y] : at)
+        b[(y * 16 + x) >> 6] |= std::uint64_t{1} << ((y * 16 + x) & 63);
+    return b;
+}
+
+double measure_chamfer(const Bits256& a, const Bits256& b)
+{
+    return fontbuild_chamfer(fontbuild_shape_of(a), fontbuild_shape_of(b));
+}
+
+/* The symmetric chamfer distance, added up the slow way. */
+double measure_chamfer_by_hand(const Bits256& a, const Bits256& b)
+{
+    auto one_way = [](const Bits256& from, const Bits256& to) {
+        double sum = 0;
+        int n = 0;
+        for (int p = 0; p < 256; p++) {
+            if (!fontbuild_bit(from, p))
+                continue;
+            double best = 1e9;
+            for (int q = 0; q < 256; q++)
+                if (fontbuild_bit(to, q))
+                    best = std::min(best, std::hypot(p % 16 - q % 16, p / 16 - q / 16));
+            sum += best;
+            n++;
+        }
+        return sum / n;
+    };
+    return one_way(a, b) + one_way(b, a);
+}
+
+/* Pictures of a fixed pseudo-random sequence: a few strokes each, so that
+ * they share ink as syllables do. */
+std::vector<Bits256> measure_random_pictures(int count, std::uint32_t seed)
+{
+    std::vector<Bits256> out;
+    for (int i = 0; i < count; i++) {
+        Bits256 b = {};
+        const int strokes = 2 + static_cast<int>(seed % 4);
+        for (int s = 0; s < strokes; s++) {
+            seed = seed * 1664525u + 1013904223u;
+            const int x = seed >> 8 & 15, y = seed >> 12 & 15, len = 2 + (seed >> 16 & 7);
+            const bool across = seed >> 20 & 1;
+            for (int k = 0; k < len; k++) {
+                const int px = across ? x + k : x, py = across ? y : y + k;
+                if (px < 16 && py < 16)
+                    b[(py * 16 + px) >> 6] |= std::uint64_t{1} << ((py * 16 + px) & 63);
+            }
+        }
+        seed = seed * 1664525u + 1013904223u;
+        out.push_back(b);
+    }
+    return out;
+}
+
+TEST(FontMeasure, ChamferDistanceByExample)
+{
+    const Bits256 bar = measure_picture({"", "", "..##########"});
+    const Bits256 moved = measure_picture({"", "", "", "..##########"});
+    const Bits256 shorter = measure_picture({"", "", "..#####"});
+    /* A stroke moved by a pixel costs one pixel's distance both ways. */
+    EXPECT_DOUBLE_EQ(measure_chamfer(bar, bar), 0.0);
+    EXPECT_NEAR(measure_chamfer(bar, moved), 2.0, 1e-6);
+    EXPECT_NEAR(measure_chamfer(moved, bar), measure_chamfer(bar, moved), 1e-9);
+    /* Half a stroke missing: nothing the other way, 1..5 the one way. */
+    EXPECT_NEAR(measure_chamfer(bar, shorter), (1 + 2 + 3 + 4 + 5) / 10.0, 1e-6);
+    /* A stroke added away from the others costs more than the whole
+     * picture moved by a pixel: the measure forgives a moved stroke, not an
+     * added one. */
+    const Bits256 ga = measure_picture({"", "..######", ".......#", ".......#", "......#", ".....#"});
+    const Bits256 ga_moved = measure_picture({"", "", "..######", ".......#", ".......#", "......#", ".....#"});
+    Bits256 ga_more = ga;
+    for (int c = 2; c < 8; c++)
+        ga_more[(12 * 16 + c) >> 6] |= std::uint64_t{1} << ((12 * 16 + c) & 63);
+    EXPECT_LT(measure_chamfer(ga, ga_moved), measure_chamfer(ga, ga_more));
+    /* Single pixels 3 and (3, 4) apart. */
+    EXPECT_NEAR(measure_chamfer(measure_pixels({{0, 0}}), measure_pixels({{3, 0}})), 6.0, 1e-6);
+    EXPECT_NEAR(measure_chamfer(measure_pixels({{1, 1}}), measure_pixels({{4, 5}})), 10.0, 1e-6);
+    /* Blank pictures: none apart from each other, far from any ink. */
+    EXPECT_DOUBLE_EQ(measure_chamfer(Bits256{}, Bits256{}), 0.0);
+    EXPECT_GT(measure_chamfer(Bits256{}, bar), 16.0);
+    for (const Bits256& b : measure_random_pictures(40, 7))
+        for (const Bits256& c : measure_random_pictures(5, 99))
+            EXPECT_NEAR(measure_chamfer(b, c), measure_chamfer_by_hand(b, c), 1e-4);
+}
+
+TEST(FontMeasure, DistancesAreEuclideanToTheNearestInk)
+{
+    for (const Bits256& b : measure_random_pictures(30, 3)) {
+        std::array<float, 256> dist;
+        fontbuild_distances_of(b, &dist);
+        for (int p = 0; p < 256; p++) {
+            double best = 1e9;
+            for (int q = 0; q < 256; q++)
+                if (fontbuild_bit(b, q))
+                    best = std::min(best, std::hypot(p % 16 - q % 16, p / 16 - q / 16));
+            ASSERT_NEAR(dist[p], best, 1e-4) << p;
+        }
+    }
+}
+
+/* The pruned searches (bounds for groups of shapes and for each shape)
+ * find what reading every reference finds. */
+TEST(FontMeasure, PrunedReadingAgreesWithReadingEveryReference)
+{
+    const std::vector<Bits256> refs = measure_random_pictures(300, 11);
+    std::vector<std::pair<int, Bits256>> glyphs;
+    for (std::size_t k = 0; k < refs.size(); k++)
+        glyphs.push_back({static_cast<int>(k), refs[k]});
+    for (bool every_place : {false, true}) {
+        const FontbuildReading reading = fontbuild_reading_of(glyphs, every_place);
+        std::vector<FontbuildShape> shapes;
+        for (const Bits256& b : measure_random_pictures(60, 5))
+            shapes.push_back(fontbuild_shape_of(b));
+        /* Queries near a reference too: one of its pixels flipped. */
+        for (int k = 0; k < 60; k++) {
+            Bits256 b = refs[k * 5];
+            b[k & 3] ^= std::uint64_t{1} << (k * 7 & 63);
+            shapes.push_back(fontbuild_shape_of(b));
+        }
+        for (std::size_t q = 0; q < shapes.size(); q++) {
+            const int own = static_cast<int>(q * 5 % refs.size());
+            double own_d = 1e30, other_d = 1e30;
+            for (std::size_t k = 0; k < reading.shapes.size(); k++) {
+                const double d = fontbuild_chamfer(shapes[q], reading.shapes[k]);
+                (reading.ids[k] == own ? own_d : other_d) = std::min(reading.ids[k] == own ? own_d : other_d, d);
+            }
+            const int as = fontbuild_read_as(reading, shapes[q], own);
+            EXPECT_EQ(as == own, own_d < other_d - 1e-9) << q << (every_place ? " every place" : "");
+            if (as != own && as >= 0) {
+                double as_d = 1e30;
+                for (std::size_t k = 0; k < reading.shapes.size(); k++)
+                    if (reading.ids[k] == as)
+                        as_d = std::min(as_d, fontbuild_chamfer(shapes[q], reading.shapes[k]));
+                EXPECT_NEAR(as_d, std::min(own_d, other_d), 1e-9) << q;
+            }
+            EXPECT_EQ(fontbuild_rival_of(reading, shapes[q], own) == own, as == own) << q;
+            EXPECT_NEAR(fontbuild_own_distance(reading, shapes[q], own), own_d, 1e-9);
+            std::vector<int> within;
+            fontbuild_shapes_within(reading, shapes[q], 1.5, own, &within);
+            int expected = 0;
+            for (std::size_t k = 0; k < reading.shapes.size(); k++)
+                expected += reading.ids[k] != own && fontbuild_chamfer(shapes[q], reading.shapes[k]) <= 1.5 + 1e-9;
+            EXPECT_EQ(static_cast<int>(within.size()), expected) << q;
+        }
+    }
+}
+
+TEST(FontMeasure, ReadingNamesTheNearestAndTiesGoAgainstOwn)
+{
+    const Bits256 left = measure_picture({"", "", "", "..#", "..#", "..#", "..#"});
+    const Bits256 right = measure_picture({"", "", "", "......#", "......#", "......#", "......#"});
+    const Bits256 middle = measure_picture({"", "", "", "....#", "....#", "....#", "....#"});
+    const FontbuildReading reading = fontbuild_reading_of({{1, left}, {2, right}}, false);
+    EXPECT_EQ(fontbuild_read_as(reading, fontbuild_shape_of(left), 1), 1);
+    EXPECT_EQ(fontbuild_read_as(reading, fontbuild_shape_of(left), 2), 1);
+    /* Halfway between: as near the other as its own, so it misreads. */
+    EXPECT_EQ(fontbuild_read_as(reading, fontbuild_shape_of(middle), 1), 2);
+    EXPECT_EQ(fontbuild_read_as(reading, fontbuild_shape_of(middle), 2), 1);
+    /* A blank glyph reads as nothing; an id with no reference reads as
+     * the nearest there is. */
+    EXPECT_EQ(fontbuild_read_as(reading, fontbuild_shape_of(Bits256{}), 1), -1);
+    EXPECT_EQ(fontbuild_read_as(reading, fontbuild_shape_of(right), 9), 2);
+    /* Only the ids marked count against own. */
+    const std::vector<char> only = {0, 1, 0};
+    EXPECT_EQ(fontbuild_read_as(reading, fontbuild_shape_of(middle), 2, &only), 1);
+    const std::vector<char> neither = {0, 0, 0};
+    EXPECT_EQ(fontbuild_read_as(reading, fontbuild_shape_of(middle), 2, &neither), 2);
+}
+
+/* A face's syllable stands at every place in the cell it fits, so a glyph
+ * drawn a pixel off still reads as it rather than as a neighbour drawn
+ * where the glyph is. */
+TEST(FontMeasure, EveryPlaceOfAReference)
+{
+    const Bits256 box = measure_picture({"", "", "....####", "....#..#", "....####"});
+    const FontbuildReading one = fontbuild_reading_of({{5, box}}, false);
+    const FontbuildReading every = fontbuild_reading_of({{5, box}}, true);
+    EXPECT_EQ(one.shapes.size(), 1u);
+    EXPECT_EQ(every.shapes.size(), static_cast<std::size_t>((17 - 4) * (17 - 3)));
+    const Bits256 far = measure_picture({"", "", "", "", "", "", "", "", "", "", "", ".........####",
+                                         ".........#..#", ".........####"});
+    EXPECT_NEAR(fontbuild_own_distance(every, fontbuild_shape_of(far), 5), 0.0, 1e-9);
+    EXPECT_GT(fontbuild_own_distance(one, fontbuild_shape_of(far), 5), 5.0);
+    /* Blank pictures are no reference. */
+    EXPECT_TRUE(fontbuild_reading_of({{1, Bits256{}}}, true).shapes.empty());
+}
+
+/* Lone jamo are read after moving and stretching both pictures to one
+ * centre and spread: a letter drawn small in a corner is the letter drawn
+ * large in the middle, and strokes stay one pixel wide. */
+TEST(FontMeasure, JamoPicturesMeetInTheMiddle)
+{
+    const Bits256 small = measure_picture({"", "", "..####", ".....#", ".....#", ".....#"});
+    const Bits256 large = measure_picture({"", "", "..##########", "...........#", "...........#", "...........#",
+                                           "...........#", "...........#", "...........#", "...........#",
+                                           "...........#", "...........#"});
+    const Bits256 a = fontbuild_jamo_picture(small), b = fontbuild_jamo_picture(large);
+    EXPECT_LT(measure_chamfer(a, b), 0.8 * measure_chamfer(small, large));
+    double mx = 0, my = 0;
+    int n = 0;
+    for (int p = 0; p < 256; p++)
+        if (fontbuild_bit(b, p)) {
+            mx += p % 16;
+            my += p / 16;
+            n++;
+        }
+    EXPECT_NEAR(mx / n, 7.5, 1.0);
+    EXPECT_NEAR(my / n, 7.5, 1.0);
+    /* A vertical line stays one line one pixel wide. */
+    const Bits256 line = fontbuild_jamo_picture(measure_picture({"", ".#", ".#", ".#", ".#", ".#", ".#"}));
+    int columns = 0;
+    for (int c = 0; c < 16; c++) {
+        bool any = false;
+        for (int r = 0; r < 16; r++)
+            any = any || fontbuild_bit(line, r * 16 + c);
+        columns += any;
+    }
+    EXPECT_EQ(columns, 1);
+    EXPECT_EQ(fontbuild_jamo_picture(Bits256{}), Bits256{});
+}
+
+} // namespace

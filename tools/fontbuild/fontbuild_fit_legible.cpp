@@ -1,0 +1,684 @@
+// fontbuild_fit_legible.cpp - the legible fit: glyphs changed until the
+// syllables read as themselves.
+//
+// It starts from glyphs fitted for exact syllables, or for the fewest wrong
+// pixels (fontbuild_fit.cpp), and makes changes to one glyph at a time
+// while they lower the cost: every syllable that reads as another
+// (fontbuild_legible.cpp) costs a stage's misread cost in wrong pixels, a
+// common one (KS X 1001's, for Unifont) that reads as another common one
+// as much again, one not drawn exactly one pixel more, and every wrong
+// pixel one.  So a syllable is given up as exact where that keeps another
+// legible, and never the other way round.  The misread cost grows in
+// stages, so the cheapest mends are made before dearer ones take the
+// pixels they would use.
+//
+// The changes tried on a glyph: one pixel flipped; one pixel moved to a
+// neighbour; a stroke of two to eight pixels along a row or a column drawn
+// where misread syllables lack it, or cleared where they have it too
+// many; the whole glyph moved by a pixel.  Of those a bound says might
+// pay, the most promising are read through and the best is made.
+//
+// Several vowels may share a set of initials whose syllables draw the
+// consonant at different heights (Unifont's ㅘ ㅙ ㅚ ㅢ and ㅝ ㅞ ㅟ with a
+// final, in set 7).  Glyphs fitted for exact syllables follow both heights
+// and draw neither; such a set first gets the consonants as the vowel with
+// the highest ones draws them, and the changes go on from there.
+//
+// Reading a changed syllable against all reference glyphs at every change
+// would take far too long, so each syllable keeps a short list: its own
+// reference glyphs and its nearest rivals.  When no change pays, every
+// syllable changed since is read against all references; one that reads
+// as a glyph not on its list gets that glyph's shapes on it, and the
+// changes go on until the lists hold.  Everything runs in a fixed order,
+// and the two threads only share out syllables: the same input gives the
+// same glyphs.
+#include <algorithm>
+#include <atomic>
+#include <bit>
+#include <thread>
+
+#include "tools/fontbuild/fontbuild.h"
+
+namespace {
+
+/* A syllable's list: its own shapes and the rivals nearest to how it is
+ * drawn, at most these many each, found within this much of its own. */
+constexpr int LIST_OWN = 4;
+constexpr int LIST_RIVALS = 10;
+constexpr double LIST_MARGIN = 0.25;
+
+/* How many changes of one glyph are read through at a time, most
+ * promising first. */
+constexpr int CHANGES_READ = 64;
+
+/* A shape on a syllable's list. */
+struct FontbuildListed {
+    int shape;
+    bool own, common;
+};
+
+/* The state of the search: the syllables measured (as targets t), how the
+ * glyphs draw them, and how they read. */
+struct FontbuildSearch {
+    const FontbuildLegibility* legibility = nullptr;
+    std::vector<int> syllable;                 /* t -> syllable index */
+    std::vector<Bits256> want;                 /* t -> the face's glyph */
+    std::vector<std::array<int, 3>> vars;      /* t -> its parts */
+    std::vector<std::vector<int>> uses;        /* v -> targets */
+    std::vector<Bits256> glyphs;               /* v -> glyph */
+    std::vector<Bits256> made;                 /* t -> as composed */
+    std::vector<int> wrong;                    /* t -> wrong pixels */
+    std::vector<int> misread;                  /* t -> 0 reads right, 1 misreads, 2 among the common too */
+    std::vector<std::vector<FontbuildListed>> lists;
+    std::vector<char> dirty;                   /* t -> changed since last read through */
+    long cost_misread = 0;                     /* a misread syllable, in wrong pixels (among the common too: twice) */
+    mutable std::atomic<long> reads = 0;       /* syllables read against their lists so far */
+};
+
+int fontbuild_count_bits(const Bits256& a)
+{
+    return fontbuild_count64(a[0]) + fontbuild_count64(a[1]) + fontbuild_count64(a[2]) + fontbuild_count64(a[3]);
+}
+
+int fontbuild_count_wrong(const Bits256& a, const Bits256& b)
+{
+    return fontbuild_count64(a[0] ^ b[0]) + fontbuild_count64(a[1] ^ b[1]) + fontbuild_count64(a[2] ^ b[2]) +
+           fontbuild_count64(a[3] ^ b[3]);
+}
+
+bool fontbuild_is_common(const FontbuildSearch& S, int s)
+{
+    return !S.legibility->common.empty() && S.legibility->common[s];
+}
+
+long fontbuild_misread_cost(const FontbuildSearch& S, int level)
+{
+    return level == 0 ? 0 : level == 1 ? S.cost_misread : 2 * S.cost_misread;
+}
+
+long fontbuild_pixel_cost(int wrong)
+{
+    return wrong + (wrong ? 1 : 0);
+}
+
+/* fontbuild_others:
+ *  What target t's parts other than v draw.
+ */
+Bits256 fontbuild_others(const FontbuildSearch& S, int t, int v)
+{
+    Bits256 o = {};
+    for (int u : S.vars[t])
+        if (u >= 0 && u != v)
+            for (int k = 0; k < 4; k++)
+                o[k] |= S.glyphs[u][k];
+    return o;
+}
+
+/* fontbuild_list_level:
+ *  How target t reads drawn as ink, against its list: 0 as itself, 1 as
+ *  another, 2 as another common syllable too (t being common).
+ */
+int fontbuild_list_level(const FontbuildSearch& S, int t, const Bits256& ink)
+{
+    S.reads.fetch_add(1, std::memory_order_relaxed);
+    const bool common = fontbuild_is_common(S, S.syllable[t]);
+    const int count = fontbuild_count_bits(ink);
+    if (count == 0)
+        return common ? 2 : 1;
+    std::array<float, 256> dist;
+    fontbuild_distances_of(ink, &dist);
+    const FontbuildReading& reading = *S.legibility->reading;
+    auto distance = [&](const FontbuildShape& r) {
+        double to = 0, from = 0;
+        for (int k = 0; k < 4; k++) {
+            for (std::uint64_t w = ink[k]; w; w &= w - 1)
+                to += r.dist[k * 64 + std::countr_zero(w)];
+            for (std::uint64_t w = r.ink[k]; w; w &= w - 1)
+                from += dist[k * 64 + std::countr_zero(w)];
+        }
+        return to / count + from / r.count;
+    };
+    double own = 1e30;
+    for (const FontbuildListed& l : S.lists[t])
+        if (l.own)
+            own = std::min(own, distance(reading.shapes[l.shape]));
+    int level = 0;
+    for (const FontbuildListed& l : S.lists[t]) {
+        if (l.own || (level == 1 && !l.common))
+            continue;
+        if (distance(reading.shapes[l.shape]) <= own + 1e-9) {
+            if (l.common)
+                return 2;
+            level = 1;
+            if (!common)
+                return 1;
+        }
+    }
+    return level;
+}
+
+/* fontbuild_exact_level:
+ *  The same against every shape of the reading.
+ */
+int fontbuild_exact_level(const FontbuildSearch& S, int t, const FontbuildShape& shape, std::vector<int>* read_as)
+{
+    const FontbuildReading& reading = *S.legibility->reading;
+    const int s = S.syllable[t];
+    const bool nearest = S.legibility->nearest_rivals;
+    const int as = nearest ? fontbuild_read_as(reading, shape, s) : fontbuild_rival_of(reading, shape, s);
+    if (as == s)
+        return 0;
+    read_as->push_back(as);
+    if (!fontbuild_is_common(S, s))
+        return 1;
+    const int as_common = nearest ? fontbuild_read_as(reading, shape, s, &S.legibility->common)
+                                  : fontbuild_rival_of(reading, shape, s, &S.legibility->common);
+    if (as_common == s)
+        return 1;
+    read_as->push_back(as_common);
+    return 2;
+}
+
+/* fontbuild_list_add:
+ *  Puts the shapes of syllable id nearest to shape on t's list.
+ */
+void fontbuild_list_add(FontbuildSearch* S, int t, const FontbuildShape& shape, int id)
+{
+    const FontbuildReading& reading = *S->legibility->reading;
+    std::vector<std::pair<double, int>> found;
+    for (auto it = std::lower_bound(reading.of_id.begin(), reading.of_id.end(), std::pair<int, int>{id, -1});
+         it != reading.of_id.end() && it->first == id; ++it)
+        found.push_back({fontbuild_chamfer(shape, reading.shapes[it->second]), it->second});
+    std::sort(found.begin(), found.end());
+    if (found.size() > LIST_OWN)
+        found.resize(LIST_OWN);
+    const bool common = fontbuild_is_common(*S, S->syllable[t]) && fontbuild_is_common(*S, id);
+    for (const auto& [d, k] : found) {
+        bool listed = false;
+        for (const FontbuildListed& l : S->lists[t])
+            listed = listed || l.shape == k;
+        if (!listed)
+            S->lists[t].push_back({k, false, common});
+    }
+}
+
+/* fontbuild_make_list:
+ *  Target t's list for it drawn as shape: its own shapes nearest to it,
+ *  and the rivals nearest to it within a margin of its own.
+ */
+void fontbuild_make_list(FontbuildSearch* S, int t, const FontbuildShape& shape)
+{
+    const FontbuildReading& reading = *S->legibility->reading;
+    const int s = S->syllable[t];
+    const bool common = fontbuild_is_common(*S, s);
+    std::vector<std::pair<double, int>> own, rivals;
+    for (auto it = std::lower_bound(reading.of_id.begin(), reading.of_id.end(), std::pair<int, int>{s, -1});
+         it != reading.of_id.end() && it->first == s; ++it)
+        own.push_back({fontbuild_chamfer(shape, reading.shapes[it->second]), it->second});
+    std::sort(own.begin(), own.end());
+    if (own.size() > LIST_OWN)
+        own.resize(LIST_OWN);
+    std::vector<int> found;
+    const double limit = (own.empty() ? 4.0 : std::min(own[0].first, 4.0)) + LIST_MARGIN;
+    fontbuild_shapes_within(reading, shape, limit, s, &found);
+    for (int k : found)
+        rivals.push_back({fontbuild_chamfer(shape, reading.shapes[k]), k});
+    std::sort(rivals.begin(), rivals.end());
+    /* The nearest rivals, and the nearest common one (it alone may tell a
+     * common syllable's second level). */
+    std::vector<FontbuildListed>& list = S->lists[t];
+    list.clear();
+    for (const auto& [d, k] : own)
+        list.push_back({k, true, false});
+    int common_listed = 0, listed = 0;
+    for (const auto& [d, k] : rivals) {
+        const bool c = common && fontbuild_is_common(*S, reading.ids[k]);
+        if (listed < LIST_RIVALS || (c && common_listed == 0)) {
+            list.push_back({k, false, c});
+            listed++;
+            common_listed += c;
+        }
+    }
+}
+
+/* A change of glyph v: the pixels it flips, and the least it may change
+ * the cost by. */
+struct FontbuildChange {
+    int v;
+    Bits256 flips;
+    long bound;
+};
+
+/* A target drawn with the glyph being changed: what its other parts
+ * draw, and what its misreading costs. */
+struct FontbuildUser {
+    int t;
+    Bits256 others;
+    long misread;
+};
+
+/* fontbuild_change_bound:
+ *  The least a change can change the cost by: its wrong pixels exactly,
+ *  less the misread syllables it changes towards their own glyph (those
+ *  alone may mend).
+ */
+long fontbuild_change_bound(const FontbuildSearch& S, const std::vector<FontbuildUser>& users, const Bits256& flips)
+{
+    long bound = 0;
+    for (const FontbuildUser& u : users) {
+        Bits256 f;
+        for (int k = 0; k < 4; k++)
+            f[k] = flips[k] & ~u.others[k];
+        if (f == Bits256{})
+            continue;
+        Bits256 m = S.made[u.t], towards;
+        for (int k = 0; k < 4; k++) {
+            towards[k] = f[k] & (m[k] ^ S.want[u.t][k]);
+            m[k] ^= f[k];
+        }
+        bound += fontbuild_pixel_cost(fontbuild_count_wrong(m, S.want[u.t])) - fontbuild_pixel_cost(S.wrong[u.t]);
+        if (u.misread && towards != Bits256{})
+            bound -= u.misread;
+    }
+    return bound;
+}
+
+/* fontbuild_change_delta:
+ *  What a change changes the cost by, read against the lists; the new
+ *  level of each syllable it changes goes to levels.  Stops early, with a
+ *  result >= 0, once it cannot pay.
+ */
+long fontbuild_change_delta(const FontbuildSearch& S, const FontbuildChange& c,
+                            std::vector<std::pair<int, int>>* levels)
+{
+    levels->clear();
+    struct Changed {
+        int t;
+        Bits256 made;
+    };
+    std::vector<Changed> changed;
+    long delta = 0, gains = 0;
+    for (int t : S.uses[c.v]) {
+        const Bits256 o = fontbuild_others(S, t, c.v);
+        Bits256 m = S.made[t];
+        bool any = false;
+        for (int k = 0; k < 4; k++) {
+            const std::uint64_t f = c.flips[k] & ~o[k];
+            any = any || f;
+            m[k] ^= f;
+        }
+        if (!any)
+            continue;
+        changed.push_back({t, m});
+        delta += fontbuild_pixel_cost(fontbuild_count_wrong(m, S.want[t])) - fontbuild_pixel_cost(S.wrong[t]);
+        gains += fontbuild_misread_cost(S, S.misread[t]);
+    }
+    if (delta - gains >= 0)
+        return delta - gains;
+    /* The misread syllables first (the gains), then the others (only
+     * losses). */
+    std::stable_partition(changed.begin(), changed.end(), [&](const Changed& x) { return S.misread[x.t] != 0; });
+    for (const Changed& x : changed) {
+        const int level = fontbuild_list_level(S, x.t, x.made);
+        const long before = fontbuild_misread_cost(S, S.misread[x.t]);
+        gains -= before;
+        delta += fontbuild_misread_cost(S, level) - before;
+        if (level != S.misread[x.t])
+            levels->push_back({x.t, level});
+        if (delta - gains >= 0)
+            return delta - gains;
+    }
+    return delta;
+}
+
+void fontbuild_apply_change(FontbuildSearch* S, const FontbuildChange& c,
+                            const std::vector<std::pair<int, int>>& levels)
+{
+    for (int t : S->uses[c.v]) {
+        const Bits256 o = fontbuild_others(*S, t, c.v);
+        for (int k = 0; k < 4; k++)
+            S->made[t][k] ^= c.flips[k] & ~o[k];
+        S->wrong[t] = fontbuild_count_wrong(S->made[t], S->want[t]);
+    }
+    for (int k = 0; k < 4; k++)
+        S->glyphs[c.v][k] ^= c.flips[k];
+    for (const auto& [t, level] : levels)
+        S->misread[t] = level;
+    for (int t : S->uses[c.v])
+        S->dirty[t] = 1;
+}
+
+/* fontbuild_changes_of:
+ *  The changes of glyph v that might pay, most promising first.
+ */
+std::vector<FontbuildChange> fontbuild_changes_of(const FontbuildSearch& S, int v)
+{
+    std::vector<FontbuildChange> out;
+    std::vector<FontbuildUser> users;
+    for (int t : S.uses[v])
+        users.push_back({t, fontbuild_others(S, t, v), fontbuild_misread_cost(S, S.misread[t])});
+    auto consider = [&](const Bits256& flips) {
+        const long bound = fontbuild_change_bound(S, users, flips);
+        if (bound < 0)
+            out.push_back({v, flips, bound});
+    };
+    const Bits256& g = S.glyphs[v];
+    /* One pixel flipped: the bounds of all 256 at once, as
+     * fontbuild_change_bound would give them.  A pixel drawn right costs
+     * one more wrong pixel (two if the syllable was exact); one drawn wrong
+     * mends one (two if it was the last) and may mend a misreading. */
+    long single[256] = {};
+    for (const FontbuildUser& u : users) {
+        const int w = S.wrong[u.t];
+        const long make = 1 + (w == 0), mend = -1 - (w == 1) - u.misread;
+        for (int k = 0; k < 4; k++) {
+            const std::uint64_t off = S.made[u.t][k] ^ S.want[u.t][k];
+            for (std::uint64_t b = ~u.others[k] & ~off; b; b &= b - 1)
+                single[k * 64 + std::countr_zero(b)] += make;
+            for (std::uint64_t b = ~u.others[k] & off; b; b &= b - 1)
+                single[k * 64 + std::countr_zero(b)] += mend;
+        }
+    }
+    for (int p = 0; p < 256; p++)
+        if (single[p] < 0) {
+            Bits256 f = {};
+            f[p >> 6] |= std::uint64_t{1} << (p & 63);
+            out.push_back({v, f, single[p]});
+        }
+    /* An inked pixel moved to a blank neighbour. */
+    for (int p = 0; p < 256; p++) {
+        if (!fontbuild_bit(g, p))
+            continue;
+        const int r = p / 16, c = p % 16;
+        const int next[4][2] = {{r - 1, c}, {r + 1, c}, {r, c - 1}, {r, c + 1}};
+        for (const auto& n : next) {
+            if (n[0] < 0 || n[0] > 15 || n[1] < 0 || n[1] > 15 || fontbuild_bit(g, n[0] * 16 + n[1]))
+                continue;
+            Bits256 f = {};
+            f[p >> 6] |= std::uint64_t{1} << (p & 63);
+            const int q = n[0] * 16 + n[1];
+            f[q >> 6] |= std::uint64_t{1} << (q & 63);
+            consider(f);
+        }
+    }
+    /* Strokes: a run of two to eight pixels along a row or a column,
+     * inked where misread syllables lack ink that no other part of theirs
+     * draws, or cleared where they have ink too many. */
+    Bits256 lack = {}, extra = {};
+    for (const FontbuildUser& u : users) {
+        if (!u.misread)
+            continue;
+        const int t = u.t;
+        const Bits256& o = u.others;
+        for (int k = 0; k < 4; k++) {
+            lack[k] |= S.want[t][k] & ~S.made[t][k] & ~o[k];
+            extra[k] |= S.made[t][k] & ~S.want[t][k] & ~o[k] & g[k];
+        }
+    }
+    for (const Bits256* mask : {&lack, &extra})
+        for (int dir = 0; dir < 2; dir++)
+            for (int a = 0; a < 16; a++)
+                for (int b0 = 0; b0 < 16; b0++) {
+                    Bits256 f = {};
+                    for (int len = 1; len <= 8 && b0 + len <= 16; len++) {
+                        const int b = b0 + len - 1, p = dir == 0 ? a * 16 + b : b * 16 + a;
+                        if (!fontbuild_bit(*mask, p))
+                            break;
+                        f[p >> 6] |= std::uint64_t{1} << (p & 63);
+                        if (len >= 2)
+                            consider(f);
+                    }
+                }
+    /* The glyph moved by a pixel, where nothing leaves the cell. */
+    const int moves[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+    for (const auto& m : moves) {
+        Bits256 moved = {};
+        bool fits = true;
+        for (int p = 0; p < 256 && fits; p++) {
+            if (!fontbuild_bit(g, p))
+                continue;
+            const int r = p / 16 + m[0], c = p % 16 + m[1];
+            fits = r >= 0 && r < 16 && c >= 0 && c < 16;
+            if (fits)
+                moved[(r * 16 + c) >> 6] |= std::uint64_t{1} << ((r * 16 + c) & 63);
+        }
+        if (fits && moved != g) {
+            Bits256 f;
+            for (int k = 0; k < 4; k++)
+                f[k] = moved[k] ^ g[k];
+            consider(f);
+        }
+    }
+    std::stable_sort(out.begin(), out.end(),
+                     [](const FontbuildChange& a, const FontbuildChange& b) { return a.bound < b.bound; });
+    return out;
+}
+
+/* fontbuild_improve_glyph:
+ *  Makes the best change of glyph v that pays, of the most promising few;
+ *  whether there was one.
+ */
+bool fontbuild_improve_glyph(FontbuildSearch* S, int v)
+{
+    const std::vector<FontbuildChange> changes = fontbuild_changes_of(*S, v);
+    const int n = std::min(static_cast<int>(changes.size()), CHANGES_READ);
+    if (n == 0)
+        return false;
+    /* Two threads, each every other change; each stops where the bound of
+     * its next change is no better than the best it has read. */
+    struct Found {
+        long best = 0;
+        int k = -1;
+        std::vector<std::pair<int, int>> levels;
+    } found[2];
+    auto work = [&](int first) {
+        std::vector<std::pair<int, int>> levels;
+        Found& f = found[first];
+        for (int k = first; k < n; k += 2) {
+            if (changes[k].bound >= f.best)
+                break;
+            const long d = fontbuild_change_delta(*S, changes[k], &levels);
+            if (d < f.best) {
+                f.best = d;
+                f.k = k;
+                f.levels = levels;
+            }
+        }
+    };
+    if (n > 1) {
+        std::thread other(work, 1);
+        work(0);
+        other.join();
+    } else {
+        work(0);
+    }
+    const Found& f = found[1].k >= 0 && (found[0].k < 0 || found[1].best < found[0].best ||
+                                         (found[1].best == found[0].best && found[1].k < found[0].k))
+                         ? found[1]
+                         : found[0];
+    if (f.k < 0)
+        return false;
+    fontbuild_apply_change(S, changes[f.k], f.levels);
+    return true;
+}
+
+/* fontbuild_family_start:
+ *  Where the vowels sharing a set of initials draw its consonants at
+ *  heights half a row or more apart (on average over their ink), gives the
+ *  set the consonants of the vowel that draws them highest: each as all its
+ *  syllables with that vowel draw it, where their other parts leave it
+ *  free.
+ */
+void fontbuild_family_start(FontbuildSearch* S)
+{
+    for (int set = 0; set < 8; set++) {
+        std::vector<int> vowels;
+        for (int c = 1; c < 20; c++)
+            for (int t : S->uses[fontbuild_var_of_initial(set, c)]) {
+                const int vi = S->syllable[t] % 588 / 28 + 1;
+                if (std::find(vowels.begin(), vowels.end(), vi) == vowels.end())
+                    vowels.push_back(vi);
+            }
+        if (vowels.size() < 2)
+            continue;
+        std::sort(vowels.begin(), vowels.end());
+        /* Each vowel's glyphs, and the mean row of their ink. */
+        std::vector<std::vector<Bits256>> glyphs_of;
+        std::vector<double> row_of;
+        for (int vi : vowels) {
+            std::vector<Bits256> g(20, Bits256{});
+            long rows = 0, ink = 0;
+            for (int c = 1; c < 20; c++) {
+                const int v = fontbuild_var_of_initial(set, c);
+                Bits256 common = {~0ull, ~0ull, ~0ull, ~0ull}, others = {};
+                bool any = false;
+                for (int t : S->uses[v]) {
+                    if (S->syllable[t] % 588 / 28 + 1 != vi)
+                        continue;
+                    any = true;
+                    const Bits256 o = fontbuild_others(*S, t, v);
+                    for (int w = 0; w < 4; w++) {
+                        common[w] &= S->want[t][w];
+                        others[w] |= o[w];
+                    }
+                }
+                g[c] = S->glyphs[v];
+                if (any)
+                    for (int w = 0; w < 4; w++)
+                        g[c][w] = common[w] & ~others[w];
+                for (int p = 0; p < 256; p++)
+                    if (fontbuild_bit(g[c], p)) {
+                        rows += p / 16;
+                        ink++;
+                    }
+            }
+            glyphs_of.push_back(g);
+            row_of.push_back(ink ? static_cast<double>(rows) / ink : 0);
+        }
+        const auto [low, high] = std::minmax_element(row_of.begin(), row_of.end());
+        if (*high - *low < 0.5)
+            continue;
+        const std::vector<Bits256>& g = glyphs_of[low - row_of.begin()];
+        for (int c = 1; c < 20; c++)
+            S->glyphs[fontbuild_var_of_initial(set, c)] = g[c];
+    }
+    const int n = static_cast<int>(S->syllable.size());
+    for (int t = 0; t < n; t++) {
+        const Bits256 m = fontbuild_others(*S, t, -1);
+        if (m != S->made[t]) {
+            S->made[t] = m;
+            S->wrong[t] = fontbuild_count_wrong(m, S->want[t]);
+            S->lists[t].clear();
+            S->dirty[t] = 1;
+        }
+    }
+}
+
+/* fontbuild_descend_legible:
+ *  Changes glyphs while a change pays: the glyphs drawing the most
+ *  misread syllables first.
+ */
+void fontbuild_descend_legible(FontbuildSearch* S)
+{
+    for (int pass = 0; pass < 40; pass++) {
+        std::vector<std::pair<long, int>> order;
+        for (int v = 0; v < NUM_VARS; v++) {
+            if (S->uses[v].empty())
+                continue;
+            long weight = 0;
+            for (int t : S->uses[v])
+                weight += fontbuild_misread_cost(*S, S->misread[t]);
+            order.push_back({-weight, v});
+        }
+        std::stable_sort(order.begin(), order.end());
+        int changed = 0;
+        for (const auto& [w, v] : order)
+            for (int tries = 0; tries < 32 && S->reads < S->legibility->reads && fontbuild_improve_glyph(S, v); tries++)
+                changed++;
+        if (!changed)
+            break;
+    }
+}
+
+
+/* fontbuild_read_through:
+ *  Reads every target marked in which against all reference glyphs, with
+ *  two threads, and puts what a misread one reads as on its list; how many
+ *  read otherwise than S->misread said.
+ */
+int fontbuild_read_through(FontbuildSearch* S, const std::vector<char>& which)
+{
+    const int n = static_cast<int>(S->syllable.size());
+    std::vector<int> level(n, 0);
+    auto work = [&](int first) {
+        std::vector<int> read_as;
+        for (int t = first; t < n; t += 2) {
+            if (!which[t])
+                continue;
+            const FontbuildShape shape = fontbuild_shape_of(S->made[t]);
+            if (S->lists[t].empty())
+                fontbuild_make_list(S, t, shape);
+            read_as.clear();
+            level[t] = fontbuild_exact_level(*S, t, shape, &read_as);
+            for (int id : read_as)
+                fontbuild_list_add(S, t, shape, id);
+        }
+    };
+    std::thread other(work, 1);
+    work(0);
+    other.join();
+    int missed = 0;
+    for (int t = 0; t < n; t++)
+        if (which[t]) {
+            missed += level[t] != S->misread[t];
+            S->misread[t] = level[t];
+        }
+    return missed;
+}
+
+} // namespace
+
+void fontbuild_make_legible(const std::vector<FontbuildSyllable>& syllables, const FontbuildLegibility& legibility,
+                            std::vector<Bits256>* glyphs)
+{
+    FontbuildSearch S;
+    S.legibility = &legibility;
+    for (const FontbuildSyllable& syl : syllables) {
+        S.syllable.push_back(syl.first);
+        S.want.push_back(syl.second);
+        S.vars.push_back(fontbuild_syllable_vars(syl.first));
+    }
+    const int n = static_cast<int>(syllables.size());
+    S.uses.assign(NUM_VARS, {});
+    for (int t = 0; t < n; t++)
+        for (int v : S.vars[t])
+            if (v >= 0)
+                S.uses[v].push_back(t);
+    S.glyphs = *glyphs;
+    S.made.assign(n, Bits256{});
+    S.wrong.assign(n, 0);
+    S.misread.assign(n, 0);
+    S.lists.assign(n, {});
+    S.dirty.assign(n, 0);
+    for (int t = 0; t < n; t++) {
+        S.made[t] = fontbuild_others(S, t, -1);
+        S.wrong[t] = fontbuild_count_wrong(S.made[t], S.want[t]);
+    }
+    if (legibility.families)
+        fontbuild_family_start(&S);
+    fontbuild_read_through(&S, std::vector<char>(n, 1));
+    S.dirty.assign(n, 0);
+    for (long cost : legibility.stages) {
+        S.cost_misread = cost;
+        /* Until the lists hold: no syllable changed since it was last
+         * read through reads otherwise than its list said. */
+        for (int round = 0; round < 6; round++) {
+            fontbuild_descend_legible(&S);
+            const std::vector<char> changed = S.dirty;
+            S.dirty.assign(n, 0);
+            if (fontbuild_read_through(&S, changed) == 0)
+                break;
+        }
+    }
+    *glyphs = S.glyphs;
+}
