@@ -161,57 +161,39 @@ constexpr bool han_area_taken(JohabCode code)
            !(johab_ks_row(code) == 2 && johab_ks_column(code) == 72);
 }
 
-/* han_area_pattern_same:
- *  whether two pairs of the area take the same low bits.
- */
-constexpr bool han_area_pattern_same(std::uint32_t a, std::uint32_t b)
-{
-    for (std::uint32_t low = 0; low < 32; low++)
-        if (han_area_taken(static_cast<JohabCode>(a << 5 | low)) !=
-            han_area_taken(static_cast<JohabCode>(b << 5 | low)))
-            return false;
-    return true;
-}
-
-/* han_area_pair_used:
- *  whether a pair of the area has any cell the fast path takes.
- */
-constexpr bool han_area_pair_used(std::uint32_t pair)
-{
-    for (std::uint32_t low = 0; low < 32; low++)
-        if (han_area_taken(static_cast<JohabCode>(pair << 5 | low)))
-            return true;
-    return false;
-}
-
 /* The area's pairs: first bytes D9-F9, the second's top three bits. */
 constexpr std::uint32_t HAN_AREA_FIRST_PAIR = 0xD9 << 3, HAN_AREA_END_PAIR = 0xFA << 3;
+constexpr std::uint32_t HAN_AREA_PAIRS = HAN_AREA_END_PAIR - HAN_AREA_FIRST_PAIR;
 
-/* han_area_counts:
- *  the pairs of the area with a cell taken, and their different patterns.
- */
-struct HanAreaCounts {
+/* Each pair of the area as the low bits it takes, bit `low` for the code
+ * pair << 5 | low; and how many pairs take any, with how many different
+ * patterns. */
+struct HanAreaMasks {
+    std::uint32_t mask[HAN_AREA_PAIRS];
     int pairs, patterns;
 };
 
-constexpr HanAreaCounts han_area_counts()
+constexpr HanAreaMasks han_area_masks_build()
 {
-    HanAreaCounts c = {0, 0};
-    for (std::uint32_t p = HAN_AREA_FIRST_PAIR; p < HAN_AREA_END_PAIR; p++) {
-        if (!han_area_pair_used(p))
+    HanAreaMasks m = {};
+    for (std::uint32_t p = 0; p < HAN_AREA_PAIRS; p++) {
+        for (std::uint32_t low = 0; low < 32; low++)
+            if (han_area_taken(static_cast<JohabCode>((HAN_AREA_FIRST_PAIR + p) << 5 | low)))
+                m.mask[p] |= 1u << low;
+        if (!m.mask[p])
             continue;
-        c.pairs++;
+        m.pairs++;
         bool seen = false;
-        for (std::uint32_t q = HAN_AREA_FIRST_PAIR; q < p && !seen; q++)
-            seen = han_area_pair_used(q) && han_area_pattern_same(p, q);
-        c.patterns += !seen;
+        for (std::uint32_t q = 0; q < p && !seen; q++)
+            seen = m.mask[q] == m.mask[p];
+        m.patterns += !seen;
     }
-    return c;
+    return m;
 }
 
-constexpr HanAreaCounts HAN_AREA_COUNTS = han_area_counts();
-constexpr int HAN_PATTERNS = han_pattern_count() + HAN_AREA_COUNTS.patterns + 1;
-constexpr int HAN_PLACES = HAN_KS_SYLLABLES + 32 * HAN_AREA_COUNTS.pairs;
+constexpr HanAreaMasks han_area_masks = han_area_masks_build();
+constexpr int HAN_PATTERNS = han_pattern_count() + han_area_masks.patterns + 1;
+constexpr int HAN_PLACES = HAN_KS_SYLLABLES + 32 * han_area_masks.pairs;
 
 /* By the first byte and the second's top three bits (a Johab code's
  * syllable bit, initial and medial, or its pair of the area): the places
@@ -261,27 +243,26 @@ constexpr HanJohabIndex han_johab_index_build()
         x.place[r][0] = static_cast<std::uint8_t>(0xB0 + r / 94);
         x.place[r][1] = static_cast<std::uint8_t>(0xA1 + r % 94);
     }
-    /* The area: a row for each different pattern (the first pair that has
-     * it stands for it), a block for each pair. */
+    /* The area: a row for each different pattern, a block for each pair. */
     const int syllable_rows = rows;
     std::uint32_t block = HAN_KS_SYLLABLES;
-    for (std::uint32_t k = HAN_AREA_FIRST_PAIR; k < HAN_AREA_END_PAIR; k++) {
-        if (!han_area_pair_used(k))
+    for (std::uint32_t p = 0; p < HAN_AREA_PAIRS; p++) {
+        const std::uint32_t mask = han_area_masks.mask[p], k = HAN_AREA_FIRST_PAIR + p;
+        if (!mask)
             continue;
         int row = syllable_rows;
-        while (row < rows && !han_area_pattern_same(words[row], k))
+        while (row < rows && words[row] != mask)
             row++;
         if (row == rows) {
-            words[rows++] = k;
+            words[rows++] = mask;
             for (std::uint32_t low = 0; low < 32; low++)
-                x.pattern[32 * row + low] =
-                    static_cast<std::uint8_t>(han_area_taken(static_cast<JohabCode>(k << 5 | low)) ? low : 0xFF);
+                x.pattern[32 * row + low] = static_cast<std::uint8_t>((mask >> low) & 1 ? low : 0xFF);
         }
         x.before[k] = static_cast<std::uint16_t>(block);
         x.row[k] = static_cast<std::uint16_t>(32 * row);
         for (std::uint32_t low = 0; low < 32; low++) {
             const JohabCode code = static_cast<JohabCode>(k << 5 | low);
-            if (han_area_taken(code)) {
+            if ((mask >> low) & 1) {
                 x.place[block + low][0] = static_cast<std::uint8_t>(0xA0 + johab_ks_row(code));
                 x.place[block + low][1] = static_cast<std::uint8_t>(0xA0 + johab_ks_column(code));
             }

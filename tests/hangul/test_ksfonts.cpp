@@ -2,7 +2,7 @@
 // GNU Unifont: their sizes and layout, every 16-wide glyph as Unifont draws
 // it, every narrow one centred in its full-width cell or, for the pieces
 // that join their neighbours, carried out to the cell's edges, and a box
-// drawn from them closed; and the builder's refusals.
+// han_draw_string draws from them closed; and the builder's refusals.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -168,44 +168,46 @@ TEST_F(KsFonts, EveryNarrowGlyphIsCentredOrJoined)
     EXPECT_EQ(joined, 68 + 1); /* row 6, and ― */
 }
 
-/* A box of light lines and one of heavy lines, put together cell against
- * cell: every pixel of the rectangle through their strokes is ink, so the
- * box is closed, and nothing of it reaches outside. */
-TEST_F(KsFonts, ABoxOfLinePiecesIsClosed)
+/* A box of light lines and one of heavy lines, drawn by han_draw_string
+ * with the fonts loaded, a row of text under another: every pixel of the
+ * rectangle through their strokes is ink, so the box is closed, with no
+ * gap between cells, and nothing of it reaches outside. */
+TEST_F(KsFonts, ADrawnBoxIsClosed)
 {
+    std::vector<std::uint8_t> saved(sizeof han_ks_fonts);
+    std::memcpy(saved.data(), &han_ks_fonts, sizeof han_ks_fonts);
+    han_load_ks_fonts(HF_RUN_DIR "/HANJA.FNT", HF_RUN_DIR "/SYMBOL.FNT");
+    ASSERT_EQ(han_ks_fonts_status(), HAN_FONTS_LOADED);
     struct Box {
         const char* rows[3];
     };
-    for (const Box& box : {Box{{"┌─┐", "│ │", "└─┘"}}, Box{{"┏━┓", "┃ ┃", "┗━┛"}}}) {
-        std::vector<std::vector<bool>> px(48, std::vector<bool>(48));
+    /* Two ASCII spaces are as wide as a line piece. */
+    for (const Box& box : {Box{{"┌─┐", "│  │", "└─┘"}}, Box{{"┏━┓", "┃  ┃", "┗━┛"}}}) {
+        std::vector<std::uint8_t> fb(GFX_FB_SIZE, 0);
         for (int r = 0; r < 3; r++) {
             std::uint8_t text[16];
             ASSERT_EQ(han_utf8_to_johab(box.rows[r], text, sizeof text).status, HAN_CONV_OK);
-            int x = 0;
-            for (int i = 0; text[i]; i += text[i] >= 0x80 ? 2 : 1, x += 16) {
-                if (text[i] < 0x80)
-                    continue;
-                const std::uint8_t* g = symbol_cell(johab_symbol_cell(static_cast<JohabCode>(text[i] << 8 | text[i + 1])));
-                for (int y = 0; y < 16; y++)
-                    for (int c = 0; c < 16; c++)
-                        px[16 * r + y][x + c] = ks_pixel(g, 16, c, y);
-            }
+            han_draw_string(100, static_cast<std::int16_t>(200 + 16 * r), text, 1, 0, fb.data());
         }
+        std::vector<std::vector<bool>> px(64, std::vector<bool>(64));
+        for (int y = 0; y < 64; y++)
+            for (int x = 0; x < 64; x++)
+                px[y][x] = fb[(200 - 8 + y) * GFX_WIDTH + 100 - 8 + x] != 0;
         /* The lines: the rows and columns holding ink in the middle of the
          * top side and of the left side. */
         std::vector<int> line_rows, line_cols;
-        for (int y = 0; y < 48; y++)
-            if (px[y][24])
+        for (int y = 0; y < 64; y++)
+            if (px[y][8 + 24])
                 line_rows.push_back(y);
-        for (int x = 0; x < 48; x++)
-            if (px[24][x])
+        for (int x = 0; x < 64; x++)
+            if (px[8 + 24][x])
                 line_cols.push_back(x);
         ASSERT_FALSE(line_rows.empty());
         ASSERT_FALSE(line_cols.empty());
         const int top = line_rows.front(), bottom = line_rows.back();
         const int left = line_cols.front(), right = line_cols.back();
-        EXPECT_LT(top, 16);
-        EXPECT_GE(bottom, 32);
+        EXPECT_LT(top, 8 + 16);
+        EXPECT_GE(bottom, 8 + 32);
         for (int x = left; x <= right; x++) {
             EXPECT_TRUE(px[top][x]) << box.rows[0] << " open at the top, column " << x;
             EXPECT_TRUE(px[bottom][x]) << box.rows[2] << " open at the bottom, column " << x;
@@ -215,8 +217,8 @@ TEST_F(KsFonts, ABoxOfLinePiecesIsClosed)
             EXPECT_TRUE(px[y][right]) << box.rows[1] << " open at the right, row " << y;
         }
         /* Inside and outside the lines, nothing. */
-        for (int y = 0; y < 48; y++)
-            for (int x = 0; x < 48; x++) {
+        for (int y = 0; y < 64; y++)
+            for (int x = 0; x < 64; x++) {
                 const bool on_rows = y >= top && y <= bottom, on_cols = x >= left && x <= right;
                 const bool stroke = (on_cols && (y - top < 3 || bottom - y < 3)) || (on_rows && (x - left < 3 || right - x < 3));
                 if (!stroke) {
@@ -224,6 +226,7 @@ TEST_F(KsFonts, ABoxOfLinePiecesIsClosed)
                 }
             }
     }
+    std::memcpy(&han_ks_fonts, saved.data(), sizeof han_ks_fonts);
 }
 
 /* ---- the builder ---- */
