@@ -68,6 +68,20 @@ TEST_P(IconvTool, ConvertsAsIconvDoes)
     EXPECT_EQ(tool_read_file(back), tool_read_file(in));
 }
 
+/* The article of the constitution (hanja, symbols, a box; all of it KS X
+ * 1001): nothing left out, exit status 0, the bytes iconv writes. */
+TEST_P(IconvTool, ConvertsTheConstitutionAsIconvDoes)
+{
+    const RoundCase& c = GetParam();
+    const std::string text = tool_read_file(HF_SOURCE_DIR "/tests/app/constitution.txt");
+    ASSERT_FALSE(text.empty());
+    const std::string in = iconv_file(text, c.from), want = tool_read_file(iconv_file(text, c.to));
+    const ToolRun r = tool_run(std::string("iconv -f ") + c.from + " -t " + c.to + " " + in);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, want);
+}
+
 INSTANTIATE_TEST_SUITE_P(Codes, IconvTool, testing::ValuesIn(round_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
