@@ -47,8 +47,10 @@ struct PcDosBlock {
 
 /* ---- ports ---- */
 /* The interval timer's (8253/8254 PIT's) input clock in hertz: 14.31818 MHz
- * divided by 12.  Channel 0 raises IRQ 0 once every `count` cycles of it. */
-constexpr std::uint32_t PC_PIT_CLOCK_HZ = 1193182;
+ * divided by 12, 1193181.67 Hz, which the timers' arithmetic takes as
+ * 1193180 (their PIT counts are 11931800 tenths of a hertz divided by the
+ * fastest rate).  Channel 0 raises IRQ 0 once every `count` cycles of it. */
+constexpr std::uint32_t PC_PIT_CLOCK_HZ = 1193180;
 /* Writes a byte to an I/O port. */
 void pc_outp(std::uint16_t port, std::uint8_t value);
 /* Reads a byte from an I/O port. */

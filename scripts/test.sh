@@ -24,8 +24,11 @@ run() { # run NAME CMAKE-ARGS... -- CTEST-ARGS...
 
 mkdir -p build
 run plain -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DHF_BUILD_BENCH=ON
-run asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHF_SANITIZE=address,undefined -DBUILD_TESTING=ON -DHF_BUILD_BENCH=OFF
-run tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHF_SANITIZE=thread -DBUILD_TESTING=ON -DHF_BUILD_BENCH=OFF -- -R RealTime
+# The sanitizer builds take the plain build's fonts rather than fit them
+# again, instrumented; the builder's own tests still run the fit in them.
+fonts=-DHF_FONTS_FROM=$PWD/build/plain/run
+run asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHF_SANITIZE=address,undefined -DBUILD_TESTING=ON -DHF_BUILD_BENCH=OFF "$fonts"
+run tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHF_SANITIZE=thread -DBUILD_TESTING=ON -DHF_BUILD_BENCH=OFF "$fonts" -- -R RealTime
 run dos -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_TOOLCHAIN_FILE=platform/dos/toolchain.cmake
 echo "== fuzz"
 scripts/fuzz.sh 3

@@ -497,6 +497,11 @@ TEST(BuiltFaceFonts, FaceFoldersAreRunFolders)
         EXPECT_EQ(built_read(dir + "/HFONT.FNT").size(), HAN_HFONT_SIZE) << face;
         EXPECT_EQ(built_read(dir + "/EFONT.FNT"), built_read(HF_RUN_DIR "/EFONT.FNT")) << face;
         EXPECT_EQ(built_read(dir + "/1.PCX"), built_read(HF_RUN_DIR "/1.PCX")) << face;
+        /* The face's fit again, instrumented, takes the best part of a
+         * minute: the plain build holds it to its bytes, and the Unifont
+         * fit of SameUnifontSameBytes runs the same fitter here. */
+        if (HF_SANITIZED)
+            continue;
         const std::string again = built_scratch(face);
         const auto [status, log] = built_run_builder("--unifont " HF_UNIFONT_HEX " --face " HF_FACE_DIR "/" + face +
                                                      "16.pcf.gz --out " + again);

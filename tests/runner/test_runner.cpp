@@ -143,3 +143,16 @@ TEST(RunnerScripts, MalformedScriptsAreRefusedWithAReason)
         EXPECT_EQ(error.find('\n'), std::string::npos);
     }
 }
+
+/* A key name in the wrong case is refused with the names there are, so
+ * the person who typed {enter} sees {Enter} among them. */
+TEST(RunnerScripts, AnUnknownKeyNameListsTheNames)
+{
+    std::vector<HostScriptKey> keys;
+    std::string error;
+    EXPECT_FALSE(runner_script_parse("ab{enter}", &keys, &error));
+    EXPECT_EQ(error.rfind("unknown key {enter} in the key script (the names, which are case-sensitive: Wait ", 0), 0u)
+        << error;
+    for (const char* name : {" Enter", " Backspace", " Right", " PageDown", " Escape"})
+        EXPECT_NE(error.find(name), std::string::npos) << name << " in " << error;
+}

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "hangul/hangul.h"
+#include "report/report.h"
 #include "tools/fontbuild/fontbuild.h"
 
 namespace {
@@ -412,6 +413,7 @@ const char* fontbuild_fit_name(FontbuildFit fit)
  */
 int main(int argc, char** argv)
 {
+    report_set_name("hf_fontbuild");
     const FontbuildOptions opt = fontbuild_parse_options(argc, argv);
     const std::map<char32_t, std::vector<std::uint8_t>> unifont = fontbuild_read_unifont(opt.unifont);
     const FontbuildFace face = fontbuild_face_of(opt, unifont);

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "report/report.h"
 #include "tools/fontbuild/fontbuild.h"
 
 namespace {
@@ -105,7 +106,7 @@ std::string fontbuild_unquote(std::string v)
 
 void fontbuild_fail(const std::string& message)
 {
-    std::fprintf(stderr, "fontbuild: %s\n", message.c_str());
+    report_fail("%s", message.c_str());
     std::exit(1);
 }
 
