@@ -135,6 +135,21 @@ def main():
         put("ksfonts", "missing", b"\x03" + struct.pack("<I", 10)[:3] + hanja[:10])
         put("ksfonts", "glyph-and-a-bit", b"\x14" + struct.pack("<I", 33)[:3] + hanja[:33] + symbol[:31])
 
+        # HANJA.DIC: keys to look up, whether to type F9 into the editor,
+        # the keys typed after it, then the file: a small dictionary of
+        # two keys, and the same cut short.
+        def dic(entries):
+            index, area = b"", b""
+            for key, cands in sorted(entries.items()):
+                index += struct.pack("<HHI", key, len(cands), len(area))
+                for code, meaning in cands:
+                    area += struct.pack(">H", code) + bytes([len(meaning)]) + meaning
+            return b"HDIC" + struct.pack("<HHII", 1, len(entries), len(area), 0) + index + area
+        small = dic({0xD065: [(0xF6D2, bytes([0xB7, 0xA1, 0xAF, 0x61])), (0xF7D3, b"")],
+                     0x8841: [(0xD931, b""), (0xD932, b"x")]})
+        put("hanjadic", "small", bytes([0x12]) + struct.pack("<HH", 0xD065, 0x8841) + bytes(range(8)) + small)
+        put("hanjadic", "cut", bytes([0x11]) + struct.pack("<H", 0xD065) + bytes(8) + small[:-3])
+
         # Conversions: choices, output size, text.
         put("johab", "utf8", b"\x00\x40" + "한글 Hangul ㄱㅏ 닭 있어".encode())
         put("johab", "utf8-tight", b"\x00\x07" + "안녕하세요".encode())
