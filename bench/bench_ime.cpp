@@ -1,8 +1,10 @@
-// bench_ime.cpp - keys per second through the syllable composer, beside
-// libhangul's two-set keyboard on the same keys.
+// bench_ime.cpp - keys per second through the syllable composers, beside
+// libhangul's keyboards on the same keys: two-set ("2"), and three-set 390
+// ("39") and final ("3f").
 //
 // The keys are those of the readings in libhangul-data's hanja dictionary,
-// word by word; each word ends with a commit (ours) or a flush (libhangul).
+// word by word, as each layout types them; each word ends with a commit
+// (ours) or a flush (libhangul).
 // Also: one pass of the line editor on the stepped emulated PC (strip
 // restore, cursor, text, present), beside a present alone.
 #include <benchmark/benchmark.h>
@@ -30,41 +32,55 @@ struct BenchImeStream {
     std::vector<std::size_t> ends;   /* end of each word in keys */
 };
 
-/* bench_ime_stream:
- *  The key stream of the dictionary's distinct all-syllable readings,
- *  built once.
+/* bench_ime_build_stream:
+ *  The key stream of the dictionary's distinct all-syllable readings in
+ *  `layout`.
  */
-const BenchImeStream& bench_ime_stream()
+BenchImeStream bench_ime_build_stream(ImeLayoutId layout)
 {
-    static BenchImeStream stream = [] {
-        BenchImeStream s;
-        std::set<std::string> seen;
-        std::ifstream in("/usr/share/libhangul/hanja/hanja.txt");
-        std::string line;
-        while (std::getline(in, line)) {
-            if (line.empty() || line[0] == '#')
-                continue;
-            const std::string word = line.substr(0, line.find(':'));
-            bool ok = !word.empty() && word.size() % 3 == 0 && word.size() < 96;
-            for (std::size_t i = 0; ok && i < word.size(); i += 3) {
-                char32_t c = 0;
-                ok = han_utf8_next(reinterpret_cast<const unsigned char*>(word.c_str()) + i, &c) == 3 &&
-                     c >= 0xAC00 && c <= 0xD7A3;
-            }
-            if (!ok || !seen.insert(word).second)
-                continue;
-            std::vector<ImeKey> keys;
-            if (!ime_utf8_to_keys(word.c_str(), 1, &keys).ok)
-                continue;
-            for (const ImeKey& k : keys) {
-                s.keys.push_back(k);
-                s.ascii.push_back(static_cast<char>(ime_scan_to_ascii(k.code, k.shift)));
-            }
-            s.ends.push_back(s.keys.size());
+    const ImeLayoutId before = ime_current_layout();
+    ime_set_layout(layout);
+    BenchImeStream s;
+    std::set<std::string> seen;
+    std::ifstream in("/usr/share/libhangul/hanja/hanja.txt");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        const std::string word = line.substr(0, line.find(':'));
+        bool ok = !word.empty() && word.size() % 3 == 0 && word.size() < 96;
+        for (std::size_t i = 0; ok && i < word.size(); i += 3) {
+            char32_t c = 0;
+            ok = han_utf8_next(reinterpret_cast<const unsigned char*>(word.c_str()) + i, &c) == 3 &&
+                 c >= 0xAC00 && c <= 0xD7A3;
         }
-        return s;
-    }();
-    return stream;
+        if (!ok || !seen.insert(word).second)
+            continue;
+        std::vector<ImeKey> keys;
+        if (!ime_utf8_to_keys(word.c_str(), 1, &keys).ok)
+            continue;
+        for (const ImeKey& k : keys) {
+            s.keys.push_back(k);
+            s.ascii.push_back(static_cast<char>(ime_scan_to_ascii(k.code, k.shift)));
+        }
+        s.ends.push_back(s.keys.size());
+    }
+    ime_set_layout(before);
+    return s;
+}
+
+/* bench_ime_stream:
+ *  The stream of a layout, built once.
+ */
+const BenchImeStream& bench_ime_stream(ImeLayoutId layout = IME_LAYOUT_2SET)
+{
+    static BenchImeStream streams[IME_LAYOUTS];
+    static bool built[IME_LAYOUTS];
+    if (!built[layout]) {
+        streams[layout] = bench_ime_build_stream(layout);
+        built[layout] = true;
+    }
+    return streams[layout];
 }
 
 /* BM_ime_compose_key:
@@ -94,18 +110,49 @@ void BM_ime_compose_key(benchmark::State& state)
 }
 BENCHMARK(BM_ime_compose_key)->Unit(benchmark::kMillisecond);
 
-/* BM_libhangul_ic_process:
- *  The same keys as ASCII through libhangul's keyboard "2", the commit
- *  string taken after every key and each word flushed at its end.
+/* BM_ime_compose_jaso:
+ *  The stream of a three-set layout through ime_compose_jaso, following
+ *  the keys in a trail as the line editor does; each word committed at its
+ *  end and its bytes cleared for the next.
  */
-void BM_libhangul_ic_process(benchmark::State& state)
+void BM_ime_compose_jaso(benchmark::State& state, ImeLayoutId layout)
 {
-    const BenchImeStream& s = bench_ime_stream();
+    const BenchImeStream& s = bench_ime_stream(layout);
     if (s.keys.empty()) {
         state.SkipWithError("no word list (libhangul-data)");
         return;
     }
-    HangulInputContext* hic = hangul_ic_new("2");
+    const ImeJasoLayout& table = *ime_jaso_layout(layout);
+    std::uint8_t text[256] = {};
+    ImeTrail trail{};
+    for (auto _ : state) {
+        std::size_t k = 0;
+        for (std::size_t end : s.ends) {
+            std::uint16_t cursor = 0;
+            for (; k < end; k++)
+                cursor = ime_compose_jaso(table, &trail, text, cursor, s.keys[k].code, s.keys[k].shift);
+            cursor = ime_commit(text, cursor);
+            benchmark::DoNotOptimize(text);
+            std::memset(text, 0, cursor + 2u);
+        }
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * s.keys.size()));
+}
+BENCHMARK_CAPTURE(BM_ime_compose_jaso, 390, IME_LAYOUT_390)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ime_compose_jaso, 3final, IME_LAYOUT_3FINAL)->Unit(benchmark::kMillisecond);
+
+/* BM_libhangul_ic_process:
+ *  The same keys as ASCII through libhangul's keyboard of the layout, the
+ *  commit string taken after every key and each word flushed at its end.
+ */
+void BM_libhangul_ic_process(benchmark::State& state, ImeLayoutId layout, const char* keyboard)
+{
+    const BenchImeStream& s = bench_ime_stream(layout);
+    if (s.keys.empty()) {
+        state.SkipWithError("no word list (libhangul-data)");
+        return;
+    }
+    HangulInputContext* hic = hangul_ic_new(keyboard);
     for (auto _ : state) {
         std::size_t k = 0;
         for (std::size_t end : s.ends) {
@@ -119,9 +166,13 @@ void BM_libhangul_ic_process(benchmark::State& state)
     hangul_ic_delete(hic);
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * s.keys.size()));
 }
-BENCHMARK(BM_libhangul_ic_process)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_libhangul_ic_process, 2, IME_LAYOUT_2SET, "2")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_libhangul_ic_process, 390, IME_LAYOUT_390, "39")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_libhangul_ic_process, 3final, IME_LAYOUT_3FINAL, "3f")->Unit(benchmark::kMillisecond);
 
-HF_BENCH_RATIO("compose_vs_libhangul", "BM_libhangul_ic_process", "BM_ime_compose_key");
+HF_BENCH_RATIO("compose_vs_libhangul", "BM_libhangul_ic_process/2", "BM_ime_compose_key");
+HF_BENCH_RATIO("compose_vs_libhangul_390", "BM_libhangul_ic_process/390", "BM_ime_compose_jaso/390");
+HF_BENCH_RATIO("compose_vs_libhangul_3final", "BM_libhangul_ic_process/3final", "BM_ime_compose_jaso/3final");
 
 /* BM_ime_edit_pass:
  *  The demo's field: "문자없음" at (161, 19), colour 255, max 50, with the

@@ -109,6 +109,7 @@ struct ImeEditState {
     std::uint8_t shift;        /* a Shift key held in this pass: 1, else 0 */
     std::uint8_t pending;      /* the key the next pass types, 0 for none */
     std::uint8_t blink;        /* passes into the cursor's blink period */
+    ImeTrail trail;            /* the keys of a three-set composing syllable */
 };
 
 /* The field: where it is, and the background strip saved from under it. */
@@ -187,22 +188,25 @@ bool ime_edit_backspace(std::uint8_t* text, ImeEditState* st)
     if (cursor >= 2 && text[cursor] == 0)
         cursor = ime_edit_delete_before(text, cursor);
     else
-        ime_take_back_jamo(text, cursor);
+        ime_hangul_take_back(&st->trail, text, cursor);
     return false;
 }
 
 /* ime_edit_type:
  *  Types the pending key, when it types something and there is room: in
- *  Hangul mode a letter key composes, any other key commits the composing
- *  syllable and puts its character after it.
+ *  Hangul mode a jamo key of the current layout composes, any other key
+ *  commits the composing syllable and puts its character (the layout's, in
+ *  Hangul mode) after it.
  */
 void ime_edit_type(std::uint8_t* text, ImeEditState* st, std::uint8_t max)
 {
-    const std::uint8_t c = ime_scan_to_ascii(st->pending, st->shift);
-    if (c == 0 || st->cursor + st->mode >= max)
+    const bool jamo = st->mode == 1 && ime_hangul_is_jamo(st->pending, st->shift);
+    const std::uint8_t c =
+        st->mode == 1 ? ime_hangul_char(st->pending, st->shift) : ime_scan_to_ascii(st->pending, st->shift);
+    if ((!jamo && c == 0) || st->cursor + st->mode >= max)
         return;
-    if (st->mode == 1 && ime_letter_table[st->pending] == 1) {
-        st->cursor = ime_compose_key(text, st->cursor, st->pending, st->shift);
+    if (jamo) {
+        st->cursor = ime_hangul_compose(&st->trail, text, st->cursor, st->pending, st->shift);
     } else {
         st->cursor = ime_commit(text, st->cursor);
         text[st->cursor] = c;
@@ -232,11 +236,11 @@ void ime_edit_end_pass(ImeEditState* st)
 /* ime_edit_line:
  *  Lets the user edit the mixed string `text` in a 16-row field at (x, y)
  *  until Enter is pressed.  Shift+Space switches between English and Hangul
- *  mode (not with IME_FLAG_ENGLISH_ONLY); in Hangul mode the letter keys
- *  compose syllables and the right arrow commits one; F9 converts a
- *  syllable to hanja or a lone consonant to a symbol.  A key that types
- *  something is taken only while cursor + mode is below max.  The buffer
- *  holds at least max + 3 bytes, zero after the text.
+ *  mode (not with IME_FLAG_ENGLISH_ONLY); in Hangul mode the jamo keys of
+ *  the current layout compose syllables and the right arrow commits one;
+ *  F9 converts a syllable to hanja or a lone consonant to a symbol.  A key
+ *  that types something is taken only while cursor + mode is below max.
+ *  The buffer holds at least max + 3 bytes, zero after the text.
  */
 void ime_edit_line(std::int16_t x, std::int16_t y, std::uint8_t* text, std::uint8_t colour,
                    std::uint8_t max, std::uint8_t flags, FrameBuffer fb)
@@ -248,7 +252,7 @@ void ime_edit_line(std::int16_t x, std::int16_t y, std::uint8_t* text, std::uint
         field.strip = ime_edit_spare_strip;
     ime_edit_strip_copy(x, y, field.strip_width, field.strip, fb, false);
 
-    ImeEditState st{ime_edit_length(text), 0, 8, 0, 0, 0};
+    ImeEditState st{ime_edit_length(text), 0, 8, 0, 0, 0, {}};
     for (;;) {
         ime_edit_show(field, &st, text, colour, flags, fb);
         /* Shift state for this pass; Enter ends the editing. */

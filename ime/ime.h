@@ -1,10 +1,14 @@
-// ime.h - Hangul input: the two-set layout, the syllable composer and the
-// line editor.
+// ime.h - Hangul input: the two-set and three-set layouts, their syllable
+// composers and the line editor.
 //
-// The layout maps a make code (scan code set 1) and the Shift state to an
-// ASCII character and, for the 26 letter keys, to a jamo given as its Johab
-// field value.  The composer keeps the syllable being composed in the text
-// itself, at the cursor.  0 in any table means nothing.
+// The two-set layout maps a make code (scan code set 1) and the Shift state
+// to an ASCII character and, for the 26 letter keys, to a jamo given as its
+// Johab field value.  A three-set layout (390 or final) gives every key, in
+// each Shift state, either a jamo in its place in the syllable (an initial,
+// a medial or a final) or a character.  The composers keep the syllable
+// being composed in the text itself, at the cursor.  0 in any table means
+// nothing.  The program chooses the current layout (ime_set_layout); the
+// line editor types in it.
 #pragma once
 
 #include <cstddef>
@@ -21,9 +25,22 @@ constexpr int IME_FINAL = 2;
 constexpr std::uint8_t IME_CONSONANT = 1;
 constexpr std::uint8_t IME_VOWEL = 2;
 
+/* The field of a three-set key that types a character, not a jamo. */
+constexpr std::uint8_t IME_CHARACTER = 3;
+
 /* Rows of the compound tables. */
 constexpr int IME_VOWEL_PAIRS = 7;
 constexpr int IME_FINAL_PAIRS = 11;
+constexpr int IME_DOUBLE_PAIRS = 7;
+
+/* The layouts of the Hangul keys. */
+enum ImeLayoutId : std::uint8_t {
+    IME_LAYOUT_2SET = 0,   /* two-set (2-beolsik), the default */
+    IME_LAYOUT_390 = 1,    /* three-set 390 (3-beolsik 390) */
+    IME_LAYOUT_3FINAL = 2, /* three-set final (3-beolsik choejong) */
+};
+/* The number of layouts. */
+constexpr int IME_LAYOUTS = 3;
 
 /* ime_edit_line flags: bits 0 and 1 are the text flags of han_draw_string. */
 constexpr std::uint8_t IME_FLAG_ENGLISH_ONLY = 4;
@@ -76,6 +93,59 @@ struct ImeComposerTables {
 /* The one instance of them. */
 extern const ImeComposerTables ime_composer_tables;
 
+/* layout3.cpp */
+/* What one key of a three-set layout types in one Shift state, with the
+ * words the composer tests and changes a syllable by. */
+struct alignas(16) ImeJasoKey {
+    /* IME_INITIAL, IME_MEDIAL or IME_FINAL: a jamo in that place;
+     * IME_CHARACTER: the character `value` (0 for none). */
+    std::uint8_t field;
+    std::uint8_t value;  /* the jamo's field value, or the character */
+    std::uint16_t bits;  /* the jamo's word bits in its field */
+    std::uint16_t start; /* word of the syllable the jamo begins alone */
+    std::uint16_t place; /* word bits of its field */
+    std::uint16_t empty; /* word bits of its field holding fill */
+    /* Word bits of the high bit and the fields after its own: the jamo
+     * goes only into a syllable whose later places are empty. */
+    std::uint16_t later;
+    std::uint16_t later_empty; /* the high bit set, those fields holding fill */
+};
+/* A three-set layout as the composer reads it: [Shift state][make code]. */
+struct ImeJasoLayout {
+    ImeJasoKey keys[2][128]; /* [Shift state][make code] */
+};
+/* The 390 and final layouts, built from one row per key at compile time. */
+extern const ImeJasoLayout ime_jaso_390;
+extern const ImeJasoLayout ime_jaso_3final;
+/* {field, jamo, doubled}: the same jamo typed twice in a row, as an initial
+ * (ㄱ ㄷ ㅂ ㅅ ㅈ) or a final (ㄱ ㅅ), makes its double. */
+extern const std::uint8_t ime_double_pairs[IME_DOUBLE_PAIRS][3];
+/* The joins of the three-set composer, from the compound tables:
+ * [field][the field's value now][the key's jamo] is the word bits of the
+ * field after the key: the key's own jamo where the place is empty (fill,
+ * or 0), a double or compound where the two make one, 0 where they do
+ * not. */
+struct ImeJasoJoins {
+    std::uint16_t join[3][32][32]; /* [field][value now][key's value] */
+};
+/* The one instance of them. */
+extern const ImeJasoJoins ime_jaso_joins;
+
+/* The keys a trail follows at most: an initial, a medial and a final, each
+ * of two keys. */
+constexpr int IME_TRAIL_KEYS = 6;
+/* The syllable that a three-set composer is composing, key by key, so that
+ * Backspace takes back one key's jamo at a time (ㄺ typed as ㄹ ㄱ goes back
+ * to ㄹ, ㄺ from its own key goes whole).  Owned by the caller, who need not
+ * tell it of commits: it holds only while its cursor and last word are
+ * those of the text, and is rebuilt from the syllable, a field a key,
+ * where they are not. */
+struct ImeTrail {
+    std::uint16_t cursor; /* where the syllable stands */
+    std::uint8_t count;   /* keys taken into it */
+    std::uint16_t words[IME_TRAIL_KEYS]; /* its word after each of them */
+};
+
 /* The character that key `scan` types in Shift state `shift`, 0 for none. A
  * code past the 128 make codes types nothing; any non-zero shift is Shift
  * held. */
@@ -114,16 +184,62 @@ void ime_take_back_jamo(std::uint8_t* text, std::uint16_t cursor);
 std::uint16_t ime_hanja_key(std::int16_t x, std::int16_t y, std::uint8_t* text, std::uint16_t cursor,
                             std::uint8_t colour, FrameBuffer fb);
 
+/* composer3.h (inline) and composer3.cpp */
+/* Feeds key `key` of three-set `layout` to the syllable at the cursor and
+ * returns the new cursor: a jamo joins the syllable where its place is
+ * free (or makes a double or compound with the jamo before it), otherwise
+ * the syllable is committed and the jamo begins the next; a key that types
+ * a character leaves text and cursor alone.  `trail` (or nullptr) follows
+ * the keys. */
+inline std::uint16_t ime_compose_jaso(const ImeJasoLayout& layout, ImeTrail* trail, std::uint8_t* text,
+                                      std::uint16_t cursor, std::uint8_t key, std::uint8_t shift);
+/* Takes back the jamo of the last key typed into the composing syllable,
+ * the syllable itself (both bytes 0) when it was the only one; nothing
+ * without a composing syllable.  The cursor stays. */
+void ime_take_back_jaso(ImeTrail* trail, std::uint8_t* text, std::uint16_t cursor);
+/* Starts *trail anew at the syllable at `cursor` in word form: one key for
+ * each of its fields. */
+void ime_trail_rebuild(ImeTrail* trail, std::uint16_t cursor, std::uint16_t word);
+
+/* current.cpp */
+/* Makes `layout` the one the line editor and ime_hangul_* type in; a value
+ * that is no layout leaves the current one. */
+void ime_set_layout(ImeLayoutId layout);
+/* The current layout (IME_LAYOUT_2SET until ime_set_layout). */
+ImeLayoutId ime_current_layout();
+/* The layout of a name: "2", "390" or "3final" (any case); false for any
+ * other. */
+bool ime_layout_from_name(const char* name, ImeLayoutId* layout);
+/* The name of a layout, as ime_layout_from_name takes it. */
+const char* ime_layout_name(ImeLayoutId layout);
+/* The three-set table of a layout; nullptr for two-set. */
+const ImeJasoLayout* ime_jaso_layout(ImeLayoutId layout);
+/* In Hangul mode in the current layout: whether key `key` in Shift state
+ * `shift` goes to the composer (two-set: a letter key; three-set: a key
+ * with a jamo). */
+bool ime_hangul_is_jamo(std::uint8_t key, std::uint8_t shift);
+/* In Hangul mode in the current layout: the character that a key which is
+ * no jamo key types, 0 for none. */
+std::uint8_t ime_hangul_char(std::uint8_t key, std::uint8_t shift);
+/* Feeds a jamo key to the syllable at the cursor in the current layout;
+ * returns the new cursor.  `trail` serves the three-set layouts. */
+std::uint16_t ime_hangul_compose(ImeTrail* trail, std::uint8_t* text, std::uint16_t cursor, std::uint8_t key,
+                                 std::uint8_t shift);
+/* Backspace on the composing syllable in the current layout: two-set takes
+ * back its last jamo (ime_take_back_jamo), three-set its last key's
+ * (ime_take_back_jaso). */
+void ime_hangul_take_back(ImeTrail* trail, std::uint8_t* text, std::uint16_t cursor);
+
 /* edit.cpp */
 /* Where the editor takes its background strip from (std::malloc; tests put
  * in one that fails).  Without a strip from the heap it uses a static one. */
 extern void* (*ime_edit_alloc)(std::size_t bytes);
 /* Lets the user edit the mixed string `text` in a 16-row field at (x, y)
  * until Enter is pressed.  Shift+Space switches between English and Hangul
- * mode (not with IME_FLAG_ENGLISH_ONLY); in Hangul mode the letter keys
- * compose syllables and the right arrow commits one; F9, the Hanja key,
- * converts a syllable to hanja or a lone consonant to a symbol
- * (ime_hanja_key).  A key that types something is taken only while
+ * mode (not with IME_FLAG_ENGLISH_ONLY); in Hangul mode the jamo keys of
+ * the current layout compose syllables and the right arrow commits one;
+ * F9, the Hanja key, converts a syllable to hanja or a lone consonant to a
+ * symbol (ime_hanja_key).  A key that types something is taken only while
  * cursor + mode is below max.  The buffer holds at least max + 3 bytes,
  * zero after the text. */
 void ime_edit_line(std::int16_t x, std::int16_t y, std::uint8_t* text, std::uint8_t colour,

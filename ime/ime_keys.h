@@ -1,8 +1,9 @@
 // ime_keys.h - the keys that type a UTF-8 text in the line editor.
 //
-// Hangul syllables and jamo become their two-set keys (a doubled consonant
-// with Shift, a compound vowel or final as two keys), ASCII characters the
-// US key that types them.  Shift+Space is put in wherever the editor has to
+// Hangul syllables and jamo become their keys in the current layout (in
+// two-set a doubled consonant with Shift, a compound vowel or final as two
+// keys; in three-set a jamo's own key, or the two keys of its double or
+// compound), ASCII characters the key that types them.  Shift+Space is put in wherever the editor has to
 // change between English and Hangul mode, and the right arrow (which commits
 // the composing syllable) wherever the next jamo would otherwise join the
 // syllable before it, as ㅗ followed by ㅏ would.
@@ -54,7 +55,8 @@ struct ImeKeysResult {
 };
 
 /* keys.cpp */
-/* Appends to *keys the presses that type the 0-terminated UTF-8 text,
- * starting in editor mode `mode` (0 English, 1 Hangul).  On failure *keys
+/* Appends to *keys the presses that type the 0-terminated UTF-8 text in the
+ * current layout (ime_set_layout), starting in editor mode `mode` (0
+ * English, 1 Hangul).  On failure *keys
  * holds the presses of the text before the fault. */
 ImeKeysResult ime_utf8_to_keys(const char* utf8, std::uint8_t mode, std::vector<ImeKey>* keys);

@@ -1,7 +1,9 @@
-// keys.cpp - UTF-8 text to two-set key presses.
+// keys.cpp - UTF-8 text to key presses in the current layout.
 //
-// Each jamo is written as the US keys that type it, an upper-case letter
-// standing for Shift with that letter ("hk" is ㅗ then ㅏ, "R" Shift+r).
+// In two-set each jamo is written as the US keys that type it, an
+// upper-case letter standing for Shift with that letter ("hk" is ㅗ then ㅏ,
+// "R" Shift+r).  A three-set layout's keys are found in its own table: a
+// jamo's key, or the two keys of its double or compound.
 #include "ime/ime_keys.h"
 
 #include "hangul/utf8.h"
@@ -142,6 +144,83 @@ bool ime_keys_of_ascii(std::uint8_t c, ImeKey* key)
     return false;
 }
 
+/* ime_keys_of_hangul_char:
+ *  The key that types character c in Hangul mode in the current layout
+ *  (the lowest make code without Shift, else with it); false when only
+ *  English mode types it.
+ */
+bool ime_keys_of_hangul_char(std::uint8_t c, ImeKey* key)
+{
+    if (c == 0)
+        return false;
+    for (std::uint8_t shift = 0; shift < 2; shift++)
+        for (std::uint8_t code = 0; code < 128; code++)
+            if (!ime_hangul_is_jamo(code, shift) && ime_hangul_char(code, shift) == c) {
+                *key = ImeKey{code, shift};
+                return true;
+            }
+    return false;
+}
+
+/* ime_keys_jaso_key:
+ *  The key of three-set layout t that types jamo `value` in place `field`
+ *  (the lowest make code without Shift, else with it); false for none.
+ */
+bool ime_keys_jaso_key(const ImeJasoLayout& t, std::uint8_t field, std::uint8_t value, ImeKey* key)
+{
+    for (std::uint8_t shift = 0; shift < 2; shift++)
+        for (std::uint8_t code = 0; code < 128; code++)
+            if (t.keys[shift][code].field == field && t.keys[shift][code].value == value) {
+                *key = ImeKey{code, shift};
+                return true;
+            }
+    return false;
+}
+
+/* ime_keys_of_jaso:
+ *  Appends the keys of three-set layout t that type jamo `value` in place
+ *  `field`: its own key, else the keys of the two jamo of its double or
+ *  compound.  False when the layout types it neither way.
+ */
+bool ime_keys_of_jaso(const ImeJasoLayout& t, std::uint8_t field, std::uint8_t value, std::vector<ImeKey>* keys)
+{
+    ImeKey key{}, second{};
+    if (ime_keys_jaso_key(t, field, value, &key)) {
+        keys->push_back(key);
+        return true;
+    }
+    auto pair = [&](std::uint8_t a, std::uint8_t b) {
+        if (!ime_keys_jaso_key(t, field, a, &key) || !ime_keys_jaso_key(t, field, b, &second))
+            return false;
+        keys->push_back(key);
+        keys->push_back(second);
+        return true;
+    };
+    for (const auto& row : ime_double_pairs)
+        if (row[0] == field && row[2] == value && pair(row[1], row[1]))
+            return true;
+    if (field == IME_MEDIAL)
+        for (const auto& row : ime_vowel_pairs)
+            if (row[2] == value && pair(row[0], row[1]))
+                return true;
+    if (field == IME_FINAL)
+        for (const auto& row : ime_final_pairs)
+            if (row[2] == value && pair(row[0], row[1]))
+                return true;
+    return false;
+}
+
+/* ime_keys_of_code:
+ *  Appends the keys of three-set layout t that type the fields of Johab
+ *  code `code`, initial, medial, final; false when one has no keys.
+ */
+bool ime_keys_of_code(const ImeJasoLayout& t, JohabCode code, std::vector<ImeKey>* keys)
+{
+    const std::uint8_t i = johab_initial(code), m = johab_medial(code), f = johab_final(code);
+    return (i <= 1 || ime_keys_of_jaso(t, IME_INITIAL, i, keys)) &&
+           (m <= 2 || ime_keys_of_jaso(t, IME_MEDIAL, m, keys)) && (f <= 1 || ime_keys_of_jaso(t, IME_FINAL, f, keys));
+}
+
 /* ime_keys_append:
  *  Appends the keys of a layout string ("hk", "R") to *keys.
  */
@@ -167,7 +246,7 @@ bool ime_keys_compose(JohabCode before, const std::vector<ImeKey>& keys, std::si
     text[1] = static_cast<std::uint8_t>(before & 0xFF);
     std::uint16_t cursor = 0;
     for (std::size_t k = from; k < to && cursor < 56; k++)
-        cursor = ime_compose_key(text, cursor, keys[k].code, keys[k].shift);
+        cursor = ime_hangul_compose(nullptr, text, cursor, keys[k].code, keys[k].shift);
     const std::uint16_t expected = before ? 2 : 0;
     return cursor == expected && johab_read(text, cursor) == after && text[cursor + 2] == 0;
 }
@@ -175,10 +254,11 @@ bool ime_keys_compose(JohabCode before, const std::vector<ImeKey>& keys, std::si
 } // namespace
 
 /* ime_utf8_to_keys:
- *  Turns a UTF-8 text into the presses that type it in the line editor,
- *  starting in the given mode.  Hangul needs Hangul mode and ASCII letters
- *  English mode (Shift+Space changes); digits, punctuation and the space
- *  type in either.
+ *  Turns a UTF-8 text into the presses that type it in the line editor in
+ *  the current layout, starting in the given mode.  Hangul needs Hangul
+ *  mode; an ASCII character is typed in Hangul mode where a key of the
+ *  layout types it there (two-set: digits, punctuation, the space; 390: its
+ *  digit pad too), otherwise in English mode (Shift+Space changes).
  */
 ImeKeysResult ime_utf8_to_keys(const char* utf8, std::uint8_t mode, std::vector<ImeKey>* keys)
 {
@@ -193,10 +273,15 @@ ImeKeysResult ime_utf8_to_keys(const char* utf8, std::uint8_t mode, std::vector<
             return ImeKeysResult{false, i, mode};
         if (c < 0x80) {
             ImeKey key{};
+            if (mode == 1 && ime_keys_of_hangul_char(static_cast<std::uint8_t>(c), &key)) {
+                keys->push_back(key);
+                composing = 0;
+                i += n;
+                continue;
+            }
             if (!ime_keys_of_ascii(static_cast<std::uint8_t>(c), &key))
                 return ImeKeysResult{false, i, mode};
-            const bool letter = ime_letter_table[key.code] != 0;
-            if (letter && mode == 1) {
+            if (mode == 1) {
                 keys->push_back(ImeKey{IME_KEY_SPACE, 1});
                 mode = 0;
             }
@@ -207,7 +292,14 @@ ImeKeysResult ime_utf8_to_keys(const char* utf8, std::uint8_t mode, std::vector<
         }
 
         const std::size_t first = keys->size();
-        if (c >= 0xAC00 && c <= 0xD7A3) {
+        const ImeJasoLayout* three = ime_jaso_layout(ime_current_layout());
+        if (three) {
+            const JohabCode target = han_johab_from_unicode(c);
+            if (target == 0 || !ime_keys_of_code(*three, target, keys)) {
+                keys->resize(first);
+                return ImeKeysResult{false, i, mode};
+            }
+        } else if (c >= 0xAC00 && c <= 0xD7A3) {
             const std::uint32_t v = c - 0xAC00;
             ime_keys_append(ime_keys_initial[v / 588], keys);
             ime_keys_append(ime_keys_vowel[v % 588 / 28], keys);

@@ -1,4 +1,5 @@
-// layout.cpp - the two-set (2-beolsik) layout on the US keyboard.
+// layout.cpp - the two-set (2-beolsik) layout on the US keyboard, and the
+// compound tables that the two-set and three-set composers share.
 //
 // The layout is written once, as one row per key below, the way a person
 // reads it off the keycaps; the per-code tables the rest of the system
@@ -177,6 +178,58 @@ constexpr std::uint8_t ime_final_pairs[IME_FINAL_PAIRS][3] = {
     {9, 29, 16},  /* 10: ㄹ + ㅎ = ㅀ */
     {19, 21, 20}, /* 11: ㅂ + ㅅ = ㅄ */
 };
+
+constexpr std::uint8_t ime_double_pairs[IME_DOUBLE_PAIRS][3] = {
+    {IME_INITIAL, 2, 3},   /* ㄱ + ㄱ = ㄲ */
+    {IME_INITIAL, 5, 6},   /* ㄷ + ㄷ = ㄸ */
+    {IME_INITIAL, 9, 10},  /* ㅂ + ㅂ = ㅃ */
+    {IME_INITIAL, 11, 12}, /* ㅅ + ㅅ = ㅆ */
+    {IME_INITIAL, 14, 15}, /* ㅈ + ㅈ = ㅉ */
+    {IME_FINAL, 2, 3},     /* ㄱ + ㄱ = ㄲ */
+    {IME_FINAL, 21, 22},   /* ㅅ + ㅅ = ㅆ */
+};
+
+namespace {
+
+/* ime_jaso_joins_build:
+ *  Each place's joins: into an empty place (0 or fill) every jamo goes as
+ *  it is; onto a jamo, the double initials, the compound medials and the
+ *  compound and double finals by their two parts (the first matching row
+ *  counting).
+ */
+constexpr ImeJasoJoins ime_jaso_joins_build()
+{
+    ImeJasoJoins t{};
+    const std::uint8_t fill[3] = {1, 2, 1};
+    const int shift[3] = {10, 5, 0};
+    for (int field = 0; field < 3; field++)
+        for (int v = 0; v < 32; v++)
+            t.join[field][0][v] = t.join[field][fill[field]][v] = ime_word(std::uint32_t(v) << shift[field]);
+    for (int r = IME_VOWEL_PAIRS - 1; r >= 0; r--)
+        t.join[IME_MEDIAL][ime_vowel_pairs[r][0]][ime_vowel_pairs[r][1]] =
+            ime_word(std::uint32_t{ime_vowel_pairs[r][2]} << 5);
+    for (int r = IME_FINAL_PAIRS - 1; r >= 0; r--)
+        t.join[IME_FINAL][ime_final_pairs[r][0]][ime_final_pairs[r][1]] = ime_word(ime_final_pairs[r][2]);
+    for (int r = IME_DOUBLE_PAIRS - 1; r >= 0; r--) {
+        const std::uint8_t field = ime_double_pairs[r][0], j = ime_double_pairs[r][1];
+        t.join[field][j][j] = ime_word(std::uint32_t{ime_double_pairs[r][2]} << shift[field]);
+    }
+    return t;
+}
+
+} // namespace
+
+constexpr ImeJasoJoins ime_jaso_joins = ime_jaso_joins_build();
+
+static_assert(ime_jaso_joins.join[IME_INITIAL][2][2] == ime_word(3 << 10), "g + g is gg");
+static_assert(ime_jaso_joins.join[IME_INITIAL][2][11] == 0, "initials g and s make no final gs");
+static_assert(ime_jaso_joins.join[IME_INITIAL][1][11] == ime_word(11 << 10), "s goes into an empty place");
+static_assert(ime_jaso_joins.join[IME_FINAL][21][21] == ime_word(22) &&
+                  ime_jaso_joins.join[IME_FINAL][2][21] == ime_word(4),
+              "s + s is ss, g + s is gs");
+static_assert(ime_jaso_joins.join[IME_MEDIAL][13][3] == ime_word(14 << 5) &&
+                  ime_jaso_joins.join[IME_MEDIAL][3][3] == 0,
+              "o + a is wa, a + a nothing");
 
 namespace {
 

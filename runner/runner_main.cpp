@@ -3,7 +3,9 @@
 // Without a headless option the program runs in the SDL2 window on the
 // real-time emulated PC.  With --headless, or any of --keys, --hangul, --png
 // and --png-at, it runs on the stepped emulated PC, typing the key script
-// and writing the frames asked for.  The options are those of the table
+// and writing the frames asked for.  --layout chooses the layout the line
+// editor and the --hangul typing use, wherever it stands among the
+// options.  The options are those of the table
 // below; every other argument goes to the program, in order, after its
 // name, and so does every argument after "--".  An argument that starts
 // with "--" and is not an option here is refused, so a mistyped option
@@ -21,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "ime/ime.h"
 #include "ime/ime_keys.h"
 #include "platform/program.h"
 #include "report/report.h"
@@ -138,6 +141,21 @@ bool runner_option_fonts(RunnerOptions* o, const char* value)
     return true;
 }
 
+/* runner_option_layout:
+ *  --layout NAME: the current layout.  Taken before every other option
+ *  (runner_parse), so that --hangul types in it wherever it stands.
+ */
+bool runner_option_layout(RunnerOptions*, const char* value)
+{
+    ImeLayoutId layout;
+    if (!ime_layout_from_name(value, &layout)) {
+        report_warn("--layout wants 2, 390 or 3final, not '%s'", value);
+        return false;
+    }
+    ime_set_layout(layout);
+    return true;
+}
+
 bool runner_option_help(RunnerOptions* o, const char*)
 {
     o->help = true;
@@ -150,7 +168,9 @@ const RunnerOption runner_options_table[] = {
      "type US-layout characters and keys in braces: {Enter} {Backspace} {Right} {Shift+Space} {Shift+t} ...; "
      "{Wait} is a step without a key"},
     {"--hangul", "TEXT", true, runner_option_hangul,
-     "type Korean text as its two-set keys (the editor in Hangul mode stays in it)"},
+     "type Korean text as its keys in the layout (the editor in Hangul mode stays in it)"},
+    {"--layout", "NAME", false, runner_option_layout,
+     "the Hangul layout: 2 (two-set, the default), 390 or 3final (three-set)"},
     {"--png", "FILE", true, runner_option_png, "write the last frame as PNG"},
     {"--png-at", "N:FILE", true, runner_option_png_at, "write frame N (from 1) as PNG"},
     {"--johab", nullptr, false, runner_option_johab, "print the result's Johab bytes in hex on a second line"},
@@ -168,12 +188,34 @@ const RunnerOption* runner_find(const char* arg)
     return nullptr;
 }
 
+/* runner_parse_layout:
+ *  The --layout options before "--", taken first; false after printing
+ *  the one line of an error.  Every other option is left to runner_parse,
+ *  which skips these.
+ */
+bool runner_parse_layout(int argc, char** argv, RunnerOptions* o)
+{
+    for (int i = 1; i < argc; i++) {
+        if (!std::strcmp(argv[i], "--"))
+            break;
+        const RunnerOption* option = runner_find(argv[i]);
+        if (!option || !option->value_name || i + 1 >= argc)
+            continue;
+        if (option->handle == runner_option_layout && !runner_option_layout(o, argv[i + 1]))
+            return false;
+        i++;
+    }
+    return true;
+}
+
 /* runner_parse:
  *  The command line into *o; false after printing the one line of an
  *  error.
  */
 bool runner_parse(int argc, char** argv, RunnerOptions* o)
 {
+    if (!runner_parse_layout(argc, argv, o))
+        return false;
     for (int i = 1; i < argc; i++) {
         if (!std::strcmp(argv[i], "--")) {
             for (i++; i < argc; i++)
@@ -199,7 +241,7 @@ bool runner_parse(int argc, char** argv, RunnerOptions* o)
             value = argv[++i];
         }
         o->headless = o->headless || option->headless;
-        if (!option->handle(o, value))
+        if (option->handle != runner_option_layout && !option->handle(o, value))
             return false;
     }
     return true;

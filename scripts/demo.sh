@@ -4,8 +4,15 @@
 #   scripts/demo.sh          with the font built from GNU Unifont
 #   scripts/demo.sh FACE     with the combination font built from FACE
 #                            (dotum, batang: build/plain/run/fonts/FACE)
+#   --layout 390|3final      (with either) Hangul on a three-set layout
 set -euo pipefail
 cd "$(dirname "$0")/.."
+layout=()
+args=()
+while [[ $# -gt 0 ]]; do
+  if [[ $1 == --layout && $# -gt 1 ]]; then layout=(--layout "$2"); shift 2; else args+=("$1"); shift; fi
+done
+set -- ${args[@]+"${args[@]}"}
 scripts/setup.sh
 mkdir -p build
 scripts/build.sh build/plain
@@ -25,4 +32,4 @@ if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
   echo "  build/plain/tools/hanframe run --keys '{Shift+Space}gksrmf{Enter}{Enter}' --png demo.png${1:+ --fonts $1}" >&2
   exit 1
 fi
-exec "$root/build/plain/run/hanframe-demo"
+exec "$root/build/plain/run/hanframe-demo" ${layout[@]+"${layout[@]}"}

@@ -4,6 +4,7 @@
 #   scripts/dos.sh --showcase  the showcase
 #   scripts/dos.sh --probe     PROBE.EXE: what DOSBox's BIOS, DAC and timer do, and the
 #                              editor's speed there (at cycles=fixed 60000)
+#   scripts/dos.sh --layout 390|3final   the demo with Hangul on a three-set layout
 set -euo pipefail
 cd "$(dirname "$0")/.."
 program=DEMO.EXE
@@ -12,7 +13,10 @@ case "${1:-}" in
   "") ;;
   --showcase) program=SHOWCASE.EXE ;;
   --probe) program=PROBE.EXE; cycles="fixed 60000" ;;
-  *) echo "usage: scripts/dos.sh [--showcase | --probe]" >&2; exit 2 ;;
+  --layout)
+    [[ $# -gt 1 && $2 =~ ^[0-9a-zA-Z]+$ ]] || { echo "usage: scripts/dos.sh --layout 2|390|3final" >&2; exit 2; }
+    program="DEMO.EXE --layout $2" ;;
+  *) echo "usage: scripts/dos.sh [--showcase | --probe | --layout 2|390|3final]" >&2; exit 2 ;;
 esac
 scripts/setup.sh --dos
 mkdir -p build
@@ -31,7 +35,7 @@ printf '[cpu]\ncycles=%s\n[autoexec]\nmount c "%s"\nc:\n%s > OUT.TXT\nexit\n' "$
 rm -f "$run/OUT.TXT"
 dosbox -conf "$conf" > /dev/null 2>&1 || true
 case $program in
-  DEMO.EXE)
+  DEMO.EXE*)
     if [[ -s "$run/OUT.TXT" ]]; then
       build/plain/tools/hanframe johab decode "$(od -An -v -tx1 "$run/OUT.TXT" | tr -d ' \n' | sed 's/0d0a$//')"
     fi ;;

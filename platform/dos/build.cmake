@@ -23,6 +23,8 @@ add_subdirectory(platform/dos)
 # The toolkit, one source for both targets, and the list of programs.
 include(cmake/programs.cmake)
 include(cmake/toolkit_modules.cmake)
+# hf_main on DOS, above the toolkit.
+add_subdirectory(runner/dos)
 
 # The fonts and pictures the programs read, as the plain build makes them
 # (from GNU Unifont and our picture tools): copied from its run folder.

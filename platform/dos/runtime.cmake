@@ -1,7 +1,7 @@
 # runtime.cmake - the rest of hf_dos, the runtime of a DOS program
 # (included by platform/dos/CMakeLists.txt once hf_dos holds the .cpp and
 # .asm files here: the image's entry, the C library the toolkit needs, the
-# pc_ operations as a DPMI client, hf_main).  Added here: the printf engine
+# pc_ operations as a DPMI client).  Added here: the printf engine
 # (stb_sprintf.h, Debian libstb-dev) and the maths functions, compiled from
 # newlib's sources (Debian newlib-source), which the configure step unpacks
 # into the build.

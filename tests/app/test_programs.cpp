@@ -60,7 +60,7 @@ TEST(ProgramOptions, HelpAndMistypedOptions)
     EXPECT_EQ(help.status, 0) << help.err;
     EXPECT_EQ(help.out.rfind("usage: hanframe-demo ", 0), 0u) << help.out;
     for (const char* option : {"--headless", "--keys SCRIPT", "--hangul TEXT", "--png FILE", "--png-at N:FILE",
-                               "--johab", "--dir DIR", "--fonts FACE|DIR", "--help"})
+                               "--johab", "--dir DIR", "--fonts FACE|DIR", "--layout NAME", "--help"})
         EXPECT_NE(help.out.find(std::string("  ") + option + " "), std::string::npos) << option;
 
     const ToolRun typo = tool_run_command("timeout 30 " + DEMO + " --kyes '{Enter}{Enter}'");

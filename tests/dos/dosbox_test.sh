@@ -187,11 +187,18 @@ wait_screen() {
 # Enter.  The field starts with four syllables, which go first.
 demo_keys=(BackSpace BackSpace BackSpace BackSpace h e l l o shift+space g k s BackSpace s Right r m f Return)
 demo_script='{Backspace}{Backspace}{Backspace}{Backspace}hello{Shift+Space}gks{Backspace}s{Right}rmf{Enter}'
+# The same in the three-set layout 390 (--layout 390 on both PCs): its
+# right hand's initials, left hand's medials and finals, and Shift+m the
+# digit 1 of its digit pad.
+demo_keys_390=(BackSpace BackSpace BackSpace BackSpace h i shift+space m f s BackSpace s Right k g w shift+m Return)
+demo_script_390='{Backspace}{Backspace}{Backspace}{Backspace}hi{Shift+Space}mfs{Backspace}s{Right}kgw{Shift+m}{Enter}'
+# shift+KEY holds Shift around the key, long enough for the editor's pass
+# that types it to see Shift down.
 type_keys() {
   local k
   for k in "$@"; do
-    if [[ $k == shift+space ]]; then
-      xdotool keydown Shift_L; sleep 0.15; press space; xdotool keyup Shift_L; sleep 0.15
+    if [[ $k == shift+* ]]; then
+      xdotool keydown Shift_L; sleep 0.15; press "${k#shift+}"; xdotool keyup Shift_L; sleep 0.15
     else
       press "$k"
     fi
@@ -224,6 +231,34 @@ got_hex=$(od -An -v -tx1 "$box_dir/c/OUT.TXT" | tr -d ' \n' | tr a-f A-F)
 [[ $got_hex == "${want_hex}0D0A" ]] ||
   fail "demo: it wrote $got_hex, where hanframe run --johab gives $want_hex (and a line end)"
 echo "dosbox test: the demo wrote $want_hex as hanframe run does, its final screen is the host's, ERRORLEVEL 0"
+
+# ---- the demo, typed in 390 ----
+"$hanframe" run --layout 390 --keys "$demo_script_390{Enter}" --johab --png "$work/demo390_host.png" \
+  > "$work/demo390_host.txt"
+[[ $(head -n1 "$work/demo390_host.txt") == "hi한글1" ]] ||
+  fail "demo 390: hanframe run typed '$(head -n1 "$work/demo390_host.txt")', not 'hi한글1'"
+want_hex=$(sed -n 2p "$work/demo390_host.txt")
+box demo390 svga_s3 "DEMO.EXE --layout 390 > OUT.TXT" @status
+wait_graphics demo390
+sleep 0.5
+type_keys "${demo_keys_390[@]}"
+wait_screen demo390 "$work/demo390_host.png" 34-34
+box_keys_to_end demo390 space
+[[ $(box_status) == 0 ]] || fail "demo 390: exit status $(box_status) (expected 0)"
+got_hex=$(od -An -v -tx1 "$box_dir/c/OUT.TXT" | tr -d ' \n' | tr a-f A-F)
+[[ $got_hex == "${want_hex}0D0A" ]] ||
+  fail "demo 390: it wrote $got_hex, where hanframe run --layout 390 --johab gives $want_hex (and a line end)"
+echo "dosbox test: the demo typed in 390 wrote 'hi한글1' ($want_hex) as hanframe run does, the same final screen"
+
+# A layout that is none: the host's one line under the DOS program's name.
+"$hanframe" run --layout 4 > /dev/null 2> "$work/layout_host_err.txt" || true
+box badlayout svga_s3 "ERR2OUT.COM DEMO.EXE --layout 4 > OUT.TXT" @status
+box_end badlayout
+[[ $(box_status) == 1 ]] || fail "bad layout: exit status $(box_status) (expected 1)"
+sed 's/^hanframe run: /DEMO: /; s/$/\r/' "$work/layout_host_err.txt" > "$work/layout_want.txt"
+cmp -s "$work/layout_want.txt" "$box_dir/c/OUT.TXT" ||
+  fail "bad layout: the DOS demo wrote '$(cat -v "$box_dir/c/OUT.TXT")', the host's line is '$(cat -v "$work/layout_want.txt")'"
+echo "dosbox test: --layout with a name that is no layout stops the DOS demo with the host's line and status 1"
 
 # ---- the showcase to its end ----
 # The emulated PC's last frame is the animation's first; the animation strip

@@ -113,6 +113,7 @@ protected:
         pc_emu_set_hooks(PcEmuHooks{});
         kbd_remove();
         ime_edit_alloc = std::malloc;
+        ime_set_layout(IME_LAYOUT_2SET);
         std::memset(&han_fonts, 0, sizeof han_fonts);
     }
 
@@ -235,6 +236,102 @@ TEST_F(EditLine, ScriptedKeys)
             ASSERT_EQ(text[p], 0) << c.what << ": byte " << p << " after the text";
         EXPECT_EQ(cursor.column, 8 * c.cursor) << c.what;
         EXPECT_EQ(cursor.width, c.width) << c.what;
+    }
+}
+
+/* The same cases in the three-set layouts, where the keys name each jamo's
+ * place: the right hand's k h u y i ; n j l o 0 ' p m are the initials
+ * ㄱ ㄴ ㄷ ㄹ ㅁ ㅂ ㅅ ㅇ ㅈ ㅊ ㅋ ㅌ ㅍ ㅎ, f r t c e v / b g d ㅏ ㅐ ㅓ ㅔ ㅕ ㅗ ㅗ ㅜ
+ * ㅡ ㅣ, and x s w z q a 1 the finals ㄱ ㄴ ㄹ ㅁ ㅅ ㅇ ㅎ, the same in 390 and
+ * final; their Shift layers differ.  Backspace takes back one key's jamo. */
+constexpr std::uint8_t IN_390 = 1, IN_FINAL = 2, IN_BOTH = 3;
+
+struct EditCase3 {
+    const char* what;
+    std::uint8_t layouts; /* IN_390, IN_FINAL or IN_BOTH */
+    const char* initial;
+    std::uint8_t max, flags;
+    int gap;
+    const char* script;
+    const char* bytes;
+    int cursor, width;
+};
+
+const EditCase3 edit_cases_3set[] = {
+    /* Backspace takes back the last key's jamo */
+    {"닭 typed ㄹ ㄱ: back to 달", IN_BOTH, "", 50, 0, 2, "~ufwx\b", "94 69", 0, 16},
+    {"... then 다", IN_BOTH, "", 50, 0, 2, "~ufwx\b\b", "94 61", 0, 16},
+    {"... then ㄷ", IN_BOTH, "", 50, 0, 2, "~ufwx\b\b\b", "94 41", 0, 16},
+    {"... then nothing", IN_BOTH, "", 50, 0, 2, "~ufwx\b\b\b\b", "", 0, 16},
+    {"ㄺ from its own key goes whole (390 Shift+d)", IN_390, "", 50, 0, 2, "~ufD\b", "94 61", 0, 16},
+    {"ㄺ from its own key goes whole (final Shift+2)", IN_FINAL, "", 50, 0, 2, "~uf@\b", "94 61", 0, 16},
+    {"ㄲ typed twice goes back to ㄱ", IN_BOTH, "", 50, 0, 2, "~kk\b", "88 41", 0, 16},
+    {"과 from the right-hand ㅗ goes back to 고", IN_BOTH, "", 50, 0, 2, "~k/f\b", "89 A1", 0, 16},
+    {"ㅏ alone is taken back", IN_BOTH, "", 50, 0, 2, "~f\b", "", 0, 16},
+    {"right arrow commits ㅏ, Backspace deletes it", IN_BOTH, "", 50, 0, 2, "~f>\b", "", 0, 16},
+    {"a committed syllable is deleted whole", IN_BOTH, "", 50, 0, 2, "~mfs>\b", "", 0, 16},
+    /* Composing by place */
+    {"a final never moves: 각 then ㅏ", IN_BOTH, "", 50, 0, 2, "~kfxf", "88 62 84 61", 2, 16},
+    {"ㄲ from two strokes", IN_BOTH, "", 50, 0, 2, "~kkf", "8C 61", 0, 16},
+    {"an initial after a vowel begins the next syllable", IN_BOTH, "", 50, 0, 2, "~fk", "84 61 88 41", 2, 16},
+    {"ㄱ and ㅅ as initials stay two syllables", IN_BOTH, "", 50, 0, 2, "~kn", "88 41 AC 41", 2, 16},
+    /* Characters in Hangul mode */
+    {"Space ends a syllable", IN_BOTH, "", 50, 0, 2, "~mfs ", "D0 65 20", 3, 16},
+    {"digit after 이 (390 Shift+m)", IN_390, "", 50, 0, 2, "~jdM", "B7 A1 31", 3, 16},
+    {"digit after 이 (final Shift+j)", IN_FINAL, "", 50, 0, 2, "~jdJ", "B7 A1 31", 3, 16},
+    {"Backspace deletes only the digit (390)", IN_390, "", 50, 0, 2, "~jdM\b", "B7 A1", 2, 16},
+    {"Backspace deletes only the digit (final)", IN_FINAL, "", 50, 0, 2, "~jdJ\b", "B7 A1", 2, 16},
+    {"the digit keys are jamo: 1 is the final ㅎ", IN_BOTH, "", 50, 0, 2, "~jf1", "B4 7D", 0, 16},
+    {"Shift+k: 5 in 390", IN_390, "", 50, 0, 2, "~K", "35", 1, 16},
+    {"Shift+k: 2 in final", IN_FINAL, "", 50, 0, 2, "~K", "32", 1, 16},
+    {"Shift characters: ! from Shift+b in 390", IN_390, "", 50, 0, 2, "~mfB", "D0 61 21", 3, 16},
+    {"Shift characters: ! from Shift+/ in final", IN_FINAL, "", 50, 0, 2, "~mf?", "D0 61 21", 3, 16},
+    {"Backspace after a space takes the composing ㄱ too", IN_BOTH, "", 50, 0, 2, "~mfs k\b", "D0 65", 2, 16},
+    /* The demo's text */
+    {"Backspace deletes 음 whole", IN_BOTH, "문자없음", 50, 0, 2, "\b", "A2 85 B8 61 B4 F4", 6, 8},
+    {"ㅏ after 음 starts a syllable", IN_BOTH, "문자없음", 50, 0, 2, "~f", "A2 85 B8 61 B4 F4 B7 71 84 61", 8,
+     16},
+    /* English mode is the US keyboard */
+    {"English letters and digits", IN_BOTH, "", 50, 0, 2, "ab1K", "61 62 31 4B", 4, 8},
+    {"a, then ㄱ, Backspace", IN_BOTH, "", 50, 0, 2, "a~k\b", "", 0, 16},
+    {"... and ㄱ again, nothing left over", IN_BOTH, "", 50, 0, 2, "a~k\bk", "88 41", 0, 16},
+    /* Length limits */
+    /* The initial of a third syllable puts the cursor at max: its vowel
+     * finds no room (in two-set the final moves there with the vowel). */
+    {"max 4: the third syllable only begun", IN_BOTH, "", 4, 0, 2, "~kfkfkf", "88 61 88 61 88 41", 4, 16},
+    {"max 4: further jamo ignored", IN_BOTH, "", 4, 0, 2, "~kfkfkfkf", "88 61 88 61 88 41", 4, 16},
+    {"max 4: a digit commits and goes at max (390)", IN_390, "", 4, 0, 2, "~kfkfM", "88 61 88 61 31", 5, 16},
+    {"max 4: a digit commits and goes at max (final)", IN_FINAL, "", 4, 0, 2, "~kfkfJ", "88 61 88 61 31", 5, 16},
+    /* The mode switch */
+    {"Shift+Space commits 한 and goes English", IN_BOTH, "", 50, 0, 2, "~mfs~", "D0 65", 2, 8},
+    {"back and forth", IN_BOTH, "", 50, 0, 2, "~k~a", "88 41 61", 3, 8},
+    /* One key per pass, lowest make code first: s (final ㄴ), f, m */
+    {"m f s latched together: ㄴ, ㅏ, ㅎ apart", IN_BOTH, "", 50, 0, 2, "~[mfs]", "84 45 84 61 D0 41", 4, 16},
+    /* A pass that deletes or commits drops the pending key */
+    {"Backspace right behind g drops it", IN_BOTH, "", 50, 0, 0, "~kfg\b", "88 41", 0, 16},
+    {"right arrow right behind g drops it", IN_BOTH, "", 50, 0, 0, "~kfg>", "88 61", 2, 16},
+    {"right arrow commits the next syllable too", IN_BOTH, "", 50, 0, 2, "~kf[>k]f", "88 61 88 41 84 61", 4,
+     16},
+};
+
+TEST_F(EditLine, ScriptedKeysThreeSet)
+{
+    for (const auto& [layout, in] : {std::pair{IME_LAYOUT_390, IN_390}, std::pair{IME_LAYOUT_3FINAL, IN_FINAL}}) {
+        ime_set_layout(layout);
+        for (const EditCase3& c : edit_cases_3set) {
+            if ((c.layouts & in) == 0)
+                continue;
+            std::uint8_t text[300];
+            std::memset(text, 0, sizeof text);
+            std::fill(fb.begin(), fb.end(), BACKGROUND);
+            const CursorSeen cursor = edit(text, c.initial, c.max, c.flags, c.script, c.gap);
+            const std::string what = std::string(ime_layout_name(layout)) + ": " + c.what;
+            EXPECT_EQ(test_hex(text), c.bytes) << what;
+            for (std::size_t p = std::strlen(reinterpret_cast<char*>(text)); p < sizeof text; p++)
+                ASSERT_EQ(text[p], 0) << what << ": byte " << p << " after the text";
+            EXPECT_EQ(cursor.column, 8 * c.cursor) << what;
+            EXPECT_EQ(cursor.width, c.width) << what;
+        }
     }
 }
 

@@ -63,6 +63,76 @@ TEST(ImeKeys, TextsBecomeTheirKeys)
     }
 }
 
+/* The same in the three-set layouts: each jamo its key in its place, a
+ * double or compound without a key of its own as its two keys; the
+ * characters the layout types in Hangul mode typed there (390's digit pad,
+ * final's digits on the shifted right hand). */
+struct KeysCase3 {
+    ImeLayoutId layout;
+    const char* utf8;
+    std::uint8_t mode;
+    const char* keys;
+    std::uint8_t end_mode;
+};
+
+const KeysCase3 keys_cases_3set[] = {
+    {IME_LAYOUT_390, "한글", 1, "mfskgw", 1},
+    {IME_LAYOUT_390, "한글", 0, "{mode}mfskgw", 1},
+    {IME_LAYOUT_390, "까닭", 1, "kkfufD", 1},      /* ㄲ from two strokes, ㄺ its own key */
+    {IME_LAYOUT_3FINAL, "까닭", 1, "kkfuf@", 1},   /* final's ㄺ on Shift+2 */
+    {IME_LAYOUT_390, "값", 1, "kfX", 1},
+    {IME_LAYOUT_390, "앉", 1, "jfs!", 1},          /* ㄵ as ㄴ and Shift+1's ㅈ */
+    {IME_LAYOUT_3FINAL, "앉", 1, "jfE", 1},        /* final has ㄵ on Shift+e */
+    {IME_LAYOUT_390, "과의", 1, "kvfj8", 1},       /* ㅘ as ㅗ ㅏ, ㅢ its own key */
+    {IME_LAYOUT_390, "ㄱㅅ", 1, "kn", 1},          /* two initials stay apart */
+    {IME_LAYOUT_390, "ㄳ", 1, "xq", 1},            /* a lone compound final */
+    {IME_LAYOUT_390, "ㄱㄱ", 1, "k{right}k", 1},   /* would make ㄲ: commit between */
+    {IME_LAYOUT_390, "한 1!", 1, "mfs MB", 1},     /* the digit pad and Shift+b's ! */
+    {IME_LAYOUT_3FINAL, "한 1!", 1, "mfs J?", 1},  /* final's 1 and ! */
+    {IME_LAYOUT_390, "한a", 1, "mfs{mode}a", 0},   /* letters need English mode */
+    {IME_LAYOUT_390, "[x]", 1, "[{mode}x]", 0},    /* [ types in both; x needs English */
+};
+
+TEST(ImeKeys, TextsBecomeTheirKeysInTheThreeSetLayouts)
+{
+    for (const KeysCase3& c : keys_cases_3set) {
+        ime_set_layout(c.layout);
+        std::vector<ImeKey> keys;
+        const ImeKeysResult r = ime_utf8_to_keys(c.utf8, c.mode, &keys);
+        EXPECT_TRUE(r.ok) << c.utf8;
+        EXPECT_EQ(keys_text(keys), c.keys) << ime_layout_name(c.layout) << " " << c.utf8;
+        EXPECT_EQ(r.mode, c.end_mode) << c.utf8;
+    }
+    ime_set_layout(IME_LAYOUT_2SET);
+}
+
+TEST(ImeKeys, LayoutNames)
+{
+    const struct {
+        const char* name;
+        bool ok;
+        ImeLayoutId layout;
+    } cases[] = {
+        {"2", true, IME_LAYOUT_2SET},     {"390", true, IME_LAYOUT_390}, {"3final", true, IME_LAYOUT_3FINAL},
+        {"3FINAL", true, IME_LAYOUT_3FINAL}, {"3", false, {}},          {"39", false, {}},
+        {"3finals", false, {}},           {"", false, {}},              {"2set", false, {}},
+    };
+    for (const auto& c : cases) {
+        ImeLayoutId layout = IME_LAYOUT_390;
+        EXPECT_EQ(ime_layout_from_name(c.name, &layout), c.ok) << c.name;
+        if (c.ok) {
+            EXPECT_EQ(layout, c.layout) << c.name;
+            EXPECT_EQ(ime_layout_from_name(ime_layout_name(layout), &layout), true);
+        }
+    }
+    EXPECT_FALSE(ime_layout_from_name(nullptr, nullptr));
+    /* A value that is no layout leaves the current one. */
+    ime_set_layout(IME_LAYOUT_390);
+    ime_set_layout(static_cast<ImeLayoutId>(7));
+    EXPECT_EQ(ime_current_layout(), IME_LAYOUT_390);
+    ime_set_layout(IME_LAYOUT_2SET);
+}
+
 TEST(ImeKeys, EveryModernSyllableTypesBackToItself)
 {
     /* Each of the 11172 syllables, alone, composes to its own code. */

@@ -33,6 +33,29 @@ TEST(RunTool, TypesKoreanTextAsTwoSetKeys)
     EXPECT_EQ(r.out, "닭 있어요 Hi\n");
 }
 
+/* --layout: the editor and the --hangul typing in a three-set layout,
+ * wherever the option stands; the sentence comes back as it was typed. */
+TEST(RunTool, TypesKoreanTextInEachLayout)
+{
+    const std::string text = "닭 있어요, 값 390원! Hi 까치";
+    for (const char* layout : {"2", "390", "3final"})
+        for (bool layout_first : {true, false}) {
+            const std::string typed = "--keys '{Backspace}{Backspace}{Backspace}{Backspace}' --hangul '" + text +
+                                      "' --keys '{Enter}{Enter}'";
+            const std::string option = std::string("--layout ") + layout;
+            const RunResult r = hanframe("run " + (layout_first ? option + " " + typed : typed + " " + option));
+            EXPECT_EQ(r.status, 0) << layout << ": " << r.err;
+            EXPECT_EQ(r.out, text + "\n") << layout;
+        }
+    /* In 390 the digit keys are jamo: "1" typed as a key is the final ㅎ,
+     * and Shift+m is the digit; a final alone (ㄳ, which two-set cannot
+     * type) is a syllable of its own. */
+    const RunResult keys = hanframe("run --layout 390 --keys '{Backspace}{Backspace}{Backspace}{Backspace}"
+                                    "{Shift+Space}jf1M' --hangul 'ㄳ' --keys '{Enter}{Enter}'");
+    EXPECT_EQ(keys.status, 0) << keys.err;
+    EXPECT_EQ(keys.out, "앟1ㄳ\n");
+}
+
 TEST(RunTool, WritesTheFramesAskedForAndTheSameScriptGivesTheSamePictures)
 {
     const std::string stem = tool_stem();
@@ -77,6 +100,7 @@ TEST(RunTool, FailuresAreOneLineAndNonZero)
         {"run --program nosuch", "unknown program"},
         {"run --bogus", "unexpected argument"},
         {"run --fonts nosuchface", "nosuchface"},
+        {"run --layout 4", "--layout wants 2, 390 or 3final"},
     };
     for (const Case& c : cases) {
         const RunResult r = hanframe(c.args);

@@ -1,0 +1,97 @@
+// dos_main.cpp - hf_main on a real PC under DOS.
+//
+// The program runs on the machine as it is.  The runner takes one option of
+// the host's, --layout 2|390|3final, the layout of the line editor; every
+// other argument goes to the program, in order, and so does every argument
+// after "--".  A bad layout is one line and exit status 1.  After a run
+// that returned 0 the program's result, a mixed string, goes to standard
+// output as its Johab bytes, unchanged, and a line end: a Korean DOS shows
+// them as text, and `PROG > FILE` keeps them.
+#include <cstddef>
+#include <cstdio>
+#include <cstring>
+
+#include "ime/ime.h"
+#include "platform/program.h"
+#include "report/report.h"
+
+namespace {
+
+/* dos_main_name:
+ *  the name the program's messages go under: its file's name without the
+ *  folder and the extension ("C:\\RUN\\DEMO.EXE" is DEMO), or the
+ *  program's own name when DOS did not tell the path.
+ */
+void dos_main_name(const char* path, const char* fallback)
+{
+    if (!path || !*path) {
+        report_set_name(fallback);
+        return;
+    }
+    const char* start = path;
+    for (const char* p = path; *p; p++)
+        if (*p == '\\' || *p == '/' || *p == ':')
+            start = p + 1;
+    char name[16];
+    std::size_t n = 0;
+    while (start[n] && start[n] != '.' && n + 1 < sizeof name) {
+        name[n] = start[n];
+        n++;
+    }
+    name[n] = 0;
+    report_set_name(n ? name : fallback);
+}
+
+/* dos_main_options:
+ *  Takes the runner's options out of argv, leaving the program's own
+ *  arguments in order after argv[0]; returns their count with argv[0], or
+ *  -1 after the one line of an error.
+ */
+int dos_main_options(int argc, char** argv)
+{
+    int kept = 1;
+    for (int i = 1; i < argc; i++) {
+        if (!std::strcmp(argv[i], "--")) {
+            while (++i < argc)
+                argv[kept++] = argv[i];
+            break;
+        }
+        if (std::strcmp(argv[i], "--layout") != 0) {
+            argv[kept++] = argv[i];
+            continue;
+        }
+        ImeLayoutId layout;
+        if (i + 1 >= argc) {
+            report_warn("--layout wants a value (NAME)");
+            return -1;
+        }
+        if (!ime_layout_from_name(argv[++i], &layout)) {
+            report_warn("--layout wants 2, 390 or 3final, not '%s'", argv[i]);
+            return -1;
+        }
+        ime_set_layout(layout);
+    }
+    argv[kept] = nullptr;
+    return kept;
+}
+
+} // namespace
+
+int hf_main(int argc, char** argv, const HfProgram& program)
+{
+    dos_main_name(argc > 0 ? argv[0] : nullptr, program.name);
+    if (argc < 1)
+        return program.run(argc, argv);
+    argv[0] = const_cast<char*>(program.name);
+    argc = dos_main_options(argc, argv);
+    if (argc < 0)
+        return 1;
+    const int status = program.run(argc, argv);
+    if (status != 0 || !program.result)
+        return status;
+    if (const std::uint8_t* text = program.result()) {
+        std::fwrite(text, 1, std::strlen(reinterpret_cast<const char*>(text)), stdout);
+        std::fputc('\n', stdout);
+    }
+    return status;
+}

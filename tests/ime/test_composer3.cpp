@@ -1,0 +1,100 @@
+// test_composer3.cpp - the three-set composer beyond what libhangul shows:
+// taking back keys with and without a trail, and every code at the cursor.
+#include <gtest/gtest.h>
+
+#include "hangul/johab.h"
+#include "ime/ime.h"
+#include "type_keys.h"
+
+namespace {
+
+/* The make code of a key by its US character (390 and final share the
+ * jamo of their unshifted keys). */
+std::uint8_t code_of(char c)
+{
+    for (std::uint8_t code = 0; code < 128; code++)
+        if (ime_scan_to_ascii(code, 0) == static_cast<std::uint8_t>(c))
+            return code;
+    return 0;
+}
+
+std::uint16_t type(ImeTrail* trail, std::uint8_t* text, std::uint16_t cursor, const char* keys)
+{
+    for (; *keys; keys++)
+        cursor = ime_compose_jaso(ime_jaso_390, trail, text, cursor, code_of(*keys), 0);
+    return cursor;
+}
+
+/* With its trail, Backspace takes back one key at a time; without one (or
+ * with a trail of another syllable) it takes back a place at a time, since
+ * the text alone cannot tell ㄺ from one key and from two. */
+TEST(ImeComposeJaso, TakingBackWithAndWithoutTheTrail)
+{
+    std::uint8_t text[16] = {};
+    ImeTrail trail{};
+    EXPECT_EQ(type(&trail, text, 0, "ufwx"), 0); /* ㄷㅏㄹㄱ: 닭 */
+    EXPECT_EQ(test_hex(text), "94 6A");
+    std::uint8_t copy[16];
+    std::copy(text, text + 16, copy);
+
+    ime_take_back_jaso(&trail, text, 0);
+    EXPECT_EQ(test_hex(text), "94 69"); /* 달 */
+    ime_take_back_jaso(&trail, text, 0);
+    EXPECT_EQ(test_hex(text), "94 61"); /* 다 */
+
+    ime_take_back_jaso(nullptr, copy, 0);
+    EXPECT_EQ(test_hex(copy), "94 61") << "without a trail ㄺ goes whole";
+    ime_take_back_jaso(nullptr, copy, 0);
+    EXPECT_EQ(test_hex(copy), "94 41");
+    ime_take_back_jaso(nullptr, copy, 0);
+    EXPECT_EQ(test_hex(copy), "");
+    ime_take_back_jaso(nullptr, copy, 0); /* nothing composing: nothing happens */
+    EXPECT_EQ(test_hex(copy), "");
+
+    /* A trail left at cursor 0 does not apply to the syllable at cursor 2. */
+    std::uint8_t two[16] = {};
+    const std::uint16_t cursor = type(&trail, two, 0, "kfkkf"); /* 가 까 */
+    EXPECT_EQ(cursor, 2);
+    EXPECT_EQ(test_hex(two), "88 61 8C 61");
+    ImeTrail stale = trail;
+    stale.cursor = 0;
+    ime_take_back_jaso(&stale, two, cursor);
+    EXPECT_EQ(test_hex(two), "88 61 8C 41") << "ㅏ goes: a place at a time";
+    ime_take_back_jaso(&stale, two, cursor);
+    EXPECT_EQ(test_hex(two), "88 61") << "ㄲ goes whole";
+    EXPECT_EQ(ime_commit(two, cursor), cursor);
+}
+
+/* Every two bytes at the cursor (a caller's own text included) and every
+ * key of both layouts with and without Shift: the composer writes only the
+ * syllable at the cursor or, committing, the two bytes after it, keeps a
+ * committed code as it was, and leaves a Hangul code composing. */
+TEST(ImeComposeJaso, EveryCodeAndKeyStaysInItsBytes)
+{
+    for (const ImeJasoLayout* layout : {&ime_jaso_390, &ime_jaso_3final})
+        for (std::uint8_t shift = 0; shift < 2; shift++)
+            for (std::uint8_t key = 0; key < 128; key++) {
+                if (layout->keys[shift][key].field == IME_CHARACTER)
+                    continue;
+                for (std::uint32_t code = 0; code < 0x10000; code++) {
+                    std::uint8_t text[8] = {0x5A, 0x5A, static_cast<std::uint8_t>(code >> 8),
+                                            static_cast<std::uint8_t>(code)};
+                    ImeTrail trail{};
+                    const std::uint16_t cursor = ime_compose_jaso(*layout, &trail, text, 2, key, shift);
+                    ASSERT_TRUE(cursor == 2 || cursor == 4) << cursor;
+                    ASSERT_EQ(text[0], 0x5A);
+                    ASSERT_EQ(text[1], 0x5A);
+                    ASSERT_TRUE(johab_is_hangul(johab_read(text, cursor))) << std::hex << code;
+                    if (cursor == 4) {
+                        ASSERT_EQ(johab_read(text, 2), code) << std::hex << code << " was committed as it was";
+                        ASSERT_TRUE((code & 0x8000) != 0) << "only a syllable is committed";
+                    }
+                    ASSERT_EQ(text[6], 0);
+                    ASSERT_EQ(text[7], 0);
+                    ASSERT_EQ(trail.cursor, cursor);
+                    ASSERT_EQ(trail.words[trail.count - 1], ime_load_word(text, cursor));
+                }
+            }
+}
+
+} // namespace
