@@ -173,7 +173,7 @@ inline constexpr const JohabCode (&han_compat_jamo)[51] = han_compat_codes.codes
 
 /* han_ks_from_unicode:
  *  The Johab code of a symbol or hanja of KS X 1001 other than the
- *  compatibility jamo, found in the table turned round (utf8.cpp); 0 for
+ *  compatibility jamo, found in the table turned round (ksx1001.cpp); 0 for
  *  any other character.
  */
 JohabCode han_ks_from_unicode(char32_t c);
