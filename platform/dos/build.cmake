@@ -3,6 +3,12 @@
 # DOSBox.  Included by the top-level CMakeLists.txt when the toolchain file
 # platform/dos/toolchain.cmake set HF_TARGET to dos.
 enable_language(ASM_NASM)
+# Where the DOS side of the package installs (cmake/dos_install.cmake): the
+# libraries and their headers under lib/i386-hanframe-dos, set before the
+# libraries are made, which name their installed include folder.
+set(HF_DOS_LIBDIR lib/i386-hanframe-dos)
+set(CMAKE_INSTALL_LIBDIR ${HF_DOS_LIBDIR})
+set(CMAKE_INSTALL_INCLUDEDIR ${HF_DOS_LIBDIR}/include)
 if(NOT CMAKE_BUILD_TYPE)
   set(CMAKE_BUILD_TYPE RelWithDebInfo)
 endif()
@@ -13,7 +19,12 @@ add_compile_options($<$<COMPILE_LANGUAGE:C,CXX>:-Wall> $<$<COMPILE_LANGUAGE:C,CX
 
 set(HF_RUN_DIR ${CMAKE_BINARY_DIR}/run)
 file(MAKE_DIRECTORY ${HF_RUN_DIR})
-enable_testing()
+# BUILD_TESTING off: the programs and the package without the smoke
+# programs, RTCHECK.EXE and the tests that run them.
+option(BUILD_TESTING "Build the DOS tests (run in DOSBox)" ON)
+if(BUILD_TESTING)
+  enable_testing()
+endif()
 
 # The library behind pc.h in this build: the pc_ operations on a real PC
 # (platform/dos/CMakeLists.txt).
@@ -55,12 +66,17 @@ endforeach()
 # What DOSBox's BIOS, DAC, timer and keyboard do, and the editor's speed there.
 hf_add_program(probe PROBE SOURCES ${CMAKE_SOURCE_DIR}/bench/dos/probe.cpp)
 
-add_subdirectory(tests/dos)
+if(BUILD_TESTING)
+  add_subdirectory(tests/dos)
+endif()
+include(cmake/dos_install.cmake)
 
 # The include rule holds in this build too: every file includes only
 # headers of its own target and of the targets that target links.
 hf_write_target_map(${PROJECT_BINARY_DIR}/target-map.txt)
-find_package(Python3 COMPONENTS Interpreter REQUIRED)
-add_test(NAME Build.FilesIncludeOnlyHeadersOfTheTargetsTheirTargetLinks
-  COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/tests/cmake/include_rule.py
-    ${PROJECT_BINARY_DIR}/target-map.txt ${PROJECT_SOURCE_DIR})
+if(BUILD_TESTING)
+  find_package(Python3 COMPONENTS Interpreter REQUIRED)
+  add_test(NAME Build.FilesIncludeOnlyHeadersOfTheTargetsTheirTargetLinks
+    COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/tests/cmake/include_rule.py
+      ${PROJECT_BINARY_DIR}/target-map.txt ${PROJECT_SOURCE_DIR})
+endif()

@@ -4,8 +4,10 @@
 // real-mode start left.  It takes the transfer buffer, runs the static
 // constructors, builds argc and argv from the PSP's command tail (argv[0]
 // from the program path behind the environment), calls main and ends with
-// exit.  exit runs the atexit handlers and static destructors in reverse,
-// puts back what the platform changed and ends through int 21h 4Ch.
+// exit.  Before the constructors it installs the handler that carries out
+// the later processors' instructions the C++ library uses (dos_cpu.cpp).
+// exit runs the atexit handlers and static destructors in reverse, puts
+// back what the platform changed and ends through int 21h 4Ch.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -40,8 +42,15 @@ struct DosAtExit {
     void (*fn)(void*);
     void* arg;
 };
-DosAtExit dos_atexit[DOS_ATEXIT_SLOTS];
-int dos_atexit_count = 0;
+/* The exit handlers, last registered on top: a block in the image, and
+ * more from the heap when a program registers more. */
+struct DosAtExitBlock {
+    DosAtExitBlock* next;
+    int count;
+    DosAtExit slots[DOS_ATEXIT_SLOTS];
+};
+DosAtExitBlock dos_atexit_first;
+DosAtExitBlock* dos_atexit_top = &dos_atexit_first;
 
 /* dos_read_program_path:
  *  the program's path, which DOS puts after the environment's strings and
@@ -112,6 +121,7 @@ int dos_split_tail(std::uint16_t psp_segment)
 
 void dos_exit(int status)
 {
+    dos_cpu_remove();
     dos_pc_restore();
     dos_io_finish();
     dos_terminate(status);
@@ -132,6 +142,8 @@ void dos_crt_start(const DosStart* start)
     dos_lock(start->image_base, start->image_end - start->image_base);
     if (!dos_io_init())
         dos_terminate(255); /* nothing can be said without a transfer buffer */
+    dos_cpu_install();
+    dos_cxx_start();
     for (void (**fn)() = __init_array_start; fn < __init_array_end; fn++)
         (*fn)();
     dos_read_program_path(start->env_segment);
@@ -142,9 +154,15 @@ void dos_crt_start(const DosStart* start)
 
 int __cxa_atexit(void (*fn)(void*), void* arg, void*)
 {
-    if (dos_atexit_count == DOS_ATEXIT_SLOTS)
-        return -1;
-    dos_atexit[dos_atexit_count++] = DosAtExit{fn, arg};
+    if (dos_atexit_top->count == DOS_ATEXIT_SLOTS) {
+        auto* more = static_cast<DosAtExitBlock*>(malloc(sizeof(DosAtExitBlock)));
+        if (!more)
+            return -1;
+        more->next = dos_atexit_top;
+        more->count = 0;
+        dos_atexit_top = more;
+    }
+    dos_atexit_top->slots[dos_atexit_top->count++] = DosAtExit{fn, arg};
     return 0;
 }
 
@@ -160,8 +178,17 @@ int atexit(void (*fn)())
 
 void exit(int status)
 {
-    while (dos_atexit_count > 0) {
-        const DosAtExit e = dos_atexit[--dos_atexit_count];
+    /* A handler may register more: they run too, before the older ones. */
+    for (;;) {
+        DosAtExitBlock* block = dos_atexit_top;
+        if (block->count == 0) {
+            if (block == &dos_atexit_first)
+                break;
+            dos_atexit_top = block->next;
+            free(block);
+            continue;
+        }
+        const DosAtExit e = block->slots[--block->count];
         e.fn(e.arg);
     }
     dos_exit(status);
@@ -171,24 +198,5 @@ void abort()
 {
     dos_fatal("abnormal program termination");
 }
-
-void __cxa_pure_virtual()
-{
-    dos_fatal("pure virtual function called");
-}
-
-/* Function-local statics: the program has one thread, so a guard is just
- * the flag in its first byte. */
-int __cxa_guard_acquire(std::uint64_t* guard)
-{
-    return *reinterpret_cast<std::uint8_t*>(guard) == 0;
-}
-
-void __cxa_guard_release(std::uint64_t* guard)
-{
-    *reinterpret_cast<std::uint8_t*>(guard) = 1;
-}
-
-void __cxa_guard_abort(std::uint64_t*) {}
 
 } // extern "C"

@@ -9,8 +9,6 @@
 // aligned.
 #include <cstdlib>
 #include <cstring>
-#include <memory>
-#include <new>
 
 #include "platform/dos/dos_counters.h"
 #include "platform/dos/dos_rt.h"
@@ -156,89 +154,3 @@ void* realloc(void* data, size_t bytes)
 }
 
 } // extern "C"
-
-/* ---- C++ allocation ---- */
-/* Built without exceptions, so allocation that fails ends the program, as
- * an uncaught std::bad_alloc would. */
-
-void* operator new(std::size_t bytes)
-{
-    void* p = malloc(bytes);
-    if (!p)
-        dos_fatal("out of memory");
-    return p;
-}
-
-void* operator new[](std::size_t bytes)
-{
-    return operator new(bytes);
-}
-
-void* operator new(std::size_t bytes, const std::nothrow_t&) noexcept
-{
-    return malloc(bytes);
-}
-
-void* operator new[](std::size_t bytes, const std::nothrow_t&) noexcept
-{
-    return malloc(bytes);
-}
-
-void operator delete(void* p) noexcept
-{
-    free(p);
-}
-
-void operator delete[](void* p) noexcept
-{
-    free(p);
-}
-
-void operator delete(void* p, std::size_t) noexcept
-{
-    free(p);
-}
-
-void operator delete[](void* p, std::size_t) noexcept
-{
-    free(p);
-}
-
-namespace std {
-
-void __throw_bad_alloc()
-{
-    dos_fatal("out of memory");
-}
-
-void __throw_bad_array_new_length()
-{
-    dos_fatal("out of memory");
-}
-
-void __throw_length_error(const char* what)
-{
-    dos_fatal(what);
-}
-
-void __throw_out_of_range(const char* what)
-{
-    dos_fatal(what);
-}
-
-void __throw_out_of_range_fmt(const char* what, ...)
-{
-    dos_fatal(what);
-}
-
-void __throw_logic_error(const char* what)
-{
-    dos_fatal(what);
-}
-
-} // namespace std
-
-/* The standard library declares std::allocator<char> instantiated in its
- * own shared library, which a DOS program does not have; an unoptimised
- * build calls its members out of line, so they are instantiated here. */
-template class std::allocator<char>;

@@ -56,6 +56,39 @@ void dos_lock(std::uint32_t linear, std::uint32_t bytes);
 /* Puts back every protected-mode vector the program changed. */
 void dos_pc_restore();
 
+/* ---- later processors' instructions (dos_cpu.cpp, dos_trap.asm) ---- */
+/* What the invalid-opcode handler saw at the fault: the general registers
+ * in PUSHAD's order (its ESP slot unused), then EIP, EFLAGS, ESP, CS, SS.
+ * dos_cpu_emulate changes them as the instruction would have. */
+struct DosTrapFrame {
+    std::uint32_t regs[8];
+    std::uint32_t eip, eflags, esp;
+    std::uint32_t cs, ss;
+};
+struct __attribute__((packed)) DosFarPtr {
+    std::uint32_t offset;
+    std::uint16_t selector, pad;
+};
+extern "C" {
+/* The handler (dos_trap.asm) and the one it chains to (selector 0 while
+ * the runtime's is not installed). */
+void dos_trap_ud();
+extern DosFarPtr dos_trap_previous;
+/* Carries out the instruction at frame->eip and steps over it: 1, or 0
+ * when it is not one the runtime knows (the frame is then as it was). */
+int dos_cpu_emulate(DosTrapFrame* frame);
+}
+/* Installs the invalid-opcode handler (DPMI 0203h); dos_cpu_remove gives
+ * the vector back. */
+void dos_cpu_install();
+void dos_cpu_remove();
+
+/* ---- the C++ library's needs (dos_cxx.cpp) ---- */
+/* Sets up the exception globals before the constructors run.  The start
+ * calls it, so that this file's one-thread versions of what libsupc++
+ * otherwise keeps in thread-local storage are the ones linked. */
+void dos_cxx_start();
+
 /* ---- the process (dos_crt.cpp) ---- */
 /* Runs the exit handlers, puts back what the platform changed and ends the
  * program with the status. */

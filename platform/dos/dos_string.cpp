@@ -1,11 +1,73 @@
 // dos_string.cpp - the memory, string and character functions of the DOS
-// runtime.  The copies and fills use the string instructions; the file is
+// runtime, and numbers read from text (strtol and its kin, which
+// std::stoi and the like call).  The copies and fills use the string instructions; the file is
 // built without the loop-to-library-call rewrite, so no function here turns
 // into a call of itself.  The C headers are left out: in C++ they declare
 // strchr as two overloads, while the library defines the one C function.
+#include <cerrno>
+#include <climits>
 #include <cstddef>
 
 using std::size_t;
+
+namespace {
+
+/* dos_strto:
+ *  the number at the start of s in base (0: C's prefixes, 8, 10 or 16;
+ *  2-36), after blanks and a sign; *end after its last digit (s when there
+ *  is none).  A magnitude past limit (the positive one; negative ones may
+ *  go one further) gives the limit and ERANGE.  *negative tells the sign.
+ */
+unsigned long long dos_strto(const char* s, char** end, int base, unsigned long long limit, bool* negative)
+{
+    const char* p = s;
+    while (*p == ' ' || (*p >= '\t' && *p <= '\r'))
+        p++;
+    *negative = false;
+    if (*p == '+' || *p == '-')
+        *negative = *p++ == '-';
+    if ((base == 0 || base == 16) && p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) {
+        const char c = p[2];
+        if ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F')) {
+            p += 2;
+            base = 16;
+        }
+    }
+    if (base == 0)
+        base = *p == '0' ? 8 : 10;
+    const char* digits = p;
+    unsigned long long value = 0;
+    bool over = false;
+    if (base >= 2 && base <= 36) {
+        for (;; p++) {
+            int d;
+            if (*p >= '0' && *p <= '9')
+                d = *p - '0';
+            else if (*p >= 'a' && *p <= 'z')
+                d = *p - 'a' + 10;
+            else if (*p >= 'A' && *p <= 'Z')
+                d = *p - 'A' + 10;
+            else
+                break;
+            if (d >= base)
+                break;
+            const auto b = static_cast<unsigned long long>(base);
+            if (value > (limit - static_cast<unsigned long long>(d)) / b)
+                over = true;
+            else
+                value = value * b + static_cast<unsigned long long>(d);
+        }
+    }
+    if (end)
+        *end = const_cast<char*>(p == digits ? s : p);
+    if (over) {
+        errno = ERANGE;
+        return limit;
+    }
+    return value;
+}
+
+} // namespace
 
 extern "C" {
 
@@ -53,6 +115,16 @@ int memcmp(const void* a, const void* b, size_t n)
         if (p[i] != q[i])
             return p[i] < q[i] ? -1 : 1;
     return 0;
+}
+
+void* memchr(const void* s, int c, size_t n)
+{
+    const auto* p = static_cast<const unsigned char*>(s);
+    const unsigned char want = static_cast<unsigned char>(c);
+    for (size_t i = 0; i < n; i++)
+        if (p[i] == want)
+            return const_cast<unsigned char*>(p + i);
+    return nullptr;
 }
 
 size_t strlen(const char* s)
@@ -107,6 +179,51 @@ int tolower(int c)
 int toupper(int c)
 {
     return c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c;
+}
+
+long long strtoll(const char* s, char** end, int base)
+{
+    bool negative;
+    const unsigned long long v = dos_strto(s, end, base, static_cast<unsigned long long>(LLONG_MAX) + 1, &negative);
+    if (!negative && v > static_cast<unsigned long long>(LLONG_MAX)) {
+        errno = ERANGE;
+        return LLONG_MAX;
+    }
+    return negative ? static_cast<long long>(0 - v) : static_cast<long long>(v);
+}
+
+unsigned long long strtoull(const char* s, char** end, int base)
+{
+    bool negative;
+    const unsigned long long v = dos_strto(s, end, base, ULLONG_MAX, &negative);
+    return negative ? 0 - v : v;
+}
+
+long strtol(const char* s, char** end, int base)
+{
+    const long long v = strtoll(s, end, base);
+    if (v > LONG_MAX || v < LONG_MIN) {
+        errno = ERANGE;
+        return v > 0 ? LONG_MAX : LONG_MIN;
+    }
+    return static_cast<long>(v);
+}
+
+unsigned long strtoul(const char* s, char** end, int base)
+{
+    bool negative;
+    const unsigned long long v = dos_strto(s, end, base, ULONG_MAX, &negative);
+    return static_cast<unsigned long>(negative ? 0 - v : v);
+}
+
+int atoi(const char* s)
+{
+    return static_cast<int>(strtol(s, nullptr, 10));
+}
+
+long atol(const char* s)
+{
+    return strtol(s, nullptr, 10);
 }
 
 int abs(int v)

@@ -1,11 +1,14 @@
 /* image.ld - the layout of a 32-bit DOS program image.
  *
- * One block from LINK_BASE: code, read-only data, the constructor table,
- * data, then bss.  hf_dosimage copies everything up to the end of .data into
+ * One block from LINK_BASE: code, read-only data (with the exception
+ * tables), the frame tables the unwinder reads (.eh_frame, and the search
+ * table ld --eh-frame-hdr makes of it), the constructor table, data, then
+ * bss.  hf_dosimage copies everything up to the end of .data into
  * the image, records the size of .bss, and lists every 32-bit absolute
  * address (R_386_32, kept by --emit-relocs) so that the loader can move the
  * block to wherever the DPMI host gave it memory.  Every symbol is defined
- * inside an output section so that it moves with the image.
+ * inside an output section so that it moves with the image.  A DOS program
+ * has one thread: thread-local storage is refused here, at the link.
  */
 OUTPUT_FORMAT("elf32-i386")
 OUTPUT_ARCH(i386)
@@ -23,6 +26,16 @@ SECTIONS
     }
     .rodata : ALIGN(16) {
         *(.rodata .rodata.* .gnu.linkonce.r.*)
+        *(.gcc_except_table .gcc_except_table.*)
+    }
+    .eh_frame_hdr : ALIGN(4) {
+        __eh_frame_hdr_start = .;
+        *(.eh_frame_hdr)
+    }
+    .eh_frame : ALIGN(4) {
+        __eh_frame_start = .;
+        KEEP(*(.eh_frame))
+        LONG(0) /* the end of the frame tables */
     }
     .init_array : ALIGN(4) {
         __init_array_start = .;
@@ -48,7 +61,16 @@ SECTIONS
         . = ALIGN(16);
         __bss_end = .;
     }
+    .tdata : { *(.tdata .tdata.* .gnu.linkonce.td.*) }
+    .tbss : { *(.tbss .tbss.* .gnu.linkonce.tb.*) }
+    ASSERT(SIZEOF(.tdata) + SIZEOF(.tbss) == 0,
+           "thread_local: a DOS program has one thread and no thread-local storage")
+    /* The C++ library's locales, which every stream needs (the headers of
+     * the stream classes come in with other headers, so it is the link
+     * that tells). */
+    ASSERT(!DEFINED(_ZNSt6locale13_S_initializeEv),
+           "iostreams and std::locale: a DOS program has the C locale only and no streams; write with printf and read with the fopen family (<cstdio>)")
     /DISCARD/ : {
-        *(.note .note.* .comment .eh_frame .eh_frame_hdr .gnu.hash .hash .dynsym .dynstr .interp)
+        *(.note .note.* .comment .gnu.hash .hash .dynsym .dynstr .interp)
     }
 }

@@ -38,7 +38,7 @@ target_compile_options(hf_dos_libm PRIVATE -nostdinc -isystem ${HF_GCC_INCLUDE}
   -I${HF_NEWLIB_DIR}/libc/include -I${HF_NEWLIB_DIR}/libm/common -D_IEEE_LIBM -w)
 
 # ---- the rest of the runtime ----
-target_sources(hf_dos PRIVATE ${HF_DOS_DIR}/dos_printf_stb.c $<TARGET_OBJECTS:hf_dos_libm>)
+target_sources(hf_dos PRIVATE ${HF_DOS_DIR}/dos_printf_stb.c ${HF_DOS_DIR}/dos_atomic.c $<TARGET_OBJECTS:hf_dos_libm>)
 # The library functions must not be rewritten into calls of themselves.
 target_compile_options(hf_dos PRIVATE
   $<$<COMPILE_LANGUAGE:CXX,C>:-fno-tree-loop-distribute-patterns>)

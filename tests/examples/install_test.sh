@@ -1,9 +1,16 @@
 #!/usr/bin/env bash
-# hanframe as its users get it: built with neither tests nor benchmarks,
-# installed into a scratch prefix; then each example built out of tree
-# against that prefix (find_package, and one through pkg-config too), run
-# headless with a key script, and what it prints and one frame it shows
-# checked (with the system's Python and Pillow, python3-pil).
+# hanframe as its users get it: the host build and the DOS build, each with
+# neither tests nor benchmarks, installed into one scratch prefix, side by
+# side (neither writes a file of the other's).  Then, with only the
+# prefix: each example built out of tree against it for the host
+# (find_package, and one through pkg-config too), run headless with a key
+# script, what it prints and one frame it shows checked (with the system's
+# Python and Pillow, python3-pil); the same examples built for DOS from the
+# same CMakeLists.txt with the installed toolchain file, and one of them
+# with hanframe-dos-c++, run in DOSBox with `hanframe dos` and the same
+# scripts, printing the same and showing the host's screens; a C++ program
+# of the test's own (tests/examples/cxx_program.cpp) giving the same output
+# on both PCs; and what a DOS program cannot have refused with its message.
 #   install_test.sh SOURCE_DIR WORK_DIR
 set -euo pipefail
 src=$(cd "$1" && pwd)
@@ -13,16 +20,31 @@ mkdir -p "$work"
 prefix=$work/prefix
 jobs=4
 fail() { echo "install test: $*"; exit 1; }
-
 cmake -S "$src" -B "$work/build" -G Ninja -Wno-dev -DBUILD_TESTING=OFF \
   > "$work/configure.log" 2>&1 || { cat "$work/configure.log"; fail "configuring failed"; }
 if grep -Eq '^(GTest|benchmark)_DIR:' "$work/build/CMakeCache.txt"; then
   fail "a build without tests and benchmarks looked for GoogleTest or Google Benchmark"
 fi
 ninja -C "$work/build" -j $jobs > "$work/build.log" 2>&1 || { tail -30 "$work/build.log"; fail "building failed"; }
+cmake -S "$src" -B "$work/dos" -G Ninja -Wno-dev -DBUILD_TESTING=OFF \
+  -DCMAKE_TOOLCHAIN_FILE="$src/platform/dos/toolchain.cmake" -DHF_PLAIN_RUN_DIR="$work/build/run" \
+  > "$work/dos-configure.log" 2>&1 || { cat "$work/dos-configure.log"; fail "configuring the DOS build failed"; }
+ninja -C "$work/dos" -j $jobs > "$work/dos-build.log" 2>&1 || { tail -30 "$work/dos-build.log"; fail "the DOS build failed"; }
 cmake --install "$work/build" --prefix "$prefix" > "$work/install.log" 2>&1 ||
   { cat "$work/install.log"; fail "installing failed"; }
-rm -rf "$work/build" # what follows has only the prefix
+(cd "$prefix" && find . -type f -exec md5sum {} + | sort -k2) > "$work/host-files.txt"
+cmake --install "$work/dos" --prefix "$prefix" > "$work/install-dos.log" 2>&1 ||
+  { cat "$work/install-dos.log"; fail "installing the DOS side failed"; }
+both=$(comm -12 <(sort "$work/build/install_manifest.txt") <(sort "$work/dos/install_manifest.txt"))
+[[ -z $both ]] || fail "the DOS install writes files of the host install's: $both"
+(cd "$prefix" && md5sum --quiet -c "$work/host-files.txt") > "$work/host-check.txt" 2>&1 ||
+  { cat "$work/host-check.txt"; fail "the DOS install changed the host install"; }
+for f in lib/i386-hanframe-dos/libhanframe-dos.a lib/i386-hanframe-dos/hanframe-stub.bin \
+    share/hanframe/dos/toolchain.cmake share/hanframe/dos/image.ld share/hanframe/dos/HFONT.FNT \
+    libexec/hanframe/hf_dosimage bin/hanframe-dos-c++; do
+  [[ -f "$prefix/$f" ]] || fail "the DOS install has no $f"
+done
+rm -rf "$work/build" "$work/dos" # what follows has only the prefix
 version=$(sed -n 's/^project(hanframe VERSION \([0-9.]*\).*/\1/p' "$src/CMakeLists.txt")
 [[ "$("$prefix/bin/hanframe" --version)" == "hanframe $version" ]] || fail "hanframe --version is not $version"
 # The installed tool runs the programs from the installed data folder.
@@ -99,4 +121,99 @@ img, picture = load("fade"), load("picture")
 assert img.crop((0, 0, 640, 440)).tobytes() == picture.crop((0, 0, 640, 440)).tobytes(), "picture"
 assert len(colours_in(img, (0, 440, 640, 480))) == 2, "caption: one colour on another"
 PY
-echo "install test: installed into $prefix, built and ran colours, read_line and fade"
+
+# ---- the DOS side ----
+hanframe=$prefix/bin/hanframe
+cmake -S "$src/examples" -B "$work/examples-dos" -G Ninja \
+  -DCMAKE_TOOLCHAIN_FILE="$prefix/share/hanframe/dos/toolchain.cmake" \
+  -DCMAKE_CXX_FLAGS="-Wall -Wextra -Werror" > "$work/examples-dos.log" 2>&1 ||
+  { cat "$work/examples-dos.log"; fail "configuring the examples for DOS failed"; }
+ninja -C "$work/examples-dos" -j $jobs >> "$work/examples-dos.log" 2>&1 ||
+  { cat "$work/examples-dos.log"; fail "building the examples for DOS failed"; }
+for f in COLOURS.EXE READLINE.EXE FADE.EXE HFONT.FNT EFONT.FNT; do
+  [[ -f "$work/examples-dos/$f" ]] || fail "the examples' DOS build made no $f"
+done
+mkdir -p "$work/dos-cc"
+"$prefix/bin/hanframe-dos-c++" -O2 -Wall -Wextra -Werror -o "$work/dos-cc/COLOURS.EXE" "$src/examples/colours.cpp" \
+  > "$work/dos-cc.log" 2>&1 || { cat "$work/dos-cc.log"; fail "hanframe-dos-c++ did not build colours.cpp"; }
+
+dosdata=$prefix/share/hanframe/dos
+dos() { # dos NAME EXPECTED-OUTPUT PROGRAM HANFRAME-DOS-ARGS...
+  local name=$1 expected=$2 program=$3; shift 3
+  local out
+  out=$("$hanframe" dos "$program" --dir "$dosdata" --png "$work/$name.png" "$@" 2> "$work/$name.err") ||
+    { cat "$work/$name.err"; fail "$name did not exit 0 in DOSBox"; }
+  [[ "$out" == "$expected" ]] || fail "$name printed '$out' in DOSBox, not '$expected'"
+}
+dos colours-dos "색깔 있는 한글 Colours" "$work/examples-dos/COLOURS.EXE" --keys '{Wait}{Enter}'
+dos colours-dos-cc "색깔 있는 한글 Colours" "$work/dos-cc/COLOURS.EXE" --keys '{Wait}{Enter}'
+dos read_line-dos "안녕 Hi" "$work/examples-dos/READLINE.EXE" --hangul '안녕 Hi' --keys '{Enter}{Enter}'
+dos fade-dos "그림 1.PCX, 640x480" "$work/examples-dos/FADE.EXE" --keys '{Enter}'
+/usr/bin/python3 - "$work" <<'PY' || fail "a DOS screen is not the host's"
+import sys
+from PIL import Image
+work = sys.argv[1]
+# read_line's last frame holds the editor's blinking cursor (row 75), which
+# shows or not as the two PCs' timing has it.
+for dos, host, skip in (("colours-dos", "colours", ()), ("colours-dos-cc", "colours", ()),
+                        ("read_line-dos", "read_line", (75,)), ("fade-dos", "fade", ())):
+    a, b = Image.open(f"{work}/{dos}.png").convert("RGB"), Image.open(f"{work}/{host}.png").convert("RGB")
+    assert a.size == b.size, (dos, a.size, b.size)
+    bad = [(x, y) for y in range(a.size[1]) if y not in skip for x in range(a.size[0])
+           if a.getpixel((x, y)) != b.getpixel((x, y))]
+    assert not bad, f"{dos}: {len(bad)} pixels differ from {host}, the first at {bad[0]}"
+PY
+
+# A C++ program of the test's own: the same output on both PCs.
+g++ -std=c++20 -Wall -Wextra -Werror -o "$work/cxx-host" "$src/tests/examples/cxx_program.cpp" ||
+  fail "the C++ program does not build for the host"
+"$work/cxx-host" > "$work/cxx-host.txt" || fail "the C++ program failed on the host"
+"$prefix/bin/hanframe-dos-c++" -O2 -Wall -Wextra -Werror -o "$work/dos-cc/CXXPROG.EXE" \
+  "$src/tests/examples/cxx_program.cpp" > "$work/cxx-dos.log" 2>&1 ||
+  { cat "$work/cxx-dos.log"; fail "hanframe-dos-c++ did not build the C++ program"; }
+"$hanframe" dos "$work/dos-cc/CXXPROG.EXE" > "$work/cxx-dos.txt" 2> "$work/cxx-dos.err" ||
+  { cat "$work/cxx-dos.err"; fail "the C++ program did not exit 0 in DOSBox"; }
+cmp -s "$work/cxx-host.txt" "$work/cxx-dos.txt" ||
+  fail "the C++ program wrote in DOSBox: $(cat "$work/cxx-dos.txt"); on the host: $(cat "$work/cxx-host.txt")"
+
+# What a DOS program cannot have: refused when it compiles or links, with a
+# line that names it, and no executable.  Each case: NAME|SOURCE|MESSAGE.
+refused=(
+  'iostream|#include <iostream>
+int main() { std::cout << 1; }|<iostream> is not available in a DOS program'
+  'fstream|#include <fstream>
+int main() { std::ofstream f("X"); }|<fstream> is not available in a DOS program'
+  'thread|#include <thread>
+int main() { std::thread t([] {}); t.join(); }|<thread> is not available in a DOS program'
+  'mutex|#include <mutex>
+std::mutex m;
+int main() { std::lock_guard<std::mutex> g(m); }|<mutex> is not available in a DOS program'
+  'condition_variable|#include <condition_variable>
+int main() { std::condition_variable c; }|<condition_variable> is not available in a DOS program'
+  'future|#include <future>
+int main() { return std::async([] { return 0; }).get(); }|<future> is not available in a DOS program'
+  'locale|#include <locale>
+int main() { std::locale l(""); }|<locale> is not available in a DOS program'
+  'regex|#include <regex>
+int main() { return std::regex_match("a", std::regex("a")); }|<regex> is not available in a DOS program'
+  'filesystem|#include <filesystem>
+int main() { return std::filesystem::exists("X"); }|<filesystem> is not available in a DOS program'
+  'stringstream|#include <sstream>
+int main() { std::ostringstream s; s << 1; return static_cast<int>(s.str().size()); }|iostreams and std::locale: a DOS program has the C locale only'
+  'thread_local|thread_local int calls = 0;
+int main() { return ++calls; }|thread_local: a DOS program has one thread'
+)
+for case in "${refused[@]}"; do
+  name=${case%%|*}
+  rest=${case#*|}
+  message=${rest##*|}
+  printf '%s\n' "${rest%|*}" > "$work/dos-cc/refused_$name.cpp"
+  if "$prefix/bin/hanframe-dos-c++" -o "$work/dos-cc/REFUSED.EXE" "$work/dos-cc/refused_$name.cpp" \
+      > "$work/dos-cc/refused_$name.log" 2>&1; then
+    fail "hanframe-dos-c++ built a program with $name, which a DOS program cannot have"
+  fi
+  grep -qF "$message" "$work/dos-cc/refused_$name.log" ||
+    { cat "$work/dos-cc/refused_$name.log"; fail "$name was refused without the line '$message'"; }
+  [[ ! -e "$work/dos-cc/REFUSED.EXE" ]] || fail "a refused program ($name) left an executable"
+done
+echo "install test: installed both sides into $prefix; built and ran colours, read_line and fade on the host and in DOSBox (colours also through hanframe-dos-c++) with the same screens, the C++ program with the same output, and refused ${#refused[@]} things a DOS program cannot have"

@@ -189,7 +189,9 @@ TEST(BuiltFontsRead, UnifontSyllablesReadAsThemselves)
 /* Each face's font: its own syllables read as themselves among its own, at
  * every place in the cell, far more often than the mean fit's 45% (the
  * sets cannot follow these faces' strokes: 26 and 22 wrong pixels a
- * syllable at the least). */
+ * syllable at the least); and its glyphs' strokes are whole, as the face
+ * draws them (a fit pixel by pixel leaves some 700 lone pixels and gaps in
+ * strokes in the glyphs of each face). */
 TEST(BuiltFontsRead, FaceSyllablesReadAsThemselves)
 {
     std::stringstream list(HF_FACES_BUILT);
@@ -198,8 +200,14 @@ TEST(BuiltFontsRead, FaceSyllablesReadAsThemselves)
         faces++;
         const FontbuildFigures f = built_read_fonts({HF_RUN_DIR "/fonts/" + face, face});
         ASSERT_EQ(f.syllables, 2350) << face;
-        EXPECT_GE(f.legible, 2350 * 60 / 100) << face << built_misread_list(f);
+        EXPECT_GE(f.legible, 2350 * 61 / 100) << face << built_misread_list(f);
         EXPECT_EQ(f.common, 0) << face;
+        const std::string hfont = built_read(HF_RUN_DIR "/fonts/" + face + "/HFONT.FNT");
+        ASSERT_EQ(hfont.size(), static_cast<std::size_t>(HAN_HFONT_SIZE)) << face;
+        int defects = 0;
+        for (std::size_t at = 0; at < hfont.size(); at += 32)
+            defects += fontbuild_defects(fontbuild_bits_of_glyph(reinterpret_cast<const std::uint8_t*>(&hfont[at])));
+        EXPECT_LE(defects, 40) << face;
     }
     if (faces == 0)
         GTEST_SKIP() << "no faces were found to build (Debian package xfonts-baekmuk)";

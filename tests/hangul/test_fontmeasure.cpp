@@ -250,3 +250,29 @@ TEST(FontMeasure, JamoPicturesMeetInTheMiddle)
 }
 
 } // namespace
+
+/* What breaks a glyph's strokes, and what does not: the face's own shapes
+ * (bars a row apart as in ㄹ, stems side by side as in ㅐ, a junction) are
+ * whole. */
+TEST(FontMeasure, BrokenStrokesCounted)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::string> rows;
+        int defects;
+    };
+    const Case cases[] = {
+        {"a bar", {"..########"}, 0},
+        {"a bar with a pixel missing", {"..####.###"}, 1},
+        {"a stem with a pixel missing", {"...#", "...#", "....", "...#", "...#"}, 1},
+        {"a pixel alone", {"..####....", ".........#"}, 1},
+        {"a bar in pieces two apart", {"..###..###"}, 0},
+        {"bars a row apart (ㄹ)", {"#######", "......#", "#######", "#......", "#######"}, 0},
+        {"stems side by side (ㅐ)", {"#..#", "#..#", "####", "#..#", "#..#"}, 0},
+        {"a diagonal", {"#....", ".#...", "..#..", "...##"}, 0},
+        {"a dotted bar: each dot alone", {"#.#.#.#.#"}, 5},
+        {"blank", {}, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(fontbuild_defects(measure_picture(c.rows)), c.defects) << c.what;
+}

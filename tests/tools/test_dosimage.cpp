@@ -216,7 +216,7 @@ TEST(DosImage, BadInputGetsOneLineAndNoOutput)
         {"short", stub_make(), short_elf, "", "not an ELF file"},
         {"truncated", stub_make(), truncated, "", "ELF file is truncated"},
         {"x86-64", stub_make(), elf_make(x86_64), "", "not a static i386 executable"},
-        {"GOT32X", stub_make(), elf_make(got32x), "", "relocation type 43 cannot be moved by an added constant"},
+        {"GOT32X without a GOT", stub_make(), elf_make(got32x), "", "GOT-relative relocation without a global offset table"},
         {"reloc outside", stub_make(), elf_make(outside), "", "relocation outside the image's data"},
         {"entry in bss", stub_make(), elf_make(entry), "", "entry point lies outside the image"},
         {"stub not MZ", bad_stub, elf_make({}), "", "stub is not an MZ program"},

@@ -23,6 +23,21 @@
 //
 // All fields are little-endian.
 //
+// The x87 instructions of the Pentium Pro (FCOMI, FCOMIP, FUCOMI, FUCOMIP,
+// FCMOVcc), which libgcc and the C++ library use, do not raise invalid
+// opcode in DOSBox: it passes over them without doing them.  Each one in
+// the code (found by objdump's disassembly) becomes UD2 (0F 0B), which
+// raises it everywhere, and its two bytes go into the runtime's table
+// dos_x87_patches, where the runtime's handler finds what to carry out
+// (platform/dos/dos_cpu.cpp).  A program without that table (one that
+// links no runtime) is left as it is.
+//
+// The C++ library is position-independent code: what it reaches through
+// the global offset table (R_386_GOT32, and R_386_GOT32X that ld could not
+// turn into a direct reference) reads an address the static link wrote
+// into a GOT entry, and no relocation of its own says so.  Each such entry
+// that holds the address of a symbol in the image is listed as well.
+//
 // One change is made to the code: an ENDBR32 (F3 0F 1E FB) at the start of
 // a function becomes four NOPs.  Debian builds libgcc with branch
 // protection, whose marker is a NOP only from the Pentium Pro on; a 386,
@@ -33,6 +48,7 @@
 // the tool with one line on stderr and status 1.
 #include <algorithm>
 #include <cstdint>
+#include <map>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -65,8 +81,10 @@ constexpr std::uint32_t R_386_NONE = 0;
 constexpr std::uint32_t R_386_32 = 1;
 constexpr std::uint32_t R_386_PC32 = 2;
 constexpr std::uint32_t R_386_PLT32 = 4;
+constexpr std::uint32_t R_386_GOT32 = 3;
 constexpr std::uint32_t R_386_GOTOFF = 9;
 constexpr std::uint32_t R_386_GOTPC = 10;
+constexpr std::uint32_t R_386_GOT32X = 43;
 
 struct DosImageSection {
     std::uint32_t type, flags, addr, offset, size, link, info, entsize;
@@ -74,6 +92,7 @@ struct DosImageSection {
 
 struct DosImage {
     std::uint32_t base = 0, file_bytes = 0, bss_bytes = 0, entry = 0;
+    std::uint32_t patches_at = 0, patches_size = 0; /* dos_x87_patches, 0 without it */
     std::vector<std::uint8_t> bytes;
     std::vector<std::uint32_t> relocs;
 };
@@ -212,6 +231,34 @@ DosImage dosimage_parse(const std::vector<std::uint8_t>& elf)
         }
     }
 
+    // Where the global offset table is, for the GOT-relative relocations,
+    // and the runtime's table of patched x87 instructions.
+    bool have_got = false;
+    std::uint32_t got = 0;
+    std::uint32_t patches_at = 0, patches_size = 0;
+    for (const DosImageSection& symtab : sections) {
+        if (symtab.type != ELF_SHT_SYMTAB || symtab.link >= shnum)
+            continue;
+        const DosImageSection& strtab = sections[symtab.link];
+        for (std::uint64_t at = symtab.offset; at + 16 <= static_cast<std::uint64_t>(symtab.offset) + symtab.size;
+             at += 16) {
+            const std::uint32_t name = dosimage_u32(elf, at);
+            const char want[] = "_GLOBAL_OFFSET_TABLE_";
+            if (static_cast<std::uint64_t>(strtab.offset) + name + sizeof want > elf.size() || name >= strtab.size)
+                continue;
+            if (std::memcmp(elf.data() + strtab.offset + name, want, sizeof want) == 0) {
+                got = dosimage_u32(elf, at + 4);
+                have_got = true;
+            }
+            const char table[] = "dos_x87_patches";
+            if (static_cast<std::uint64_t>(strtab.offset) + name + sizeof table <= elf.size() &&
+                std::memcmp(elf.data() + strtab.offset + name, table, sizeof table) == 0) {
+                patches_at = dosimage_u32(elf, at + 4);
+                patches_size = dosimage_u32(elf, at + 8);
+            }
+        }
+    }
+
     // Relocations that --emit-relocs kept, for the allocated sections only
     // (debug information is not loaded).
     for (const DosImageSection& rel : sections) {
@@ -253,17 +300,106 @@ DosImage dosimage_parse(const std::vector<std::uint8_t>& elf)
             case R_386_GOTOFF:
             case R_386_GOTPC:
                 break;  // distances inside the image
+            case R_386_GOT32:
+            case R_386_GOT32X: {
+                // The field is the entry's distance from the GOT; the entry
+                // holds the symbol's address, which moves with the image.
+                if (!have_got)
+                    dosimage_fail("GOT-relative relocation without a global offset table");
+                if (r_offset < img.base || r_offset - img.base > img.file_bytes - 4 || img.file_bytes < 4)
+                    dosimage_fail("relocation outside the image's data");
+                const std::uint32_t entry = got + dosimage_u32(img.bytes, r_offset - img.base);
+                if (entry < img.base || entry - img.base > img.file_bytes - 4)
+                    dosimage_fail("GOT entry outside the image's data");
+                const std::uint32_t value = dosimage_u32(elf, static_cast<std::uint64_t>(symtab.offset) + sym * 16ull + 4);
+                if (dosimage_u32(img.bytes, entry - img.base) != value)
+                    dosimage_fail("GOT entry that does not hold its symbol's address");
+                if (moves)
+                    img.relocs.push_back(entry - img.base);
+                break;
+            }
             default:
                 dosimage_fail("relocation type " + std::to_string(type) + " cannot be moved by an added constant");
             }
         }
     }
+    img.patches_at = patches_at;
+    img.patches_size = patches_size;
     std::sort(img.relocs.begin(), img.relocs.end());
     img.relocs.erase(std::unique(img.relocs.begin(), img.relocs.end()), img.relocs.end());
     for (std::size_t i = 1; i < img.relocs.size(); i++)
         if (img.relocs[i] - img.relocs[i - 1] < 4)
             dosimage_fail("overlapping relocations");
     return img;
+}
+
+/* dosimage_patch_x87:
+ *  Turns each Pentium Pro x87 instruction of the code into UD2 and lists
+ *  it in the runtime's table (see the top of this file):
+ *    magic "HFX7", capacity, count, then per instruction its offset in the
+ *    image (32 bits), its two bytes and two bytes of padding.
+ */
+void dosimage_patch_x87(const char* elf_path, DosImage& img)
+{
+    constexpr std::uint32_t DOSIMAGE_X87_MAGIC = 0x37584648; // "HFX7"
+    if (img.patches_size < 12 || img.patches_at < img.base || img.patches_at - img.base > img.file_bytes - 12)
+        return;
+    std::uint8_t* table = img.bytes.data() + (img.patches_at - img.base);
+    if (dosimage_u32(img.bytes, img.patches_at - img.base) != DOSIMAGE_X87_MAGIC)
+        dosimage_fail("dos_x87_patches is not the runtime's table");
+    const std::uint32_t capacity = dosimage_u32(img.bytes, img.patches_at - img.base + 4);
+    if (12 + capacity * 8ull > img.patches_size)
+        dosimage_fail("dos_x87_patches is smaller than it says");
+    const std::string command = std::string("objdump -d -w '") + elf_path + "'";
+    if (std::strchr(elf_path, '\'') != nullptr)
+        dosimage_fail("the ELF file's path has a quote");
+    std::FILE* dis = popen(command.c_str(), "r");
+    if (!dis)
+        dosimage_fail("cannot run objdump (Debian binutils)");
+    std::map<std::uint32_t, std::uint16_t> found;
+    char line[512];
+    while (std::fgets(line, sizeof line, dis)) {
+        // "  401234:\tdb e9                \tfucomi %st(1),%st"
+        char* tab1 = std::strchr(line, '\t');
+        char* tab2 = tab1 ? std::strchr(tab1 + 1, '\t') : nullptr;
+        if (!tab2)
+            continue;
+        const char* op = tab2 + 1;
+        if (std::strncmp(op, "fcomi", 5) != 0 && std::strncmp(op, "fucomi", 6) != 0 && std::strncmp(op, "fcmov", 5) != 0)
+            continue;
+        const std::uint32_t address = static_cast<std::uint32_t>(std::strtoul(line, nullptr, 16));
+        *tab2 = 0; // the raw bytes alone
+        unsigned b0 = 0, b1 = 0;
+        char rest = 0;
+        if (std::sscanf(tab1 + 1, "%x %x %c", &b0, &b1, &rest) != 2 || (b0 != 0xDA && b0 != 0xDB && b0 != 0xDF) ||
+            b1 < 0xC0)
+            dosimage_fail("an x87 instruction of the Pentium Pro that is not two bytes");
+        if (address < img.base || address - img.base > img.file_bytes - 2)
+            dosimage_fail("an x87 instruction outside the image");
+        std::uint8_t* code = img.bytes.data() + (address - img.base);
+        if (code[0] != b0 || code[1] != b1)
+            dosimage_fail("objdump and the ELF file disagree");
+        found[address - img.base] = static_cast<std::uint16_t>(b0 | b1 << 8);
+    }
+    if (pclose(dis) != 0)
+        dosimage_fail("objdump (Debian binutils) could not read the ELF file");
+    if (found.size() > capacity)
+        dosimage_fail("more x87 instructions of the Pentium Pro than dos_x87_patches holds (" +
+                      std::to_string(found.size()) + ")");
+    std::uint32_t n = 0;
+    for (const auto& [offset, bytes] : found) {
+        std::uint8_t* code = img.bytes.data() + offset;
+        code[0] = 0x0F;
+        code[1] = 0x0B;
+        std::uint8_t* entry = table + 12 + n * 8;
+        for (int i = 0; i < 4; i++)
+            entry[i] = static_cast<std::uint8_t>(offset >> (8 * i));
+        entry[4] = static_cast<std::uint8_t>(bytes);
+        entry[5] = static_cast<std::uint8_t>(bytes >> 8);
+        n++;
+    }
+    for (int i = 0; i < 4; i++)
+        table[8 + i] = static_cast<std::uint8_t>(n >> (8 * i));
 }
 
 /* dosimage_check_stub:
@@ -320,7 +456,8 @@ int main(int argc, char** argv)
     if (!dosimage_read_file(in_path, elf))
         dosimage_fail(std::string("cannot read ") + in_path);
     dosimage_check_stub(stub);
-    const DosImage img = dosimage_parse(elf);
+    DosImage img = dosimage_parse(elf);
+    dosimage_patch_x87(in_path, img);
 
     std::vector<std::uint8_t> out = stub;
     dosimage_put_u32(out, DOSIMAGE_MAGIC);

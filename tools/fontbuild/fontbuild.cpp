@@ -422,8 +422,13 @@ int main(int argc, char** argv)
 
     /* A hand-drawn face's strokes move between syllables more than
      * Unifont's: keep them (see fontbuild_fit).  Its syllables sit far from
-     * what the sets can draw, so the legible fit starts from the fewest
-     * wrong pixels, and mends misreadings at their full cost at once. */
+     * what the sets can draw, so the legible fit starts from glyphs that
+     * are the face's own jamo, whole (fontbuild_fit_face.cpp), mends
+     * misreadings at their full cost at once, and pays for every stroke it
+     * breaks (a lone pixel, a gap in a stroke) as much as for 30 wrong
+     * pixels, more than a misread syllable: pixel by pixel it would
+     * otherwise break strokes to hedge between the places a stroke takes
+     * in different syllables. */
     FontbuildLegibility legibility;
     legibility.reading = &readings.syllables;
     legibility.common = readings.common;
@@ -431,8 +436,10 @@ int main(int argc, char** argv)
         legibility.start = FontbuildFit::MEAN;
         legibility.stages = {25};
         legibility.families = false;
-        legibility.reads = 1000000;
+        legibility.reads = 850000;
         legibility.nearest_rivals = false;
+        legibility.whole_jamo = true;
+        legibility.defect_cost = 30;
     }
     const std::vector<Bits256> g = fontbuild_fit(face.own, opt.fit, hand_drawn, &legibility);
 

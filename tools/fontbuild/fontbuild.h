@@ -252,7 +252,9 @@ Bits256 fontbuild_jamo_picture(const Bits256& ink);
  * some 1.2 million; a face's syllables, far from what the sets can draw,
  * would go on for several times that); and whether a syllable found to
  * misread gets its nearest rival on its list, or (quicker) the first
- * found. */
+ * found.  For a hand-drawn face: whether it starts from glyphs that are
+ * the face's own jamo, whole (fontbuild_fit_face.cpp), and what each
+ * broken stroke of a glyph costs (fontbuild_defects), in wrong pixels. */
 struct FontbuildLegibility {
     const FontbuildReading* reading = nullptr;
     std::vector<char> common;
@@ -261,7 +263,17 @@ struct FontbuildLegibility {
     FontbuildFit start = FontbuildFit::IDENTICAL;
     long reads = 1600000;
     bool nearest_rivals = true;
+    long defect_cost = 0;
+    bool whole_jamo = false;
 };
+
+/* fontbuild_defects:
+ *  What breaks a glyph's strokes: pixels with no inked neighbour, and
+ *  single blank pixels inside a stroke along a row or a column (where the
+ *  stroke goes on past the gap on one side, and nothing beside the gap is
+ *  inked).
+ */
+int fontbuild_defects(const Bits256& g);
 
 /* fontbuild_make_legible:
  *  Changes the glyphs until no change tried lowers the cost of the
@@ -271,6 +283,25 @@ struct FontbuildLegibility {
  */
 void fontbuild_make_legible(const std::vector<FontbuildSyllable>& syllables, const FontbuildLegibility& legibility,
                             std::vector<Bits256>* glyphs);
+
+/* fontbuild_fit_face.cpp */
+
+/* fontbuild_face_candidates:
+ *  For every glyph variable, the pictures a hand-drawn face's glyph may
+ *  take: the jamo as each syllable using the glyph draws it, split from the
+ *  syllable's other jamo stroke by stroke, and each of those moved a pixel
+ *  each way; sorted, without repeats.
+ */
+std::vector<std::vector<Bits256>> fontbuild_face_candidates(const std::vector<FontbuildSyllable>& syllables,
+                                                            const std::vector<Bits256>& templates);
+
+/* fontbuild_face_start:
+ *  Gives every glyph some syllable uses one of its candidates: the one
+ *  with the fewest wrong pixels in its syllables given the other glyphs,
+ *  glyph by glyph until none changes.
+ */
+void fontbuild_face_start(const std::vector<FontbuildSyllable>& syllables,
+                          const std::vector<std::vector<Bits256>>& candidates, std::vector<Bits256>* glyphs);
 
 /* fontbuild_specimen.cpp */
 

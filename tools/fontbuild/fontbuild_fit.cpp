@@ -22,7 +22,9 @@
 // between the syllables sharing a glyph, and would otherwise be lost.
 //
 // The legible fit (the default) goes on from either fit: glyphs change
-// until the syllables read as themselves (fontbuild_fit_legible.cpp).
+// until the syllables read as themselves (fontbuild_fit_legible.cpp).  For
+// a hand-drawn face it goes on instead from glyphs made of the face's own
+// jamo, whole, chosen by the fewest wrong pixels (fontbuild_fit_face.cpp).
 //
 // Last, where two syllables compose alike, one of the parts they differ in
 // gets the stroke its own syllables most lack (fontbuild_keep_distinct);
@@ -575,6 +577,11 @@ std::vector<Bits256> fontbuild_fit(const std::vector<FontbuildSyllable>& syllabl
         std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return wrong[a] < wrong[b]; });
         fontbuild_make_exact(uses, targets, order, &g);
         fontbuild_refine(uses, targets, &g);
+    }
+    if (fit == FontbuildFit::LEGIBLE && legibility->whole_jamo) {
+        /* A hand-drawn face: glyphs of the face's own jamo, whole, from
+         * the fewest wrong pixels (fontbuild_fit_face.cpp). */
+        fontbuild_face_start(syllables, fontbuild_face_candidates(syllables, g), &g);
     }
     if (fit == FontbuildFit::LEGIBLE)
         fontbuild_make_legible(syllables, *legibility, &g);

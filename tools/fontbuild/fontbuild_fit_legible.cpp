@@ -10,7 +10,10 @@
 // pixel one.  So a syllable is given up as exact where that keeps another
 // legible, and never the other way round.  The misread cost grows in
 // stages, so the cheapest mends are made before dearer ones take the
-// pixels they would use.
+// pixels they would use.  For a hand-drawn face every broken stroke of a
+// glyph (fontbuild_defects: a pixel with no inked neighbour, a one-pixel
+// gap in a stroke) costs too: else the fit breaks strokes to hedge between
+// the places the face gives a stroke in different syllables.
 //
 // The changes tried on a glyph: one pixel flipped; one pixel moved to a
 // neighbour; a stroke of two to eight pixels along a row or a column drawn
@@ -85,6 +88,36 @@ int fontbuild_count_wrong(const Bits256& a, const Bits256& b)
     return fontbuild_count64(a[0] ^ b[0]) + fontbuild_count64(a[1] ^ b[1]) + fontbuild_count64(a[2] ^ b[2]) +
            fontbuild_count64(a[3] ^ b[3]);
 }
+
+/* fontbuild_row: row r of a picture as 16 bits (0 outside the cell). */
+std::uint32_t fontbuild_row(const Bits256& g, int r)
+{
+    return r < 0 || r > 15 ? 0u : static_cast<std::uint32_t>(g[r >> 2] >> ((r & 3) * 16) & 0xFFFF);
+}
+
+}
+
+int fontbuild_defects(const Bits256& g)
+{
+    int defects = 0;
+    for (int r = 0; r < 16; r++) {
+        const std::uint32_t up2 = fontbuild_row(g, r - 2), up = fontbuild_row(g, r - 1), x = fontbuild_row(g, r),
+                            down = fontbuild_row(g, r + 1), down2 = fontbuild_row(g, r + 2);
+        auto sides = [](std::uint32_t y) { return (y << 1 | y >> 1) & 0xFFFF; };
+        const std::uint32_t near = sides(x) | up | sides(up) | down | sides(down);
+        const std::uint32_t lone = x & ~near;
+        /* A gap along a row, where the pixels on either side are not both
+         * in strokes down the cell; and the other way round. */
+        const std::uint32_t across = up | down;
+        const std::uint32_t gap_along = ~x & (x << 1) & (x >> 1) & (x << 2 | x >> 2) & ~across &
+                                        ~((across << 1) & (across >> 1)) & 0xFFFF;
+        const std::uint32_t gap_down = ~x & up & down & (up2 | down2) & ~sides(x) & ~(sides(up) & sides(down)) & 0xFFFF;
+        defects += std::popcount(lone) + std::popcount(gap_along) + std::popcount(gap_down);
+    }
+    return defects;
+}
+
+namespace {
 
 bool fontbuild_is_common(const FontbuildSearch& S, int s)
 {
@@ -257,14 +290,28 @@ struct FontbuildUser {
     long misread;
 };
 
+/* fontbuild_defect_delta:
+ *  What flipping flips in glyph v changes the cost of its broken strokes
+ *  by.
+ */
+long fontbuild_defect_delta(const FontbuildSearch& S, int v, const Bits256& flips)
+{
+    if (S.legibility->defect_cost == 0)
+        return 0;
+    const Bits256& g = S.glyphs[v];
+    const Bits256 n = {g[0] ^ flips[0], g[1] ^ flips[1], g[2] ^ flips[2], g[3] ^ flips[3]};
+    return S.legibility->defect_cost * (fontbuild_defects(n) - fontbuild_defects(g));
+}
+
 /* fontbuild_change_bound:
  *  The least a change can change the cost by: its wrong pixels exactly,
  *  less the misread syllables it changes towards their own glyph (those
  *  alone may mend).
  */
-long fontbuild_change_bound(const FontbuildSearch& S, const std::vector<FontbuildUser>& users, const Bits256& flips)
+long fontbuild_change_bound(const FontbuildSearch& S, int v, const std::vector<FontbuildUser>& users,
+                            const Bits256& flips)
 {
-    long bound = 0;
+    long bound = fontbuild_defect_delta(S, v, flips);
     for (const FontbuildUser& u : users) {
         Bits256 f;
         for (int k = 0; k < 4; k++)
@@ -297,7 +344,7 @@ long fontbuild_change_delta(const FontbuildSearch& S, const FontbuildChange& c,
         Bits256 made;
     };
     std::vector<Changed> changed;
-    long delta = 0, gains = 0;
+    long delta = fontbuild_defect_delta(S, c.v, c.flips), gains = 0;
     for (int t : S.uses[c.v]) {
         const Bits256 o = fontbuild_others(S, t, c.v);
         Bits256 m = S.made[t];
@@ -358,7 +405,7 @@ std::vector<FontbuildChange> fontbuild_changes_of(const FontbuildSearch& S, int 
     for (int t : S.uses[v])
         users.push_back({t, fontbuild_others(S, t, v), fontbuild_misread_cost(S, S.misread[t])});
     auto consider = [&](const Bits256& flips) {
-        const long bound = fontbuild_change_bound(S, users, flips);
+        const long bound = fontbuild_change_bound(S, v, users, flips);
         if (bound < 0)
             out.push_back({v, flips, bound});
     };
@@ -379,12 +426,12 @@ std::vector<FontbuildChange> fontbuild_changes_of(const FontbuildSearch& S, int 
                 single[k * 64 + std::countr_zero(b)] += mend;
         }
     }
-    for (int p = 0; p < 256; p++)
-        if (single[p] < 0) {
-            Bits256 f = {};
-            f[p >> 6] |= std::uint64_t{1} << (p & 63);
-            out.push_back({v, f, single[p]});
-        }
+    for (int p = 0; p < 256; p++) {
+        Bits256 f = {};
+        f[p >> 6] |= std::uint64_t{1} << (p & 63);
+        if (single[p] < 0 && single[p] + fontbuild_defect_delta(S, v, f) < 0)
+            out.push_back({v, f, single[p] + fontbuild_defect_delta(S, v, f)});
+    }
     /* An inked pixel moved to a blank neighbour. */
     for (int p = 0; p < 256; p++) {
         if (!fontbuild_bit(g, p))

@@ -1,0 +1,53 @@
+# hanframe_add_program(NAME [DOS_NAME EXE] [LINK LIBRARIES...] SOURCES...):
+# the program NAME from its sources, on the toolkit and the runner of the
+# target the build is for (installed with both sides of the package and
+# included by each one's hanframeConfig.cmake, which sets hanframe_TARGET):
+#   host  the executable NAME on hanframe::host (hf_main in the SDL2 window
+#         or headless on the emulated PC);
+#   dos   NAME.elf on hanframe::dos_runner (hf_main on the PC it runs on)
+#         and hanframe::dos (the DOS runtime), made
+#         into the DOS executable EXE.EXE beside it by hf_dosimage.  EXE is
+#         NAME in capitals without the characters DOS names cannot have,
+#         cut to 8 (read_line is READLINE), unless DOS_NAME gives it.
+# The fonts, HFONT.FNT and EFONT.FNT, are copied beside the executable, so
+# that its folder runs as it is.  SOURCES may be given with the keyword or
+# without it.
+function(hanframe_add_program name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "DOS_NAME" "SOURCES;LINK")
+  set(sources ${arg_SOURCES} ${arg_UNPARSED_ARGUMENTS})
+  if(NOT sources)
+    message(FATAL_ERROR "hanframe_add_program(${name}): no source files")
+  endif()
+  if(hanframe_TARGET STREQUAL "dos")
+    if(arg_DOS_NAME)
+      string(TOUPPER "${arg_DOS_NAME}" exe)
+    else()
+      string(TOUPPER "${name}" exe)
+      string(REGEX REPLACE "[^A-Z0-9]" "" exe "${exe}")
+      string(SUBSTRING "${exe}" 0 8 exe)
+    endif()
+    if(NOT exe MATCHES "^[A-Z0-9_~!#$%&@^-]+$" OR exe MATCHES "^.........")
+      message(FATAL_ERROR "hanframe_add_program(${name}): '${exe}' is no DOS file name "
+        "(1 to 8 letters, digits or _~!#$%&@^-): give one with DOS_NAME")
+    endif()
+  endif()
+
+  add_executable(${name} ${sources})
+  if(hanframe_TARGET STREQUAL "dos")
+    target_link_libraries(${name} PRIVATE ${arg_LINK} hanframe::toolkit hanframe::dos_runner hanframe::dos)
+  else()
+    target_link_libraries(${name} PRIVATE ${arg_LINK} hanframe::toolkit hanframe::host)
+  endif()
+  add_custom_command(TARGET ${name} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${hanframe_DATA_DIR}/HFONT.FNT ${hanframe_DATA_DIR}/EFONT.FNT
+      $<TARGET_FILE_DIR:${name}>
+    VERBATIM)
+  if(hanframe_TARGET STREQUAL "dos")
+    set_target_properties(${name} PROPERTIES SUFFIX ".elf" HANFRAME_DOS_EXE ${exe}.EXE)
+    add_custom_command(TARGET ${name} POST_BUILD
+      COMMAND ${hanframe_DOSIMAGE} --stub ${hanframe_DOS_STUB} $<TARGET_FILE:${name}>
+        $<TARGET_FILE_DIR:${name}>/${exe}.EXE
+      COMMENT "Making ${exe}.EXE"
+      VERBATIM)
+  endif()
+endfunction()

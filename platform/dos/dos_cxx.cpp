@@ -1,0 +1,185 @@
+// dos_cxx.cpp - what the C++ library needs of the C library and the
+// system beneath it, on DOS.
+//
+// A DOS program links Debian's i386 libstdc++, libsupc++ and libgcc_eh as
+// they are: new and delete, exceptions and their unwinding, RTTI, static
+// objects and the standard containers, strings and algorithms are theirs.
+// They were built for a Linux process; this file gives them what they
+// expect from one, for a program that has one thread:
+//   - the exception globals, without thread-local storage;
+//   - the image's frame tables (_dl_find_object), which the unwinder
+//     searches for the code of every frame it passes;
+//   - a single thread (__libc_single_threaded), mutexes with nothing to
+//     wait for, errno;
+//   - the system calls behind what cannot work on DOS (random_device's
+//     devices, futexes), each failing with ENOSYS.
+// What a DOS program cannot have (iostreams, threads, locales,
+// thread-local storage) is refused when it is compiled or linked, before
+// any of it could run: see platform/dos/refuse/ and image.ld.
+#include <dlfcn.h>
+
+#include <cerrno>
+#include <cstdarg>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "platform/dos/dos_rt.h"
+#include "platform/pc.h"
+
+extern "C" {
+/* image.ld: the image's first byte, the end of its data, and the search
+ * table of its frame tables (.eh_frame_hdr, made by ld --eh-frame-hdr). */
+extern char __image_start[];
+extern char __data_end[];
+extern const std::uint8_t __eh_frame_hdr_start[];
+}
+
+namespace {
+
+/* libsupc++'s per-thread exception state (its unwind-cxx.h): the
+ * exceptions being handled, and how many are thrown and not yet caught. */
+struct DosCxaGlobals {
+    void* caught_exceptions;
+    unsigned int uncaught_exceptions;
+};
+DosCxaGlobals dos_cxa_globals;
+
+int dos_errno = 0;
+
+} // namespace
+
+void dos_cxx_start()
+{
+    dos_cxa_globals = DosCxaGlobals{};
+    dos_errno = 0;
+}
+
+extern "C" {
+
+/* ---- exceptions ---- */
+
+void* __cxa_get_globals()
+{
+    return &dos_cxa_globals;
+}
+
+void* __cxa_get_globals_fast()
+{
+    return &dos_cxa_globals;
+}
+
+/* The unwinder's search for the frame tables of the code at address: the
+ * image is the one object there is.  Its .eh_frame_hdr holds a table
+ * sorted by address, so a search costs no time to set up and no memory.
+ * The data base (DW_EH_PE_datarel) is unused by i386 code that is not
+ * position-independent, and 0. */
+int _dl_find_object(void* address, struct dl_find_object* result) noexcept
+{
+    const auto* at = static_cast<const char*>(address);
+    if (at < __image_start || at >= __data_end || __eh_frame_hdr_start[0] != 1)
+        return -1;
+    *result = {};
+    result->dlfo_map_start = __image_start;
+    result->dlfo_map_end = __data_end;
+    result->dlfo_eh_frame = const_cast<std::uint8_t*>(__eh_frame_hdr_start);
+    return 0;
+}
+
+/* ---- one thread ---- */
+
+char __libc_single_threaded = 1;
+
+int pthread_mutex_lock(void*)
+{
+    return 0;
+}
+
+int pthread_mutex_unlock(void*)
+{
+    return 0;
+}
+
+int* __errno_location() noexcept
+{
+    return &dos_errno;
+}
+
+/* ---- what the library reaches the system for ---- */
+
+/* The messages of libstdc++'s exceptions are not translated. */
+char* gettext(const char* message)
+{
+    return const_cast<char*>(message);
+}
+
+/* A futex (only with more than one thread), random_device's devices and
+ * entropy: DOS has none of them. */
+long syscall(long, ...)
+{
+    dos_errno = ENOSYS;
+    return -1;
+}
+
+int getentropy(void*, std::size_t)
+{
+    dos_errno = ENOSYS;
+    return -1;
+}
+
+int open(const char*, int, ...)
+{
+    dos_errno = ENOSYS;
+    return -1;
+}
+
+long read(int, void*, std::size_t)
+{
+    dos_errno = ENOSYS;
+    return -1;
+}
+
+int close(int)
+{
+    dos_errno = ENOSYS;
+    return -1;
+}
+
+int ioctl(int, unsigned long, ...)
+{
+    dos_errno = ENOSYS;
+    return -1;
+}
+
+/* std::random_device's default source.  DOS has no entropy to give: the
+ * numbers come from the interval timer's counter and the BIOS tick count,
+ * stirred (xorshift), good for a seed and no more. */
+std::uint32_t arc4random()
+{
+    static std::uint32_t state = 0;
+    pc_outp(0x43, 0x00); /* latch counter 0 */
+    const std::uint8_t low = pc_inp(0x40);
+    const std::uint8_t high = pc_inp(0x40);
+    std::uint32_t ticks;
+    std::memcpy(&ticks, pc_phys_ptr(0x46C), sizeof ticks); /* the BIOS tick count */
+    state ^= (static_cast<std::uint32_t>(high) << 8 | low) ^ (ticks << 16) ^ 0x9E3779B9u;
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    return state;
+}
+
+/* libsupc++ writes "pure virtual method called" with write(2). */
+long write(int handle, const void* data, std::size_t size)
+{
+    if (handle < 0 || handle > 0xFFFF) {
+        dos_errno = EBADF;
+        return -1;
+    }
+    const long n = dos_write(static_cast<std::uint16_t>(handle), data, size);
+    if (n < 0)
+        dos_errno = EIO;
+    return n;
+}
+
+} // extern "C"

@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# `hanframe dos` on the DOS build's programs, against `hanframe run` on the
+# emulated PC with the same key scripts: the same sentence and the same
+# frame from the demo (apart from the editor's blinking cursor), the
+# reader's pages from the arguments after --, and a program's standard
+# error and ERRORLEVEL passed on.
+#   hanframe_dos_test.sh PLAIN_BUILD DOS_BUILD
+set -euo pipefail
+plain=$(cd "$1" && pwd)
+dos=$(cd "$2" && pwd)
+hanframe=$plain/tools/hanframe
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "hanframe dos test: $*"; exit 1; }
+same() { # same A B [ROW]: the two pictures equal pixel for pixel, ROW left out
+  /usr/bin/python3 - "$@" <<'PY'
+import sys
+from PIL import Image
+a, b = (Image.open(p).convert("RGB") for p in sys.argv[1:3])
+skip = {int(r) for r in sys.argv[3:]}
+assert a.size == b.size, (a.size, b.size)
+bad = [(x, y) for y in range(a.size[1]) if y not in skip for x in range(a.size[0]) if a.getpixel((x, y)) != b.getpixel((x, y))]
+if bad:
+    sys.exit("%d pixels differ, the first at %s" % (len(bad), bad[0]))
+PY
+}
+
+# ---- the demo, the same script on both PCs ----
+script='{Backspace}{Backspace}{Backspace}{Backspace}hello{Shift+Space}gks{Backspace}s{Right}rmf{Enter}{Enter}'
+host=$("$hanframe" run --keys "$script" --png "$work/demo_host.png")
+got=$("$hanframe" dos "$dos/run/DEMO.EXE" --keys "$script" --png "$work/demo_dos.png" 2> "$work/demo.err") ||
+  { cat "$work/demo.err"; fail "the demo did not exit 0"; }
+[[ $got == "$host" ]] || fail "the demo wrote '$got' in DOSBox, '$host' on the emulated PC"
+# Row 34 holds the editor's blinking cursor.
+why=$(same "$work/demo_dos.png" "$work/demo_host.png" 34) || fail "the demo's last frame: $why"
+echo "hanframe dos test: the demo typed in DOSBox wrote '$got' and showed the emulated PC's last frame"
+
+# ---- the reader, with its file after -- ----
+mkdir -p "$work/reader"
+cp "$dos/run/READER.EXE" "$dos/run/HFONT.FNT" "$dos/run/EFONT.FNT" "$work/reader/"
+for k in $(seq 1 40); do printf '%d: 다람쥐 헌 쳇바퀴에 타고파\r\n' "$k"; done | iconv -f UTF-8 -t CP949 > "$work/reader/READ.TXT"
+"$hanframe" run --program reader --keys '{PageDown}{Escape}' --png-at 1:"$work/read1_host.png" \
+  --png-at 2:"$work/read2_host.png" -- "$work/reader/READ.TXT" > /dev/null
+"$hanframe" dos "$work/reader/READER.EXE" --keys '{PageDown}{Escape}' --png-at 1:"$work/read1_dos.png" \
+  --png-at 2:"$work/read2_dos.png" -- READ.TXT 2> "$work/reader.err" || { cat "$work/reader.err"; fail "the reader did not exit 0"; }
+why=$(same "$work/read1_dos.png" "$work/read1_host.png") || fail "the reader's first page: $why"
+why=$(same "$work/read2_dos.png" "$work/read2_host.png") || fail "the reader's second page: $why"
+echo "hanframe dos test: the reader showed both pages of the file named after -- as on the emulated PC"
+
+# ---- a program's standard error and status ----
+mkdir -p "$work/empty"
+"$hanframe" run --dir "$work/empty" --keys '{Enter}{Enter}' > /dev/null 2> "$work/missing_host.err" || true
+status=0
+"$hanframe" dos "$dos/run/DEMO.EXE" --dir "$work/empty" > "$work/missing.out" 2> "$work/missing.err" || status=$?
+[[ $status == 1 ]] || fail "the demo without its fonts: status $status (expected 1)"
+[[ ! -s "$work/missing.out" ]] || fail "the demo without its fonts wrote '$(cat "$work/missing.out")'"
+sed 's/^hanframe run: /DEMO: /' "$work/missing_host.err" | cmp -s - "$work/missing.err" ||
+  fail "the demo without its fonts said '$(cat "$work/missing.err")', the emulated PC's line is '$(cat "$work/missing_host.err")'"
+echo "hanframe dos test: without its fonts the demo's line came on standard error and its ERRORLEVEL 1 as the status"
