@@ -188,11 +188,11 @@ void app_show_primitives(FrameBuffer fb)
     gfx_fill_box(0, APP_SHOW_PANEL_Y, 639, APP_SHOW_PANEL_Y + 129, APP_SHOW_STONE + 6, fb);
     const std::uint8_t* names[6] = {APP_SHOW_LINES, APP_SHOW_FILL, APP_SHOW_OUTLINE,
                                     APP_SHOW_STRIPES, APP_SHOW_DITHER, APP_SHOW_PIXELS};
+    constexpr int y = APP_SHOW_PANEL_Y + 8;
     for (int panel = 0; panel < 6; panel++) {
         const int x = 8 + panel * 106;
-        const int y = APP_SHOW_PANEL_Y + 8;
         const auto at_x = [x](int dx) { return static_cast<std::int16_t>(x + dx); };
-        const auto at_y = [y](int dy) { return static_cast<std::int16_t>(y + dy); };
+        const auto at_y = [](int dy) { return static_cast<std::int16_t>(y + dy); };
         gfx_fill_box(at_x(0), at_y(0), at_x(95), at_y(95), APP_SHOW_BLACK, fb);
         switch (panel) {
         case 0: /* lines fanning out from the bottom middle */

@@ -9,7 +9,8 @@
 #         into the DOS executable EXE.EXE beside it by hf_dosimage.  EXE is
 #         NAME in capitals without the characters DOS names cannot have,
 #         cut to 8 (read_line is READLINE), unless DOS_NAME gives it.
-# The fonts, HFONT.FNT and EFONT.FNT, are copied beside the executable, so
+# The fonts, HFONT.FNT and EFONT.FNT, are copied into the folder the
+# executables go to (CMAKE_RUNTIME_OUTPUT_DIRECTORY, or the build folder), so
 # that its folder runs as it is.  SOURCES may be given with the keyword or
 # without it.
 function(hanframe_add_program name)
@@ -38,10 +39,26 @@ function(hanframe_add_program name)
   else()
     target_link_libraries(${name} PRIVATE ${arg_LINK} hanframe::toolkit hanframe::host)
   endif()
-  add_custom_command(TARGET ${name} POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${hanframe_DATA_DIR}/HFONT.FNT ${hanframe_DATA_DIR}/EFONT.FNT
-      $<TARGET_FILE_DIR:${name}>
-    VERBATIM)
+  # The fonts go beside the programs once per folder, by a target of
+  # their own that every program of the folder waits for: programs built
+  # side by side must not copy onto the same files at the same time.
+  set(dir ${CMAKE_RUNTIME_OUTPUT_DIRECTORY})
+  if(NOT dir)
+    set(dir ${CMAKE_CURRENT_BINARY_DIR})
+  endif()
+  string(MD5 tag "${dir}")
+  string(SUBSTRING "${tag}" 0 12 tag)
+  set(fonts hanframe_fonts_${tag})
+  if(NOT TARGET ${fonts})
+    add_custom_command(OUTPUT ${dir}/HFONT.FNT ${dir}/EFONT.FNT
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}
+      COMMAND ${CMAKE_COMMAND} -E copy ${hanframe_DATA_DIR}/HFONT.FNT ${hanframe_DATA_DIR}/EFONT.FNT ${dir}
+      DEPENDS ${hanframe_DATA_DIR}/HFONT.FNT ${hanframe_DATA_DIR}/EFONT.FNT
+      COMMENT "Putting HFONT.FNT and EFONT.FNT beside the programs"
+      VERBATIM)
+    add_custom_target(${fonts} ALL DEPENDS ${dir}/HFONT.FNT ${dir}/EFONT.FNT)
+  endif()
+  add_dependencies(${name} ${fonts})
   if(hanframe_TARGET STREQUAL "dos")
     set_target_properties(${name} PROPERTIES SUFFIX ".elf" HANFRAME_DOS_EXE ${exe}.EXE)
     add_custom_command(TARGET ${name} POST_BUILD

@@ -66,7 +66,17 @@ struct PcEmuHooks {
     std::function<void(std::uint16_t mode)> on_mode;
     /* pc_exit was called: tear down before the process ends. */
     std::function<void(int status)> on_exit;
+    /* Stepped mode: the program has run PC_EMU_CLOCK_HOOK_NS of virtual
+     * time since a hook last returned without calling one (it spins on a
+     * port, as a wait for the retrace does, and each access moves the
+     * clock).  A front end that keeps the virtual clock to a real one lets
+     * the real one catch up here. */
+    std::function<void()> on_clock;
 };
+
+/* The virtual time after which on_clock is called: a 60th of a second,
+ * a frame of the display. */
+constexpr std::uint64_t PC_EMU_CLOCK_HOOK_NS = 1000000000ull / 60;
 
 /* Starts the machine afresh: memory cleared, BIOS vectors, devices reset.
  * Stops a running interrupt thread first. */

@@ -8,6 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/plain}
 [[ $# -gt 0 ]] && shift
+mkdir -p "$(dirname "$build")"
 cmake -S . -B "$build" -G Ninja -Wno-dev -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DBUILD_TESTING=OFF -DHF_BUILD_BENCH=OFF "$@" > "$build.configure.log" 2>&1 ||
   { cat "$build.configure.log" >&2; exit 1; }

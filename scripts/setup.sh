@@ -2,6 +2,7 @@
 # Installs the Debian packages hanframe needs, if any are missing.
 #   scripts/setup.sh          what building and running the programs needs (scripts/demo.sh)
 #   scripts/setup.sh --dos    that and what the DOS build needs (scripts/dos.sh)
+#   scripts/setup.sh --web    that and what the web build needs (scripts/web.sh)
 #   scripts/setup.sh --test   all of it and what the tests need, their peers included
 set -euo pipefail
 
@@ -15,19 +16,24 @@ packages=(cmake ninja-build g++ pkg-config libpng-dev libsdl2-dev unifont xfonts
 # in, and the X server, the typist and the window reader (ImageMagick's
 # import) `hanframe dos` runs it with.
 dos=(g++-multilib nasm libstb-dev newlib-source binutils dosbox xvfb xauth xdotool imagemagick)
+# The web build: emscripten (its own HTML5 and canvas calls, no ports), and
+# Python, which serves the pages and writes the reader's sample text.
+web=(emscripten python3)
 # The tests, the benchmarks and the fuzz targets: GoogleTest and Benchmark;
 # the peers they measure against (SDL2_ttf, SDL2_image, libhangul, iconv
 # from libc-bin); a display and a typist for the window tests (Xvfb,
 # xdotool); picture and script tools; Doxygen for the API reference; clang
-# with libFuzzer.
+# with libFuzzer; Chromium, headless, for the pages of the web build.
 test=(libgtest-dev libgmock-dev libbenchmark-dev
       libsdl2-ttf-dev libsdl2-image-dev fonts-unifont libhangul-dev libc-bin
-      xvfb xauth xdotool x11-utils imagemagick python3 python3-pil doxygen clang libclang-rt-14-dev)
+      xvfb xauth xdotool x11-utils imagemagick python3 python3-pil doxygen clang libclang-rt-14-dev
+      chromium)
 case "${1:-}" in
   "") ;;
   --dos) packages+=("${dos[@]}") ;;
-  --test) packages+=("${dos[@]}" "${test[@]}") ;;
-  *) echo "usage: scripts/setup.sh [--dos | --test]" >&2; exit 2 ;;
+  --web) packages+=("${web[@]}") ;;
+  --test) packages+=("${dos[@]}" "${web[@]}" "${test[@]}") ;;
+  *) echo "usage: scripts/setup.sh [--dos | --web | --test]" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -2,8 +2,9 @@
 # Builds hanframe and runs every test: the plain build, the build under
 # AddressSanitizer and UndefinedBehaviorSanitizer, the tests of the
 # emulated PC's interrupt thread under ThreadSanitizer, the DOS build
-# with its programs run in DOSBox, and each fuzz target for a few seconds
-# (scripts/fuzz.sh runs them longer).
+# with its programs run in DOSBox, the web build with its pages run in
+# headless Chromium, and each fuzz target for a few seconds (scripts/fuzz.sh
+# runs them longer).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh --test
@@ -30,5 +31,6 @@ fonts=-DHF_FONTS_FROM=$PWD/build/plain/run
 run asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHF_SANITIZE=address,undefined -DBUILD_TESTING=ON -DHF_BUILD_BENCH=OFF "$fonts"
 run tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHF_SANITIZE=thread -DBUILD_TESTING=ON -DHF_BUILD_BENCH=OFF "$fonts" -- -R RealTime
 run dos -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_TOOLCHAIN_FILE=platform/dos/toolchain.cmake
+run web -DCMAKE_TOOLCHAIN_FILE=platform/web/toolchain.cmake
 echo "== fuzz"
 scripts/fuzz.sh 3

@@ -138,11 +138,11 @@ struct ImgRlePlain {
     static std::uint64_t headers(const std::uint8_t* s) { return img_rle_headers_plain(s); }
 };
 struct ImgRleSse2 {
-    static constexpr bool WIDE = false;
+    [[maybe_unused]] static constexpr bool WIDE = false; /* unused where SSE2 is not targeted */
     static std::uint64_t headers(const std::uint8_t* s) { return img_rle_headers_sse2(s); }
 };
 struct ImgRleAvx2 {
-    static constexpr bool WIDE = true;
+    [[maybe_unused]] static constexpr bool WIDE = true;
 };
 
 /* How a decoded row reaches the frame buffer. */

@@ -49,6 +49,8 @@ std::uint64_t pc_clock_poll_real_time_locked();
 void pc_pic_init();
 void pc_pic_raise(int irq);
 void pc_pic_lower(int irq);
+/* Whether pc_pic_acknowledge would grant an IRQ now (and change nothing). */
+bool pc_pic_deliverable();
 /* The IRQ to deliver now, moved from request to in-service; -1 if none. */
 int pc_pic_acknowledge();
 

@@ -53,8 +53,9 @@ void pc_irq_bios_eoi()
 void pc_irq_bios_clock()
 {
     pc_disable_interrupts();
-    std::atomic_ref<std::uint32_t> ticks(*reinterpret_cast<std::uint32_t*>(pc_mem_base() + 0x46C));
-    ticks.fetch_add(1, std::memory_order_relaxed);
+    /* An atomic add on the word in memory (the builtin that
+     * std::atomic_ref would use, which not every C++ library has). */
+    __atomic_fetch_add(reinterpret_cast<std::uint32_t*>(pc_mem_base() + 0x46C), 1u, __ATOMIC_RELAXED);
     pc_irq_bios_eoi();
     pc_enable_interrupts();
 }
@@ -148,11 +149,22 @@ void pc_irq_thread_main()
         }
         std::unique_lock<std::mutex> lock(pc_bus_mutex);
         const std::uint64_t next_ns = pc_clock_poll_real_time_locked();
+        /* An interrupt that became due since the deliveries above (raised
+         * by the poll, or by a device while the bus was free) is delivered
+         * before any wait: its line's notification came while no one
+         * waited.  (The program's pc_enable_interrupts needs no such look:
+         * while its interrupt flag is clear it holds pc_cpu_mutex, which
+         * the delivery above waits for.) */
+        if (pc_pic_deliverable())
+            continue;
         /* Wake for the next PIT period, or earlier when a line is raised,
-         * acknowledged or unmasked. */
+         * acknowledged or unmasked: each of those notifies with the bus
+         * lock held, so none is missed between the look above and the
+         * wait.  The bound only limits what a notification lost some
+         * other way could cost. */
         const std::uint64_t now = pc_clock_now_locked();
         if (next_ns > now && pc_irq_thread_run.load())
-            pc_irq_cv.wait_for(lock, std::chrono::nanoseconds(std::min<std::uint64_t>(next_ns - now, 5000000)));
+            pc_irq_cv.wait_for(lock, std::chrono::nanoseconds(std::min<std::uint64_t>(next_ns - now, 100000000)));
     }
 }
 

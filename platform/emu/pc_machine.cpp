@@ -15,6 +15,20 @@ namespace {
 
 bool pc_machine_running = false;
 bool pc_machine_in_hook = false;
+std::uint64_t pc_machine_hook_ns = 0; /* virtual time when a hook last returned */
+
+/* pc_machine_hook:
+ *  runs a hook of the front end, marked as such, and notes when it
+ *  returned.
+ */
+template <typename Hook, typename... Args>
+void pc_machine_hook(const Hook& hook, Args... args)
+{
+    pc_machine_in_hook = true;
+    hook(args...);
+    pc_machine_in_hook = false;
+    pc_machine_hook_ns = pc_emu_now_ns();
+}
 
 } // namespace
 
@@ -34,6 +48,7 @@ void pc_emu_start(const PcEmuConfig& config)
         pc_vbe_init();
     }
     pc_irq_reset();
+    pc_machine_hook_ns = 0;
     pc_machine_running = true;
     if (config.mode == PcEmuMode::REAL_TIME)
         pc_irq_thread_start();
@@ -59,10 +74,12 @@ void pc_machine_poll()
     if (pc_irq_in_handler() || pc_machine_in_hook || !pc_machine_running)
         return;
     if (pc_vbe_take_frame() && pc_hooks.on_frame) {
-        pc_machine_in_hook = true;
-        pc_hooks.on_frame();
-        pc_machine_in_hook = false;
+        pc_machine_hook(pc_hooks.on_frame);
+        return;
     }
+    if (pc_hooks.on_clock && pc_config.mode == PcEmuMode::STEPPED &&
+        pc_emu_now_ns() - pc_machine_hook_ns >= PC_EMU_CLOCK_HOOK_NS)
+        pc_machine_hook(pc_hooks.on_clock);
 }
 
 bool pc_emu_key_byte(std::uint8_t byte)
@@ -116,9 +133,7 @@ void pc_release_time_slice()
 {
     pc_machine_poll();
     if (pc_hooks.on_idle && !pc_machine_in_hook) {
-        pc_machine_in_hook = true;
-        pc_hooks.on_idle();
-        pc_machine_in_hook = false;
+        pc_machine_hook(pc_hooks.on_idle);
         return;
     }
     if (pc_config.mode == PcEmuMode::STEPPED)

@@ -79,6 +79,17 @@ void pc_pic_lower(int irq)
     pc_pic_irr &= static_cast<std::uint8_t>(~(1 << irq));
 }
 
+bool pc_pic_deliverable()
+{
+    for (int irq = 0; irq < 8; irq++) {
+        if (pc_pic_isr & (1 << irq))
+            return false;
+        if ((pc_pic_irr & (1 << irq)) && !(pc_pic_imr & (1 << irq)))
+            return true;
+    }
+    return false;
+}
+
 int pc_pic_acknowledge()
 {
     for (int irq = 0; irq < 8; irq++) {

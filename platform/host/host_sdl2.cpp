@@ -108,6 +108,38 @@ void host_sdl2_send_key(int scancode, bool down)
     host_key_send(bytes);
 }
 
+/* host_sdl2_event:
+ *  handles one event of the window system; ends the program when asked to.
+ */
+void host_sdl2_event(const SDL_Event& e)
+{
+    switch (e.type) {
+    case SDL_QUIT:
+        pc_exit(0);
+    case SDL_KEYDOWN:
+        host_held.insert(e.key.keysym.scancode);
+        host_sdl2_send_key(e.key.keysym.scancode, true);
+        break;
+    case SDL_KEYUP:
+        host_held.erase(e.key.keysym.scancode);
+        host_sdl2_send_key(e.key.keysym.scancode, false);
+        break;
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            for (int sc : host_held)
+                host_sdl2_send_key(sc, false);
+            host_held.clear();
+        } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            host_sdl2_render();
+        } else if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
+            pc_exit(0);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
 /* host_sdl2_events:
  *  handles what the window system sent; ends the program when asked to.
  */
@@ -115,34 +147,8 @@ void host_sdl2_events()
 {
     host_key_flush();
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-        switch (e.type) {
-        case SDL_QUIT:
-            pc_exit(0);
-        case SDL_KEYDOWN:
-            host_held.insert(e.key.keysym.scancode);
-            host_sdl2_send_key(e.key.keysym.scancode, true);
-            break;
-        case SDL_KEYUP:
-            host_held.erase(e.key.keysym.scancode);
-            host_sdl2_send_key(e.key.keysym.scancode, false);
-            break;
-        case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-                for (int sc : host_held)
-                    host_sdl2_send_key(sc, false);
-                host_held.clear();
-            } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
-                       e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                host_sdl2_render();
-            } else if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
-                pc_exit(0);
-            }
-            break;
-        default:
-            break;
-        }
-    }
+    while (SDL_PollEvent(&e))
+        host_sdl2_event(e);
     const int sig = host_signal.load();
     if (sig)
         pc_exit(128 + sig);
@@ -233,13 +239,40 @@ void host_sdl2_show_frame()
     std::this_thread::sleep_until(host_next_frame);
 }
 
+/* host_sdl2_pump_timeout_ms:
+ *  how long a wait of the program may sleep: a fifth of the interval
+ *  timer's period, rounded (2 ms at 100 Hz, as the pump always slept, and
+ *  11 ms at the BIOS's 18.2 Hz), so that a loop waiting for the timer's
+ *  ticks sees each within a fifth of a tick; at least 1 ms.
+ */
+int host_sdl2_pump_timeout_ms()
+{
+    const std::uint64_t fifth = 5 * std::uint64_t{PC_PIT_CLOCK_HZ};
+    const std::uint64_t ms = (std::uint64_t{pc_emu_pit_count()} * 1000 + fifth / 2) / fifth;
+    return ms < 1 ? 1 : static_cast<int>(ms);
+}
+
 /* host_sdl2_pump:
- *  the program waits for a key: handle events and give the processor away.
+ *  the program waits for a key or a timer tick: sleep until the window
+ *  system sends an event or the timeout passes.  An event ends the sleep
+ *  at once and is handled with any that came with it, then the processor
+ *  is given away for 2 ms, so that the interrupt thread delivers a key to
+ *  the tables and the program looks at them before the next event (a key's
+ *  release) is handled: a program that waits for a key sees it go down.  So
+ *  a waiting program wakes for each event and otherwise only a few times a
+ *  tick.
  */
 void host_sdl2_pump()
 {
-    host_sdl2_events();
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    host_key_flush();
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, host_sdl2_pump_timeout_ms())) {
+        host_sdl2_event(e);
+        host_sdl2_events();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    } else if (host_signal.load()) {
+        pc_exit(128 + host_signal.load());
+    }
 }
 
 void host_sdl2_mode(std::uint16_t mode)

@@ -35,6 +35,15 @@ got=$("$hanframe" dos "$dos/run/DEMO.EXE" --keys "$script" --png "$work/demo_dos
 why=$(same "$work/demo_dos.png" "$work/demo_host.png" 34) || fail "the demo's last frame: $why"
 echo "hanframe dos test: the demo typed in DOSBox wrote '$got' and showed the emulated PC's last frame"
 
+# ---- the demo typed in 390, the layout passed on to the program ----
+script='{Backspace}{Backspace}{Backspace}{Backspace}'
+host=$("$hanframe" run --layout 390 --keys "$script" --hangul '세벌식 자판' --keys '{Enter}{Enter}')
+got=$("$hanframe" dos "$dos/run/DEMO.EXE" --layout 390 --keys "$script" --hangul '세벌식 자판' --keys '{Enter}{Enter}' \
+  2> "$work/demo390.err") || { cat "$work/demo390.err"; fail "the demo in 390 did not exit 0"; }
+[[ $host == "세벌식 자판" ]] || fail "hanframe run --layout 390 wrote '$host'"
+[[ $got == "$host" ]] || fail "the demo in 390 wrote '$got' in DOSBox, '$host' on the emulated PC"
+echo "hanframe dos test: the demo typed in 390 through hanframe dos --layout 390 wrote '$got'"
+
 # ---- the reader, with its file after -- ----
 mkdir -p "$work/reader"
 cp "$dos/run/READER.EXE" "$dos/run/HFONT.FNT" "$dos/run/EFONT.FNT" "$work/reader/"

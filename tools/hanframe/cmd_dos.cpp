@@ -47,6 +47,7 @@
 #include <vector>
 
 #include "files/files.h"
+#include "ime/ime.h"
 #include "ime/ime_keys.h"
 #include "png/png_io.h"
 #include "report/report.h"
@@ -572,6 +573,7 @@ struct DosOptions {
     std::string cycles = "max";
     int timeout = 60;
     std::vector<std::string> args;
+    std::string layout; /* --layout: given to the program, and --hangul types in it */
 };
 
 /* dos_parse:
@@ -579,6 +581,22 @@ struct DosOptions {
  */
 bool dos_parse(int argc, char** argv, DosOptions* o)
 {
+    /* --layout first, wherever it stands, so that --hangul types in it. */
+    for (int i = 1; i < argc && std::strcmp(argv[i], "--") != 0; i++) {
+        if (std::strcmp(argv[i], "--layout") != 0)
+            continue;
+        ImeLayoutId layout;
+        if (i + 1 >= argc) {
+            report_warn("--layout wants a value");
+            return false;
+        }
+        if (!ime_layout_from_name(argv[++i], &layout)) {
+            report_warn("--layout wants 2, 390 or 3final, not '%s'", argv[i]);
+            return false;
+        }
+        ime_set_layout(layout);
+        o->layout = argv[i];
+    }
     for (int i = 1; i < argc; i++) {
         const std::string a = argv[i];
         const bool has_value = i + 1 < argc;
@@ -586,6 +604,10 @@ bool dos_parse(int argc, char** argv, DosOptions* o)
             for (i++; i < argc; i++)
                 o->args.push_back(argv[i]);
             break;
+        }
+        if (a == "--layout") {
+            i++; /* taken above */
+            continue;
         }
         if (a == "--keys" || a == "--hangul" || a == "--png" || a == "--png-at" || a == "--dir" ||
             a == "--cycles" || a == "--timeout") {
@@ -602,7 +624,7 @@ bool dos_parse(int argc, char** argv, DosOptions* o)
                     return false;
                 }
                 for (std::size_t k = before; k < o->keys.size(); k++)
-                    if (o->keys[k].make == 0x39 && o->keys[k].shift)
+                    if (o->keys[k].make == IME_KEY_SPACE && o->keys[k].shift)
                         o->mode ^= 1;
             } else if (a == "--hangul") {
                 std::vector<ImeKey> keys;
@@ -716,8 +738,17 @@ int dos_run(int argc, char** argv)
     for (const fs::path& p : {run_dir, program_dir})
         if (p.string().find('"') != std::string::npos)
             return report_fail("%s: DOSBox cannot mount a folder whose path has a '\"'", p.string().c_str());
+    /* The layout goes to the program's runner, which takes it as the host's
+     * does; the program's own arguments follow a "--". */
+    std::vector<std::string> args;
+    if (!o.layout.empty()) {
+        args = {"--layout", o.layout};
+        if (!o.args.empty())
+            args.push_back("--");
+    }
+    args.insert(args.end(), o.args.begin(), o.args.end());
     std::string tail;
-    if (!dos_tail(o.args, &tail))
+    if (!dos_tail(args, &tail))
         return 2;
     const bool same_dir = program_dir == run_dir;
     const std::string dos_path = std::string(same_dir ? "C:\\" : "E:\\") + dos_upper(exe);
@@ -933,7 +964,7 @@ int dos_run(int argc, char** argv)
 const HfCommandRegistrar dos_command(
     {"dos",
      "PROGRAM.EXE [--keys SCRIPT] [--hangul TEXT] [--png FILE] [--png-at N:FILE] [--dir DIR]\n"
-     "             [--cycles N] [--timeout S] [-- ARGS]",
+     "             [--layout 2|390|3final] [--cycles N] [--timeout S] [-- ARGS]",
      "run a DOS program in DOSBox with no window on the screen (on an Xvfb of its own), typing the\n"
      "             key scripts of hanframe run; prints what the program wrote (Johab as UTF-8) and\n"
      "             exits with its ERRORLEVEL; --png is the screen when the last key comes, --png-at N\n"

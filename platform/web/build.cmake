@@ -1,0 +1,155 @@
+# The web build: the toolkit modules as they are, the emulated PC, the web
+# front end and its hf_main, and a page for each program and example in
+# site/, with the fonts, pictures and a sample text beside them; the pages'
+# tests in headless Chromium.  Included by the top-level CMakeLists.txt
+# when the toolchain file platform/web/toolchain.cmake set HF_TARGET to web.
+if(NOT CMAKE_BUILD_TYPE)
+  set(CMAKE_BUILD_TYPE Release)
+endif()
+set(CMAKE_CXX_STANDARD 20)
+set(CMAKE_CXX_STANDARD_REQUIRED ON)
+set(CMAKE_CXX_EXTENSIONS OFF)
+add_compile_options(-Wall -Wextra)
+# Small code first: the pages are downloaded.
+add_compile_options(-Os)
+
+# The site: the pages, their scripts and WebAssembly, and what the programs
+# read.
+set(HF_RUN_DIR ${CMAKE_BINARY_DIR}/site)
+file(MAKE_DIRECTORY ${HF_RUN_DIR})
+enable_testing()
+find_package(Python3 COMPONENTS Interpreter REQUIRED)
+
+# The library behind pc.h in this build: the emulated PC, as on the host,
+# on its stepped clock, which the web front end keeps to the page's.
+set(HF_PLATFORM hf_emu)
+include(cmake/programs.cmake)
+include(cmake/toolkit_modules.cmake)
+add_subdirectory(platform/web)
+
+# The fonts and pictures the programs read, as the plain build makes them
+# (from GNU Unifont and our picture tools): copied from its run folder.
+set(HF_PLAIN_RUN_DIR ${CMAKE_SOURCE_DIR}/build/plain/run CACHE PATH
+  "The plain build's run folder, where the fonts and pictures come from")
+set(HF_WEB_DATA)
+foreach(file HFONT.FNT EFONT.FNT 1.PCX SHOW.BMP SHOW.RLE)
+  add_custom_command(OUTPUT ${HF_RUN_DIR}/${file}
+    COMMAND ${CMAKE_COMMAND} -E copy ${HF_PLAIN_RUN_DIR}/${file} ${HF_RUN_DIR}/${file}
+    DEPENDS ${HF_PLAIN_RUN_DIR}/${file}
+    COMMENT "Copying ${file} from the plain build"
+    VERBATIM)
+  list(APPEND HF_WEB_DATA ${HF_RUN_DIR}/${file})
+endforeach()
+if(NOT EXISTS ${HF_PLAIN_RUN_DIR}/HFONT.FNT)
+  message(WARNING "${HF_PLAIN_RUN_DIR} has no fonts yet: build the plain build (build/plain) "
+    "before this one, or set HF_PLAIN_RUN_DIR")
+endif()
+# The reader's sample: a Korean text written here in UTF-8 and stored in
+# CP949, as most Korean text of the DOS years was.
+add_custom_command(OUTPUT ${HF_RUN_DIR}/sample.txt
+  COMMAND Python3::Interpreter -c
+    "import sys; open(sys.argv[2], 'wb').write(open(sys.argv[1], encoding='utf-8').read().encode('cp949'))"
+    ${CMAKE_SOURCE_DIR}/platform/web/sample.txt ${HF_RUN_DIR}/sample.txt
+  DEPENDS ${CMAKE_SOURCE_DIR}/platform/web/sample.txt
+  COMMENT "Writing the reader's sample text in CP949"
+  VERBATIM)
+list(APPEND HF_WEB_DATA ${HF_RUN_DIR}/sample.txt)
+add_custom_target(hf_web_data ALL DEPENDS ${HF_WEB_DATA})
+
+# What each page fetches for its program, the arguments it gives it, its
+# title and the line under its screen.
+set(HF_WEB_FONTS HFONT.FNT EFONT.FNT)
+set(HF_WEB_demo_FILES ${HF_WEB_FONTS} 1.PCX)
+set(HF_WEB_demo_TITLE "the demonstration")
+set(HF_WEB_demo_HELP "Type English; Shift+Space switches to Hangul (two-set layout); Backspace takes back a jamo, the right arrow ends a syllable, Enter ends the sentence, and then any key the demo.")
+set(HF_WEB_showcase_FILES ${HF_WEB_FONTS} SHOW.BMP SHOW.RLE)
+set(HF_WEB_showcase_TITLE "the showcase")
+set(HF_WEB_showcase_HELP "Pictures, fades, a tint and the drawing primitives; then an animation on the timers until any key.")
+set(HF_WEB_reader_FILES ${HF_WEB_FONTS} sample.txt)
+set(HF_WEB_reader_ARGS sample.txt)
+set(HF_WEB_reader_TITLE "the reader, on a CP949 text")
+set(HF_WEB_reader_HELP "Page Down or Space, Page Up, the arrows, Home and End move through the text; Escape ends the reader.")
+set(HF_WEB_colours_FILES ${HF_WEB_FONTS})
+set(HF_WEB_colours_TITLE "example: colours")
+set(HF_WEB_colours_HELP "Text in colours, outlined and ramped; any key ends it.")
+set(HF_WEB_read_line_FILES ${HF_WEB_FONTS})
+set(HF_WEB_read_line_TITLE "example: a line read with the editor")
+set(HF_WEB_read_line_HELP "Type a line (Shift+Space for Hangul) and Enter; any key then ends it.")
+set(HF_WEB_fade_FILES ${HF_WEB_FONTS} 1.PCX)
+set(HF_WEB_fade_TITLE "example: a picture faded in and out")
+set(HF_WEB_fade_HELP "The picture fades in on a software timer; any key fades it out.")
+
+# hf_web_page(PAGE DIR FILES ARGS TITLE HELP): DIR/PAGE.html, which runs
+# PAGE.js with those files and arguments.
+function(hf_web_page page dir files args title help)
+  set(HF_WEB_PROGRAM ${page})
+  set(HF_WEB_TITLE ${title})
+  set(HF_WEB_HELP ${help})
+  list(TRANSFORM files PREPEND "\"")
+  list(TRANSFORM files APPEND "\"")
+  list(JOIN files ", " HF_WEB_FILES)
+  list(TRANSFORM args PREPEND "\"")
+  list(TRANSFORM args APPEND "\"")
+  list(JOIN args ", " HF_WEB_ARGS)
+  configure_file(${CMAKE_SOURCE_DIR}/platform/web/page/page.html.in ${dir}/${page}.html @ONLY)
+endfunction()
+
+# hf_web_assets(DIR): the pages' script and style sheet in DIR.
+function(hf_web_assets dir)
+  foreach(asset hanframe.js hanframe.css)
+    configure_file(${CMAKE_SOURCE_DIR}/platform/web/page/${asset} ${dir}/${asset} COPYONLY)
+  endforeach()
+endfunction()
+hf_web_assets(${HF_RUN_DIR})
+
+# hf_web_executable(TARGET PAGE DIR): TARGET, linked as DIR/PAGE.js and
+# DIR/PAGE.wasm, with the program's blocking loops kept by ASYNCIFY.
+function(hf_web_executable target page dir)
+  set_target_properties(${target} PROPERTIES OUTPUT_NAME ${page} SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${dir})
+  target_link_options(${target} PRIVATE -Os
+    -sASYNCIFY -sASYNCIFY_IMPORTS=[web_wait] -sASYNCIFY_STACK_SIZE=16384
+    -sALLOW_MEMORY_GROWTH -sENVIRONMENT=web -sFORCE_FILESYSTEM
+    -sEXPORTED_RUNTIME_METHODS=[FS,addRunDependency,removeRunDependency]
+    --js-library ${CMAKE_SOURCE_DIR}/platform/web/web_library.js)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/platform/web/web_library.js)
+endfunction()
+
+# hf_add_program(NAME EXE [LINK LIBRARIES...] SOURCES...): the program NAME
+# (target hf_web_NAME) on the toolkit and the web front end, as the page
+# site/PAGE.html, where PAGE is NAME without "example_".
+function(hf_add_program name exe)
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "LINK;SOURCES")
+  string(REGEX REPLACE "^example_" "" page ${name})
+  add_executable(hf_web_${name} ${arg_SOURCES})
+  target_link_libraries(hf_web_${name} PRIVATE ${arg_LINK} hf_toolkit hf_web)
+  hf_web_executable(hf_web_${name} ${page} ${HF_RUN_DIR})
+  add_dependencies(hf_web_${name} hf_web_data)
+  hf_web_page(${page} ${HF_RUN_DIR} "${HF_WEB_${page}_FILES}" "${HF_WEB_${page}_ARGS}"
+    "${HF_WEB_${page}_TITLE}" "${HF_WEB_${page}_HELP}")
+endfunction()
+
+# The programs: the same one-line mains as on the host.
+add_subdirectory(app)
+# The examples, the same one-file sources as on the host.
+hf_program_names("${HF_EXAMPLES}" HF_EXAMPLE_NAMES HF_EXAMPLE_EXES)
+foreach(example exe IN ZIP_LISTS HF_EXAMPLE_NAMES HF_EXAMPLE_EXES)
+  hf_add_program(example_${example} ${exe} SOURCES ${CMAKE_SOURCE_DIR}/examples/${example}.cpp)
+endforeach()
+
+# The index of the pages.
+set(HF_WEB_INDEX)
+foreach(page demo showcase reader colours read_line fade)
+  string(APPEND HF_WEB_INDEX "<li><a href=\"${page}.html\">${HF_WEB_${page}_TITLE}</a>: ${HF_WEB_${page}_HELP}</li>\n")
+endforeach()
+configure_file(${CMAKE_SOURCE_DIR}/platform/web/page/index.html.in ${HF_RUN_DIR}/index.html @ONLY)
+
+add_subdirectory(tests/web)
+
+# The include rule holds in this build too: every file includes only
+# headers of its own target and of the targets that target links.
+hf_write_target_map(${PROJECT_BINARY_DIR}/target-map.txt)
+# (Python by its path: emscripten's toolchain would run an executable
+# target's command under node.)
+add_test(NAME Build.FilesIncludeOnlyHeadersOfTheTargetsTheirTargetLinks
+  COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tests/cmake/include_rule.py
+    ${PROJECT_BINARY_DIR}/target-map.txt ${PROJECT_SOURCE_DIR})

@@ -1,0 +1,162 @@
+// hanframe.js - a page that runs one hanframe program.
+//
+// The page names the program and its files in HF_PAGE ({program, files,
+// args}); this script fetches the files at once, beside the program's own
+// script and WebAssembly, and puts them in the program's file system before
+// it starts.  The screen is the 640x480 canvas, shown at a whole multiple of
+// its size that fits the window, with crisp pixels.  It takes the keyboard
+// once clicked (and at the start): the keys the PC keyboard has go to the
+// program and not to the browser, by their position on the keyboard
+// (KeyboardEvent.code); the others keep their browser meaning.  Letting go
+// of the page lets go of the keys held.  The program's messages show on the
+// message line, its result under the screen when it ends.
+//
+// For tests and measurements the body's data attributes tell the state:
+// data-state (loading, running, ended), data-status (the exit status),
+// data-frames (pictures drawn), data-focused, and in ms since the page's
+// navigation started data-running-ms (the program started),
+// data-first-frame-ms (its first picture) and data-ended-ms.
+(function () {
+  'use strict';
+  var page = window.HF_PAGE;
+  var body = document.body;
+  var canvas = document.getElementById('screen');
+  var message = document.getElementById('message');
+  var result = document.getElementById('result');
+  var hint = document.getElementById('hint');
+  var context = canvas.getContext('2d', { alpha: false });
+  var picture = context.createImageData(640, 480);
+  context.fillStyle = '#000';
+  context.fillRect(0, 0, 640, 480);
+
+  function state(name) {
+    body.dataset.state = name;
+  }
+
+  function say(line) {
+    if (line === '') return;
+    var p = document.createElement('span');
+    p.textContent = line;
+    if (message.childNodes.length) message.appendChild(document.createElement('br'));
+    message.appendChild(p);
+    message.hidden = false;
+  }
+
+  // The whole multiple of 640x480 that fits the window, in device pixels,
+  // so that every pixel of the screen is the same square of the display.
+  function fit() {
+    var ratio = window.devicePixelRatio || 1;
+    var room = document.documentElement.clientWidth - 40;
+    var below = document.documentElement.clientHeight - canvas.getBoundingClientRect().top - window.scrollY - 8;
+    var scale = Math.floor(Math.min(room * ratio / 640, Math.max(below, 240) * ratio / 480));
+    if (scale < 1) scale = 1;
+    canvas.style.width = (640 * scale / ratio) + 'px';
+    canvas.style.height = (480 * scale / ratio) + 'px';
+  }
+  window.addEventListener('resize', fit);
+  fit();
+
+  var hf = {
+    keys: [],          // key events waiting for the program: {code, down}
+    waker: null,       // ends the program's sleep early, when it waits for keys
+    taken: new Set(),  // the codes the program takes
+    held: new Set(),   // taken keys that are down
+    frames: 0,
+
+    take: function (codes) {
+      hf.taken = new Set(codes.split(' '));
+    },
+
+    // Rows first .. first + rows - 1 of the picture, the rest unchanged.
+    show: function (rgba, first, rows) {
+      picture.data.set(rgba, first * 640 * 4);
+      context.putImageData(picture, 0, 0, 0, first, 640, rows);
+      hf.frames++;
+      body.dataset.frames = String(hf.frames);
+      if (hf.frames === 1) body.dataset.firstFrameMs = String(Math.round(performance.now()));
+    },
+
+    mode: function (graphics) {
+      body.dataset.graphics = graphics ? '1' : '0';
+    },
+
+    end: function (status, text) {
+      if (body.dataset.state === 'ended') return;
+      if (text !== null) {
+        result.textContent = text;
+        result.hidden = false;
+      }
+      body.dataset.status = String(status);
+      body.dataset.endedMs = String(Math.round(performance.now()));
+      if (status !== 0) say(page.program + ' ended with status ' + status + '.');
+      // A program that stopped before it showed anything leaves no screen
+      // behind its message.
+      if (hf.frames === 0) canvas.hidden = true;
+      hint.textContent = 'The program has ended; reload the page to run it again.';
+      state('ended');
+    }
+  };
+
+  function key(event, down) {
+    if (!hf.taken.has(event.code) || body.dataset.state === 'ended') return;
+    event.preventDefault();
+    if (down) hf.held.add(event.code);
+    else if (!hf.held.delete(event.code)) return;
+    hf.keys.push({ code: event.code, down: down });
+    if (hf.waker) hf.waker();
+  }
+  canvas.addEventListener('keydown', function (e) { key(e, true); });
+  canvas.addEventListener('keyup', function (e) { key(e, false); });
+  canvas.addEventListener('blur', function () {
+    hf.held.forEach(function (code) { hf.keys.push({ code: code, down: false }); });
+    hf.held.clear();
+    if (hf.waker) hf.waker();
+    body.dataset.focused = '0';
+  });
+  canvas.addEventListener('focus', function () { body.dataset.focused = '1'; });
+  canvas.addEventListener('mousedown', function (e) {
+    e.preventDefault();
+    canvas.focus();
+  });
+
+  // The files, fetched now; one that is not there is left out, and the
+  // program says what it misses.
+  var files = Promise.all(page.files.map(function (name) {
+    return fetch(name)
+      .then(function (r) { return r.ok ? r.arrayBuffer() : null; })
+      .catch(function () { return null; })
+      .then(function (bytes) { return { name: name, bytes: bytes }; });
+  }));
+
+  window.Module = {
+    hf: hf,
+    arguments: page.args,
+    print: say,
+    printErr: say,
+    preRun: [function () {
+      Module.addRunDependency('hf-files');
+      files.then(function (list) {
+        list.forEach(function (f) {
+          if (f.bytes) Module.FS.writeFile(f.name, new Uint8Array(f.bytes));
+        });
+        Module.removeRunDependency('hf-files');
+      });
+    }],
+    onRuntimeInitialized: function () {
+      body.dataset.runningMs = String(Math.round(performance.now()));
+      state('running');
+    },
+    onAbort: function (what) {
+      say('The program stopped: ' + what);
+      state('ended');
+    }
+  };
+
+  window.hfScriptFailed = function () {
+    say('The page could not load ' + page.program + '.js.');
+    state('ended');
+  };
+
+  state('loading');
+  canvas.focus();
+})();

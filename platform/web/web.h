@@ -1,0 +1,51 @@
+// web.h - the web front end of the emulated PC and the page it runs in.
+//
+// A program runs on the stepped emulated PC inside the page's one thread.
+// Its blocking loops are kept through ASYNCIFY: where the program waits
+// (a finished frame, pc_release_time_slice) the front end sleeps through
+// web_wait, which hands the browser its event loop and resumes the program
+// when the time is up.  After each sleep the front end gives the machine
+// the page's keys and moves its virtual clock on to the page's clock, so
+// the timer interrupts arrive at their programmed rate and the retrace at
+// 60 Hz, as in the window.
+#pragma once
+
+#include <cstdint>
+
+/* ---- the page (web_library.js) ---- */
+extern "C" {
+/* Sleeps for ms milliseconds (ASYNCIFY: the program's stack is put away
+ * and the browser runs meanwhile); with wake_on_key a key of the page ends
+ * the sleep early. */
+void web_wait(double ms, int wake_on_key);
+/* The next key event of the page: its KeyboardEvent.code into code (at
+ * most size bytes, with the 0), and 1 for down, 2 for up; 0 when none
+ * waits. */
+int web_key_next(char* code, int size);
+/* The KeyboardEvent.code names the page takes from the browser, separated
+ * by spaces; others keep their browser meaning. */
+void web_keys_take(const char* codes);
+/* Shows rows first .. first + rows - 1 of a 640x480 picture of 8-bit red,
+ * green, blue, alpha (the others are as shown before). */
+void web_screen_show(const std::uint8_t* rgba, int first, int rows);
+/* The display left (0) or entered (1) the graphics mode. */
+void web_screen_mode(int graphics);
+/* The program ended with status; text is its result in UTF-8, or null. */
+void web_page_end(int status, const char* text);
+}
+
+/* ---- the front end (web_front.cpp) ---- */
+/* A new machine: the page's clock from now, no keys waiting. */
+void web_front_open();
+/* The program ended, or left through pc_exit. */
+void web_front_close();
+/* A whole frame is in video memory: shown, then a wait for the next 60 Hz
+ * tick. */
+void web_front_show_frame();
+/* The program waits: the page runs until a key or the next timer tick. */
+void web_front_pump();
+/* The program has spun a frame's time on a port without waiting: the page
+ * runs until it has caught up with the machine. */
+void web_front_clock();
+/* The video mode changed (0x101 graphics, 0x03 text). */
+void web_front_mode(std::uint16_t mode);

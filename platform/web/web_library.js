@@ -1,0 +1,49 @@
+// web_library.js - what the web front end (web.h) calls in the page.
+//
+// The page's own script (page/hanframe.js) keeps its state in Module.hf:
+// the queue of key events, the one sleeper a key may wake, and the calls
+// that draw on the canvas and end the page.
+mergeInto(LibraryManager.library, {
+  // ASYNCIFY puts the program's stack away here and brings it back when
+  // the timer (or a key) calls wakeUp; the browser runs in between.
+  web_wait: function(ms, wakeOnKey) {
+    return Asyncify.handleSleep(function(wakeUp) {
+      var hf = Module['hf'];
+      var timer = null;
+      var done = false;
+      function wake() {
+        if (done) return;
+        done = true;
+        clearTimeout(timer);
+        if (hf.waker === wake) hf.waker = null;
+        wakeUp();
+      }
+      timer = setTimeout(wake, ms);
+      if (wakeOnKey) hf.waker = wake;
+    });
+  },
+
+  web_key_next: function(code, size) {
+    var e = Module['hf'].keys.shift();
+    if (!e) return 0;
+    stringToUTF8(e.code, code, size);
+    return e.down ? 1 : 2;
+  },
+
+  web_keys_take: function(codes) {
+    Module['hf'].take(UTF8ToString(codes));
+  },
+
+  web_screen_show: function(rgba, first, rows) {
+    var start = rgba + first * 640 * 4;
+    Module['hf'].show(HEAPU8.subarray(start, start + rows * 640 * 4), first, rows);
+  },
+
+  web_screen_mode: function(graphics) {
+    Module['hf'].mode(graphics !== 0);
+  },
+
+  web_page_end: function(status, text) {
+    Module['hf'].end(status, text ? UTF8ToString(text) : null);
+  },
+});
