@@ -20,28 +20,25 @@ struct HanKsReverse {
 
 constexpr HanKsReverse han_ks_reverse_build()
 {
-    struct Entry {
-        std::uint16_t ucs;
-        JohabCode code;
-    };
-    Entry entries[HAN_KS_REVERSE] = {};
-    std::size_t n = 0;
+    /* Every character's code at the character, then the characters in
+     * order: a sort in one pass over the plane, cheap for the compiler. */
+    JohabCode by_ucs[0x10000] = {};
     for (std::uint16_t cell = 0; cell < JOHAB_SYMBOL_CELLS; cell++) {
         const JohabCode code = johab_from_ks(static_cast<std::uint8_t>(JOHAB_SYMBOL_ROW + cell / 94),
                                              static_cast<std::uint8_t>(cell % 94 + 1));
-        if (johab_kind(code) == JOHAB_SYMBOL && n < HAN_KS_REVERSE)
-            entries[n++] = Entry{han_ksx1001_symbol_ucs[cell], code};
+        if (johab_kind(code) == JOHAB_SYMBOL)
+            by_ucs[han_ksx1001_symbol_ucs[cell]] = code;
     }
-    for (std::uint16_t k = 0; k < JOHAB_HANJA_COUNT && n < HAN_KS_REVERSE; k++)
-        entries[n++] = Entry{han_ksx1001_hanja_ucs[k],
-                             johab_from_ks(static_cast<std::uint8_t>(JOHAB_HANJA_ROW + k / 94),
-                                           static_cast<std::uint8_t>(k % 94 + 1))};
-    std::sort(entries, entries + n, [](const Entry& a, const Entry& b) { return a.ucs < b.ucs; });
+    for (std::uint16_t k = 0; k < JOHAB_HANJA_COUNT; k++)
+        by_ucs[han_ksx1001_hanja_ucs[k]] = johab_from_ks(static_cast<std::uint8_t>(JOHAB_HANJA_ROW + k / 94),
+                                                         static_cast<std::uint8_t>(k % 94 + 1));
     HanKsReverse r = {};
-    for (std::size_t k = 0; k < n; k++) {
-        r.ucs[k] = entries[k].ucs;
-        r.code[k] = entries[k].code;
-    }
+    std::size_t n = 0;
+    for (std::uint32_t c = 0; c < 0x10000; c++)
+        if (by_ucs[c] && n < HAN_KS_REVERSE) {
+            r.ucs[n] = static_cast<std::uint16_t>(c);
+            r.code[n++] = by_ucs[c];
+        }
     return r;
 }
 
