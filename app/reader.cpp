@@ -2,7 +2,9 @@
 //
 // The file is read whole, its code guessed and converted with marks into a
 // mixed string, tabs made spaces and line ends made '\n'; that text is
-// broken into rows once, and each page draws the rows it shows.  Keys are
+// broken into rows once, and each page draws the rows it shows.  Symbols
+// and hanja are drawn from HANJA.FNT and SYMBOL.FNT, when they are there
+// (without them, blank cells and one warning line).  Keys are
 // taken from the pressed table, so a key pressed while a page is being
 // presented is not lost.
 #include "app/reader.h"
@@ -292,6 +294,7 @@ int app_reader_run(const char* path)
         std::free(t.text);
         return 1;
     }
+    han_load_ks_fonts("HANJA.FNT", "SYMBOL.FNT");
     kbd_install();
     kbd_clear();
 

@@ -22,16 +22,25 @@ namespace {
 constexpr const char* BENCH_CAPTION_UTF8 = "당신이 입력한 문장은 아래에 있습니다.";
 constexpr auto BENCH_CAPTION = han_johab_text("당신이 입력한 문장은 아래에 있습니다.");
 constexpr const char* BENCH_UNIFONT_OTF = "/usr/share/fonts/opentype/unifont/unifont.otf";
+/* A caption of hanja, symbols and syllables, a third of each, as the
+ * mixed-script text of the era was written. */
+constexpr auto BENCH_KS_CAPTION = han_johab_text("大韓民國 憲法 第1條 ① 대한민국은 民主共和國이다. ※「漢字」 ─ ◎");
 
-/* bench_caption_chars:
- *  Characters in the caption: syllables, spaces and the full stop.
+/* bench_chars:
+ *  Characters in a caption: syllables, hanja, symbols, spaces and the
+ *  rest.
  */
-int bench_caption_chars()
+int bench_chars(const std::uint8_t* text)
 {
     int n = 0;
-    for (const std::uint8_t* p = BENCH_CAPTION; *p; p += *p >= 0x80 ? 2 : 1)
+    for (const std::uint8_t* p = text; *p; p += *p >= 0x80 ? 2 : 1)
         n++;
     return n;
+}
+
+int bench_caption_chars()
+{
+    return bench_chars(BENCH_CAPTION);
 }
 
 /* bench_load_fonts:
@@ -48,6 +57,7 @@ bool bench_load_fonts(benchmark::State& state)
     }
     std::fclose(f);
     han_load_fonts(h.c_str(), e.c_str());
+    han_load_ks_fonts((dir + "/HANJA.FNT").c_str(), (dir + "/SYMBOL.FNT").c_str());
     return true;
 }
 
@@ -61,28 +71,37 @@ struct BenchFrame {
 };
 
 /* bench_draw:
- *  han_draw_string of the caption with the given flags, per iteration.
+ *  han_draw_string of a caption with the given flags, per iteration.
  */
-void bench_draw(benchmark::State& state, std::uint8_t flags)
+void bench_draw(benchmark::State& state, const std::uint8_t* caption, std::uint8_t flags)
 {
     if (!bench_load_fonts(state))
         return;
     BenchFrame fb;
     for (auto _ : state) {
-        han_draw_string(8, 200, BENCH_CAPTION, 255, flags, fb.bytes);
+        han_draw_string(8, 200, caption, 255, flags, fb.bytes);
         benchmark::ClobberMemory();
     }
     state.counters["ns_per_char"] = benchmark::Counter(
-        bench_caption_chars(), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+        bench_chars(caption), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 /* BM_han_draw_caption, BM_han_draw_caption_outline_ramp:
  *  The caption drawn plain, and with both text flags.
  */
-void BM_han_draw_caption(benchmark::State& state) { bench_draw(state, 0); }
+void BM_han_draw_caption(benchmark::State& state) { bench_draw(state, BENCH_CAPTION, 0); }
 void BM_han_draw_caption_outline_ramp(benchmark::State& state)
 {
-    bench_draw(state, HAN_FLAG_OUTLINE | HAN_FLAG_RAMP);
+    bench_draw(state, BENCH_CAPTION, HAN_FLAG_OUTLINE | HAN_FLAG_RAMP);
+}
+
+/* BM_han_draw_ks_caption, BM_han_draw_ks_caption_outline_ramp:
+ *  The caption of hanja, symbols and syllables, the same two ways.
+ */
+void BM_han_draw_ks_caption(benchmark::State& state) { bench_draw(state, BENCH_KS_CAPTION, 0); }
+void BM_han_draw_ks_caption_outline_ramp(benchmark::State& state)
+{
+    bench_draw(state, BENCH_KS_CAPTION, HAN_FLAG_OUTLINE | HAN_FLAG_RAMP);
 }
 
 /* BM_han_compose_all_syllables:
@@ -141,6 +160,8 @@ void BM_sdl2_ttf_draw_caption(benchmark::State& state)
 
 BENCHMARK(BM_han_draw_caption);
 BENCHMARK(BM_han_draw_caption_outline_ramp);
+BENCHMARK(BM_han_draw_ks_caption);
+BENCHMARK(BM_han_draw_ks_caption_outline_ramp);
 BENCHMARK(BM_han_compose_all_syllables);
 BENCHMARK(BM_sdl2_ttf_draw_caption);
 HF_BENCH_RATIO("draw_vs_sdl2_ttf", "BM_sdl2_ttf_draw_caption", "BM_han_draw_caption");

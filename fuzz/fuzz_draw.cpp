@@ -6,12 +6,14 @@
 // and 1; bit 7 also chooses the plain twin han_draw_string_plain instead of
 // the renderer's fast cells), then the text, which ends at its first 0 byte
 // or the input's end.
-// The fonts hold a fixed pattern with strokes in every cell edge.  The
-// string is drawn into a frame buffer between guard zones and, by a plain
-// model, into a second one: each glyph from han_compose_glyph or the 8x16
-// font, pixel by pixel, clipped one pixel at a time, the outline from
-// han_outline_mask drawn after the body in index 0.  The two must be
-// identical, guard zones included.
+// The fonts, the optional ones of the symbols and hanja too, hold a fixed
+// pattern with strokes in every cell edge.  The string is drawn into a
+// frame buffer between guard zones and, by a plain model, into a second
+// one: each glyph from han_compose_glyph, from the symbol or hanja font by
+// the code's KS X 1001 row and column (blank for a code of that area that
+// names no cell), or from the 8x16 font, pixel by pixel, clipped one pixel
+// at a time, the outline from han_outline_mask drawn after the body in
+// index 0.  The two must be identical, guard zones included.
 #include "fuzz_support.h"
 #include "hangul/hangul.h"
 
@@ -70,7 +72,17 @@ void fuzz_draw_model(std::int16_t x, std::int16_t y, const std::uint8_t* text, s
             std::memcpy(glyph, han_fonts.ascii_glyphs[text[i]], 16);
             width = 8;
         } else {
-            han_compose_glyph(static_cast<JohabCode>(text[i] << 8 | text[i + 1]), glyph);
+            const JohabCode code = static_cast<JohabCode>(text[i] << 8 | text[i + 1]);
+            const bool area = (text[i] >= 0xD9 && text[i] <= 0xDE) || (text[i] >= 0xE0 && text[i] <= 0xF9);
+            const std::uint16_t cell = johab_symbol_cell(code), n = johab_hanja_index(code);
+            if (!area)
+                han_compose_glyph(code, glyph);
+            else if (cell < JOHAB_SYMBOL_CELLS)
+                std::memcpy(glyph, han_ks_fonts.symbols[cell], 32);
+            else if (n < JOHAB_HANJA_COUNT)
+                std::memcpy(glyph, han_ks_fonts.hanja[n], 32);
+            else
+                std::memset(glyph, 0, 32);
             width = 16;
             i++;
         }
@@ -100,6 +112,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     for (std::size_t i = 0; i < sizeof(FontStore); i++) {
         s = s * 1664525u + 1013904223u;
         store[i] = static_cast<std::uint8_t>(s >> 24) | ((i % 7 == 0) ? 0x81 : 0);
+    }
+    auto* ks = reinterpret_cast<std::uint8_t*>(&han_ks_fonts);
+    for (std::size_t i = 0; i < HAN_SYMBOL_FONT_SIZE + HAN_HANJA_FONT_SIZE; i++) {
+        s = s * 1664525u + 1013904223u;
+        ks[i] = static_cast<std::uint8_t>(s >> 24) | ((i % 5 == 0) ? 0x81 : 0);
     }
     return 0;
 }

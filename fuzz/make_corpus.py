@@ -127,17 +127,46 @@ def main():
         put("fonts", "short", b"\x00" + struct.pack("<H", 100) + hfont[:100] + efont[:40])
         put("fonts", "missing", b"\x03" + struct.pack("<H", 10) + hfont[:10])
 
+        # han_load_ks_fonts: choices, the hanja file's length (24 bits),
+        # both files; cut short, so that the seeds stay small.
+        hanja = bytes((i * 31 + (i >> 6)) & 0xFF for i in range(2000))
+        symbol = bytes((i * 17 + 9) & 0xFF for i in range(600))
+        put("ksfonts", "short", b"\x00" + struct.pack("<I", len(hanja))[:3] + hanja + symbol)
+        put("ksfonts", "missing", b"\x03" + struct.pack("<I", 10)[:3] + hanja[:10])
+        put("ksfonts", "glyph-and-a-bit", b"\x14" + struct.pack("<I", 33)[:3] + hanja[:33] + symbol[:31])
+
+        # HANJA.DIC: keys to look up, whether to type F9 into the editor,
+        # the keys typed after it, then the file: a small dictionary of
+        # two keys, and the same cut short.
+        def dic(entries):
+            index, area = b"", b""
+            for key, cands in sorted(entries.items()):
+                index += struct.pack("<HHI", key, len(cands), len(area))
+                for code, meaning in cands:
+                    area += struct.pack(">H", code) + bytes([len(meaning)]) + meaning
+            return b"HDIC" + struct.pack("<HHII", 1, len(entries), len(area), 0) + index + area
+        small = dic({0xD065: [(0xF6D2, bytes([0xB7, 0xA1, 0xAF, 0x61])), (0xF7D3, b"")],
+                     0x8841: [(0xD931, b""), (0xD932, b"x")]})
+        put("hanjadic", "small", bytes([0x12]) + struct.pack("<HH", 0xD065, 0x8841) + bytes(range(8)) + small)
+        put("hanjadic", "cut", bytes([0x11]) + struct.pack("<H", 0xD065) + bytes(8) + small[:-3])
+
         # Conversions: choices, output size, text.
         put("johab", "utf8", b"\x00\x40" + "한글 Hangul ㄱㅏ 닭 있어".encode())
         put("johab", "utf8-tight", b"\x00\x07" + "안녕하세요".encode())
         put("johab", "johab", b"\x01\x40" + bytes([0xD0, 0x65, 0x8B, 0x69, 0x20, 0x41, 0x88, 0x41, 0x84, 0x61]))
         put("johab", "cut", b"\x01\x40" + bytes([0x41, 0xD0]))
+        put("johab", "ks-utf8", b"\x00\x40" + "大韓民國 ① ┌─┐ ·漢字· ㉾ 豈".encode())
+        put("johab", "ks-johab", b"\x01\x40" + bytes([0xF7, 0xD3, 0xDC, 0xE7, 0xD9, 0x34, 0xDB, 0xA3, 0xDA, 0xA1,
+                                                      0xE0, 0x7F]))
 
         # han_draw_string: x, y, colour, flags, text.
         text = bytes([0xD0, 0x65, 0x8B, 0x69]) + b" Hangul"
         for name, x, y, flags in (("inside", 8, 40, 0), ("outline", 100, 200, 1), ("ramp", -5, -3, 2),
                                   ("edges", 630, 470, 3)):
             put("draw", name, struct.pack("<hhBB", x, y, 15, flags) + text)
+        # Symbols and hanja, and codes of their area that name no cell.
+        ks = bytes([0xF7, 0xD3, 0xDB, 0xA3, 0xDB, 0xA1, 0xD9, 0x7F, 0xDF, 0x31, 0xE0, 0x31]) + b"!"
+        put("draw", "symbols-hanja", struct.pack("<hhBB", 620, 100, 40, 3) + ks)
 
         # The composer: cursor, text, 0, keys (make codes; 80h for Shift,
         # FFh takes back, FEh commits).

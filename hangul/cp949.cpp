@@ -14,12 +14,20 @@
 //
 // Johab's symbol and hanja area: lead D9-DE for rows 1-12 and E0-F9 for
 // rows 42-93, two rows a lead byte; trail 31-7E, 91-A0 for the odd row's 94
-// columns, A1-FE for the even row's.
+// columns, A1-FE for the even row's (johab.h works the row and column out,
+// both ways).  The mixed string holds these codes as they are, so a symbol
+// or hanja goes between KS X 1001 and the mixed string by arithmetic on its
+// row and column.
+//
+// glibc's quirks, which these conversions keep: its CP949 lacks ㉾ (A2E8,
+// which its EUC-KR and Johab have); its Johab reads byte 5C as the won sign,
+// where the toolkit's single bytes are ASCII (the mixed string's 5C is the
+// backslash, and a Johab file's 5C is read as that byte).
 //
 // The conversions below read and write character by character, and are
-// the definition.  Runs of ASCII and the common syllables, most of a Korean
-// text, go through their fast path, 64 bytes at a time (cp949_runs.cpp),
-// which leaves every other character to them.
+// the definition.  Runs of ASCII and the characters of KS X 1001, most of
+// a Korean text, go through their fast path, 64 bytes at a time
+// (cp949_runs.cpp), which leaves every other character to them.
 #include "hangul/cp949.h"
 
 #include "hangul/cp949_index.h"
@@ -51,8 +59,7 @@ inline JohabCode han_ext_syllable_code(std::uint32_t m)
  */
 inline bool han_ks_symbol_assigned(std::uint32_t row, std::uint32_t col)
 {
-    const std::uint32_t c = col - 1;
-    return (han_ksx1001_symbols[row - 1][c / 32] >> (c % 32)) & 1;
+    return han_ksx1001_symbol_ucs[(row - 1) * 94 + col - 1] != 0;
 }
 
 /* han_cp949_lacks_cell:
@@ -70,7 +77,7 @@ inline bool han_cp949_lacks_cell(std::uint16_t bytes)
 
 enum HanReadKind : std::uint8_t {
     HAN_READ_TEXT,    /* ASCII or a Johab code, in code */
-    HAN_READ_NO_FORM, /* a character with no Johab form */
+    HAN_READ_NO_FORM, /* a character with no Johab form (read from UTF-8) */
     HAN_READ_BAD,     /* no code */
     HAN_READ_CUT,     /* a lead byte at the end */
 };
@@ -118,7 +125,8 @@ inline HanRead han_cp949_read(const std::uint8_t* in, std::size_t len, std::size
             return HanRead{HAN_READ_TEXT, 2, han_compat_jamo[col - 1]};
         if ((row <= 12 && han_ks_symbol_assigned(row, col) && (ks_only || !han_cp949_lacks_cell(bytes))) ||
             (row >= 42 && row <= 93))
-            return HanRead{HAN_READ_NO_FORM, 2, bytes};
+            return HanRead{HAN_READ_TEXT, 2,
+                           johab_from_ks(static_cast<std::uint8_t>(row), static_cast<std::uint8_t>(col))};
         return HanRead{HAN_READ_BAD, 2, bytes};
     }
     const int place = han_ext_trail(t);
@@ -142,17 +150,10 @@ inline HanRead han_johab_read_char(const std::uint8_t* in, std::size_t len, std:
         return HanRead{HAN_READ_CUT, 1, l};
     const std::uint8_t t = in[i + 1];
     const std::uint16_t code = static_cast<std::uint16_t>(l << 8 | t);
-    if (l >= 0x84 && l <= 0xD3)
-        return HanRead{han_unicode_from_johab(code) ? HAN_READ_TEXT : HAN_READ_BAD, 2, code};
-    const bool symbols = l >= 0xD9 && l <= 0xDE, hanja = l >= 0xE0 && l <= 0xF9;
-    const bool trail = (t >= 0x31 && t <= 0x7E) || (t >= 0x91 && t <= 0xFE);
-    if ((symbols || hanja) && trail) {
-        const std::uint32_t row = (l - (symbols ? 0xD9 : 0xE0)) * 2 + (symbols ? 1 : 42) + (t >= 0xA1);
-        const std::uint32_t col = t >= 0xA1 ? t - 0xA0 : t <= 0x7E ? t - 0x30 : t - 0x91 + 79;
-        /* Row 4's jamo are written as combination codes, never here. */
-        if (hanja || (han_ks_symbol_assigned(row, col) && !(row == 4 && col <= 51)))
-            return HanRead{HAN_READ_NO_FORM, 2, code};
-    }
+    /* Syllables, jamo, symbols and hanja; row 4's jamo are written as
+     * combination codes, never in the symbol area. */
+    if (johab_kind(code) != JOHAB_NONE)
+        return HanRead{HAN_READ_TEXT, 2, code};
     return HanRead{HAN_READ_BAD, static_cast<std::uint8_t>(t >= 0x31 ? 2 : 1), code};
 }
 
@@ -172,7 +173,7 @@ HanConvResult han_conv_stop(HanConvStatus status, std::size_t offset, std::uint3
 
 /* han_read_to_johab:
  *  the loop of every conversion into a mixed string, over a reader; with
- *  KS_RUNS, runs of ASCII and common syllables are read by the fast path
+ *  KS_RUNS, runs of ASCII and KS X 1001 characters are read by the fast path
  *  (han_ks_decode_runs, cp949_runs.cpp).
  */
 template <bool KS_RUNS, typename Reader>
@@ -243,6 +244,9 @@ HanConvResult han_johab_to_ks(const std::uint8_t* text, std::size_t text_len, st
         const std::uint8_t vi = johab_medial_index[johab_medial(code)];
         const std::uint8_t fv = johab_final(code), fi = johab_final_index[fv];
         std::uint8_t lead = 0, trail = 0;
+        /* What a code with no form in the target is: a syllable outside KS
+         * X 1001 for EUC-KR, or the symbol CP949 lacks. */
+        HanConvStatus lacks = HAN_CONV_NO_KSX1001;
         if (ci && vi && (fi || fv == 1)) {
             /* A syllable: its rank among the syllables KS X 1001 holds. */
             const std::uint32_t p = (ci - 1) * 21u + (vi - 1u);
@@ -266,16 +270,25 @@ HanConvResult han_johab_to_ks(const std::uint8_t* text, std::size_t text_len, st
                                                                : 0x81 + place - 52);
             }
         } else {
-            const char32_t c = han_unicode_from_johab(code);
-            if (c == 0)
+            const JohabKind kind = johab_kind(code);
+            if (kind == JOHAB_NONE)
                 return han_conv_stop(HAN_CONV_NO_UNICODE, i, code, o, marked, out, out_size);
-            /* Every other character is a compatibility jamo, row 4. */
-            lead = 0xA4;
-            trail = static_cast<std::uint8_t>(0xA1 + (c - 0x3131));
+            if (kind == JOHAB_JAMO) {
+                /* A compatibility jamo, row 4. */
+                lead = 0xA4;
+                trail = static_cast<std::uint8_t>(0xA1 + (han_unicode_from_johab(code) - 0x3131));
+            } else {
+                lead = static_cast<std::uint8_t>(0xA0 + johab_ks_row(code));
+                trail = static_cast<std::uint8_t>(0xA0 + johab_ks_column(code));
+                if (!ks_only && han_cp949_lacks_cell(static_cast<std::uint16_t>(lead << 8 | trail))) {
+                    lead = 0;
+                    lacks = HAN_CONV_NO_CP949;
+                }
+            }
         }
         if (lead == 0) {
             if (!(flags & HAN_CONV_FLAG_MARK))
-                return han_conv_stop(HAN_CONV_NO_KSX1001, i, code, o, marked, out, out_size);
+                return han_conv_stop(lacks, i, code, o, marked, out, out_size);
             if (o + 1 >= out_size)
                 return han_conv_stop(HAN_CONV_NO_ROOM, i, code, o, marked, out, out_size);
             out[o++] = HAN_CONV_MARK_CHAR;
@@ -345,11 +358,12 @@ HanConvResult han_johab_to_euckr(const std::uint8_t* text, std::size_t text_len,
 
 namespace {
 
-/* How far a text reads in a code before an error, and the syllables up to
- * there. */
+/* How far a text reads in a code before an error, and the characters read
+ * well up to there: syllables, symbols and hanja (not ASCII, nor the jamo,
+ * which a text in the other code reads as often as not). */
 struct HanReadCount {
     std::size_t read;
-    std::size_t syllables;
+    std::size_t characters;
     bool clean;
 };
 
@@ -363,8 +377,10 @@ HanReadCount han_read_count(const std::uint8_t* in, std::size_t in_len, Reader r
             c.clean = false;
             break;
         }
-        if (r.kind == HAN_READ_TEXT && han_unicode_from_johab(r.code) >= 0xAC00)
-            c.syllables++;
+        if (r.kind == HAN_READ_TEXT && r.code >= 0x80) {
+            const JohabKind kind = johab_kind(static_cast<JohabCode>(r.code));
+            c.characters += kind == JOHAB_SYLLABLE || kind == JOHAB_SYMBOL || kind == JOHAB_HANJA;
+        }
         c.read += r.length;
     }
     return c;
@@ -444,7 +460,7 @@ HanCode han_code_guess(const std::uint8_t* in, std::size_t in_len)
     if (cp.clean != jo.clean)
         return cp.clean ? HAN_CODE_CP949 : HAN_CODE_JOHAB;
     if (cp.clean)
-        return jo.syllables > cp.syllables ? HAN_CODE_JOHAB : HAN_CODE_CP949;
+        return jo.characters > cp.characters ? HAN_CODE_JOHAB : HAN_CODE_CP949;
     return jo.read > cp.read ? HAN_CODE_JOHAB : HAN_CODE_CP949;
 }
 

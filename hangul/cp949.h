@@ -11,14 +11,17 @@
 // The 2350 syllables of KS X 1001 and CP949's other 8822 each keep the
 // Unicode order, so one bit a syllable (which of them KS X 1001 holds) with a
 // count of the bits before each initial-medial pair gives both directions.
-// The compatibility jamo are KS X 1001 row 4.
+// The compatibility jamo are KS X 1001 row 4.  The other symbols (rows
+// 1-12) and the hanja (rows 42-93) have Johab codes worked out from their
+// row and column (johab.h), so every character of KS X 1001 goes both ways,
+// as glibc's iconv converts it.
 //
-// A character the toolkit has no Johab form for (a hanja, a symbol) and a
-// CP949 syllable outside KS X 1001 when writing EUC-KR stop the conversion
-// with its position, or with HAN_CONV_FLAG_MARK become HAN_CONV_MARK_CHAR
-// and are counted.  Bytes that no code stands for (a stray byte, a trail
-// byte out of range, an unassigned code) and a lead byte at the end always
-// stop it.
+// A character a target code lacks (a CP949 syllable outside KS X 1001 when
+// writing EUC-KR; ㉾, which glibc's CP949 lacks, when writing CP949) stops
+// the conversion with its position, or with HAN_CONV_FLAG_MARK becomes
+// HAN_CONV_MARK_CHAR and is counted.  Bytes that no code stands for (a
+// stray byte, a trail byte out of range, an unassigned code) and a lead
+// byte at the end always stop it.
 #pragma once
 
 #include <cstddef>
@@ -43,7 +46,8 @@ HanConvResult han_euckr_to_johab(const std::uint8_t* in, std::size_t in_len, std
 
 /* Converts text_len bytes of a mixed string into CP949, 0-terminated, at
  * most out_size bytes (text_len + 1 is always enough).  A Johab code that
- * is no syllable or jamo is HAN_CONV_NO_UNICODE. */
+ * stands for no character is HAN_CONV_NO_UNICODE; ㉾ is HAN_CONV_NO_CP949
+ * (or marked). */
 HanConvResult han_johab_to_cp949(const std::uint8_t* text, std::size_t text_len, std::uint8_t* out,
                                  std::size_t out_size, std::uint8_t flags);
 
@@ -53,9 +57,8 @@ HanConvResult han_johab_to_euckr(const std::uint8_t* text, std::size_t text_len,
                                  std::size_t out_size, std::uint8_t flags);
 
 /* Reads in_len bytes of a Johab file into a mixed string (in_len + 1 bytes
- * are always enough): syllables, jamo and ASCII are copied, the codes of
- * Johab's symbol and hanja area that KS X 1001 assigns have no Johab form
- * in the toolkit, and every other code is HAN_CONV_BAD_CODE. */
+ * are always enough): ASCII, syllables, jamo and the symbols and hanja of
+ * KS X 1001 are copied; every other code is HAN_CONV_BAD_CODE. */
 HanConvResult han_johab_import(const std::uint8_t* in, std::size_t in_len, std::uint8_t* out,
                                std::size_t out_size, std::uint8_t flags);
 
@@ -74,9 +77,9 @@ const char* han_code_name(HanCode code);
 
 /* Guesses the code of in_len bytes of text: UTF-8 when they are valid
  * UTF-8; otherwise CP949 or Johab, whichever reads them without an error
- * and with more syllables, CP949 on a tie; when both meet an error, the one
- * that reads further before it, CP949 on a tie.  Never EUC-KR: CP949 reads
- * all of it the same. */
+ * and with more characters read well (syllables, symbols and hanja), CP949
+ * on a tie; when both meet an error, the one that reads further before it,
+ * CP949 on a tie.  Never EUC-KR: CP949 reads all of it the same. */
 HanCode han_code_guess(const std::uint8_t* in, std::size_t in_len);
 
 /* Converts in_len bytes in code into a mixed string, as the conversion of

@@ -1,8 +1,8 @@
 // cp949_index.h - the rank index of the KS X 1001 syllables, derived from
 // the bit table by the compiler, and the run reader of the conversions.
 // Shared by the character-by-character conversions (cp949.cpp), which are
-// the definition, and their fast path over runs of ASCII and common
-// syllables (cp949_runs.cpp).
+// the definition, and their fast path over runs of ASCII and the characters
+// of KS X 1001 (cp949_runs.cpp).
 #pragma once
 
 #include <cstddef>
@@ -132,7 +132,7 @@ inline constexpr HanKsCodes han_ks_codes = han_ks_codes_build();
 /* han_ks_decode_runs, han_ks_encode_runs:
  *  convert from in[*i] into out[*o], CP949 or EUC-KR into a mixed string
  *  (decode) or back (encode), for as long as the characters are ASCII or
- *  syllables of KS X 1001 and out has room; by blocks of 64 bytes from
+ *  characters of KS X 1001 (but ㉾) and out has room; by blocks of 64 bytes from
  *  *next_block on (a block that holds anything else moves *next_block past
  *  it), else one character at a time.  They stop before any other
  *  character, and before the last byte, leaving both to the caller's

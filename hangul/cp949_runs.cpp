@@ -1,7 +1,8 @@
 // cp949_runs.cpp - the fast path of the CP949 and EUC-KR conversions: runs
-// of ASCII and the 2350 common syllables, 64 bytes at a time.  Its plain
-// twin is the reading character by character of cp949.cpp, the definition,
-// which it leaves every other character to and which gives the same bytes.
+// of ASCII and the characters of KS X 1001 (the 2350 common syllables, the
+// jamo, the symbols and the hanja), 64 bytes at a time.  Its plain twin is
+// the reading character by character of cp949.cpp, the definition, which
+// it leaves every other character to and which gives the same bytes.
 #include <bit>
 #include <cstring>
 
@@ -9,9 +10,9 @@
 
 namespace {
 
-/* ---- runs of ASCII and common syllables ----
+/* ---- runs of ASCII and the characters of KS X 1001 ----
  *
- * Most of a Korean text is ASCII and the 2350 syllables of KS X 1001, and
+ * Most of a Korean text is ASCII and the characters of KS X 1001, and
  * both keep their length and place in either direction (one byte, or two
  * bytes for two).  So 64 bytes at a time: the two-byte codes' first bytes
  * are found from the bytes of 128 or more alone, the block is copied, and
@@ -46,9 +47,9 @@ inline std::uint64_t han_block_leads(const std::uint8_t* p)
     return (even_runs & EVEN) | (high & ~even_runs & ~EVEN);
 }
 
-/* For reading rows 16-40: a lead byte's first syllable (row - 16) * 94 and
- * a trail byte's column - 1, each 0x4000 where the byte is not one, so that
- * their sum is a syllable's number only when both are. */
+/* For reading KS X 1001: a lead byte's first cell (row - 1) * 94 and a
+ * trail byte's column - 1, each 0x4000 where the byte is not one, so that
+ * their sum is a cell's number only when both are. */
 struct HanKsPlaces {
     std::uint16_t lead[256];
     std::uint16_t trail[256];
@@ -58,7 +59,7 @@ constexpr HanKsPlaces han_ks_places_build()
 {
     HanKsPlaces x = {};
     for (std::uint32_t b = 0; b < 256; b++) {
-        x.lead[b] = static_cast<std::uint16_t>(b >= 0xB0 && b <= 0xC8 ? (b - 0xB0) * 94 : 0x4000);
+        x.lead[b] = static_cast<std::uint16_t>(b >= 0xA1 && b <= 0xFE ? (b - 0xA1) * 94 : 0x4000);
         x.trail[b] = static_cast<std::uint16_t>(b >= 0xA1 && b <= 0xFE ? b - 0xA1 : 0x4000);
     }
     return x;
@@ -66,24 +67,73 @@ constexpr HanKsPlaces han_ks_places_build()
 
 constexpr HanKsPlaces han_ks_places = han_ks_places_build();
 
+constexpr std::uint32_t HAN_KS_CELLS = 94 * 94;
+
+/* The Johab code of every cell of KS X 1001, as its two bytes in string
+ * order: the syllables of rows 16-40 by their rank, the jamo of row 4 by
+ * their combination codes, the symbols and hanja by their row and column;
+ * 0 0 for the cells the fast path leaves to the reading character by
+ * character: the unassigned ones, and ㉾, which CP949 lacks and EUC-KR
+ * has. */
+struct HanKsGrid {
+    std::uint8_t bytes[HAN_KS_CELLS + 1][2]; /* and 0 0 past the last cell */
+};
+
+constexpr HanKsGrid han_ks_grid_build()
+{
+    HanKsGrid x = {};
+    for (std::uint32_t n = 0; n < HAN_KS_CELLS; n++) {
+        const std::uint32_t row = n / 94 + 1, col = n % 94 + 1;
+        JohabCode code = 0;
+        if (row >= 16 && row <= 40)
+            code = static_cast<JohabCode>(han_ks_codes.bytes[(row - 16) * 94 + col - 1][0] << 8 |
+                                          han_ks_codes.bytes[(row - 16) * 94 + col - 1][1]);
+        else if (row == 4 && col <= 51)
+            code = han_compat_jamo[col - 1];
+        else if (!(row == 2 && col == 72))
+            code = johab_from_ks(static_cast<std::uint8_t>(row), static_cast<std::uint8_t>(col));
+        if (johab_kind(code) == JOHAB_NONE)
+            code = 0;
+        x.bytes[n][0] = static_cast<std::uint8_t>(code >> 8);
+        x.bytes[n][1] = static_cast<std::uint8_t>(code & 0xFF);
+    }
+    return x;
+}
+
+constexpr HanKsGrid han_ks_grid = han_ks_grid_build();
+
 /* han_ks_decode_code:
- *  the two-byte code at p, if it is a syllable of rows 16-40, as its Johab
- *  code into out; 1 when it is one (out is written either way).
+ *  the two-byte code at p, if it is a cell of KS X 1001 the fast path
+ *  takes, as its Johab code into out; 1 when it is one (out is written
+ *  either way).
  */
 inline std::uint32_t han_ks_decode_code(const std::uint8_t* p, std::uint8_t* out)
 {
-    const std::uint32_t n = han_ks_places.lead[p[0]] + han_ks_places.trail[p[1]];
-    /* A comparison, not a branch: nothing here depends on the text. */
-    const std::uint32_t syllable = n < HAN_KS_SYLLABLES;
-    std::memcpy(out, han_ks_codes.bytes[n & (0u - syllable)], 2);
-    return syllable;
+    const std::uint32_t sum = han_ks_places.lead[p[0]] + han_ks_places.trail[p[1]];
+    /* A comparison, not a branch: nothing here depends on the text.  Bytes
+     * that are no cell read the entry past the last. */
+    const std::uint32_t n = sum < HAN_KS_CELLS ? sum : HAN_KS_CELLS;
+    const std::uint8_t* bytes = han_ks_grid.bytes[n];
+    std::memcpy(out, bytes, 2);
+    /* A Johab code's first byte is 80 or more; the entries of the cells
+     * left to the reading character by character are 0. */
+    return bytes[0] >> 7;
 }
 
 /* For the way back the rank index is kept by pattern: many pairs hold the
  * same finals (399 pairs, 155 words), so each different word of the bit
  * table has one row giving, for every final field value, the rank of that
  * syllable among the pair's KS X 1001 syllables (0xFF when KS X 1001 does
- * not hold it, or the value is no final).  Row 0 holds none. */
+ * not hold it, or the value is no final).  Row 0 holds none.
+ *
+ * The symbol and hanja area is kept the same way: its codes' first byte
+ * and the second's top three bits are a "pair" too, and each such pair
+ * with a cell the fast path takes has a block of 32 places of its own
+ * after the syllables' ranks, one for each value of the second byte's low
+ * five bits, holding the code's CP949 bytes; its pattern row gives those
+ * low bits where the code is such a cell (any symbol or hanja but ㉾,
+ * which CP949 lacks and EUC-KR has), else 0xFF.  So the way back costs
+ * the same for every code, whatever its kind. */
 
 /* han_pattern_count:
  *  the different words of the bit table.
@@ -100,20 +150,66 @@ constexpr int han_pattern_count()
     return n;
 }
 
-constexpr int HAN_PATTERNS = han_pattern_count() + 1;
+/* han_area_taken:
+ *  whether the fast path writes the code in CP949 and EUC-KR alike: a
+ *  symbol or hanja, but ㉾.
+ */
+constexpr bool han_area_taken(JohabCode code)
+{
+    const JohabKind kind = johab_kind(code);
+    return (kind == JOHAB_SYMBOL || kind == JOHAB_HANJA) &&
+           !(johab_ks_row(code) == 2 && johab_ks_column(code) == 72);
+}
+
+/* The area's pairs: first bytes D9-F9, the second's top three bits. */
+constexpr std::uint32_t HAN_AREA_FIRST_PAIR = 0xD9 << 3, HAN_AREA_END_PAIR = 0xFA << 3;
+constexpr std::uint32_t HAN_AREA_PAIRS = HAN_AREA_END_PAIR - HAN_AREA_FIRST_PAIR;
+
+/* Each pair of the area as the low bits it takes, bit `low` for the code
+ * pair << 5 | low; and how many pairs take any, with how many different
+ * patterns. */
+struct HanAreaMasks {
+    std::uint32_t mask[HAN_AREA_PAIRS];
+    int pairs, patterns;
+};
+
+constexpr HanAreaMasks han_area_masks_build()
+{
+    HanAreaMasks m = {};
+    for (std::uint32_t p = 0; p < HAN_AREA_PAIRS; p++) {
+        for (std::uint32_t low = 0; low < 32; low++)
+            if (han_area_taken(static_cast<JohabCode>((HAN_AREA_FIRST_PAIR + p) << 5 | low)))
+                m.mask[p] |= 1u << low;
+        if (!m.mask[p])
+            continue;
+        m.pairs++;
+        bool seen = false;
+        for (std::uint32_t q = 0; q < p && !seen; q++)
+            seen = m.mask[q] == m.mask[p];
+        m.patterns += !seen;
+    }
+    return m;
+}
+
+constexpr HanAreaMasks han_area_masks = han_area_masks_build();
+constexpr int HAN_PATTERNS = han_pattern_count() + han_area_masks.patterns + 1;
+constexpr int HAN_PLACES = HAN_KS_SYLLABLES + 32 * han_area_masks.pairs;
 
 /* By the first byte and the second's top three bits (a Johab code's
- * syllable bit, initial and medial): the KS X 1001 syllables before that
- * pair, and where its pattern row starts (row 0 for field values that are
- * no letter, and for first bytes below 128).  Then the rows, and the two bytes of each
- * rank in rows 16-40, with room past the last for what a code that is no
- * KS X 1001 syllable sums to (at most 2350 + 255), so that its lookup needs
- * no check of its own. */
+ * syllable bit, initial and medial, or its pair of the area): the places
+ * before that pair's (the KS X 1001 syllables before it, or its block of
+ * the area), and where its pattern row starts (row 0 for field values
+ * that are no letter, for pairs of the area with no cell taken, and for
+ * first bytes below 128).  Then the rows, and the two bytes of each
+ * place: the ranks in rows 16-40, then the area's blocks, with room past
+ * the last for what a code that is none of them sums to (at most the
+ * last block's start + 255), so that its lookup needs no check of its
+ * own. */
 struct HanJohabIndex {
     std::uint16_t before[2048];
     std::uint16_t row[2048];
     std::uint8_t pattern[HAN_PATTERNS * 32];
-    std::uint8_t place[HAN_KS_SYLLABLES + 256][2];
+    std::uint8_t place[HAN_PLACES + 256][2];
 };
 
 constexpr HanJohabIndex han_johab_index_build()
@@ -147,14 +243,42 @@ constexpr HanJohabIndex han_johab_index_build()
         x.place[r][0] = static_cast<std::uint8_t>(0xB0 + r / 94);
         x.place[r][1] = static_cast<std::uint8_t>(0xA1 + r % 94);
     }
+    /* The area: a row for each different pattern, a block for each pair. */
+    const int syllable_rows = rows;
+    std::uint32_t block = HAN_KS_SYLLABLES;
+    for (std::uint32_t p = 0; p < HAN_AREA_PAIRS; p++) {
+        const std::uint32_t mask = han_area_masks.mask[p], k = HAN_AREA_FIRST_PAIR + p;
+        if (!mask)
+            continue;
+        int row = syllable_rows;
+        while (row < rows && words[row] != mask)
+            row++;
+        if (row == rows) {
+            words[rows++] = mask;
+            for (std::uint32_t low = 0; low < 32; low++)
+                x.pattern[32 * row + low] = static_cast<std::uint8_t>((mask >> low) & 1 ? low : 0xFF);
+        }
+        x.before[k] = static_cast<std::uint16_t>(block);
+        x.row[k] = static_cast<std::uint16_t>(32 * row);
+        for (std::uint32_t low = 0; low < 32; low++) {
+            const JohabCode code = static_cast<JohabCode>(k << 5 | low);
+            if ((mask >> low) & 1) {
+                x.place[block + low][0] = static_cast<std::uint8_t>(0xA0 + johab_ks_row(code));
+                x.place[block + low][1] = static_cast<std::uint8_t>(0xA0 + johab_ks_column(code));
+            }
+        }
+        block += 32;
+    }
     return x;
 }
 
 constexpr HanJohabIndex han_johab_index = han_johab_index_build();
 
 /* han_ks_encode_code:
- *  the Johab code at p, if it is a syllable KS X 1001 holds, in CP949 into
- *  out (its rank among them is its place in rows 16-40); 1 when it is one.
+ *  the Johab code at p, if it is a syllable KS X 1001 holds (its rank among
+ *  them is its place in rows 16-40) or a symbol or hanja the fast path
+ *  takes (its place is in its pair's block), in CP949 into out; 1 when it
+ *  is one.
  */
 inline std::uint32_t han_ks_encode_code(const std::uint8_t* p, std::uint8_t* out)
 {

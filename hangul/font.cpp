@@ -7,9 +7,13 @@
 #include "report/report.h"
 
 FontStore han_fonts;
+HanKsFontStore han_ks_fonts;
 
 static_assert(sizeof(FontStore) == HAN_HFONT_SIZE + HAN_EFONT_SIZE,
               "FontStore must be the two font files back to back");
+static_assert(sizeof(HanKsFontStore) == HAN_SYMBOL_FONT_SIZE + HAN_HANJA_FONT_SIZE + 32 &&
+                  HAN_SYMBOL_FONT_SIZE == 36096 && HAN_HANJA_FONT_SIZE == 156416,
+              "HanKsFontStore must be the two font files back to back, and the blank glyph");
 
 /* Initial consonant set by medial index, for syllables without a final. */
 constexpr std::uint8_t han_initial_set_nofinal[22] = {
@@ -169,12 +173,42 @@ constexpr HanPartOffsets han_part_offsets_build()
 
 constexpr HanPartOffsets han_part_offsets = han_part_offsets_build();
 
+/* han_ks_glyph_places_build:
+ *  For every first byte of the symbol and hanja area, 1 + the glyph number
+ *  (the symbol cell, or 1128 + the hanja index) of its odd row's first
+ *  column; for every byte, its place as a second byte within the two rows.
+ */
+constexpr HanKsGlyphPlaces han_ks_glyph_places_build()
+{
+    HanKsGlyphPlaces t{};
+    for (std::uint32_t b = 0; b < 256; b++) {
+        const JohabCode first = static_cast<JohabCode>(b << 8 | 0x31);
+        const std::uint32_t cell = johab_symbol_cell(first), hanja = johab_hanja_index(first);
+        t.first[b] = static_cast<std::uint16_t>(cell < JOHAB_SYMBOL_CELLS  ? 1 + cell
+                                                : hanja < JOHAB_HANJA_COUNT ? 1 + JOHAB_SYMBOL_CELLS + hanja
+                                                                            : 0);
+        const JohabCode second = static_cast<JohabCode>(0xE000 | b);
+        const std::uint8_t col = johab_ks_column(second);
+        t.second[b] = static_cast<std::uint8_t>(col ? (johab_ks_row(second) - JOHAB_HANJA_ROW) * 94 + col - 1 : 188);
+    }
+    return t;
+}
+
+constexpr HanKsGlyphPlaces han_ks_glyph_places = han_ks_glyph_places_build();
+
+static_assert(han_ks_glyph_places.first[0xD9] == 1 && han_ks_glyph_places.first[0xDE] == 1 + 10 * 94 &&
+                  han_ks_glyph_places.first[0xE0] == 1 + 1128 && han_ks_glyph_places.first[0xDF] == 0 &&
+                  han_ks_glyph_places.second[0x31] == 0 && han_ks_glyph_places.second[0xA0] == 93 &&
+                  han_ks_glyph_places.second[0xA1] == 94 && han_ks_glyph_places.second[0x80] == 188,
+              "row 1 at cell 0, row 11 at cell 940, the first hanja after the 1128 cells");
+
 static_assert(han_part_offsets.initial_medial[0][20 << 5 | 3] == (19u * 32 | (5120u + (22 + 1) * 32) << 16),
               "ha: initial set 0 glyph 19, medial set 1 glyph 1");
 
 namespace {
 
 HanFontsStatus han_fonts_last = HAN_FONTS_NONE;
+HanFontsStatus han_ks_fonts_last = HAN_FONTS_NONE;
 
 /* han_fonts_read:
  *  Reads up to size bytes of the file at path into dst, in order; bytes the
@@ -192,12 +226,19 @@ HanFontsStatus han_fonts_read(const char* path, std::uint8_t* dst, std::uint32_t
                       path ? path : "(none)");
         return HAN_FONTS_MISSING;
     }
-    /* Read through a scratch block so that a short read changes only the
-     * bytes the file holds. */
-    static std::uint8_t scratch[HAN_HFONT_SIZE > HAN_EFONT_SIZE ? HAN_HFONT_SIZE : HAN_EFONT_SIZE];
-    const std::size_t got = std::fread(scratch, 1, size, f);
+    /* Read through a scratch block, a piece at a time, so that a short read
+     * changes only the bytes the file holds. */
+    static std::uint8_t scratch[HAN_HFONT_SIZE];
+    std::size_t got = 0;
+    while (got < size) {
+        const std::size_t piece = size - got < sizeof scratch ? size - got : sizeof scratch;
+        const std::size_t n = std::fread(scratch, 1, piece, f);
+        std::memcpy(dst + got, scratch, n);
+        got += n;
+        if (n < piece)
+            break;
+    }
     std::fclose(f);
-    std::memcpy(dst, scratch, got);
     if (got == size)
         return HAN_FONTS_LOADED;
     std::snprintf(problem + used, room - used, "%sfont file %s is short (%lu of %lu bytes)", joint, path,
@@ -230,6 +271,31 @@ void han_load_fonts(const char* hangul_path, const char* ascii_path)
 HanFontsStatus han_fonts_status()
 {
     return han_fonts_last;
+}
+
+/* han_load_ks_fonts:
+ *  Fills the hanja glyphs from hanja_path and the symbol cells from
+ *  symbol_path, raw bytes from the start of each file; one warning line for
+ *  whatever could not be read.
+ */
+void han_load_ks_fonts(const char* hanja_path, const char* symbol_path)
+{
+    char problem[2 * 320] = "";
+    const HanFontsStatus a = han_fonts_read(hanja_path, &han_ks_fonts.hanja[0][0], HAN_HANJA_FONT_SIZE, problem,
+                                            sizeof problem);
+    const HanFontsStatus b = han_fonts_read(symbol_path, &han_ks_fonts.symbols[0][0], HAN_SYMBOL_FONT_SIZE,
+                                            problem, sizeof problem);
+    han_ks_fonts_last = a > b ? a : b;
+    if (han_ks_fonts_last != HAN_FONTS_LOADED)
+        report_warn("%s; the hanja and symbols not read stay as they were", problem);
+}
+
+/* han_ks_fonts_status:
+ *  The outcome of the last han_load_ks_fonts.
+ */
+HanFontsStatus han_ks_fonts_status()
+{
+    return han_ks_fonts_last;
 }
 
 /* han_compose_glyph:

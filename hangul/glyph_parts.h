@@ -26,10 +26,25 @@ struct HanPartOffsets {
 };
 extern const HanPartOffsets han_part_offsets;
 
+/* Where the glyph of a code of the symbol and hanja area lies in
+ * han_ks_fonts, as a glyph number: by first byte, 1 + the number of the
+ * first cell of its two rows (0 outside the area); by second byte, the
+ * place within the two rows, 0-187 (188 for a byte that is no second byte
+ * of the area).  Built in font.cpp. */
+struct HanKsGlyphPlaces {
+    std::uint16_t first[256];
+    std::uint8_t second[256];
+};
+extern const HanKsGlyphPlaces han_ks_glyph_places;
+
+/* The glyph number of the blank glyph after the fonts' own. */
+inline constexpr std::uint32_t HAN_KS_BLANK = JOHAB_SYMBOL_CELLS + JOHAB_HANJA_COUNT;
+
 /* han_compose_parts:
  *  Splits code into its fields, picks each part's set from its neighbours
  *  and whether there is a final, and gives the three glyphs to overlay
- *  (han_blank_glyph for an absent part).
+ *  (han_blank_glyph for an absent part).  A code of the symbol and hanja
+ *  area has one part, its glyph in han_ks_fonts.
  */
 inline void han_compose_parts(JohabCode code, const std::uint8_t* parts[3])
 {
@@ -37,12 +52,16 @@ inline void han_compose_parts(JohabCode code, const std::uint8_t* parts[3])
     const std::uint32_t im = han_part_offsets.initial_medial[final != 0][code >> 5 & 0x3FF];
     const std::uint32_t initial = im & 0xFFFF, medial = im >> 16;
     /* Choices made by selecting a pointer rather than by a branch: whether
-     * a syllable has a final follows no pattern in a text, so a branch on
-     * it is mispredicted time and again. */
+     * a syllable has a final, or whether a hanja comes next, follows no
+     * pattern in a text, so a branch on it is mispredicted time and again. */
     const std::uint8_t* const base = reinterpret_cast<const std::uint8_t*>(&han_fonts);
-    parts[0] = initial ? base + initial : han_blank_glyph;
-    parts[1] = medial ? base + medial : han_blank_glyph;
-    parts[2] = final ? base + final : han_blank_glyph;
+    const std::uint32_t first = han_ks_glyph_places.first[code >> 8];
+    const std::uint32_t second = han_ks_glyph_places.second[code & 0xFF];
+    const std::uint32_t number = first && second < 188 ? first - 1 + second : HAN_KS_BLANK;
+    const std::uint8_t* const ks = reinterpret_cast<const std::uint8_t*>(&han_ks_fonts) + 32 * number;
+    parts[0] = first ? ks : initial ? base + initial : han_blank_glyph;
+    parts[1] = !first && medial ? base + medial : han_blank_glyph;
+    parts[2] = !first && final ? base + final : han_blank_glyph;
 }
 
 /* han_compose_word:

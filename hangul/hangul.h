@@ -1,6 +1,6 @@
-// hangul.h - Hangul text: Johab codes, combination fonts, the text renderer
-// and the conversions between UTF-8, CP949, EUC-KR, Johab files and mixed
-// strings.
+// hangul.h - Hangul text: Johab codes, combination fonts, the text renderer,
+// the conversions between UTF-8, CP949, EUC-KR, Johab files and mixed
+// strings, and the dictionary of the Hanja key.
 //
 // A mixed string is a 0-terminated byte string: bytes 1-127 are ASCII
 // characters, a byte of 128 or more begins a two-byte JohabCode (johab.h),
@@ -13,6 +13,7 @@
 #include "hangul/johab.h"
 #include "hangul/utf8.h"
 #include "hangul/cp949.h"
+#include "hangul/hanja_dic.h"
 
 /* font.cpp */
 
@@ -65,8 +66,42 @@ enum HanFontsStatus : std::uint8_t {
 HanFontsStatus han_fonts_status();
 
 /* Overlays the initial, medial and final glyphs of code, each from the set
- * its neighbours select, into out (a 16x16 glyph, 32 bytes). */
+ * its neighbours select, into out (a 16x16 glyph, 32 bytes).  A code of
+ * the symbol and hanja area (first byte D9-DE or E0-F9) gives instead its
+ * glyph from han_ks_fonts: blank for a cell with none, and until
+ * han_load_ks_fonts has loaded them. */
 void han_compose_glyph(JohabCode code, std::uint8_t out[32]);
+
+/* The optional fonts of the symbols and hanja of KS X 1001: 16x16 glyphs
+ * (32 bytes) of the 1128 cells of rows 1-12, row by row, and of the 4888
+ * hanja in KS X 1001 order (johab_symbol_cell, johab_hanja_index).  The
+ * layouts are those of the font files: "SYMBOL.FNT" holds the cells
+ * (36096 bytes), "HANJA.FNT" the hanja (156416 bytes).  After them, one
+ * glyph that stays blank, for the codes of the area that name no cell. */
+struct HanKsFontStore {
+    std::uint8_t symbols[JOHAB_SYMBOL_CELLS][32]; /* by symbol cell */
+    std::uint8_t hanja[JOHAB_HANJA_COUNT][32];    /* by hanja index */
+    std::uint8_t blank[32];                       /* never loaded */
+};
+
+/* The sizes of the two font files. */
+constexpr std::uint32_t HAN_SYMBOL_FONT_SIZE = 32u * JOHAB_SYMBOL_CELLS;
+constexpr std::uint32_t HAN_HANJA_FONT_SIZE = 32u * JOHAB_HANJA_COUNT;
+
+/* The one store of the optional fonts; all zero until loaded, so that a
+ * symbol or hanja draws as a blank full-width cell without them. */
+extern HanKsFontStore han_ks_fonts;
+
+/* Reads the optional fonts of the symbols and hanja into han_ks_fonts, as
+ * han_load_fonts reads its two: a file that cannot be opened leaves its
+ * glyphs as they were, a short one fills them in order as far as it
+ * reaches, and either prints one warning line; nothing else changes.
+ * han_ks_fonts_status tells what came of the load. */
+void han_load_ks_fonts(const char* hanja_path, const char* symbol_path);
+
+/* What the last han_load_ks_fonts made of its two files (HAN_FONTS_NONE
+ * before the first). */
+HanFontsStatus han_ks_fonts_status();
 
 /* render.cpp */
 
@@ -76,9 +111,10 @@ constexpr std::uint8_t HAN_FLAG_OUTLINE = 1;
 constexpr std::uint8_t HAN_FLAG_RAMP = 2;
 
 /* Draws the mixed string text with its first cell's top-left pixel at
- * (x, y): syllables in 16x16 cells, single bytes in 8x16 cells, strokes in
- * colour, nothing drawn behind them.  Cells reaching outside the frame
- * buffer are clipped pixel by pixel. */
+ * (x, y): syllables, symbols and hanja in 16x16 cells (the symbols and
+ * hanja from han_ks_fonts, blank cells without them), single bytes in 8x16
+ * cells, strokes in colour, nothing drawn behind them.  Cells reaching
+ * outside the frame buffer are clipped pixel by pixel. */
 void han_draw_string(std::int16_t x, std::int16_t y, const std::uint8_t* text,
                      std::uint8_t colour, std::uint8_t flags, FrameBuffer fb);
 /* The same drawing with the plain code only, whatever the target: the twin

@@ -15,8 +15,9 @@ static HanConvResult han_conv_fail(HanConvStatus status, std::size_t offset, std
 }
 
 /* han_utf8_to_johab:
- *  ASCII bytes are copied, syllables and compatibility jamo become their
- *  two Johab bytes; anything else stops the conversion with its position.
+ *  ASCII bytes are copied, syllables and the characters of KS X 1001 become
+ *  their two Johab bytes; anything else stops the conversion with its
+ *  position.
  */
 HanConvResult han_utf8_to_johab(const char* utf8, std::uint8_t* out, std::size_t out_size)
 {
@@ -50,7 +51,7 @@ HanConvResult han_utf8_to_johab(const char* utf8, std::uint8_t* out, std::size_t
 
 /* han_johab_to_utf8:
  *  ASCII bytes are copied, each Johab code becomes the UTF-8 of its
- *  syllable or jamo; a code with no such character stops the conversion.
+ *  character; a code that stands for none stops the conversion.
  */
 HanConvResult han_johab_to_utf8(const std::uint8_t* text, char* out, std::size_t out_size)
 {
@@ -69,11 +70,17 @@ HanConvResult han_johab_to_utf8(const std::uint8_t* text, char* out, std::size_t
         const char32_t c = han_unicode_from_johab(code);
         if (c == 0)
             return han_conv_fail(HAN_CONV_NO_UNICODE, i, code, o, dst, out_size);
-        /* Every Johab character lies in U+3131-U+D7A3: three UTF-8 bytes. */
-        if (o + 3 >= out_size)
+        /* Every Johab character lies in U+00A1-U+FFE6: two UTF-8 bytes below
+         * U+0800, three from there on. */
+        const std::size_t n = c < 0x800 ? 2 : 3;
+        if (o + n >= out_size)
             return han_conv_fail(HAN_CONV_NO_ROOM, i, code, o, dst, out_size);
-        dst[o++] = static_cast<std::uint8_t>(0xE0 | (c >> 12));
-        dst[o++] = static_cast<std::uint8_t>(0x80 | ((c >> 6) & 0x3F));
+        if (n == 2) {
+            dst[o++] = static_cast<std::uint8_t>(0xC0 | (c >> 6));
+        } else {
+            dst[o++] = static_cast<std::uint8_t>(0xE0 | (c >> 12));
+            dst[o++] = static_cast<std::uint8_t>(0x80 | ((c >> 6) & 0x3F));
+        }
         dst[o++] = static_cast<std::uint8_t>(0x80 | (c & 0x3F));
         i += 2;
     }
@@ -101,8 +108,7 @@ void han_conv_describe(const HanConvResult& result, char* out, std::size_t out_s
         std::snprintf(out, out_size, "invalid UTF-8 at byte %lu (0x%02X)", at, value);
         break;
     case HAN_CONV_NO_UNICODE:
-        std::snprintf(out, out_size, "Johab code 0x%04X at byte %lu is no Hangul syllable or jamo",
-                      value, at);
+        std::snprintf(out, out_size, "Johab code 0x%04X at byte %lu stands for no character", value, at);
         break;
     case HAN_CONV_CUT_CODE:
         std::snprintf(out, out_size, "lead byte 0x%02X at byte %lu has no second byte", value, at);
@@ -117,6 +123,9 @@ void han_conv_describe(const HanConvResult& result, char* out, std::size_t out_s
         std::snprintf(out, out_size,
                       "the syllable at byte %lu (Johab 0x%04X) is not in KS X 1001: no EUC-KR form", at,
                       value);
+        break;
+    case HAN_CONV_NO_CP949:
+        std::snprintf(out, out_size, "the symbol at byte %lu (Johab 0x%04X) has no CP949 form", at, value);
         break;
     case HAN_CONV_BAD_CODE:
         std::snprintf(out, out_size, value > 0xFF ? "invalid code 0x%04X at byte %lu" : "invalid byte 0x%02X at byte %lu",

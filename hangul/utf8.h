@@ -2,8 +2,10 @@
 //
 // Programs and users write Korean in UTF-8; the toolkit keeps text as mixed
 // strings (ASCII bytes and two-byte Johab codes).  The 11172 modern
-// syllables (U+AC00-U+D7A3) and the 51 compatibility jamo (U+3131-U+3163)
-// have a Johab form, ASCII 1-127 stands for itself, and nothing else has one.
+// syllables (U+AC00-U+D7A3), the 51 compatibility jamo (U+3131-U+3163) and
+// every other character of KS X 1001 (its 938 other symbols and 4888 hanja,
+// the 268 compatibility ideographs U+F900-U+FA0B among them) have a Johab
+// form, ASCII 1-127 stands for itself, and nothing else has one.
 //
 // han_johab_text("...") does the conversion at compile time:
 //     static constexpr auto prompt = han_johab_text("문장을 입력하시오 :");
@@ -15,6 +17,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 #include "hangul/johab.h"
 
@@ -168,9 +171,36 @@ inline constexpr HanCompatCodes han_compat_codes = han_compat_codes_build();
 /* The Johab code of each compatibility jamo, U+3131 first. */
 inline constexpr const JohabCode (&han_compat_jamo)[51] = han_compat_codes.codes;
 
+/* han_ks_from_unicode:
+ *  The Johab code of a symbol or hanja of KS X 1001 other than the
+ *  compatibility jamo, found in the table turned round (ksx1001.cpp); 0 for
+ *  any other character.
+ */
+JohabCode han_ks_from_unicode(char32_t c);
+
+/* han_ks_from_unicode_search:
+ *  The same, searched for cell by cell: what the compiler runs for a text
+ *  it converts.
+ */
+constexpr JohabCode han_ks_from_unicode_search(char32_t c)
+{
+    if (c < 0x80 || c > 0xFFFF || (c >= 0x3131 && c <= 0x3163))
+        return 0;
+    for (std::uint16_t cell = 0; cell < JOHAB_SYMBOL_CELLS; cell++)
+        if (han_ksx1001_symbol_ucs[cell] == c)
+            return johab_from_ks(static_cast<std::uint8_t>(JOHAB_SYMBOL_ROW + cell / 94),
+                                 static_cast<std::uint8_t>(cell % 94 + 1));
+    for (std::uint16_t n = 0; n < JOHAB_HANJA_COUNT; n++)
+        if (han_ksx1001_hanja_ucs[n] == c)
+            return johab_from_ks(static_cast<std::uint8_t>(JOHAB_HANJA_ROW + n / 94),
+                                 static_cast<std::uint8_t>(n % 94 + 1));
+    return 0;
+}
+
 /* han_johab_from_unicode:
- *  The Johab code of a syllable or compatibility jamo; 0 for any other
- *  character (ASCII included: it needs no code).
+ *  The Johab code of a syllable, a compatibility jamo or any other
+ *  character of KS X 1001; 0 for any other character (ASCII included: it
+ *  needs no code).
  */
 constexpr JohabCode han_johab_from_unicode(char32_t c)
 {
@@ -182,32 +212,39 @@ constexpr JohabCode han_johab_from_unicode(char32_t c)
     }
     if (c >= 0x3131 && c <= 0x3163)
         return han_compat_jamo[c - 0x3131];
-    return 0;
+    if (c < 0xA1 || c > 0xFFFF)
+        return 0;
+    if (std::is_constant_evaluated())
+        return han_ks_from_unicode_search(c);
+    return han_ks_from_unicode(c);
 }
 
 /* han_unicode_from_johab:
- *  The character a Johab code stands for: a syllable, or a compatibility
- *  jamo for a lone initial, medial or final.  0 when the code is not Hangul,
- *  uses a field value the code leaves unassigned, or is no whole syllable
- *  (all fill, or a final without a vowel or without an initial).
+ *  The character a Johab code stands for: a syllable; a compatibility jamo
+ *  for a lone initial, medial or final; a symbol or hanja of KS X 1001.  0
+ *  when johab_kind finds no character in it (not Hangul, a field value the
+ *  code leaves unassigned, no whole syllable such as all fill or a final
+ *  without a vowel or without an initial, an empty cell).
  */
 constexpr char32_t han_unicode_from_johab(JohabCode code)
 {
-    const std::uint8_t iv = johab_initial(code), mv = johab_medial(code), fv = johab_final(code);
-    const std::uint8_t ci = johab_initial_index[iv], vi = johab_medial_index[mv],
-                       fi = johab_final_index[fv];
-    if (!johab_is_hangul(code) || (ci == 0 && iv != 1) || (vi == 0 && mv != 2) ||
-        (fi == 0 && fv != 1))
+    const JohabKind kind = johab_kind(code);
+    if (kind == JOHAB_SYMBOL)
+        return han_ksx1001_symbol_ucs[johab_symbol_cell(code)];
+    if (kind == JOHAB_HANJA)
+        return han_ksx1001_hanja_ucs[johab_hanja_index(code)];
+    if (kind == JOHAB_NONE)
         return 0;
+    const std::uint8_t ci = johab_initial_index[johab_initial(code)];
+    const std::uint8_t vi = johab_medial_index[johab_medial(code)];
+    const std::uint8_t fi = johab_final_index[johab_final(code)];
     if (ci && vi)
         return 0xAC00 + ((ci - 1) * 21 + (vi - 1)) * 28 + fi;
-    if (ci && !fi)
+    if (ci)
         return han_compat_of_initial[ci];
-    if (vi && !ci && !fi)
+    if (vi)
         return 0x314F + (vi - 1);
-    if (fi && !ci && !vi)
-        return han_compat_of_final[fi];
-    return 0;
+    return han_compat_of_final[fi];
 }
 
 /* han_compat_jamo_round_trip:
@@ -316,9 +353,10 @@ enum HanConvStatus : std::uint8_t {
     HAN_CONV_NO_UNICODE, /* a Johab code that is no syllable or jamo */
     HAN_CONV_CUT_CODE,   /* a lead byte with the terminator as its second byte */
     HAN_CONV_NO_ROOM,    /* the output buffer is full */
-    HAN_CONV_NO_JOHAB_CODE, /* a code of the input (a hanja, a symbol) with no Johab form */
+    HAN_CONV_NO_JOHAB_CODE, /* a code of the input with no Johab form (none of KS X 1001's) */
     HAN_CONV_NO_KSX1001, /* a syllable KS X 1001 does not hold: no EUC-KR form */
     HAN_CONV_BAD_CODE,   /* bytes that no code of the input stands for */
+    HAN_CONV_NO_CP949,   /* a symbol glibc's CP949 lacks (㉾, EUC-KR A2E8): no CP949 form */
 };
 
 /* The outcome of a run-time conversion. */
@@ -336,8 +374,10 @@ constexpr std::uint8_t HAN_CONV_FLAG_MARK = 1;
 constexpr std::uint8_t HAN_CONV_MARK_CHAR = '?';
 
 /* Converts 0-terminated UTF-8 into a 0-terminated mixed string of at most
- * out_size bytes (the UTF-8 length + 1 is always enough).  On an error out
- * holds the text before the fault, still terminated when out_size > 0. */
+ * out_size bytes (the UTF-8 length + 1 is always enough): ASCII copied,
+ * each character of KS X 1001 and each syllable as its Johab code, any
+ * other character HAN_CONV_NO_JOHAB.  On an error out holds the text
+ * before the fault, still terminated when out_size > 0. */
 HanConvResult han_utf8_to_johab(const char* utf8, std::uint8_t* out, std::size_t out_size);
 
 /* Converts a mixed string into 0-terminated UTF-8 of at most out_size bytes

@@ -5,6 +5,8 @@
 // are read by polling the keyboard driver's tables; a press waits in
 // pressed[] until the end of a pass picks it as the pending key, and is
 // typed in the pass after.  Space and Backspace are also read directly.
+// The Hanja key, when it is the pending key, runs its candidate list
+// (hanja.cpp) in that pass.
 #include <cstdlib>
 #include <cstring>
 
@@ -235,9 +237,10 @@ void ime_edit_end_pass(ImeEditState* st)
  *  Lets the user edit the mixed string `text` in a 16-row field at (x, y)
  *  until Enter is pressed.  Shift+Space switches between English and Hangul
  *  mode (not with IME_FLAG_ENGLISH_ONLY); in Hangul mode the jamo keys of
- *  the current layout compose syllables and the right arrow commits one.  A key that types
- *  something is taken only while cursor + mode is below max.  The buffer
- *  holds at least max + 3 bytes, zero after the text.
+ *  the current layout compose syllables and the right arrow commits one;
+ *  F9 converts a syllable to hanja or a lone consonant to a symbol.  A key
+ *  that types something is taken only while cursor + mode is below max.
+ *  The buffer holds at least max + 3 bytes, zero after the text.
  */
 void ime_edit_line(std::int16_t x, std::int16_t y, std::uint8_t* text, std::uint8_t colour,
                    std::uint8_t max, std::uint8_t flags, FrameBuffer fb)
@@ -269,6 +272,9 @@ void ime_edit_line(std::int16_t x, std::int16_t y, std::uint8_t* text, std::uint
                    st.cursor + 2 < max) {
             /* The right arrow commits the composing syllable. */
             st.cursor = static_cast<std::uint16_t>(st.cursor + 2);
+        } else if (st.pending == IME_KEY_F9) {
+            /* The Hanja key: the candidate list, over the frame as it is. */
+            st.cursor = ime_hanja_key(x, y, text, st.cursor, colour, fb);
         } else {
             ime_edit_type(text, &st, max);
         }

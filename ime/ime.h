@@ -170,6 +170,20 @@ inline std::uint16_t ime_compose_key(std::uint8_t* text, std::uint16_t cursor, s
  * an empty cursor are left alone.  The cursor stays. */
 void ime_take_back_jamo(std::uint8_t* text, std::uint16_t cursor);
 
+/* hanja.cpp */
+/* The Hanja key (F9) of the editor whose field is at (x, y): looks up the
+ * syllable being composed at the cursor, or else the syllable (or lone
+ * consonant) that ends at the cursor, in the dictionary han_dic_open opened
+ * (hangul/hanja_dic.h), and shows its candidates beside the field, nine a
+ * page, in colour on palette index 0, until a digit, Enter or Space picks
+ * one or Escape closes the list (ime_keys.h names its other keys).  The
+ * pick replaces the syllable with the candidate, committing it if it was
+ * composing; the list's area is then as it was.  Nothing to convert (no
+ * such syllable, no dictionary, a key it does not hold, a damaged file)
+ * changes nothing.  Returns the new cursor. */
+std::uint16_t ime_hanja_key(std::int16_t x, std::int16_t y, std::uint8_t* text, std::uint16_t cursor,
+                            std::uint8_t colour, FrameBuffer fb);
+
 /* composer3.h (inline) and composer3.cpp */
 /* Feeds key `key` of three-set `layout` to the syllable at the cursor and
  * returns the new cursor: a jamo joins the syllable where its place is
@@ -223,9 +237,11 @@ extern void* (*ime_edit_alloc)(std::size_t bytes);
 /* Lets the user edit the mixed string `text` in a 16-row field at (x, y)
  * until Enter is pressed.  Shift+Space switches between English and Hangul
  * mode (not with IME_FLAG_ENGLISH_ONLY); in Hangul mode the jamo keys of
- * the current layout compose syllables and the right arrow commits one.  A key that types
- * something is taken only while cursor + mode is below max.  The buffer
- * holds at least max + 3 bytes, zero after the text. */
+ * the current layout compose syllables and the right arrow commits one;
+ * F9, the Hanja key, converts a syllable to hanja or a lone consonant to a
+ * symbol (ime_hanja_key).  A key that types something is taken only while
+ * cursor + mode is below max.  The buffer holds at least max + 3 bytes,
+ * zero after the text. */
 void ime_edit_line(std::int16_t x, std::int16_t y, std::uint8_t* text, std::uint8_t colour,
                    std::uint8_t max, std::uint8_t flags, FrameBuffer fb);
 

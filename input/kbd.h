@@ -23,6 +23,13 @@ constexpr std::uint8_t KBD_LEFT_SHIFT = 0x2A;
 constexpr std::uint8_t KBD_RIGHT_SHIFT = 0x36;
 constexpr std::uint8_t KBD_SPACE = 0x39;
 constexpr std::uint8_t KBD_RIGHT = 0x4D;
+constexpr std::uint8_t KBD_ESCAPE = 0x01;
+constexpr std::uint8_t KBD_F9 = 0x43;
+constexpr std::uint8_t KBD_UP = 0x48;
+constexpr std::uint8_t KBD_PAGE_UP = 0x49;
+constexpr std::uint8_t KBD_LEFT = 0x4B;
+constexpr std::uint8_t KBD_DOWN_ARROW = 0x50;
+constexpr std::uint8_t KBD_PAGE_DOWN = 0x51;
 
 /* kbd.cpp (the key tables themselves are in kbd_table.h, for code that
  * polls them directly, as the line editor does) */

@@ -22,7 +22,8 @@ const RunnerNamedKey runner_named_keys[] = {
     {"Left", 0x4B, 1},      {"Up", 0x48, 1},         {"Down", 0x50, 1},      {"Home", 0x47, 1},
     {"End", 0x4F, 1},       {"Delete", 0x53, 1},     {"Insert", 0x52, 1},    {"KP6", 0x4D, 0},
     {"LeftShift", 0x2A, 0}, {"RightShift", 0x36, 0}, {"Ctrl", 0x1D, 0},      {"Alt", 0x38, 0},
-    {"F1", 0x3B, 0},        {"F10", 0x44, 0},        {"PageUp", 0x49, 1},    {"PageDown", 0x51, 1},
+    {"F1", 0x3B, 0},        {"F9", 0x43, 0},         {"F10", 0x44, 0},       {"PageUp", 0x49, 1},
+    {"PageDown", 0x51, 1},
 };
 
 /* US layout: the key that types each printable ASCII character, and

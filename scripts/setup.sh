@@ -7,8 +7,9 @@
 set -euo pipefail
 
 # The programs: the compiler and build tools, the window (SDL2), PNG files,
-# and the faces the fonts are built from.
-packages=(cmake ninja-build g++ pkg-config libpng-dev libsdl2-dev unifont xfonts-baekmuk pcf2bdf)
+# the faces the fonts are built from, and the hanja and symbol lists the
+# dictionary of the Hanja key is made from.
+packages=(cmake ninja-build g++ pkg-config libpng-dev libsdl2-dev unifont xfonts-baekmuk pcf2bdf libhangul-data)
 # The DOS build: 32-bit code and the i386 C++ library, NASM, the printf
 # engine and newlib's maths sources the runtime compiles, binutils'
 # objdump (hf_dosimage reads the code with it); DOSBox to run the programs
@@ -24,7 +25,7 @@ web=(emscripten python3)
 # xdotool); picture and script tools; Doxygen for the API reference; clang
 # with libFuzzer; Chromium, headless, for the pages of the web build.
 test=(libgtest-dev libgmock-dev libbenchmark-dev
-      libsdl2-ttf-dev libsdl2-image-dev fonts-unifont libhangul-dev libhangul-data libc-bin
+      libsdl2-ttf-dev libsdl2-image-dev fonts-unifont libhangul-dev libc-bin
       xvfb xauth xdotool x11-utils imagemagick python3 python3-pil doxygen clang libclang-rt-14-dev
       chromium)
 case "${1:-}" in

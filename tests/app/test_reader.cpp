@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -184,15 +185,16 @@ TEST(ReaderProgram, PagesThroughACp949File)
                 expected_page(std::vector<std::string>(rows.begin() + 29, rows.end()), name, "CP949  page 2/2"));
 }
 
-/* Characters it cannot draw are marks, counted on the status row; the
+/* Characters outside KS X 1001 are marks, counted on the status row; the
  * arrows move a row at a time.  The file is named from the folder it is in,
  * though the program runs from the run folder. */
 TEST(ReaderProgram, MarksAndArrows)
 {
-    std::string text = "漢字 한자\n";
+    std::string text = "กข 漢字\n";
     for (int k = 1; k <= 30; k++)
         text += "줄 " + std::to_string(k) + "\n";
-    const std::string file = write_cp949(text);
+    const std::string file = tool_stem() + "-책.txt";
+    std::ofstream(file, std::ios::binary) << text;
     const std::string stem = tool_stem(), moved = stem + "-moved.png";
     const std::size_t slash = file.rfind('/');
     const ToolRun r = tool_run_command("cd '" + file.substr(0, slash) + "' && " HF_BINARY_DIR "/tools/hanframe " +
@@ -203,7 +205,56 @@ TEST(ReaderProgram, MarksAndArrows)
     for (int k = 1; k <= 29; k++)
         rows.push_back("줄 " + std::to_string(k));
     han_load_fonts(HF_RUN_DIR "/HFONT.FNT", HF_RUN_DIR "/EFONT.FNT");
-    expect_page(moved, expected_page(rows, file.substr(file.rfind('/') + 1), "CP949  2 shown as ?  page 1/2"));
+    expect_page(moved, expected_page(rows, file.substr(file.rfind('/') + 1), "UTF-8  2 shown as ?  page 1/2"));
+}
+
+/* The article of the constitution, in CP949: hanja, the circled figures,
+ * ※ 「」 · ㈜ ℃, and a box.  Every character is drawn (no mark, the status
+ * row says so), the page is what han_draw_string draws of its lines with
+ * the fonts of the symbols and hanja, and the box is closed. */
+TEST(ReaderProgram, ConstitutionWithHanjaSymbolsAndABox)
+{
+    std::ifstream in(HF_SOURCE_DIR "/tests/app/constitution.txt", std::ios::binary);
+    std::stringstream utf8;
+    utf8 << in.rdbuf();
+    const std::string file = write_cp949(utf8.str());
+    const std::string png = tool_stem() + "-constitution.png";
+    const ToolRun r = tool_run("run --program reader --keys '{Escape}' --png-at 1:" + png + " -- '" + file + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+
+    std::vector<std::string> rows;
+    std::string line;
+    while (std::getline(utf8, line))
+        rows.push_back(line);
+    ASSERT_EQ(rows.size(), 11u);
+    han_load_fonts(HF_RUN_DIR "/HFONT.FNT", HF_RUN_DIR "/EFONT.FNT");
+    han_load_ks_fonts(HF_RUN_DIR "/HANJA.FNT", HF_RUN_DIR "/SYMBOL.FNT");
+    expect_page(png, expected_page(rows, file.substr(file.rfind('/') + 1), "CP949  page 1/1"));
+
+    /* The box: rows 8-10, ┌ at cell 0, ┐ at cell 14; its lines are the ink
+     * down column 20 (over the spaces of its middle row) and along its
+     * middle row, and they meet all round. */
+    Rgb pic;
+    ASSERT_TRUE(read_rgb(png, &pic));
+    const std::vector<std::uint8_t> ink = ink_of(pic, 0, APP_READER_STATUS_Y);
+    auto inked = [&](int x, int y) { return ink[static_cast<std::size_t>(y) * pic.width + x] != 0; };
+    std::vector<int> ys, xs;
+    for (int y = 128; y < 176; y++)
+        if (inked(20, y))
+            ys.push_back(y);
+    for (int x = 0; x < 128; x++)
+        if (inked(x, 152))
+            xs.push_back(x);
+    ASSERT_EQ(ys.size(), 2u);
+    ASSERT_GE(xs.size(), 2u);
+    const int top = ys.front(), bottom = ys.back(), left = xs.front(), right = xs.back();
+    EXPECT_LT(left, 16);
+    EXPECT_GE(right, 112);
+    for (int x = left; x <= right; x++)
+        EXPECT_TRUE(inked(x, top) && inked(x, bottom)) << "gap in the box's top or bottom at column " << x;
+    for (int y = top; y <= bottom; y++)
+        EXPECT_TRUE(inked(left, y) && inked(right, y)) << "gap in the box's sides at row " << y;
 }
 
 struct ReaderFault {

@@ -27,7 +27,7 @@ for tool in dosbox Xvfb xdotool nasm; do
   command -v $tool > /dev/null || fail "$tool is missing (scripts/setup.sh --test installs it)"
 done
 for f in run/DEMO.EXE run/SHOWCASE.EXE run/READER.EXE run/COLOURS.EXE run/DEFPAL.EXE run/HFONT.FNT run/EFONT.FNT run/1.PCX \
-  run/SHOW.BMP run/SHOW.RLE \
+  run/SHOW.BMP run/SHOW.RLE run/HANJA.FNT run/SYMBOL.FNT run/HANJA.DIC \
   tests/dos/exe/RTCHECK.EXE; do
   [[ -f "$dos/$f" ]] || fail "$dos/$f is missing"
 done
@@ -232,6 +232,28 @@ got_hex=$(od -An -v -tx1 "$box_dir/c/OUT.TXT" | tr -d ' \n' | tr a-f A-F)
   fail "demo: it wrote $got_hex, where hanframe run --johab gives $want_hex (and a line end)"
 echo "dosbox test: the demo wrote $want_hex as hanframe run does, its final screen is the host's, ERRORLEVEL 0"
 
+# ---- the demo, with the Hanja key ----
+# 대한민국 typed, F9 on the composing 국 and 1 for 國, then ㅁ and F9 6
+# for ※: the sentence holds the hanja and the symbol, written as their
+# Johab bytes.
+demo_keys_hanja=(BackSpace BackSpace BackSpace BackSpace shift+space e o g k s a l s r n r F9 1 space a F9 6 Return)
+demo_script_hanja='{Backspace}{Backspace}{Backspace}{Backspace}{Shift+Space}eogksalsrnr{F9}1 a{F9}6{Enter}'
+"$hanframe" run --keys "$demo_script_hanja{Enter}" --johab --png "$work/demohanja_host.png" > "$work/demohanja_host.txt"
+[[ $(head -n1 "$work/demohanja_host.txt") == "대한민國 ※" ]] ||
+  fail "demo with F9: hanframe run typed '$(head -n1 "$work/demohanja_host.txt")', not '대한민國 ※'"
+want_hex=$(sed -n 2p "$work/demohanja_host.txt")
+box demohanja svga_s3 "DEMO.EXE > OUT.TXT" @status
+wait_graphics demohanja
+sleep 0.5
+type_keys "${demo_keys_hanja[@]}"
+wait_screen demohanja "$work/demohanja_host.png" 34-34
+box_keys_to_end demohanja space
+[[ $(box_status) == 0 ]] || fail "demo with F9: exit status $(box_status) (expected 0)"
+got_hex=$(od -An -v -tx1 "$box_dir/c/OUT.TXT" | tr -d ' \n' | tr a-f A-F)
+[[ $got_hex == "${want_hex}0D0A" ]] ||
+  fail "demo with F9: it wrote $got_hex, where hanframe run --johab gives $want_hex (and a line end)"
+echo "dosbox test: the demo with F9 wrote '대한민國 ※' ($want_hex) as hanframe run does, the same final screen"
+
 # ---- the demo, typed in 390 ----
 "$hanframe" run --layout 390 --keys "$demo_script_390{Enter}" --johab --png "$work/demo390_host.png" \
   > "$work/demo390_host.txt"
@@ -329,6 +351,18 @@ box_keys_to_end reader Escape
 [[ $(box_status) == 0 ]] || fail "reader: exit status $(box_status) (expected 0)"
 [[ -f "$box_dir/c/DONE.TXT" ]] || fail "reader: DOS did not go on after the reader"
 echo "dosbox test: the reader showed both pages of a CP949 file as the host build does and ended on Escape"
+
+# The article of the constitution in CP949: hanja, symbols and a box, its
+# page the host build's pixel for pixel.
+iconv -f UTF-8 -t CP949 "$here/../app/constitution.txt" > "$work/CONST.TXT"
+"$hanframe" run --program reader --keys '{Escape}' --png-at 1:"$work/const_host.png" -- "$work/CONST.TXT" > /dev/null
+box_files=("$work/CONST.TXT")
+box constitution svga_s3 "READER.EXE CONST.TXT > OUT.TXT" @status
+box_files=()
+wait_screen constitution "$work/const_host.png"
+box_keys_to_end constitution Escape
+[[ $(box_status) == 0 ]] || fail "constitution: exit status $(box_status) (expected 0)"
+echo "dosbox test: the reader showed the constitution's hanja, symbols and box as the host build does"
 
 # The reader on a file that is not there: one line, status 1, no screen.
 "$hanframe" run --program reader --keys '{Escape}' -- NOFILE.TXT > /dev/null 2> "$work/nofile_host_err.txt" || true

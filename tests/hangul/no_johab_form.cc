@@ -1,5 +1,6 @@
-// no_johab_form.cc - must not compile: 中 has no Johab form.
+// no_johab_form.cc - must not compile: ก (Thai, outside KS X 1001) has no
+// Johab form.
 #include "hangul/hangul.h"
 
-static constexpr auto text = han_johab_text("한中");
+static constexpr auto text = han_johab_text("한ก");
 const std::uint8_t* no_johab_form_text = text;

@@ -110,6 +110,60 @@ std::vector<char32_t> johab_characters()
     return chars;
 }
 
+/* utf8_decode:
+ *  the characters of a UTF-8 string (valid, as iconv writes it).
+ */
+std::vector<char32_t> utf8_decode(const Bytes& u)
+{
+    std::vector<char32_t> out;
+    for (std::size_t i = 0; i < u.size();) {
+        const std::uint8_t b = u[i];
+        const int n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+        char32_t c = n == 1 ? b : b & (0x7F >> n);
+        for (int k = 1; k < n && i + k < u.size(); k++)
+            c = (c << 6) | (u[i + k] & 0x3F);
+        out.push_back(c);
+        i += n;
+    }
+    return out;
+}
+
+Bytes utf8_of_any(char32_t c)
+{
+    if (c < 0x800 && c >= 0x80)
+        return Bytes{static_cast<std::uint8_t>(0xC0 | (c >> 6)), static_cast<std::uint8_t>(0x80 | (c & 0x3F))};
+    return utf8_of(c);
+}
+
+/* A symbol or hanja of KS X 1001 as glibc's EUC-KR reads its cell. */
+struct KsCharacter {
+    std::uint8_t row, col; /* 1-94 */
+    char32_t c;
+};
+
+/* ks_repertoire:
+ *  every cell of rows 1-12 and 42-93 that glibc's EUC-KR reads, with its
+ *  character: 989 symbols (the 51 jamo of row 4 among them) and 4888
+ *  hanja.
+ */
+const std::vector<KsCharacter>& ks_repertoire()
+{
+    static std::vector<KsCharacter> chars;
+    if (!chars.empty())
+        return chars;
+    for (std::uint8_t row = 1; row <= 93; row++) {
+        if (row > 12 && row < 42)
+            continue;
+        for (std::uint8_t col = 1; col <= 94; col++) {
+            const Peer u = iconv_peer("UTF-8", "EUC-KR", Bytes{static_cast<std::uint8_t>(0xA0 + row),
+                                                               static_cast<std::uint8_t>(0xA0 + col)});
+            if (u.ok)
+                chars.push_back(KsCharacter{row, col, utf8_decode(u.out).at(0)});
+        }
+    }
+    return chars;
+}
+
 /* ---- against iconv: every character with a Johab form ---- */
 
 /* iconv's Johab bytes of a character.  glibc's JOHAB reads byte 0x5C as
@@ -182,6 +236,169 @@ TEST(Cp949Iconv, EveryJohabCharacterDecodesAsIconvDoes)
     }
 }
 
+/* The toolkit's conversion of a text in one code to another, through the
+ * mixed string: false when either step refuses it. */
+bool convert_between(HanCode from, HanCode to, const Bytes& in, Bytes* out)
+{
+    Bytes mixed(in.size() + 1);
+    const HanConvResult d = han_code_to_johab(from, in.data(), in.size(), mixed.data(), mixed.size(), 0);
+    if (d.status != HAN_CONV_OK)
+        return false;
+    mixed.resize(d.length);
+    if (to == HAN_CODE_JOHAB) {
+        *out = mixed;
+        return true;
+    }
+    Bytes encoded(mixed.size() * 3 / 2 + 2);
+    HanConvResult e;
+    if (to == HAN_CODE_UTF8) {
+        mixed.push_back(0);
+        e = han_johab_to_utf8(mixed.data(), reinterpret_cast<char*>(encoded.data()), encoded.size());
+    } else if (to == HAN_CODE_CP949) {
+        e = han_johab_to_cp949(mixed.data(), mixed.size(), encoded.data(), encoded.size(), 0);
+    } else {
+        e = han_johab_to_euckr(mixed.data(), mixed.size(), encoded.data(), encoded.size(), 0);
+    }
+    if (e.status != HAN_CONV_OK)
+        return false;
+    encoded.resize(e.length);
+    *out = encoded;
+    return true;
+}
+
+const HanCode all_codes[] = {HAN_CODE_UTF8, HAN_CODE_CP949, HAN_CODE_EUCKR, HAN_CODE_JOHAB};
+
+/* Every symbol and hanja of KS X 1001, written by iconv in each code and
+ * converted by the toolkit into each other code, is what iconv converts it
+ * to; where iconv refuses (㉾ has no CP949 form in glibc), so does the
+ * toolkit.  The mixed string holds glibc's Johab bytes. */
+TEST(KsRepertoire, EveryCodePairBothWaysAsIconv)
+{
+    std::size_t chars = 0, refused = 0;
+    for (const KsCharacter& k : ks_repertoire()) {
+        chars++;
+        const Bytes u = utf8_of_any(k.c);
+        const Converted mixed = convert(utf8_to_johab, u);
+        ASSERT_EQ(mixed.result.status, HAN_CONV_OK) << std::hex << static_cast<unsigned>(k.c);
+        ASSERT_EQ(hex(mixed.out), hex(iconv_peer("JOHAB", "UTF-8", u).out)) << std::hex << static_cast<unsigned>(k.c);
+        for (HanCode from : all_codes) {
+            const Peer in = iconv_peer(han_code_name(from), "UTF-8", u);
+            if (!in.ok) {
+                refused++;
+                Bytes ours;
+                ASSERT_FALSE(convert_between(HAN_CODE_UTF8, from, u, &ours)) << std::hex << static_cast<unsigned>(k.c);
+                continue;
+            }
+            for (HanCode to : all_codes) {
+                if (to == from)
+                    continue;
+                const Peer theirs = iconv_peer(han_code_name(to), han_code_name(from), in.out);
+                Bytes ours;
+                const bool ok = convert_between(from, to, in.out, &ours);
+                ASSERT_EQ(ok, theirs.ok) << han_code_name(from) << " to " << han_code_name(to) << " " << hex(in.out);
+                if (ok) {
+                    ASSERT_EQ(hex(ours), hex(theirs.out)) << han_code_name(from) << " to " << han_code_name(to);
+                }
+            }
+        }
+    }
+    EXPECT_EQ(chars, 989u + 4888u);
+    EXPECT_EQ(refused, 1u); /* ㉾ in CP949 */
+}
+
+/* The 268 compatibility ideographs (U+F900-U+FA0B), each a hanja KS X 1001
+ * keeps twice under another reading, come back as themselves and not as
+ * the unified ideograph they stand for. */
+TEST(KsRepertoire, CompatibilityIdeographsRoundTrip)
+{
+    std::size_t count = 0;
+    for (char32_t c = 0xF900; c <= 0xFA0B; c++) {
+        const Bytes u = utf8_of(c);
+        const Converted mixed = convert(utf8_to_johab, u);
+        ASSERT_EQ(mixed.result.status, HAN_CONV_OK) << std::hex << static_cast<unsigned>(c);
+        ASSERT_EQ(mixed.out.size(), 2u);
+        const JohabCode code = static_cast<JohabCode>(mixed.out[0] << 8 | mixed.out[1]);
+        ASSERT_EQ(johab_kind(code), JOHAB_HANJA);
+        EXPECT_EQ(han_unicode_from_johab(code), c);
+        for (HanCode to : all_codes) {
+            Bytes there, back;
+            ASSERT_TRUE(convert_between(HAN_CODE_UTF8, to, u, &there)) << han_code_name(to);
+            ASSERT_TRUE(convert_between(to, HAN_CODE_UTF8, there, &back)) << han_code_name(to);
+            EXPECT_EQ(hex(back), hex(u)) << han_code_name(to) << " " << std::hex << static_cast<unsigned>(c);
+        }
+        count++;
+    }
+    EXPECT_EQ(count, 268u);
+}
+
+/* ---- glibc's quirks, which the conversions keep ---- */
+
+/* glibc's JOHAB reads byte 5C as the won sign (KS X 1003) and refuses the
+ * backslash; the toolkit's single bytes are ASCII: a Johab file's 5C is
+ * read as the byte 5C, the mixed string's backslash, and written back as
+ * it. */
+TEST(GlibcQuirks, JohabByte5CIsTheBackslash)
+{
+    EXPECT_EQ(hex(iconv_peer("UTF-8", "JOHAB", Bytes{0x5C}).out), "E282A9");
+    EXPECT_FALSE(iconv_peer("JOHAB", "UTF-8", Bytes{'\\'}).ok);
+    const Converted read = convert(han_johab_import, Bytes{'a', 0x5C, 0xD9, 0x34});
+    ASSERT_EQ(read.result.status, HAN_CONV_OK);
+    EXPECT_EQ(hex(read.out), "615CD934");
+    Bytes utf8;
+    ASSERT_TRUE(convert_between(HAN_CODE_JOHAB, HAN_CODE_UTF8, Bytes{0x5C}, &utf8));
+    EXPECT_EQ(hex(utf8), "5C");
+}
+
+/* glibc's CP949 lacks ㉾ (A2E8, added to KS X 1001 in 2002), which its
+ * EUC-KR and JOHAB have: the CP949 bytes are no code, and the character
+ * has no CP949 form (marked with the flag). */
+TEST(GlibcQuirks, Cp949LacksTheCircledIeungU)
+{
+    EXPECT_FALSE(iconv_peer("UTF-8", "CP949", Bytes{0xA2, 0xE8}).ok);
+    EXPECT_EQ(hex(iconv_peer("JOHAB", "EUC-KR", Bytes{0xA2, 0xE8}).out), "D9E8");
+    EXPECT_EQ(convert(han_cp949_to_johab, Bytes{0xA2, 0xE8}).result.status, HAN_CONV_BAD_CODE);
+    const Converted euc = convert(han_euckr_to_johab, Bytes{0xA2, 0xE8});
+    ASSERT_EQ(euc.result.status, HAN_CONV_OK);
+    EXPECT_EQ(hex(euc.out), "D9E8");
+    const Converted to_cp = convert(han_johab_to_cp949, Bytes{'a', 0xD9, 0xE8});
+    EXPECT_EQ(to_cp.result.status, HAN_CONV_NO_CP949);
+    EXPECT_EQ(to_cp.result.offset, 1u);
+    EXPECT_EQ(to_cp.result.value, 0xD9E8u);
+    const Converted marked = convert(han_johab_to_cp949, Bytes{'a', 0xD9, 0xE8}, HAN_CONV_FLAG_MARK);
+    ASSERT_EQ(marked.result.status, HAN_CONV_OK);
+    EXPECT_EQ(marked.result.marked, 1u);
+    EXPECT_EQ(hex(marked.out), "613F");
+    EXPECT_EQ(hex(convert(han_johab_to_euckr, Bytes{0xD9, 0xE8}).out), "A2E8");
+}
+
+/* glibc's EUC-KR writes the won sign U+20A9 as ￦ (A3DC), which it reads
+ * back as U+FFE6: one way only.  U+20A9 is no character of KS X 1001, so
+ * the toolkit gives it no Johab form; ￦ goes both ways. */
+TEST(GlibcQuirks, EucKrWritesTheWonSignOneWay)
+{
+    EXPECT_EQ(hex(iconv_peer("EUC-KR", "UTF-8", utf8_of(0x20A9)).out), "A3DC");
+    EXPECT_EQ(hex(iconv_peer("UTF-8", "EUC-KR", Bytes{0xA3, 0xDC}).out), hex(utf8_of(0xFFE6)));
+    const Converted won = convert(utf8_to_johab, utf8_of(0x20A9));
+    EXPECT_EQ(won.result.status, HAN_CONV_NO_JOHAB);
+    EXPECT_EQ(won.result.value, 0x20A9u);
+    Bytes euc;
+    ASSERT_TRUE(convert_between(HAN_CODE_UTF8, HAN_CODE_EUCKR, utf8_of(0xFFE6), &euc));
+    EXPECT_EQ(hex(euc), "A3DC");
+}
+
+/* glibc's EUC-KR reads the bytes 80-9F alone, as the C1 controls; in a
+ * mixed string a byte of 80 or more begins a two-byte code, so the toolkit
+ * reads them as no code. */
+TEST(GlibcQuirks, EucKrSingleBytes80To9FAreNoCode)
+{
+    EXPECT_EQ(hex(iconv_peer("UTF-8", "EUC-KR", Bytes{0x85}).out), "C285");
+    for (unsigned b = 0x80; b <= 0x9F; b++) {
+        const Converted r = convert(han_euckr_to_johab, Bytes{'a', static_cast<std::uint8_t>(b), 'b'});
+        EXPECT_EQ(r.result.status, HAN_CONV_BAD_CODE) << b;
+        EXPECT_EQ(r.result.offset, 1u) << b;
+    }
+}
+
 /* ---- against iconv: every two-byte sequence with a lead byte ---- */
 
 struct SweepCase {
@@ -198,41 +415,26 @@ const SweepCase sweep_cases[] = {
 
 class Cp949Sweep : public testing::TestWithParam<SweepCase> {};
 
-/* Where iconv gives a syllable or a jamo, the same bytes; where it gives a
- * hanja or a symbol, refused or marked; where it refuses the bytes, refused
- * even when marking. */
+/* Where iconv reads a character, the same Johab bytes as iconv's JOHAB
+ * writes (syllables, jamo, symbols, hanja alike); where it refuses the
+ * bytes, refused even when marking. */
 TEST_P(Cp949Sweep, EveryTwoByteSequenceDecodesAsIconvDoes)
 {
     const SweepCase& c = GetParam();
-    std::size_t text = 0, no_form = 0, refused = 0;
+    std::size_t hangul = 0, ks = 0, refused = 0;
     for (unsigned lead = c.first_lead; lead <= 0xFE; lead++) {
         for (unsigned trail = 0; trail <= 0xFF; trail++) {
             const Bytes in = {static_cast<std::uint8_t>(lead), static_cast<std::uint8_t>(trail)};
             const Peer johab = iconv_peer("JOHAB", c.iconv_name, in);
             const Converted plain = convert(c.decode, in);
             const Converted marked = convert(c.decode, in, HAN_CONV_FLAG_MARK);
-            const bool hangul = johab.ok && johab.out.size() == 2 && johab.out[0] >= 0x84 &&
-                                johab.out[0] <= 0xD3;
-            if (hangul) {
-                text++;
+            if (iconv_peer("UTF-8", c.iconv_name, in).ok) {
+                /* Every character either code reads has a Johab form. */
+                ASSERT_TRUE(johab.ok) << hex(in);
                 ASSERT_EQ(plain.result.status, HAN_CONV_OK) << hex(in);
                 ASSERT_EQ(hex(plain.out), hex(johab.out)) << hex(in);
-                continue;
-            }
-            /* A character iconv knows (it may lack a Johab form even in
-             * iconv) or bytes iconv refuses. */
-            const bool character = iconv_peer("UTF-8", c.iconv_name, in).ok;
-            if (character && in[1] >= 0x80) {
-                no_form++;
-                ASSERT_EQ(plain.result.status, HAN_CONV_NO_JOHAB_CODE) << hex(in);
-                ASSERT_EQ(plain.result.offset, 0u);
-                ASSERT_EQ(plain.result.value, static_cast<std::uint32_t>(lead << 8 | trail));
-                ASSERT_EQ(marked.result.status, HAN_CONV_OK) << hex(in);
-                ASSERT_EQ(marked.result.marked, 1u);
-                ASSERT_EQ(hex(marked.out), "3F");
-            } else if (character) {
-                /* A lead byte iconv takes alone? None does. */
-                ADD_FAILURE() << "iconv reads " << hex(in);
+                ASSERT_EQ(plain.out.size(), 2u) << "iconv reads " << hex(in) << " as one character";
+                (johab.out[0] >= 0x84 && johab.out[0] <= 0xD3 ? hangul : ks)++;
             } else {
                 refused++;
                 ASSERT_NE(plain.result.status, HAN_CONV_OK) << hex(in);
@@ -242,29 +444,28 @@ TEST_P(Cp949Sweep, EveryTwoByteSequenceDecodesAsIconvDoes)
             }
         }
     }
-    EXPECT_GT(text, 2350u);
-    EXPECT_GT(no_form, 4888u);
+    EXPECT_EQ(hangul, c.first_lead == 0x81 ? 11172u + 51u : 2350u + 51u);
+    EXPECT_EQ(ks, c.first_lead == 0x81 ? 938u - 1u + 4888u : 938u + 4888u); /* CP949: not ㉾ */
     EXPECT_GT(refused, 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Codes, Cp949Sweep, testing::ValuesIn(sweep_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-/* Johab files: every combination code iconv reads is read to the same
- * character; the symbols and hanja iconv writes in Johab have no Johab form
- * in the toolkit; nothing else is read. */
-TEST(JohabImport, CombinationAreaAndSymbolsAsIconv)
+/* Johab files: every code iconv reads is read to the same character
+ * (combination codes, symbols and hanja); nothing else is read. */
+TEST(JohabImport, EveryCodeAsIconv)
 {
+    std::size_t area = 0;
     for (unsigned lead = 0x80; lead <= 0xFF; lead++) {
         for (unsigned trail = 0; trail <= 0xFF; trail++) {
             const Bytes in = {static_cast<std::uint8_t>(lead), static_cast<std::uint8_t>(trail)};
-            if (lead >= 0xD8)
-                continue; /* the symbol area: below, through iconv's encoder */
             const Peer u = iconv_peer("UTF-8", "JOHAB", in);
             const Converted mine = convert(han_johab_import, in);
             if (u.ok) {
                 ASSERT_EQ(mine.result.status, HAN_CONV_OK) << hex(in);
                 ASSERT_EQ(hex(mine.out), hex(in));
+                area += lead >= 0xD8;
             } else if (mine.result.status == HAN_CONV_OK) {
                 /* The toolkit also reads a lone final written fill-fill-final
                  * (0x8442 for ㄱ), which iconv writes as its initial. */
@@ -276,20 +477,7 @@ TEST(JohabImport, CombinationAreaAndSymbolsAsIconv)
             }
         }
     }
-    /* Symbols and hanja, as iconv writes them. */
-    std::size_t symbols = 0;
-    for (unsigned row = 0xA1; row <= 0xFE; row++) {
-        for (unsigned col = 0xA1; col <= 0xFE; col++) {
-            const Bytes ks = {static_cast<std::uint8_t>(row), static_cast<std::uint8_t>(col)};
-            const Peer johab = iconv_peer("JOHAB", "EUC-KR", ks);
-            if (!johab.ok || (johab.out[0] >= 0x84 && johab.out[0] <= 0xD3))
-                continue;
-            symbols++;
-            const Converted mine = convert(han_johab_import, johab.out);
-            ASSERT_EQ(mine.result.status, HAN_CONV_NO_JOHAB_CODE) << hex(ks) << " " << hex(johab.out);
-        }
-    }
-    EXPECT_GT(symbols, 4888u);
+    EXPECT_EQ(area, 938u + 4888u);
     /* And nothing else of that area is read. */
     const Bytes stray[] = {{0xD8, 0x31}, {0xD9, 0x30}, {0xD9, 0x80}, {0xDF, 0x31}, {0xFA, 0xA1}, {0xDA, 0xA1}};
     for (const Bytes& in : stray)
@@ -323,9 +511,9 @@ const BadCase bad_cases[] = {
     {"cp949_user_row_94", han_cp949_to_johab, {0xFE, 0xFE}, HAN_CONV_BAD_CODE, 0, 0xFEFE, 0},
     {"cp949_past_last_extension", han_cp949_to_johab, {0xC6, 0x53}, HAN_CONV_BAD_CODE, 0, 0xC653, 0},
     {"cp949_no_extension_under_c7", han_cp949_to_johab, {0xC7, 0x41}, HAN_CONV_BAD_CODE, 0, 0xC741, 0},
-    {"cp949_hanja", han_cp949_to_johab, {0xB0, 0xA1, 0xCA, 0xA1}, HAN_CONV_NO_JOHAB_CODE, 2, 0xCAA1, 2},
-    {"cp949_symbol", han_cp949_to_johab, {0xA1, 0xA1}, HAN_CONV_NO_JOHAB_CODE, 0, 0xA1A1, 0},
-    {"cp949_old_jamo", han_cp949_to_johab, {0xA4, 0xD5}, HAN_CONV_NO_JOHAB_CODE, 0, 0xA4D5, 0},
+    {"cp949_circled_ieung_u", han_cp949_to_johab, {'a', 0xA2, 0xE8}, HAN_CONV_BAD_CODE, 1, 0xA2E8, 1},
+    {"cp949_empty_symbol_cell", han_cp949_to_johab, {0xA2, 0xE9}, HAN_CONV_BAD_CODE, 0, 0xA2E9, 0},
+    {"cp949_row_12_end", han_cp949_to_johab, {0xAC, 0xFE}, HAN_CONV_BAD_CODE, 0, 0xACFE, 0},
     /* EUC-KR */
     {"euckr_extension_syllable", han_euckr_to_johab, {0x81, 0x41}, HAN_CONV_BAD_CODE, 0, 0x81, 0},
     {"euckr_low_trail", han_euckr_to_johab, {0xB0, 0x41}, HAN_CONV_BAD_CODE, 0, 0xB041, 0},
@@ -335,12 +523,17 @@ const BadCase bad_cases[] = {
     {"johab_all_fill", han_johab_import, {0x84, 0x41}, HAN_CONV_BAD_CODE, 0, 0x8441, 0},
     {"johab_initial_and_final", han_johab_import, {0x88, 0x44}, HAN_CONV_BAD_CODE, 0, 0x8844, 0},
     {"johab_past_initials", han_johab_import, {0xD4, 0x61}, HAN_CONV_BAD_CODE, 0, 0xD461, 0},
-    {"johab_hanja", han_johab_import, {0x88, 0x61, 0xE0, 0x31}, HAN_CONV_NO_JOHAB_CODE, 2, 0xE031, 2},
+    {"johab_row_4_jamo_cell", han_johab_import, {0xDA, 0xA1}, HAN_CONV_BAD_CODE, 0, 0xDAA1, 0},
+    {"johab_empty_symbol_cell", han_johab_import, {0x88, 0x61, 0xD9, 0xE9}, HAN_CONV_BAD_CODE, 2, 0xD9E9, 2},
+    {"johab_no_column", han_johab_import, {0xE0, 0x7F}, HAN_CONV_BAD_CODE, 0, 0xE07F, 0},
     /* Mixed strings out */
     {"to_cp949_lead_at_end", han_johab_to_cp949, {'a', 0x88}, HAN_CONV_CUT_CODE, 1, 0x88, 1},
     {"to_cp949_no_character", han_johab_to_cp949, {0x84, 0x41}, HAN_CONV_NO_UNICODE, 0, 0x8441, 0},
     {"to_cp949_lead_then_0", han_johab_to_cp949, {0x88, 0x00}, HAN_CONV_CUT_CODE, 0, 0x88, 0},
     {"to_euckr_extension", han_johab_to_euckr, {0x88, 0x61, 0x99, 0x74}, HAN_CONV_NO_KSX1001, 2, 0x9974, 2},
+    {"to_cp949_circled_ieung_u", han_johab_to_cp949, {'a', 0xD9, 0xE8}, HAN_CONV_NO_CP949, 1, 0xD9E8, 1},
+    {"to_cp949_empty_cell", han_johab_to_cp949, {0xD9, 0xE9}, HAN_CONV_NO_UNICODE, 0, 0xD9E9, 0},
+    {"to_euckr_row_4_jamo_cell", han_johab_to_euckr, {0xDA, 0xA1}, HAN_CONV_NO_UNICODE, 0, 0xDAA1, 0},
 };
 
 class Cp949Bad : public testing::TestWithParam<BadCase> {};
@@ -360,7 +553,7 @@ TEST_P(Cp949Bad, StopAtTheFaultWithItsPlace)
     EXPECT_EQ(std::strchr(line, '\n'), nullptr);
     EXPECT_STRNE(line, "ok");
     /* Marking changes nothing for bytes that are no code. */
-    if (c.status != HAN_CONV_NO_JOHAB_CODE && c.status != HAN_CONV_NO_KSX1001) {
+    if (c.status != HAN_CONV_NO_JOHAB_CODE && c.status != HAN_CONV_NO_KSX1001 && c.status != HAN_CONV_NO_CP949) {
         const HanConvResult m = c.f(c.in.data(), c.in.size(), out.data(), out.size(), HAN_CONV_FLAG_MARK);
         EXPECT_EQ(m.status, c.status);
         EXPECT_EQ(m.offset, c.offset);
@@ -370,18 +563,72 @@ TEST_P(Cp949Bad, StopAtTheFaultWithItsPlace)
 INSTANTIATE_TEST_SUITE_P(Inputs, Cp949Bad, testing::ValuesIn(bad_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-/* With the flag each character without a form is one mark, counted, and
- * the text goes on. */
+/* Symbols and hanja that the conversions once refused are read as their
+ * codes. */
+struct KsReadCase {
+    const char* name;
+    Conversion f;
+    Bytes in;
+    const char* out; /* hex */
+};
+
+const KsReadCase ks_read_cases[] = {
+    {"cp949_hanja", han_cp949_to_johab, {0xB0, 0xA1, 0xCA, 0xA1}, "8861E031"},   /* 가伽 */
+    {"cp949_symbol", han_cp949_to_johab, {0xA1, 0xA1}, "D931"},                  /* ideographic space */
+    {"cp949_old_jamo", han_cp949_to_johab, {0xA4, 0xD5}, "DAD5"},                /* ㅥ */
+    {"cp949_last_hanja", han_cp949_to_johab, {0xFD, 0xFE}, "F9FE"},              /* 詰 */
+    {"euckr_circled_ieung_u", han_euckr_to_johab, {0xA2, 0xE8}, "D9E8"},         /* ㉾ */
+    {"johab_hanja", han_johab_import, {0x88, 0x61, 0xE0, 0x31}, "8861E031"},
+    {"johab_symbol_low_trail", han_johab_import, {0xD9, 0x34, 'x'}, "D93478"},  /* · then x */
+    {"to_cp949_box", han_johab_to_cp949, {0xDB, 0xA3, 0xDB, 0xA1}, "A6A3A6A1"},  /* ┌─ */
+    {"to_euckr_hanja", han_johab_to_euckr, {0xF7, 0xD3}, "F9D3"},                 /* 漢 */
+};
+
+class KsRead : public testing::TestWithParam<KsReadCase> {};
+
+TEST_P(KsRead, SymbolsAndHanjaHaveTheirCodes)
+{
+    const KsReadCase& c = GetParam();
+    const Converted r = convert(c.f, c.in);
+    ASSERT_EQ(r.result.status, HAN_CONV_OK);
+    EXPECT_EQ(hex(r.out), c.out);
+    EXPECT_EQ(r.result.marked, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, KsRead, testing::ValuesIn(ks_read_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+/* With the flag each character without a form in the target is one mark,
+ * counted, and the text goes on: the characters outside KS X 1001 read
+ * from UTF-8, the extension syllables written in EUC-KR, ㉾ written in
+ * CP949. */
 TEST(Cp949Convert, MarksAreCountedAndTheTextGoesOn)
 {
-    /* 한자 가 ★詰. */
-    const Bytes in = {0xC7, 0xD1, 0xC0, 0xDA, ' ', 0xB0, 0xA1, ' ', 0xA1, 0xDA, 0xF9, 0xFE, '.'};
+    /* 한자 가 ★詰. in CP949: every character has its code. */
+    const Bytes in = {0xC7, 0xD1, 0xC0, 0xDA, ' ', 0xB0, 0xA1, ' ', 0xA1, 0xDA, 0xFD, 0xFE, '.'};
     const Converted r = convert(han_cp949_to_johab, in, HAN_CONV_FLAG_MARK);
     ASSERT_EQ(r.result.status, HAN_CONV_OK);
-    EXPECT_EQ(r.result.marked, 2u);
+    EXPECT_EQ(r.result.marked, 0u);
     const Converted back = convert(han_johab_to_cp949, r.out);
     ASSERT_EQ(back.result.status, HAN_CONV_OK);
-    EXPECT_EQ(hex(back.out), "C7D1C0DA20B0A1203F3F2E");
+    EXPECT_EQ(hex(back.out), hex(in));
+
+    /* 가ก漢😀. from UTF-8: the Thai letter and the emoji are marked. */
+    const char* u = "가ก漢😀.";
+    const Converted from_utf8 = convert(utf8_to_johab, Bytes(u, u + std::strlen(u)), HAN_CONV_FLAG_MARK);
+    ASSERT_EQ(from_utf8.result.status, HAN_CONV_OK);
+    EXPECT_EQ(from_utf8.result.marked, 2u);
+    EXPECT_EQ(hex(from_utf8.out), "88613FF7D33F2E");
+
+    /* 똠 in EUC-KR and ㉾ in CP949. */
+    const Converted euc = convert(han_johab_to_euckr, Bytes{0x99, 0x74, 0xD9, 0xE8}, HAN_CONV_FLAG_MARK);
+    ASSERT_EQ(euc.result.status, HAN_CONV_OK);
+    EXPECT_EQ(euc.result.marked, 1u);
+    EXPECT_EQ(hex(euc.out), "3FA2E8");
+    const Converted cp = convert(han_johab_to_cp949, Bytes{0x99, 0x74, 0xD9, 0xE8}, HAN_CONV_FLAG_MARK);
+    ASSERT_EQ(cp.result.status, HAN_CONV_OK);
+    EXPECT_EQ(cp.result.marked, 1u);
+    EXPECT_EQ(hex(cp.out), hex(iconv_peer("CP949", "JOHAB", Bytes{0x99, 0x74}).out) + "3F");
 }
 
 TEST(Cp949Convert, MixedTextBothWays)
@@ -409,9 +656,9 @@ TEST(Cp949Convert, MixedTextBothWays)
 }
 
 /* Long texts go 64 bytes at a time where they can: a text of every kind
- * of character in a fixed random order, as iconv converts it, both ways;
- * and a fault placed at every byte of a long run of common syllables is
- * found there, whichever way the run was being read. */
+ * of character in a fixed random order, as iconv converts it, in every
+ * pair of codes; and a fault placed at every byte of a long run of KS X
+ * 1001 characters is found there, whichever way the run was being read. */
 TEST(Cp949Convert, LongTextsAsIconv)
 {
     std::uint32_t seed = 7;
@@ -419,35 +666,65 @@ TEST(Cp949Convert, LongTextsAsIconv)
         seed = seed * 1103515245u + 12345u;
         return (seed >> 8) % n;
     };
-    Bytes utf8;
-    for (int k = 0; k < 20000; k++) {
-        const std::uint32_t kind = next(10);
+    /* Every KS X 1001 character but ㉾, which glibc's CP949 lacks. */
+    std::vector<char32_t> ks;
+    for (const KsCharacter& k : ks_repertoire())
+        if (k.c != 0x327E)
+            ks.push_back(k.c);
+    Bytes utf8, euc_utf8;
+    for (int k = 0; k < 30000; k++) {
+        const std::uint32_t kind = next(14);
         char32_t c;
         if (kind < 2)
-            c = " \n.,abcXYZ09"[next(13)];
+            c = " \n.,abcXYZ09"[next(12)];
         else if (kind < 3)
             c = 0x3131 + next(51);
         else if (kind < 8)
             c = 0xAC00 + next(11172);
-        else
+        else if (kind < 10)
             c = 0xAC00 + next(3) * 28; /* runs of 가 개 갸, all in KS X 1001 */
-        const Bytes one = utf8_of(c);
+        else
+            c = ks[next(static_cast<std::uint32_t>(ks.size()))]; /* symbols and hanja */
+        const Bytes one = utf8_of_any(c);
         utf8.insert(utf8.end(), one.begin(), one.end());
+        if (iconv_peer("EUC-KR", "UTF-8", one).ok)
+            euc_utf8.insert(euc_utf8.end(), one.begin(), one.end());
     }
-    const Peer cp = iconv_peer("CP949", "UTF-8", utf8), johab = iconv_peer("JOHAB", "UTF-8", utf8);
-    ASSERT_TRUE(cp.ok && johab.ok);
-    const Converted decoded = convert(han_cp949_to_johab, cp.out);
-    ASSERT_EQ(decoded.result.status, HAN_CONV_OK);
-    EXPECT_TRUE(decoded.out == johab.out);
-    const Converted encoded = convert(han_johab_to_cp949, johab.out);
-    ASSERT_EQ(encoded.result.status, HAN_CONV_OK);
-    EXPECT_TRUE(encoded.out == cp.out);
+    /* Both texts in every code, and each converted into each other code
+     * (EUC-KR only the one without the extension syllables). */
+    for (const Bytes* text : {&utf8, &euc_utf8}) {
+        for (HanCode from : all_codes) {
+            if (from == HAN_CODE_EUCKR && text == &utf8)
+                continue;
+            const Peer in = iconv_peer(han_code_name(from), "UTF-8", *text);
+            ASSERT_TRUE(in.ok) << han_code_name(from);
+            for (HanCode to : all_codes) {
+                if (to == from || (to == HAN_CODE_EUCKR && text == &utf8))
+                    continue;
+                const Peer theirs = iconv_peer(han_code_name(to), han_code_name(from), in.out);
+                ASSERT_TRUE(theirs.ok);
+                Bytes ours;
+                ASSERT_TRUE(convert_between(from, to, in.out, &ours)) << han_code_name(from) << " " << han_code_name(to);
+                std::size_t at = 0;
+                while (at < ours.size() && at < theirs.out.size() && ours[at] == theirs.out[at])
+                    at++;
+                EXPECT_TRUE(ours == theirs.out) << han_code_name(from) << " to " << han_code_name(to) << " differ at "
+                                                << at << " of " << ours.size() << "/" << theirs.out.size();
+            }
+        }
+    }
 
-    /* 300 common syllables and a space every so often, then a fault. */
+    /* 300 characters of KS X 1001 (mostly common syllables, some symbols
+     * and hanja) and a space every so often, then a fault. */
     Bytes run;
     for (int k = 0; k < 300; k++) {
-        run.push_back(static_cast<std::uint8_t>(0xB0 + next(25)));
-        run.push_back(static_cast<std::uint8_t>(0xA1 + next(94)));
+        if (next(3) == 0) {
+            const Bytes one = iconv_peer("CP949", "UTF-8", utf8_of_any(ks[next(static_cast<std::uint32_t>(ks.size()))])).out;
+            run.insert(run.end(), one.begin(), one.end());
+        } else {
+            run.push_back(static_cast<std::uint8_t>(0xB0 + next(25)));
+            run.push_back(static_cast<std::uint8_t>(0xA1 + next(94)));
+        }
         if (next(7) == 0)
             run.push_back(' ');
     }
@@ -533,15 +810,22 @@ const GuessCase guess_cases[] = {
     {"johab_only_trail", {0x88, 0x7B}, HAN_CODE_JOHAB},
     /* Both read one syllable: 0x8861 is 가 in Johab and 갽 in CP949. */
     {"tie_goes_to_cp949", {0x88, 0x61}, HAN_CODE_CP949},
-    /* CP949 reads a hanja, Johab the syllable 퉤: Johab has more. */
-    {"more_syllables_in_johab", {0xCA, 0xC1}, HAN_CODE_JOHAB},
+    /* CP949 reads the jamo ㄱ, Johab the syllable 뱌: Johab has more. */
+    {"more_syllables_in_johab", {0xA4, 0xA1}, HAN_CODE_JOHAB},
+    /* CP949 reads a hanja, Johab the syllable 퉤; a hanja is read as well
+     * as a syllable, so it is a tie. */
+    {"hanja_ties_with_a_syllable", {0xCA, 0xC1}, HAN_CODE_CP949},
+    /* The same for a symbol: ★ against 뫜. */
+    {"symbol_ties_with_a_syllable", {0xA1, 0xDA}, HAN_CODE_CP949},
+    /* Johab's hanja and symbols are no CP949 code (trail bytes 31-40). */
+    {"johab_hanja", {0xE0, 0x31, 0xD9, 0x34}, HAN_CODE_JOHAB},
     /* CP949 reads the syllable 갂, Johab the jamo ㄱ. */
     {"more_syllables_in_cp949", {0x88, 0x41}, HAN_CODE_CP949},
     /* Neither reads it all: CP949 stops at the 0x80, Johab at once. */
     {"cp949_reads_further", {0xC7, 0xD1, 0x80}, HAN_CODE_CP949},
     {"johab_reads_further", {0xD0, 0x65, 0xD0, 0x65, 0xFF}, HAN_CODE_JOHAB},
     /* UTF-8 that is cut is not UTF-8. */
-    {"cut_utf8", {0xEA, 0xB0}, HAN_CODE_CP949}, /* a hanja to both, then */
+    {"cut_utf8", {0xEA, 0xB0}, HAN_CODE_CP949}, /* a hanja in either code: a tie */
 };
 
 class CodeGuess : public testing::TestWithParam<GuessCase> {};

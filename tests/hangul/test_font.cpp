@@ -203,4 +203,50 @@ TEST_F(Font, StatusTellsWhatTheLastLoadMadeOfItsFiles)
     }
 }
 
+/* ---- the optional fonts of the symbols and hanja ---- */
+
+/* The two files fill the store as raw bytes, the blank glyph after them
+ * never; a missing file keeps its glyphs, a short one fills as far as it
+ * reaches; one line for whatever could not be read, and the status. */
+TEST_F(Font, KsFontsLoadLikeTheOthers)
+{
+    std::vector<std::uint8_t> saved(sizeof han_ks_fonts);
+    std::memcpy(saved.data(), &han_ks_fonts, sizeof han_ks_fonts);
+    std::vector<std::uint8_t> h(HAN_HANJA_FONT_SIZE + 50), sy(HAN_SYMBOL_FONT_SIZE);
+    for (std::size_t i = 0; i < h.size(); i++)
+        h[i] = static_cast<std::uint8_t>(i * 5 + 1);
+    for (std::size_t i = 0; i < sy.size(); i++)
+        sy[i] = static_cast<std::uint8_t>(i * 3 + 2);
+    sy[100] = 0x1A, sy[101] = 0x0D;
+    const std::string hp = font_write("ks_h.fnt", h), sp = font_write("ks_s.fnt", sy);
+    std::memset(&han_ks_fonts, 0, sizeof han_ks_fonts);
+    testing::internal::CaptureStderr();
+    han_load_ks_fonts(hp.c_str(), sp.c_str());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(han_ks_fonts_status(), HAN_FONTS_LOADED);
+    EXPECT_EQ(std::memcmp(han_ks_fonts.hanja, h.data(), HAN_HANJA_FONT_SIZE), 0);
+    EXPECT_EQ(std::memcmp(han_ks_fonts.symbols, sy.data(), HAN_SYMBOL_FONT_SIZE), 0);
+    for (std::uint8_t b : han_ks_fonts.blank)
+        EXPECT_EQ(b, 0);
+
+    /* Short hanja (past a piece of the scratch block), missing symbols. */
+    std::memset(&han_ks_fonts, 0x55, sizeof han_ks_fonts.symbols + sizeof han_ks_fonts.hanja);
+    const std::string cut = font_write("ks_cut.fnt", std::vector<std::uint8_t>(20000, 0xAA));
+    const std::string missing = std::string(HF_BINARY_DIR) + "/test_font_no_such_ks.fnt";
+    std::remove(missing.c_str());
+    testing::internal::CaptureStderr();
+    han_load_ks_fonts(cut.c_str(), missing.c_str());
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(han_ks_fonts_status(), HAN_FONTS_MISSING);
+    const std::uint8_t* hanja = &han_ks_fonts.hanja[0][0];
+    for (std::uint32_t i = 0; i < HAN_HANJA_FONT_SIZE; i++)
+        ASSERT_EQ(hanja[i], i < 20000 ? 0xAA : 0x55) << "byte " << i;
+    for (std::uint8_t b : han_ks_fonts.symbols[0])
+        ASSERT_EQ(b, 0x55);
+    EXPECT_NE(err.find(cut + " is short (20000 of 156416 bytes)"), std::string::npos) << err;
+    EXPECT_NE(err.find(missing + " cannot be opened"), std::string::npos) << err;
+    EXPECT_EQ(err.find('\n'), err.size() - 1) << err;
+    std::memcpy(&han_ks_fonts, saved.data(), sizeof han_ks_fonts);
+}
+
 } // namespace

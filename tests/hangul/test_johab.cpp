@@ -1,5 +1,7 @@
-// test_johab.cpp - the Johab code: fields, setters, index tables.
+// test_johab.cpp - the Johab code: fields, setters, index tables, the kinds
+// of codes, and the symbol and hanja area against glibc's JOHAB.
 #include <gtest/gtest.h>
+#include <iconv.h>
 
 #include <set>
 
@@ -104,6 +106,120 @@ TEST(JohabCode, IndexTablesNumberTheAssignedValues)
                 EXPECT_EQ(t.index[v], 0) << "value " << v;
         }
     }
+}
+
+/* ---- kinds, and the symbol and hanja area ---- */
+
+struct JohabKindCase {
+    const char* name;
+    JohabCode code;
+    JohabKind kind;
+    std::uint8_t row, column; /* KS X 1001 place, 0 outside the area */
+};
+
+const JohabKindCase johab_kind_cases[] = {
+    {"syllable_han", 0xD065, JOHAB_SYLLABLE, 0, 0},      /* 한 */
+    {"syllable_ga", 0x8861, JOHAB_SYLLABLE, 0, 0},       /* 가 */
+    {"jamo_initial", 0x8841, JOHAB_JAMO, 0, 0},          /* ㄱ */
+    {"jamo_medial", 0x8461, JOHAB_JAMO, 0, 0},           /* ㅏ */
+    {"jamo_final", 0x8444, JOHAB_JAMO, 0, 0},            /* ㄳ */
+    {"all_fill", 0x8441, JOHAB_NONE, 0, 0},
+    {"initial_and_final", 0x8844, JOHAB_NONE, 0, 0},     /* ㄱ + ㄳ, no vowel */
+    {"past_initials", 0xD461, JOHAB_NONE, 0, 0},
+    {"not_hangul", 0x7FFF, JOHAB_NONE, 0, 0},
+    {"ideographic_space", 0xD931, JOHAB_SYMBOL, 1, 1},   /* KS A1A1 */
+    {"row_1_column_78", 0xD97E, JOHAB_SYMBOL, 1, 78},    /* √ A1EE */
+    {"row_1_column_79", 0xD991, JOHAB_SYMBOL, 1, 79},    /* A1EF */
+    {"row_1_last", 0xD9A0, JOHAB_SYMBOL, 1, 94},         /* A1FE */
+    {"euro", 0xD9E6, JOHAB_SYMBOL, 2, 70},               /* A2E6, which glibc adds */
+    {"circled_ieung_u", 0xD9E8, JOHAB_SYMBOL, 2, 72},    /* A2E8 */
+    {"row_2_empty_cell", 0xD9E9, JOHAB_NONE, 2, 73},
+    {"row_4_jamo_cell", 0xDAA1, JOHAB_NONE, 4, 1},       /* ㄱ has its combination code */
+    {"row_4_filler", 0xDAD4, JOHAB_SYMBOL, 4, 52},       /* U+3164, past the jamo */
+    {"box_corner", 0xDBA3, JOHAB_SYMBOL, 6, 3},          /* ┌ A6A3 */
+    {"row_12_last", 0xDEFE, JOHAB_NONE, 12, 94},
+    {"first_hanja", 0xE031, JOHAB_HANJA, 42, 1},         /* 伽 CAA1 */
+    {"last_hanja", 0xF9FE, JOHAB_HANJA, 93, 94},         /* 詰 FDFE */
+    {"trail_7f", 0xE07F, JOHAB_NONE, 0, 0},
+    {"trail_90", 0xE090, JOHAB_NONE, 0, 0},
+    {"trail_30", 0xE030, JOHAB_NONE, 0, 0},
+    {"lead_d8", 0xD831, JOHAB_NONE, 0, 0},
+    {"lead_df", 0xDF31, JOHAB_NONE, 0, 0},
+    {"lead_fa", 0xFAA1, JOHAB_NONE, 0, 0},
+};
+
+class JohabKinds : public testing::TestWithParam<JohabKindCase> {};
+
+TEST_P(JohabKinds, KindAndPlace)
+{
+    const JohabKindCase& c = GetParam();
+    EXPECT_EQ(johab_kind(c.code), c.kind);
+    EXPECT_EQ(johab_ks_row(c.code), c.row);
+    EXPECT_EQ(johab_ks_column(c.code), c.column);
+    if (c.row) {
+        EXPECT_EQ(johab_from_ks(c.row, c.column), c.code);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, JohabKinds, testing::ValuesIn(johab_kind_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+/* Every cell of the grid: the rows of the area have a code each, which
+ * reads back as that row and column and as its index among the symbol
+ * cells or the hanja; every other row and column has none. */
+TEST(JohabArea, EveryCellOfTheGridReadsBack)
+{
+    std::set<JohabCode> codes;
+    for (int row = 0; row <= 95; row++) {
+        for (int col = 0; col <= 95; col++) {
+            const JohabCode code = johab_from_ks(static_cast<std::uint8_t>(row), static_cast<std::uint8_t>(col));
+            const bool symbols = row >= 1 && row <= 12, hanja = row >= 42 && row <= 93;
+            if (!(symbols || hanja) || col < 1 || col > 94) {
+                EXPECT_EQ(code, 0) << row << " " << col;
+                continue;
+            }
+            ASSERT_TRUE(codes.insert(code).second) << row << " " << col;
+            EXPECT_EQ(johab_ks_row(code), row);
+            EXPECT_EQ(johab_ks_column(code), col);
+            EXPECT_EQ(johab_symbol_cell(code), symbols ? (row - 1) * 94 + col - 1 : JOHAB_SYMBOL_CELLS);
+            EXPECT_EQ(johab_hanja_index(code), hanja ? (row - 42) * 94 + col - 1 : JOHAB_HANJA_COUNT);
+            /* No code of the area is a syllable or jamo. */
+            EXPECT_TRUE(johab_kind(code) == JOHAB_SYMBOL || johab_kind(code) == JOHAB_HANJA ||
+                        johab_kind(code) == JOHAB_NONE);
+        }
+    }
+    EXPECT_EQ(codes.size(), 64u * 94u);
+}
+
+/* Every code from D800 on, read by glibc's JOHAB and written back in
+ * EUC-KR: it reads exactly the codes johab_kind calls symbols and hanja,
+ * each as the character of the KS X 1001 cell johab_ks_row and
+ * johab_ks_column give. */
+TEST(JohabArea, EveryCodeIsWhereGlibcsJohabPutsIt)
+{
+    iconv_t cd = iconv_open("EUC-KR", "JOHAB");
+    ASSERT_NE(cd, reinterpret_cast<iconv_t>(-1));
+    int symbols = 0, hanja = 0;
+    for (unsigned code = 0xD800; code <= 0xFFFF; code++) {
+        char in[2] = {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
+        unsigned char out[8];
+        char* ip = in;
+        char* op = reinterpret_cast<char*>(out);
+        std::size_t il = 2, ol = sizeof out;
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        const bool read = iconv(cd, &ip, &il, &op, &ol) != static_cast<std::size_t>(-1) && il == 0;
+        const JohabKind kind = johab_kind(static_cast<JohabCode>(code));
+        ASSERT_EQ(read, kind == JOHAB_SYMBOL || kind == JOHAB_HANJA) << std::hex << code;
+        if (!read)
+            continue;
+        ASSERT_EQ(sizeof out - ol, 2u) << std::hex << code;
+        EXPECT_EQ(out[0] - 0xA0, johab_ks_row(static_cast<JohabCode>(code))) << std::hex << code;
+        EXPECT_EQ(out[1] - 0xA0, johab_ks_column(static_cast<JohabCode>(code))) << std::hex << code;
+        (kind == JOHAB_SYMBOL ? symbols : hanja)++;
+    }
+    iconv_close(cd);
+    EXPECT_EQ(symbols, 989 - 51); /* the jamo keep their combination codes */
+    EXPECT_EQ(hanja, 4888);
 }
 
 } // namespace

@@ -328,4 +328,102 @@ TEST(RenderBlit, KeepColourHoldsTheColourOverAllRows)
     }
 }
 
+/* ---- symbols and hanja ---- */
+
+/* A made-up glyph for every symbol cell and hanja. */
+class RenderKs : public Render {
+protected:
+    std::vector<std::uint8_t> saved = std::vector<std::uint8_t>(sizeof han_ks_fonts);
+    void SetUp() override
+    {
+        Render::SetUp();
+        std::memcpy(saved.data(), &han_ks_fonts, sizeof han_ks_fonts);
+        std::uint32_t seed = 99;
+        auto* bytes = reinterpret_cast<std::uint8_t*>(&han_ks_fonts);
+        for (std::size_t i = 0; i < sizeof han_ks_fonts.symbols + sizeof han_ks_fonts.hanja; i++) {
+            seed = seed * 1103515245u + 12345u;
+            bytes[i] = static_cast<std::uint8_t>(seed >> 16 & seed >> 8);
+        }
+    }
+    void TearDown() override
+    {
+        std::memcpy(&han_ks_fonts, saved.data(), sizeof han_ks_fonts);
+        Render::TearDown();
+    }
+};
+
+/* Each code of the area drawn as the renderer draws a glyph by its
+ * definition: its 16x16 glyph blitted, then the ring of its outline in
+ * palette index 0; the pen moves 16.  A code of the area whose second byte
+ * names no cell draws nothing; the others come from their cells, symbols
+ * and hanja alike, inside the frame and clipped at its edges. */
+TEST_F(RenderKs, SymbolsAndHanjaDrawTheirGlyphs)
+{
+    const std::vector<std::uint8_t> codes = {0xD9, 0x31, 0xDB, 0xA3, 0xE0, 0x31, 0xF9, 0xFE, 0xD9, 0x80,
+                                             0xDE, 0xFE, 0xF7, 0xD3, 0xDF, 0x31};
+    struct Pos {
+        int x, y;
+    };
+    for (std::uint8_t flags : {0, 1, 2, 3})
+        for (const Pos& p : {Pos{20, 30}, Pos{-7, -5}, Pos{600, 470}, Pos{3, 100}}) {
+            SCOPED_TRACE(testing::Message() << "at " << p.x << "," << p.y << " flags " << int(flags));
+            std::memset(fb, BG, GFX_FB_SIZE);
+            draw(p.x, p.y, codes, 40, flags);
+            std::vector<std::uint8_t> want(GFX_FB_SIZE, BG);
+            for (std::size_t i = 0; i < codes.size(); i += 2) {
+                const JohabCode code = static_cast<JohabCode>(codes[i] << 8 | codes[i + 1]);
+                std::uint8_t g[32] = {};
+                const std::uint16_t cell = johab_symbol_cell(code), n = johab_hanja_index(code);
+                if (cell < JOHAB_SYMBOL_CELLS)
+                    std::memcpy(g, han_ks_fonts.symbols[cell], 32);
+                else if (n < JOHAB_HANJA_COUNT)
+                    std::memcpy(g, han_ks_fonts.hanja[n], 32);
+                const int x = p.x + 8 * static_cast<int>(i);
+                han_blit_glyph(x, p.y, g, 16, 40, 0, flags & HAN_FLAG_RAMP, want.data());
+                han_outline_mask(g, 32, flags & HAN_FLAG_OUTLINE);
+                han_blit_glyph(x, p.y, g, 16, 0, 1, 0, want.data());
+            }
+            ASSERT_EQ(std::memcmp(fb, want.data(), GFX_FB_SIZE), 0);
+            /* The plain twin draws the same. */
+            std::vector<std::uint8_t> plain(GFX_FB_SIZE, BG);
+            std::vector<std::uint8_t> t = codes;
+            t.push_back(0);
+            han_draw_string_plain(static_cast<std::int16_t>(p.x), static_cast<std::int16_t>(p.y), t.data(), 40, flags,
+                                  plain.data());
+            ASSERT_EQ(std::memcmp(fb, plain.data(), GFX_FB_SIZE), 0);
+        }
+}
+
+/* han_compose_glyph gives the cell's glyph, and nothing for a code of the
+ * area that names no cell. */
+TEST_F(RenderKs, ComposeGivesTheCellsGlyph)
+{
+    std::uint8_t out[32];
+    han_compose_glyph(0xDBA3, out);
+    EXPECT_EQ(std::memcmp(out, han_ks_fonts.symbols[johab_symbol_cell(0xDBA3)], 32), 0);
+    han_compose_glyph(0xF7D3, out);
+    EXPECT_EQ(std::memcmp(out, han_ks_fonts.hanja[johab_hanja_index(0xF7D3)], 32), 0);
+    for (JohabCode none : {0xD97Fu, 0xE090u, 0xF9FFu}) {
+        han_compose_glyph(none, out);
+        for (std::uint8_t b : out)
+            EXPECT_EQ(b, 0) << std::hex << none;
+    }
+}
+
+/* Without the optional fonts a symbol or hanja is a blank full-width cell:
+ * the letters around it keep their places. */
+TEST_F(Render, SymbolsAndHanjaWithoutTheirFontsAreBlankCells)
+{
+    std::memset(&han_ks_fonts, 0, sizeof han_ks_fonts);
+    set_narrow(han_fonts.ascii_glyphs['A'], 0, 0);
+    draw(10, 20, {'A', 0xF7, 0xD3, 0xDC, 0xE7, 'A'}, 9, HAN_FLAG_OUTLINE | HAN_FLAG_RAMP);
+    const std::string s = changed();
+    /* The two letters at 10 and 10 + 8 + 32, each one pixel and its ring. */
+    EXPECT_NE(s.find("10,20=9\n"), std::string::npos) << s;
+    EXPECT_NE(s.find("50,20=9\n"), std::string::npos) << s;
+    for (int x = 18; x < 50; x++)
+        for (int y = 19; y <= 36; y++)
+            EXPECT_EQ(at(x, y), BG) << x << "," << y;
+}
+
 } // namespace

@@ -3,7 +3,11 @@
 // before it had fast paths: the frames' checksums below were taken with
 // that renderer, on a made-up font with ink of every density, over a
 // background of noise.  Every way of drawing the renderer has (the fast
-// one and its plain twin) must give those frames.
+// one and its plain twin) must give those frames.  The codes of the symbol
+// and hanja area (first bytes D9-DE and E0-F9, initial field values 22-30)
+// draw glyphs of the optional fonts, made up the same way: their frames'
+// checksums were taken when those codes got their glyphs, the others are
+// the old renderer's still.
 #include <gtest/gtest.h>
 
 #include <cinttypes>
@@ -64,6 +68,7 @@ constexpr std::uint64_t REF_HASH_START = 0x243F6A8885A308D3ull;
 class RenderReference : public testing::Test {
 protected:
     FontStore saved;
+    std::vector<std::uint8_t> saved_ks = std::vector<std::uint8_t>(sizeof han_ks_fonts);
     std::vector<std::uint8_t> background = std::vector<std::uint8_t>(GFX_FB_SIZE);
     std::vector<std::uint8_t> frame = std::vector<std::uint8_t>(GFX_FB_SIZE);
 
@@ -87,8 +92,20 @@ protected:
             std::memset(han_fonts.ascii_glyphs[blank], 0, 16);
         for (std::uint8_t& b : background)
             b = static_cast<std::uint8_t>(ref_next(&s) >> 24);
+        /* The symbols and hanja after the background, so that the frames
+         * of the other codes stay as they were. */
+        std::memcpy(saved_ks.data(), &han_ks_fonts, sizeof han_ks_fonts);
+        auto* ks = reinterpret_cast<std::uint8_t*>(&han_ks_fonts);
+        for (std::size_t i = 0; i < sizeof han_ks_fonts.symbols + sizeof han_ks_fonts.hanja; i++) {
+            const std::uint64_t r = ref_next(&s);
+            ks[i] = i / 32 % 3 ? static_cast<std::uint8_t>(r & r >> 8) : static_cast<std::uint8_t>(r | r >> 8);
+        }
     }
-    void TearDown() override { std::memcpy(&han_fonts, &saved, sizeof saved); }
+    void TearDown() override
+    {
+        std::memcpy(&han_fonts, &saved, sizeof saved);
+        std::memcpy(&han_ks_fonts, saved_ks.data(), sizeof han_ks_fonts);
+    }
 
     void clear() { std::memcpy(frame.data(), background.data(), GFX_FB_SIZE); }
     static void draw(RefDraw d, int x, int y, const std::vector<std::uint8_t>& text, std::uint8_t colour,
@@ -139,15 +156,15 @@ const std::uint64_t ref_syllable_sums[32][4] = {
     {0x46DD87CBA5850DF9ull, 0x8508CAC76C96F335ull, 0x9D219BFC6CD32769ull, 0x33F93D959CE796E1ull}, /* 19 */
     {0xA5D4A854396E6CF7ull, 0xCA4BCD6FDEE339A1ull, 0xB5703AE72A7B2782ull, 0x0A356943FA855EDCull}, /* 20 */
     {0xB100235679A8F857ull, 0xBCBCEBC9DB9EE213ull, 0xFBC8036827873171ull, 0x1651491986B92240ull}, /* 21 */
-    {0x5B26D601B246EEE2ull, 0x810C92F32A90D7ADull, 0x0A0195825DFE6857ull, 0x13CFADF369735C45ull}, /* 22 */
-    {0x881C8729D04F9538ull, 0xFDE042FD5A7A1409ull, 0x844D51BEFADE577Aull, 0x2ECC9FA06F8D9DD7ull}, /* 23 */
-    {0x4F7C80B9D27039D1ull, 0x9F0BAE803D4AA50Full, 0x81E81D4D22AF5FCDull, 0xE86132D59A38D370ull}, /* 24 */
-    {0x5CF2C83AB4D941DCull, 0x354237C8E81F003Eull, 0xD472D3992C44E107ull, 0xF0DD2ED2FB62A57Bull}, /* 25 */
-    {0x0E47D6AB53D7D4BDull, 0x0CF9E9B5D8321F55ull, 0xC2C9C38707F8C526ull, 0xCC6203B8325A0416ull}, /* 26 */
-    {0x48886DF9BBF9B3A3ull, 0x995BD53B410576E5ull, 0x7BC9AB24A25DB167ull, 0xFC953D30C2EEE72Aull}, /* 27 */
-    {0x2DA44099748CFDCCull, 0xAA5DAE8CE5A3504Full, 0xAF4FB90FD9F6EABDull, 0xB33D61E9A6D2AAA3ull}, /* 28 */
-    {0xB100235679A8F857ull, 0xBCBCEBC9DB9EE213ull, 0xFBC8036827873171ull, 0x1651491986B92240ull}, /* 29 */
-    {0x5B26D601B246EEE2ull, 0x810C92F32A90D7ADull, 0x0A0195825DFE6857ull, 0x13CFADF369735C45ull}, /* 30 */
+    {0x6063D95C5FA1BAD9ull, 0xE3F30AF9B79A80B5ull, 0x47EA1CF418110CC6ull, 0x75C86FC86A0C503Cull}, /* 22, D8-DB: symbols from D9 */
+    {0xC6C902A0A0300571ull, 0xEEF6068EE66A1081ull, 0x8FF0D5FE03A790D3ull, 0x17B128A0BCB3F670ull}, /* 23, DC-DF: symbols to DE */
+    {0x8B8144B49B9EC0ADull, 0xB1B0650F205ABFE6ull, 0x07EDB0FC4BCDA94Bull, 0x889290BC46180732ull}, /* 24, E0-E3: hanja */
+    {0xBCB247B29F7758C3ull, 0xB8D225DECBE258A7ull, 0x4AEA247FA2CDA224ull, 0xDFD0E8583CEE7D4Full}, /* 25, E4-E7: hanja */
+    {0x96185E4956CF8CE2ull, 0xDDACD25E11DA8959ull, 0x7DC268D2BD83FC00ull, 0x922FFBDEF3A6BABCull}, /* 26, E8-EB: hanja */
+    {0xBF884004CC6FBBDAull, 0x2532699F3C1EF538ull, 0x75AA4F692B78BA5Cull, 0xD4BAA4A846253AFFull}, /* 27, EC-EF: hanja */
+    {0xC2EA457633EA51CCull, 0xDB7A905C8F3D6A7Cull, 0xA2517C28F6C7C378ull, 0xDD2F4A2E3F40C456ull}, /* 28, F0-F3: hanja */
+    {0xF36D5BE0396870E3ull, 0x40BF6ED281BA60CCull, 0x720F906CA9A81CE9ull, 0x0DA42472CC799999ull}, /* 29, F4-F7: hanja */
+    {0xBAD8D1FAA13B2240ull, 0xC1D06CCC29203CDDull, 0x7AF2560231429DE8ull, 0x5006622A6BFFE9CDull}, /* 30, F8-FB: hanja to F9 */
     {0x881C8729D04F9538ull, 0xFDE042FD5A7A1409ull, 0x844D51BEFADE577Aull, 0x2ECC9FA06F8D9DD7ull}, /* 31 */
 };
 

@@ -22,6 +22,13 @@ static_assert(demo_initial.bytes[2] == 0xB8 && demo_initial.bytes[3] == 0x61 &&
               demo_initial.bytes[8] == 0);
 static_assert(han_johab_from_unicode(U'ㄱ') == 0x8841 && han_johab_from_unicode(U'ㅏ') == 0x8461);
 static_assert(han_unicode_from_johab(0xD065) == U'한');
+/* Hanja and symbols at compile time: 漢 (KS F9D3, row 89 column 51), ①
+ * (A8E7, row 8 column 71), · (A1A4, two UTF-8 bytes), ㉾ (A2E8). */
+constexpr auto hanja_text = han_johab_text("漢①·㉾");
+static_assert(hanja_text.bytes[0] == 0xF7 && hanja_text.bytes[1] == 0xD3 && hanja_text.bytes[2] == 0xDC &&
+              hanja_text.bytes[3] == 0xE7 && hanja_text.bytes[4] == 0xD9 && hanja_text.bytes[5] == 0x34 &&
+              hanja_text.bytes[6] == 0xD9 && hanja_text.bytes[7] == 0xE8 && hanja_text.bytes[8] == 0);
+static_assert(han_unicode_from_johab(0xF7D3) == U'漢' && han_unicode_from_johab(0xDAD4) == 0x3164);
 
 TEST(Utf8Text, CompileTimeTextIsAMixedString)
 {
@@ -113,10 +120,15 @@ struct Utf8ErrorCase {
 };
 
 const Utf8ErrorCase utf8_error_cases[] = {
-    {"chinese", "A中", HAN_CONV_NO_JOHAB, 1, 0x4E2D, 1},
+    {"thai", "Aก", HAN_CONV_NO_JOHAB, 1, 0x0E01, 1},
     {"latin", "가é", HAN_CONV_NO_JOHAB, 3, 0xE9, 2},
     {"old_jamo", "\xE1\x84\x80", HAN_CONV_NO_JOHAB, 0, 0x1100, 0}, /* conjoining ㄱ */
-    {"hangul_filler", "\xE3\x85\xA4", HAN_CONV_NO_JOHAB, 0, 0x3164, 0},
+    /* Hanja outside KS X 1001 (Unified Ideographs it has no cell for). */
+    {"hanja_outside", "漢一丂", HAN_CONV_NO_JOHAB, 6, 0x4E02, 4},
+    /* The won sign: glibc's EUC-KR writes it as ￦ (A3DC), one way only;
+     * it is no character of KS X 1001. */
+    {"won_sign", "\xE2\x82\xA9", HAN_CONV_NO_JOHAB, 0, 0x20A9, 0},
+    {"past_the_bmp", "\xF0\x9F\x98\x80", HAN_CONV_NO_JOHAB, 0, 0x1F600, 0},
     {"stray_continuation", "ab\x80", HAN_CONV_BAD_UTF8, 2, 0x80, 2},
     {"cut_sequence", "\xEA\xB0", HAN_CONV_BAD_UTF8, 0, 0xEA, 0},
     {"overlong", "\xC0\xAF", HAN_CONV_BAD_UTF8, 0, 0xC0, 0},
@@ -165,6 +177,10 @@ const JohabErrorCase johab_error_cases[] = {
     {"initial_past_area", {0xD4, 0x61}, HAN_CONV_NO_UNICODE, 0, 0xD461},
     {"initial_and_final_only", {0x88, 0x45}, HAN_CONV_NO_UNICODE, 0, 0x8845},
     {"vowel_and_final_only", {0x84, 0x65}, HAN_CONV_NO_UNICODE, 0, 0x8465},
+    {"empty_symbol_cell", {0xD9, 0xE9}, HAN_CONV_NO_UNICODE, 0, 0xD9E9},
+    {"row_4_jamo_cell", {0xDA, 0xA1}, HAN_CONV_NO_UNICODE, 0, 0xDAA1}, /* ㄱ is 8841 */
+    {"no_column", {0xE0, 0x7F}, HAN_CONV_NO_UNICODE, 0, 0xE07F},
+    {"between_areas", {0xDF, 0xA1}, HAN_CONV_NO_UNICODE, 0, 0xDFA1},
 };
 
 class JohabErrors : public testing::TestWithParam<JohabErrorCase> {};
@@ -210,6 +226,21 @@ TEST(Utf8Convert, SmallBuffersAreNeverOverrun)
         const std::uint8_t text[] = {'A', 0xD0, 0x65, 'B', 0};
         const HanConvResult b = han_johab_to_utf8(text, back.data(), size);
         EXPECT_EQ(b.status, size >= 6 ? HAN_CONV_OK : HAN_CONV_NO_ROOM) << size;
+        for (std::size_t k = size; k < back.size(); k++)
+            EXPECT_EQ(back[k], '\x55') << size;
+    }
+    /* A symbol of two UTF-8 bytes and a hanja of three, each way. */
+    for (std::size_t size = 0; size < 10; size++) {
+        std::vector<std::uint8_t> out(size + 4, 0xEE);
+        const HanConvResult r = han_utf8_to_johab("·漢", out.data(), size);
+        EXPECT_EQ(r.status, size >= 5 ? HAN_CONV_OK : HAN_CONV_NO_ROOM) << size;
+        for (std::size_t k = size; k < out.size(); k++)
+            EXPECT_EQ(out[k], 0xEE) << size;
+        std::vector<char> back(size + 4, '\x55');
+        const std::uint8_t text[] = {0xD9, 0x34, 0xF7, 0xD3, 0};
+        const HanConvResult b = han_johab_to_utf8(text, back.data(), size);
+        EXPECT_EQ(b.status, size >= 6 ? HAN_CONV_OK : HAN_CONV_NO_ROOM) << size;
+        EXPECT_EQ(b.length, size >= 6 ? 5u : size >= 3 ? 2u : 0u) << size;
         for (std::size_t k = size; k < back.size(); k++)
             EXPECT_EQ(back[k], '\x55') << size;
     }

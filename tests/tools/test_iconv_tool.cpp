@@ -68,6 +68,20 @@ TEST_P(IconvTool, ConvertsAsIconvDoes)
     EXPECT_EQ(tool_read_file(back), tool_read_file(in));
 }
 
+/* The article of the constitution (hanja, symbols, a box; all of it KS X
+ * 1001): nothing left out, exit status 0, the bytes iconv writes. */
+TEST_P(IconvTool, ConvertsTheConstitutionAsIconvDoes)
+{
+    const RoundCase& c = GetParam();
+    const std::string text = tool_read_file(HF_SOURCE_DIR "/tests/app/constitution.txt");
+    ASSERT_FALSE(text.empty());
+    const std::string in = iconv_file(text, c.from), want = tool_read_file(iconv_file(text, c.to));
+    const ToolRun r = tool_run(std::string("iconv -f ") + c.from + " -t " + c.to + " " + in);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, want);
+}
+
 INSTANTIATE_TEST_SUITE_P(Codes, IconvTool, testing::ValuesIn(round_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -104,8 +118,12 @@ struct FaultCase {
 };
 
 const FaultCase fault_cases[] = {
-    {"hanja_stops", "-f cp949 -t utf-8", "a\xB0\xA1\xCA\xA1z", 1, "a\xEA\xB0\x80", "at byte 3"},
-    {"hanja_left_out", "-c -f cp949 -t utf-8", "a\xB0\xA1\xCA\xA1z", 1, "a\xEA\xB0\x80z", "left out"},
+    /* A character outside KS X 1001 (Thai ก), and ㉾, which glibc's CP949
+     * lacks. */
+    {"outside_stops", "-f utf-8 -t cp949", "a가กz", 1, "a\xB0\xA1", "U+0E01 at byte 4"},
+    {"outside_left_out", "-c -f utf-8 -t cp949", "a가กz", 1, "a\xB0\xA1z", "left out"},
+    {"circled_ieung_u_into_cp949", "-f euc-kr -t cp949", "x\xA2\xE8", 1, "x", "has no CP949 form"},
+    {"circled_ieung_u_left_out", "-c -f euc-kr -t cp949", "x\xA2\xE8y", 1, "xy", "left out"},
     {"stray_byte_stops", "-f cp949 -t johab", "ab\x80" "cd", 1, "ab", "invalid byte 0x80 at byte 2"},
     {"stray_byte_left_out", "-c -f cp949 -t johab", "ab\x80" "cd", 1, "abcd", "left out"},
     {"lead_byte_at_end", "-f euc-kr -t utf-8", "ok\xB0", 1, "ok", "has no second byte"},

@@ -36,7 +36,9 @@ TEST_P(JohabTool, EncodesAndDecodes)
 INSTANTIATE_TEST_SUITE_P(Texts, JohabTool,
                          testing::Values(JohabPair{"syllable_and_letter", "한A", "D0 65 41"},
                                          JohabPair{"demo_text", "문자없음", "A2 85 B8 61 B4 F4 B7 71"},
-                                         JohabPair{"lone_jamo", "ㄱㅏ ㄳ", "88 41 84 61 20 84 44"}),
+                                         JohabPair{"lone_jamo", "ㄱㅏ ㄳ", "88 41 84 61 20 84 44"},
+                                         JohabPair{"hanja", "漢字", "F7 D3 F1 AE"},
+                                         JohabPair{"symbols", "①·┌", "DC E7 D9 34 DB A3"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(JohabToolDecode, TakesHexWithOrWithoutSpaces)
@@ -66,7 +68,7 @@ TEST_P(JohabToolErrors, OneLineAndAFailingStatus)
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, JohabToolErrors,
-                         testing::Values(JohabFault{"hanja", "encode '漢字'", "U+6F22"},
+                         testing::Values(JohabFault{"outside_ks_x_1001", "encode '漢丂'", "U+4E02"},
                                          JohabFault{"bad_utf8", "encode \"$(printf '\\303')\"", "UTF-8"},
                                          JohabFault{"cut_code", "decode D0", "second byte"},
                                          JohabFault{"all_fill", "decode 84 41", "0x8441"},

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -139,6 +140,53 @@ TEST(RenderToolFile, DrawsEachLineOfAFileInAnyCode)
     }
 }
 
+/* The article of the constitution in CP949, EUC-KR and Johab: every
+ * character drawn (hanja and symbols from HANJA.FNT and SYMBOL.FNT), no
+ * mark, the box closed, exactly as han_draw_string draws its lines. */
+TEST(RenderToolFile, DrawsTheConstitutionWithHanjaAndABox)
+{
+    const std::string utf8 = HF_SOURCE_DIR "/tests/app/constitution.txt";
+    std::vector<std::string> lines;
+    {
+        std::ifstream in(utf8, std::ios::binary);
+        std::string line;
+        while (std::getline(in, line))
+            lines.push_back(line);
+    }
+    ASSERT_EQ(lines.size(), 11u);
+    han_load_fonts(HF_RUN_DIR "/HFONT.FNT", HF_RUN_DIR "/EFONT.FNT");
+    han_load_ks_fonts(HF_RUN_DIR "/HANJA.FNT", HF_RUN_DIR "/SYMBOL.FNT");
+    std::vector<std::uint8_t> fb(GFX_FB_SIZE, 15);
+    for (std::size_t k = 0; k < lines.size(); k++) {
+        std::vector<std::uint8_t> mixed(lines[k].size() + 1);
+        ASSERT_EQ(han_utf8_to_johab(lines[k].c_str(), mixed.data(), mixed.size()).status, HAN_CONV_OK) << lines[k];
+        han_draw_string(0, static_cast<std::int16_t>(16 * k), mixed.data(), 1, 0, fb.data());
+    }
+    for (const char* code : {"CP949", "EUC-KR", "JOHAB"}) {
+        const std::string in = tool_stem() + "." + code, png = tool_stem() + ".png";
+        ASSERT_EQ(tool_run_command(std::string("iconv -f UTF-8 -t ") + code + " " + utf8 + " -o " + in).status, 0);
+        const RenderRun r = render_tool("--file " + in + " --from " + code + " -o " + png);
+        ASSERT_EQ(r.status, 0) << code << r.err;
+        EXPECT_EQ(r.err, "") << code;
+        PngIndexed pic;
+        ASSERT_TRUE(png_read_indexed(png, &pic));
+        ASSERT_EQ(pic.height, 16 * 11) << code;
+        for (int y = 0; y < pic.height; y++)
+            for (int x = 0; x < pic.width; x++)
+                ASSERT_EQ(pic.pixels[y * pic.width + x], fb[y * GFX_WIDTH + x]) << code << " " << x << "," << y;
+        /* The box (lines 9-11): its top line runs unbroken from ┌ to ┐. */
+        int run = 0, longest = 0;
+        for (int x = 0; x < pic.width; x++) {
+            bool ink = false;
+            for (int y = 128; y < 144; y++)
+                ink = ink || pic.pixels[y * pic.width + x] == 1;
+            run = ink ? run + 1 : 0;
+            longest = run > longest ? run : longest;
+        }
+        EXPECT_GE(longest, 8 * 16 - 16) << code;
+    }
+}
+
 /* A file longer than a frame is drawn a page of 30 lines at a time: page 2
  * of 45 lines is lines 31 to 45, and a line too wide is named by its line
  * in the file. */
@@ -189,7 +237,7 @@ TEST(RenderToolFile, FilesThatCannotBeDrawn)
         std::string bytes, options, says;
     } cases[] = {
         {"not_in_its_code", "\xC7\xD1", "--from johab", "(read as JOHAB): invalid code 0xC7D1 at byte 0"},
-        {"hanja", "\xC7\xD1\xCA\xA1", "", "(read as CP949): code 0xCAA1 at byte 2 has no Johab form"},
+        {"unassigned_cell", "\xC7\xD1\xA2\xE9", "", "(read as CP949): invalid code 0xA2E9 at byte 2"},
         {"line_too_wide", "ok\n" + std::string(81, 'x') + "\n", "", "line 2"},
         {"too_many_lines", [] {
              std::string s;
@@ -238,7 +286,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(RenderFault{"missing_fonts", "'가' -o /dev/null --fonts /nonexistent", "/nonexistent/HFONT.FNT"},
                     RenderFault{"unknown_face", "'가' -o /dev/null --fonts nosuchface", "nosuchface"},
                     RenderFault{"unwritable", "'가' -o /nonexistent/dir/out.png", "/nonexistent/dir/out.png"},
-                    RenderFault{"no_johab_form", "'가中' -o /dev/null", "U+4E2D"},
+                    RenderFault{"no_johab_form", "'가ก' -o /dev/null", "U+0E01"},
                     RenderFault{"bad_utf8", "\"$(printf '\\377')\" -o /dev/null", "UTF-8"},
                     RenderFault{"empty_text", "'' -o /dev/null", "empty"},
                     RenderFault{"too_wide", "'" + std::string(41, 'A') + "가가가가가가가가가가가가가가가가가가가가' -o /dev/null", "wide"},

@@ -5,8 +5,8 @@
 // UHC, EUC-KR, JOHAB), standard input when no file is named ("-" names it
 // too), standard output unless -o FILE, -l lists the codes.  Each file is
 // read whole and converted through the toolkit's mixed string, so what it
-// carries is what the toolkit knows: ASCII, the 11172 syllables and the 51
-// compatibility jamo.  Without -c the first character with no form on that
+// carries is what the toolkit knows: ASCII, the 11172 syllables and every
+// character of KS X 1001 (its jamo, symbols and hanja).  Without -c the first character with no form on that
 // road, or the first bytes that are no code, end the conversion with one
 // line naming the file and the byte; what came before is written.  With -c
 // such characters and bytes are left out, one line on standard error
@@ -131,9 +131,9 @@ IconvOutcome iconv_decode(HanCode from, const std::vector<std::uint8_t>& in, boo
 }
 
 /* iconv_encode:
- *  the mixed string in the target code.  Only EUC-KR lacks some of its
- *  characters (the syllables outside KS X 1001); a fault's offset is its
- *  place in the mixed string.
+ *  the mixed string in the target code.  Only EUC-KR and CP949 lack some
+ *  of its characters (the syllables outside KS X 1001; ㉾, which glibc's
+ *  CP949 lacks); a fault's offset is its place in the mixed string.
  */
 IconvOutcome iconv_encode(HanCode to, const std::vector<std::uint8_t>& mixed, bool omit,
                           std::vector<std::uint8_t>* out)

@@ -7,7 +7,10 @@
 //
 // The text is drawn at the top-left of a cleared frame buffer with
 // han_draw_string, exactly as the demo draws, in a 256-colour palette: 0-15
-// the 16 EGA colours, 16-231 a 6x6x6 colour cube, 232-255 greys.
+// the 16 EGA colours, 16-231 a 6x6x6 colour cube, 232-255 greys.  A text
+// with symbols or hanja draws them with the fonts of the folder,
+// HANJA.FNT and SYMBOL.FNT; without them (one warning line) they are blank
+// cells.
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -295,11 +298,24 @@ int render_measure(const RenderOptions& o, const RenderLines& lines, std::size_t
     return 0;
 }
 
-/* render_fonts_load:
- *  Loads the two fonts of the folder once both are whole: 0, or 1 with the
- *  error printed.
+/* render_needs_ks_fonts:
+ *  Whether a line holds a code of the symbol and hanja area.
  */
-int render_fonts_load(const std::string& fonts)
+bool render_needs_ks_fonts(const RenderLines& lines)
+{
+    for (const std::vector<std::uint8_t>& line : lines)
+        for (std::size_t i = 0; line[i]; i += line[i] >= 0x80 ? 2 : 1)
+            if (line[i] >= 0x80 && johab_ks_row(static_cast<JohabCode>(line[i] << 8 | line[i + 1])))
+                return true;
+    return false;
+}
+
+/* render_fonts_load:
+ *  Loads the two fonts of the folder once both are whole, and the fonts of
+ *  the symbols and hanja when the text has any: 0, or 1 with the error
+ *  printed.
+ */
+int render_fonts_load(const std::string& fonts, const RenderLines& lines)
 {
     const std::string hfont = fonts + "/HFONT.FNT", efont = fonts + "/EFONT.FNT";
     if (!render_font_ok(hfont, HAN_HFONT_SIZE))
@@ -307,6 +323,8 @@ int render_fonts_load(const std::string& fonts)
     if (!render_font_ok(efont, HAN_EFONT_SIZE))
         return report_fail("font %s is missing or shorter than %u bytes", efont.c_str(), HAN_EFONT_SIZE);
     han_load_fonts(hfont.c_str(), efont.c_str());
+    if (render_needs_ks_fonts(lines))
+        han_load_ks_fonts((fonts + "/HANJA.FNT").c_str(), (fonts + "/SYMBOL.FNT").c_str());
     return 0;
 }
 
@@ -346,7 +364,7 @@ int render_run(int argc, char** argv)
     std::size_t first_line = 0;
     int width = 0;
     if (render_parse(argc, argv, &o) != 0 || render_text_lines(o, &lines, &first_line) != 0 ||
-        render_measure(o, lines, first_line, &width) != 0 || render_fonts_load(o.fonts) != 0)
+        render_measure(o, lines, first_line, &width) != 0 || render_fonts_load(o.fonts, lines) != 0)
         return 1;
     return render_write(o, lines, width);
 }

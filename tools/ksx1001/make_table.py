@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Writes hangul/ksx1001_table.h: which Hangul syllables and which symbol
-cells KS X 1001 holds, asked of the C library's iconv (glibc).
+"""Writes hangul/ksx1001_table.h: which Hangul syllables KS X 1001 holds,
+and the Unicode character of each of its symbols and hanja, asked of the C
+library's iconv (glibc).
 
 KS X 1001 keeps 2350 of the 11172 modern syllables, in their Unicode order;
 CP949 puts the other 8822 in its extension area, also in Unicode order.  So
@@ -8,10 +9,15 @@ one bit a syllable says where each one goes, in both directions.  The bits
 are kept as 399 words, one for each initial-medial pair, bit f standing for
 the syllable with final index f (0 = no final).
 
-The symbol rows 1-12 are not all filled; their cells are kept as 12 rows of
-94 bits.  The script also checks what the converters rely on without a
-table: the hanja rows 0x4A-0x7D are full, the rows 0x2D-0x2F, 0x49 and 0x7E
-are empty, and the syllable rows 0x30-0x48 hold exactly 2350 syllables.
+The symbol rows 1-12 (989 characters in glibc, the 51 compatibility jamo of
+row 4 among them) and the hanja rows 42-93 (4888) are kept as the Unicode
+character of each cell, 0 for a cell the symbol rows leave empty; the way
+from Unicode back is derived from them.  The script also checks what the
+converters rely on: the hanja rows are full, every character is in the
+Basic Multilingual Plane and stands in one cell only, glibc's Johab puts
+each symbol and hanja where the Johab standard does, the rows 0x2D-0x2F,
+0x49 and 0x7E are empty, and the syllable rows 0x30-0x48 hold exactly 2350
+syllables.
 
 Run it from the top of the tree:  python3 tools/ksx1001/make_table.py
 """
@@ -90,19 +96,39 @@ def main():
                     sys.exit("CP949 lacks 0x%s outside the symbol rows" % code.hex())
                 lacks.append(code)
 
-    # Symbol rows 1-12.
-    symbols = []
-    for row in range(0x21, 0x2D):
-        bits = 0
-        for col, c in enumerate(row_cells(row)):
-            if c is not None:
-                bits |= 1 << col
-        symbols.append(bits)
+    # Symbol rows 1-12 and hanja rows 42-93: the character of each cell.
+    def ucs_row(row):
+        return [0 if c is None else ord(c.decode()) for c in row_cells(row)]
+    symbols = [ucs_row(row) for row in range(0x21, 0x2D)]
+    hanja = [ucs_row(row) for row in range(0x4A, 0x7E)]
+    cells = [u for r in symbols + hanja for u in r if u]
+    if len(cells) != 989 + 4888:
+        sys.exit("KS X 1001 has %d symbols and hanja, not 989 + 4888" % len(cells))
+    if len(set(cells)) != len(cells) or max(cells) > 0xFFFF:
+        sys.exit("a symbol or hanja stands in two cells, or outside the BMP")
+
+    # glibc's Johab: two rows a lead byte, D9-DE for the symbols and E0-F9
+    # for the hanja; the odd row's trail bytes 31-7E, 91-A0, the even row's
+    # A1-FE.  The compatibility jamo keep their combination codes.
+    for base, lead0, rows in ((1, 0xD9, symbols), (42, 0xE0, hanja)):
+        for r, row in enumerate(rows):
+            for col, u in enumerate(row, 1):
+                if not u or 0x3131 <= u <= 0x3163:
+                    continue
+                ks_row = base + r
+                lead = lead0 + (ks_row - base) // 2
+                if (ks_row - base) % 2 == 0:
+                    trail = 0x30 + col if col <= 78 else 0x42 + col
+                else:
+                    trail = 0xA0 + col
+                if convert("JOHAB", "UTF-8", chr(u).encode()) != bytes([lead, trail]):
+                    sys.exit("glibc's Johab puts U+%04X elsewhere" % u)
 
     initials = "ㄱㄲㄴㄷㄸㄹㅁㅂㅃㅅㅆㅇㅈㅉㅊㅋㅌㅍㅎ"
     medials = "ㅏㅐㅑㅒㅓㅔㅕㅖㅗㅘㅙㅚㅛㅜㅝㅞㅟㅠㅡㅢㅣ"
     out = []
-    out.append("// ksx1001_table.h - which syllables and symbol cells KS X 1001 holds.")
+    out.append("// ksx1001_table.h - which syllables KS X 1001 holds, and the Unicode")
+    out.append("// character of each of its symbols and hanja.")
     out.append("//")
     out.append("// Made by tools/ksx1001/make_table.py from the C library's iconv; do not")
     out.append("// edit by hand.")
@@ -121,15 +147,24 @@ def main():
                                                        medials[pair % 21], bin(word).count("1")))
     out.append("};")
     out.append("")
-    out.append("/* The assigned cells of the symbol rows 0x21-0x2C: bit c of word c / 32 is")
-    out.append(" * column 0x21 + c. */")
-    out.append("inline constexpr std::uint32_t han_ksx1001_symbols[12][3] = {")
-    for r, bits in enumerate(symbols):
-        out.append("    {0x%08X, 0x%08X, 0x%08X}, /* row 0x%02X, %d cells */" %
-                   (bits & 0xFFFFFFFF, (bits >> 32) & 0xFFFFFFFF, bits >> 64, 0x21 + r,
-                    bin(bits).count("1")))
-    out.append("};")
-    out.append("")
+    def ucs_rows(name, rows, first):
+        out.append("inline constexpr std::uint16_t %s[%d] = {" % (name, 94 * len(rows)))
+        for r, row in enumerate(rows):
+            for start in range(0, 94, 8):
+                part = row[start:start + 8]
+                shown = "".join(chr(u) if u else "." for u in part)
+                out.append("    %s /* 0x%02X%02X %s */" % (" ".join("0x%04X," % u for u in part), first + r + 0x80,
+                                                         start + 0xA1, shown))
+        out.append("};")
+        out.append("")
+
+    out.append("/* The character of each cell of the symbol rows 0x21-0x2C, 94 a row,")
+    out.append(" * column 0x21 first; 0 for a cell KS X 1001 leaves empty.  %d characters," % sum(1 for r in symbols for u in r if u))
+    out.append(" * the compatibility jamo of row 0x24 among them. */")
+    ucs_rows("han_ksx1001_symbol_ucs", symbols, 0x21)
+    out.append("/* The character of each hanja, rows 0x4A-0x7D, 94 a row: 4888, in")
+    out.append(" * KS X 1001 order (by reading). */")
+    ucs_rows("han_ksx1001_hanja_ucs", hanja, 0x4A)
     out.append("/* Cells of the symbol rows that EUC-KR has and CP949 does not. */")
     out.append("inline constexpr std::uint16_t han_cp949_lacks[%d] = {" % len(lacks))
     for code in lacks:
