@@ -45,7 +45,7 @@ void hanja_keep_frame()
 }
 
 const HostDriver hanja_recorder = {
-    "recorder", host_headless.open, host_headless.close, host_headless.pump, hanja_keep_frame, nullptr,
+    "recorder", host_headless.open, host_headless.close, host_headless.pump, hanja_keep_frame, nullptr, nullptr,
 };
 
 /* The program: the fonts, the dictionary, a field on a patterned
