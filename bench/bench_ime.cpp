@@ -26,6 +26,11 @@
 
 namespace {
 
+/* The bytes a word of the stream may take, a syllable past its last one
+ * included: each word's text is cleared for the next by a store of this
+ * fixed size rather than a call. */
+constexpr std::size_t BENCH_IME_WORD_BYTES = 64;
+
 struct BenchImeStream {
     std::vector<ImeKey> keys;        /* every word's keys, one after another */
     std::vector<char> ascii;         /* the same keys as libhangul takes them */
@@ -48,7 +53,8 @@ BenchImeStream bench_ime_build_stream(ImeLayoutId layout)
         if (line.empty() || line[0] == '#')
             continue;
         const std::string word = line.substr(0, line.find(':'));
-        bool ok = !word.empty() && word.size() % 3 == 0 && word.size() < 96;
+        bool ok = !word.empty() && word.size() % 3 == 0 &&
+                  word.size() / 3 * 2 + 2 <= BENCH_IME_WORD_BYTES;
         for (std::size_t i = 0; ok && i < word.size(); i += 3) {
             char32_t c = 0;
             ok = han_utf8_next(reinterpret_cast<const unsigned char*>(word.c_str()) + i, &c) == 3 &&
@@ -103,7 +109,7 @@ void BM_ime_compose_key(benchmark::State& state)
                 cursor = ime_compose_key(text, cursor, s.keys[k].code, s.keys[k].shift);
             cursor = ime_commit(text, cursor);
             benchmark::DoNotOptimize(text);
-            std::memset(text, 0, cursor + 2u);
+            std::memset(text, 0, BENCH_IME_WORD_BYTES);
         }
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * s.keys.size()));
@@ -133,7 +139,7 @@ void BM_ime_compose_jaso(benchmark::State& state, ImeLayoutId layout)
                 cursor = ime_compose_jaso(table, &trail, text, cursor, s.keys[k].code, s.keys[k].shift);
             cursor = ime_commit(text, cursor);
             benchmark::DoNotOptimize(text);
-            std::memset(text, 0, cursor + 2u);
+            std::memset(text, 0, BENCH_IME_WORD_BYTES);
         }
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * s.keys.size()));

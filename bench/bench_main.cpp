@@ -20,8 +20,8 @@ std::vector<HfRatio>& hf_ratios()
     return ratios;
 }
 
-/* Keeps the real time per iteration of every run, in nanoseconds, beside
- * the usual console output. */
+/* Keeps the real time per iteration of every benchmark, in nanoseconds
+ * (the fastest of its repetitions), beside the usual console output. */
 class HfRatioReporter : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, double> ns_per_iteration;
@@ -33,11 +33,15 @@ public:
                 continue;
             const double ns = run.GetAdjustedRealTime() /
                               benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9;
-            /* With repetitions the mean stands for the benchmark. */
-            if (run.run_type == Run::RT_Iteration && !ns_per_iteration.count(run.run_name.str()))
-                ns_per_iteration[run.run_name.str()] = ns;
-            else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "mean")
-                ns_per_iteration[run.run_name.str()] = ns;
+            /* With repetitions the fastest stands for the benchmark: the
+             * rest of the machine (other processes, a busy neighbour of a
+             * virtual machine) only ever adds time to a run, so the
+             * fastest is the closest to what the code itself costs. */
+            if (run.run_type != Run::RT_Iteration)
+                continue;
+            auto [at, fresh] = ns_per_iteration.emplace(run.run_name.str(), ns);
+            if (!fresh && ns < at->second)
+                at->second = ns;
         }
         ConsoleReporter::ReportRuns(runs);
     }
