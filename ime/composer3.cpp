@@ -2,49 +2,57 @@
 // syllable; the composer itself is inline, in composer3.h.
 #include "ime/ime.h"
 
-/* ime_trail_rebuild:
- *  Starts *trail anew at the syllable at `cursor`: the word after each of
- *  its fields, initial, medial, final, as if each had come from one key.
+namespace {
+
+/* ime_jaso_set:
+ *  code with field `field` (IME_INITIAL, IME_MEDIAL, IME_FINAL) set to
+ *  `value` (0-31).
  */
-void ime_trail_rebuild(ImeTrail* trail, std::uint16_t cursor, std::uint16_t word)
+JohabCode ime_jaso_set(JohabCode code, int field, std::uint8_t value)
 {
-    trail->cursor = cursor;
-    trail->count = 0;
-    if ((word & ime_word(0x8000)) == 0)
-        return;
-    const JohabCode s = ime_word(word);
-    JohabCode built = johab_fill();
-    if (johab_initial(s) > 1) {
-        built = johab_set_initial(built, johab_initial(s));
-        trail->words[trail->count++] = ime_word(built);
-    }
-    if (johab_medial(s) > 2) {
-        built = johab_set_medial(built, johab_medial(s));
-        trail->words[trail->count++] = ime_word(built);
-    }
-    if (johab_final(s) > 1) {
-        built = johab_set_final(built, johab_final(s));
-        trail->words[trail->count++] = ime_word(built);
-    }
+    const int shift = 10 - 5 * field;
+    return static_cast<JohabCode>((code & ~(0x1F << shift)) | (value & 0x1F) << shift);
 }
 
+} // namespace
+
 /* ime_take_back_jaso:
- *  Takes back the jamo of the last key typed into the composing syllable:
- *  the syllable goes back to what it was before that key, and is removed
- *  (both bytes 0) when that key began it.  Without a composing syllable
- *  nothing changes.  The cursor stays.
+ *  Takes back the jamo of the last key typed into the composing syllable,
+ *  that of its last place taken: a double or compound that the trail
+ *  records as two keys goes back to its first key's jamo, any other jamo
+ *  goes (the place becomes fill), and a syllable left without a jamo is
+ *  removed (both bytes 0).  The places before stay, each an empty one as
+ *  fill.  Without a composing syllable nothing changes.  The cursor stays.
  */
 void ime_take_back_jaso(ImeTrail* trail, std::uint8_t* text, std::uint16_t cursor)
 {
     const std::uint16_t w = ime_load_word(text, cursor);
     if ((w & ime_word(0x8000)) == 0)
         return;
-    ImeTrail own{};
-    if (!trail)
-        trail = &own;
-    if (trail->cursor != cursor || trail->count == 0 || trail->words[trail->count - 1] != w)
-        ime_trail_rebuild(trail, cursor, w);
-    if (trail->count > 0)
-        trail->count--;
-    ime_store_word(text, cursor, trail->count > 0 ? trail->words[trail->count - 1] : 0);
+    const JohabCode s = ime_word(w);
+    const std::uint8_t value[3] = {johab_initial(s), johab_medial(s), johab_final(s)};
+    const bool taken[3] = {value[0] > 1, value[1] > 2, value[2] > 1};
+    int last = IME_FINAL;
+    while (last >= IME_INITIAL && !taken[last])
+        last--;
+    const std::uint8_t joined = trail && ime_trail_holds(trail, cursor, w) ? trail->joined : 0;
+
+    JohabCode built = johab_fill();
+    bool any = false;
+    for (int f = IME_INITIAL; f < last; f++)
+        if (taken[f]) {
+            built = ime_jaso_set(built, f, value[f]);
+            any = true;
+        }
+    if (last >= IME_INITIAL && (joined >> last & 1)) {
+        built = ime_jaso_set(built, last, trail->first[last]);
+        any = true;
+    }
+    const std::uint16_t word = any ? ime_word(built) : 0;
+    ime_store_word(text, cursor, word);
+    if (trail) {
+        trail->cursor = cursor;
+        trail->joined = static_cast<std::uint8_t>(last >= IME_INITIAL ? joined & ~(1 << last) : 0);
+        trail->word = word;
+    }
 }

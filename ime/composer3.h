@@ -18,18 +18,39 @@
 #include "ime/composer.h"
 #include "ime/ime.h"
 
-/* ime_trail_push:
- *  Follows a key that joined the syllable at `cursor`, which was `before`
- *  and is now `word`.
+/* ime_trail_places:
+ *  The word bits of the places up to the last that a trail's `joined`
+ *  names: those the keys after it have left as they were.
  */
-inline void ime_trail_push(ImeTrail* trail, std::uint16_t cursor, std::uint16_t before, std::uint16_t word)
+constexpr std::uint16_t ime_trail_places(std::uint8_t joined)
 {
-    if (!trail)
-        return;
-    if (trail->cursor != cursor || trail->count == 0 || trail->words[trail->count - 1] != before)
-        ime_trail_rebuild(trail, cursor, before);
-    if (trail->count < IME_TRAIL_KEYS)
-        trail->words[trail->count++] = word;
+    return (joined & 4) ? ime_word(0x7FFF) : (joined & 2) ? ime_word(0x7FE0) : (joined & 1) ? ime_word(0x7C00) : 0;
+}
+
+/* ime_trail_holds:
+ *  Whether *trail holds for the syllable `word` at `cursor`: it is where
+ *  the trail stands, and the places the trail names, and those before
+ *  them, hold what they held.
+ */
+inline bool ime_trail_holds(const ImeTrail* trail, std::uint16_t cursor, std::uint16_t word)
+{
+    const std::uint16_t places = ime_trail_places(trail->joined);
+    return trail->cursor == cursor && (word & places) == (trail->word & places);
+}
+
+/* ime_trail_join:
+ *  Records that the jamo `now` in `field` of the syllable `before` at
+ *  `cursor` and the key after it made the double or compound of `word`.
+ */
+inline void ime_trail_join(ImeTrail* trail, std::uint16_t cursor, int field, std::uint8_t now, std::uint16_t before,
+                           std::uint16_t word)
+{
+    if (!ime_trail_holds(trail, cursor, before))
+        trail->joined = 0;
+    trail->cursor = cursor;
+    trail->joined = static_cast<std::uint8_t>(trail->joined | 1 << field);
+    trail->first[field] = now;
+    trail->word = word;
 }
 
 /* ime_compose_jaso:
@@ -46,7 +67,7 @@ inline std::uint16_t ime_compose_jaso(const ImeJasoLayout& layout, ImeTrail* tra
 {
     if (key >= 128)
         return cursor;
-    const ImeJasoKey k = layout.keys[shift ? 1 : 0][key];
+    const ImeJasoKey& k = layout.keys[shift != 0][key];
     if (k.field == IME_CHARACTER)
         return cursor;
 
@@ -56,14 +77,21 @@ inline std::uint16_t ime_compose_jaso(const ImeJasoLayout& layout, ImeTrail* tra
      * its place is empty too, else as its double or compound with the jamo
      * there, if they make one. */
     if ((w & k.later) == k.later_empty) {
-        const std::uint16_t now = w & k.place;
-        std::uint16_t bits = k.bits;
-        if (now != k.empty)
-            bits = ime_jaso_joins.join[k.field][(ime_word(w) >> (10 - 5 * k.field)) & 31][k.value];
+        if ((w & k.place) == k.empty) {
+            /* The usual key: its place empty, it goes in, and the trail
+             * has nothing to record. */
+            ime_store_word(text, cursor, static_cast<std::uint16_t>((w & ~k.place) | k.bits));
+            return cursor;
+        }
+        const std::uint8_t now = (ime_word(w) >> (10 - 5 * k.field)) & 31;
+        const std::uint16_t bits = ime_jaso_joins.join[k.field][now][k.value];
         if (bits != 0) {
             const std::uint16_t word = static_cast<std::uint16_t>((w & ~k.place) | bits);
             ime_store_word(text, cursor, word);
-            ime_trail_push(trail, cursor, w, word);
+            /* A field value of 0 (a caller's own code) took the jamo as
+             * fill does: one key. */
+            if (trail && now != 0)
+                ime_trail_join(trail, cursor, k.field, now, w, word);
             return cursor;
         }
     }
@@ -74,8 +102,7 @@ inline std::uint16_t ime_compose_jaso(const ImeJasoLayout& layout, ImeTrail* tra
     ime_store_word(text, cursor, k.start);
     if (trail) {
         trail->cursor = cursor;
-        trail->count = 1;
-        trail->words[0] = k.start;
+        trail->joined = 0;
     }
     return cursor;
 }

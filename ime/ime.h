@@ -131,19 +131,22 @@ struct ImeJasoJoins {
 /* The one instance of them. */
 extern const ImeJasoJoins ime_jaso_joins;
 
-/* The keys a trail follows at most: an initial, a medial and a final, each
- * of two keys. */
-constexpr int IME_TRAIL_KEYS = 6;
-/* The syllable that a three-set composer is composing, key by key, so that
+/* What a three-set composer keeps of the syllable it is composing, so that
  * Backspace takes back one key's jamo at a time (ㄺ typed as ㄹ ㄱ goes back
- * to ㄹ, ㄺ from its own key goes whole).  Owned by the caller, who need not
- * tell it of commits: it holds only while its cursor and last word are
- * those of the text, and is rebuilt from the syllable, a field a key,
- * where they are not. */
+ * to ㄹ, ㄺ from its own key goes whole).  The places fill in their order,
+ * initial, medial, final, so the last key is always that of the last place
+ * taken; what the text cannot tell is whether that place's jamo came from
+ * one key or two, and only a double or compound made of two keys is
+ * recorded.  Owned by the caller, who need not tell it of commits: it
+ * holds for the syllable at its cursor, begun there since, as long as the
+ * places it names still hold the jamo they held when it named them; where
+ * it does not hold, each place counts as one key. */
 struct ImeTrail {
     std::uint16_t cursor; /* where the syllable stands */
-    std::uint8_t count;   /* keys taken into it */
-    std::uint16_t words[IME_TRAIL_KEYS]; /* its word after each of them */
+    /* Bit 1 << field for each place whose jamo two keys made. */
+    std::uint8_t joined;
+    std::uint8_t first[3]; /* [field]: the first key's jamo of such a place */
+    std::uint16_t word;    /* the syllable (word form) when `joined` last changed */
 };
 
 /* The character that key `scan` types in Shift state `shift`, 0 for none. A
@@ -197,9 +200,6 @@ inline std::uint16_t ime_compose_jaso(const ImeJasoLayout& layout, ImeTrail* tra
  * the syllable itself (both bytes 0) when it was the only one; nothing
  * without a composing syllable.  The cursor stays. */
 void ime_take_back_jaso(ImeTrail* trail, std::uint8_t* text, std::uint16_t cursor);
-/* Starts *trail anew at the syllable at `cursor` in word form: one key for
- * each of its fields. */
-void ime_trail_rebuild(ImeTrail* trail, std::uint16_t cursor, std::uint16_t word);
 
 /* current.cpp */
 /* Makes `layout` the one the line editor and ime_hangul_* type in; a value

@@ -65,10 +65,22 @@ TEST(ImeComposeJaso, TakingBackWithAndWithoutTheTrail)
     EXPECT_EQ(ime_commit(two, cursor), cursor);
 }
 
+/* A syllable as Backspace leaves it when the key typed last went into it:
+ * its places, each empty one (initial 0 or 1, medial 0 to 2, final 0 or 1)
+ * as fill; 0 when it has none taken. */
+std::uint16_t as_taken_back(std::uint32_t code)
+{
+    const std::uint32_t i = code >> 10 & 31, m = code >> 5 & 31, f = code & 31;
+    if (i <= 1 && m <= 2 && f <= 1)
+        return 0;
+    return static_cast<std::uint16_t>(0x8000 | (i <= 1 ? 1 : i) << 10 | (m <= 2 ? 2 : m) << 5 | (f <= 1 ? 1 : f));
+}
+
 /* Every two bytes at the cursor (a caller's own text included) and every
  * key of both layouts with and without Shift: the composer writes only the
  * syllable at the cursor or, committing, the two bytes after it, keeps a
- * committed code as it was, and leaves a Hangul code composing. */
+ * committed code as it was, and leaves a Hangul code composing, which
+ * Backspace then takes back. */
 TEST(ImeComposeJaso, EveryCodeAndKeyStaysInItsBytes)
 {
     for (const ImeJasoLayout* layout : {&ime_jaso_390, &ime_jaso_3final})
@@ -91,8 +103,16 @@ TEST(ImeComposeJaso, EveryCodeAndKeyStaysInItsBytes)
                     }
                     ASSERT_EQ(text[6], 0);
                     ASSERT_EQ(text[7], 0);
-                    ASSERT_EQ(trail.cursor, cursor);
-                    ASSERT_EQ(trail.words[trail.count - 1], ime_load_word(text, cursor));
+                    /* Backspace at once takes back that key alone: a
+                     * syllable it began goes; one it went into is again
+                     * what it was (each empty place as fill), or goes
+                     * when the key's jamo was its only one. */
+                    ime_take_back_jaso(&trail, text, cursor);
+                    const std::uint16_t back = cursor == 2 && (code & 0x8000) ? as_taken_back(code) : 0;
+                    ASSERT_EQ(johab_read(text, cursor), back) << std::hex << code << " key " << +key;
+                    if (cursor == 4) {
+                        ASSERT_EQ(johab_read(text, 2), code);
+                    }
                 }
             }
 }
