@@ -21,6 +21,7 @@
 // the shade ▒ is repeated across the cell, so that it tiles.
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -28,69 +29,22 @@
 #include "hangul/hangul.h"
 #include "png/png_io.h"
 #include "report/report.h"
+#include "tools/fontbuild/fontbuild.h"
 
 namespace {
 
-/* The glyph of a code point in Unifont: 16 bytes of an 8-wide glyph or 32
- * of a 16-wide one; empty when the file has none. */
-struct KsxUnifont {
-    std::vector<std::vector<std::uint8_t>> glyphs = std::vector<std::vector<std::uint8_t>>(0x10000);
-};
+/* Unifont's glyphs by code point, as the font builder reads them: 16
+ * bytes of an 8-wide glyph or 32 of a 16-wide one. */
+using KsxUnifont = std::map<char32_t, std::vector<std::uint8_t>>;
 
-/* ksxfont_hex_value:
- *  the value of a hex digit, -1 for anything else.
+/* ksxfont_glyph:
+ *  the glyph of c in the font, empty when the file has none.
  */
-int ksxfont_hex_value(char c)
+const std::vector<std::uint8_t>& ksxfont_glyph(const KsxUnifont& font, char32_t c)
 {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
-/* ksxfont_read_unifont:
- *  the glyphs of the Basic Multilingual Plane in a .hex file ("CODE:BITS",
- *  4 hex digits of code point, 32 or 64 of bitmap); lines of any other form
- *  are passed over.  False, with the reason, when the file cannot be read.
- */
-bool ksxfont_read_unifont(const std::string& path, KsxUnifont* font, std::string* why)
-{
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) {
-        *why = "cannot open " + path;
-        return false;
-    }
-    char line[512];
-    while (std::fgets(line, sizeof line, f)) {
-        const char* colon = std::strchr(line, ':');
-        if (!colon || colon - line != 4)
-            continue;
-        int cp = 0;
-        bool ok = true;
-        for (int k = 0; k < 4; k++) {
-            const int v = ksxfont_hex_value(line[k]);
-            ok = ok && v >= 0;
-            cp = cp * 16 + (v < 0 ? 0 : v);
-        }
-        std::size_t digits = 0;
-        while (ksxfont_hex_value(colon[1 + digits]) >= 0)
-            digits++;
-        if (!ok || (digits != 32 && digits != 64))
-            continue;
-        std::vector<std::uint8_t> bytes(digits / 2);
-        for (std::size_t k = 0; k < bytes.size(); k++)
-            bytes[k] = static_cast<std::uint8_t>(ksxfont_hex_value(colon[1 + 2 * k]) << 4 |
-                                                 ksxfont_hex_value(colon[2 + 2 * k]));
-        font->glyphs[static_cast<std::size_t>(cp)] = bytes;
-    }
-    const bool read = !std::ferror(f);
-    std::fclose(f);
-    if (!read)
-        *why = "cannot read " + path;
-    return read;
+    static const std::vector<std::uint8_t> none;
+    const auto at = font.find(c);
+    return at == font.end() ? none : at->second;
 }
 
 /* How a narrow glyph goes into a full-width cell. */
@@ -167,7 +121,7 @@ struct KsxCanvas {
     void text(int x, int y, const char* s, const KsxUnifont& font, std::uint8_t colour)
     {
         for (; *s; s++, x += 8) {
-            const std::vector<std::uint8_t>& g = font.glyphs[static_cast<unsigned char>(*s)];
+            const std::vector<std::uint8_t>& g = ksxfont_glyph(font, static_cast<unsigned char>(*s));
             if (g.size() == 16)
                 glyph(x, y, g.data(), 8, colour);
         }
@@ -277,10 +231,8 @@ int main(int argc, char** argv)
     }
     if (unifont.empty() || out.empty())
         return report_fail("usage: hf_ksxfont --unifont FILE.hex --out DIR");
-    KsxUnifont font;
-    std::string why;
-    if (!ksxfont_read_unifont(unifont, &font, &why))
-        return report_fail("%s", why.c_str());
+    /* A file that cannot be read ends the run with its one line. */
+    const KsxUnifont font = fontbuild_read_unifont(unifont);
 
     /* Each cell from the character glibc's EUC-KR reads there. */
     std::vector<std::uint8_t> hanja(JOHAB_HANJA_COUNT * 32u), symbols(JOHAB_SYMBOL_CELLS * 32u);
@@ -290,7 +242,7 @@ int main(int argc, char** argv)
         const char32_t c = symbol ? han_ksx1001_symbol_ucs[k] : han_ksx1001_hanja_ucs[k - JOHAB_SYMBOL_CELLS];
         if (c == 0)
             continue;
-        const std::vector<std::uint8_t>& g = font.glyphs[c];
+        const std::vector<std::uint8_t>& g = ksxfont_glyph(font, c);
         if (g.empty())
             return report_fail("%s has no glyph for U+%04X (KS X 1001 %s %u)", unifont.c_str(),
                                static_cast<unsigned>(c), symbol ? "symbol cell" : "hanja",
@@ -299,6 +251,7 @@ int main(int argc, char** argv)
         if (symbol)
             (g.size() == 32 ? wide : narrow)++;
     }
+    std::string why;
     if (!files_write(out + "/HANJA.FNT", hanja.data(), hanja.size(), &why) ||
         !files_write(out + "/SYMBOL.FNT", symbols.data(), symbols.size(), &why) ||
         !ksxfont_specimens(out, hanja, symbols, font, &why))
