@@ -15,35 +15,10 @@
 #include "hangul/hangul.h"
 #include "ime/ime.h"
 #include "ime/ime_keys.h"
+#include "peer_words.h"
 #include "type_keys.h"
 
 namespace {
-
-/* The hanja dictionary of libhangul-data: lines "reading:hanja:comment". */
-const char* const WORD_LIST = "/usr/share/libhangul/hanja/hanja.txt";
-
-/* The distinct readings made only of modern syllables. */
-std::vector<std::string> peer_words()
-{
-    std::vector<std::string> words;
-    std::set<std::string> seen;
-    std::ifstream in(WORD_LIST);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#')
-            continue;
-        const std::string word = line.substr(0, line.find(':'));
-        bool syllables = !word.empty() && word.size() % 3 == 0;
-        for (std::size_t i = 0; syllables && i < word.size(); i += 3) {
-            char32_t c = 0;
-            syllables = han_utf8_next(reinterpret_cast<const unsigned char*>(word.c_str()) + i, &c) == 3 &&
-                        c >= 0xAC00 && c <= 0xD7A3;
-        }
-        if (syllables && seen.insert(word).second)
-            words.push_back(word);
-    }
-    return words;
-}
 
 /* Our composer: every key, a commit at the end, then back to UTF-8. */
 std::string ours_type(const std::vector<ImeKey>& keys)
@@ -94,7 +69,7 @@ std::string peer_type(HangulInputContext* hic, const std::vector<ImeKey>& keys)
 TEST(ImePeer, RealWordsTypeAsLibhangulTypesThem)
 {
     const std::vector<std::string> words = peer_words();
-    ASSERT_GT(words.size(), 10000u) << "word list " << WORD_LIST << " (libhangul-data) missing?";
+    ASSERT_GT(words.size(), 10000u) << "word list " << PEER_WORD_LIST << " (libhangul-data) missing?";
     HangulInputContext* hic = hangul_ic_new("2");
     ASSERT_NE(hic, nullptr);
     std::size_t differences = 0;

@@ -23,10 +23,9 @@
 #include "hangul/utf8.h"
 #include "ime/ime.h"
 #include "ime/ime_keys.h"
+#include "peer_words.h"
 
 namespace {
-
-const char* const WORD_LIST = "/usr/share/libhangul/hanja/hanja.txt";
 
 struct PeerLayout {
     ImeLayoutId layout;
@@ -254,28 +253,6 @@ TEST(ImePeer3, EveryKeyTypesWhatLibhangulsKeyboardTypes)
 
 /* ---- the dictionary's words ---- */
 
-std::vector<std::string> peer_words()
-{
-    std::vector<std::string> words;
-    std::set<std::string> seen;
-    std::ifstream in(WORD_LIST);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#')
-            continue;
-        const std::string word = line.substr(0, line.find(':'));
-        bool syllables = !word.empty() && word.size() % 3 == 0;
-        for (std::size_t i = 0; syllables && i < word.size(); i += 3) {
-            char32_t c = 0;
-            syllables = han_utf8_next(reinterpret_cast<const unsigned char*>(word.c_str()) + i, &c) == 3 &&
-                        c >= 0xAC00 && c <= 0xD7A3;
-        }
-        if (syllables && seen.insert(word).second)
-            words.push_back(word);
-    }
-    return words;
-}
-
 std::string utf8_of(const ucschar* s)
 {
     std::string out;
@@ -304,7 +281,7 @@ protected:
 TEST_F(ImePeer3Layout, RealWordsTypeAsLibhangulTypesThem)
 {
     const std::vector<std::string> words = peer_words();
-    ASSERT_GT(words.size(), 10000u) << "word list " << WORD_LIST << " (libhangul-data) missing?";
+    ASSERT_GT(words.size(), 10000u) << "word list " << PEER_WORD_LIST << " (libhangul-data) missing?";
     for (const PeerLayout& l : peer_layouts) {
         ime_set_layout(l.layout);
         HangulInputContext* hic = hangul_ic_new(l.keyboard);
