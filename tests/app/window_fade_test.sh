@@ -16,8 +16,7 @@ cd "$run_dir"
 
 ./hanframe-showcase > "$log/show.txt" 2> "$log/show-err.txt" &
 show=$!
-window=$(timeout 20 xdotool search --sync --name '^hanframe$' | head -n1) ||
-  { echo "window fade test: the showcase opened no window"; cat "$log/show-err.txt"; exit 1; }
+window=$(x_find_window "window fade test: the showcase" "$log/show-err.txt")
 # The mean brightness of the picture's part of the window, sampled for 4 s
 # from the first bright frame: the fades take about 3.3 s.
 x_wait_shown "$window" "window fade test" "$log/show-err.txt"

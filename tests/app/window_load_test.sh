@@ -40,8 +40,7 @@ window_gone() { ! xdotool search --name '^hanframe$' > /dev/null 2>&1; }
 # ---- the demo: a sentence typed between the rounds
 ./hanframe-demo > "$log/out.txt" 2> "$log/err.txt" &
 demo=$!
-window=$(timeout 20 xdotool search --sync --name '^hanframe$' | head -n1) ||
-  { echo "window load test: the demo opened no window"; cat "$log/err.txt"; exit 1; }
+window=$(x_find_window "window load test: the demo" "$log/err.txt")
 focus "$window"
 x_wait_shown "$window" "window load test" "$log/err.txt"
 sleep 0.5
@@ -79,8 +78,7 @@ fi
 # ---- the showcase, closed in the middle of its fades
 ./hanframe-showcase > "$log/show.txt" 2> "$log/show-err.txt" &
 show=$!
-window=$(timeout 20 xdotool search --sync --name '^hanframe$' | head -n1) ||
-  { echo "window load test: the showcase opened no window"; cat "$log/show-err.txt"; exit 1; }
+window=$(x_find_window "window load test: the showcase" "$log/show-err.txt")
 # The fades start as soon as the pictures are up and take about 3 s (200
 # levels at most a 60th of a second each): a second in, it is fading out.
 sleep 1

@@ -14,8 +14,7 @@ xvfb_start
 cd "$run_dir"
 ./hanframe-demo > "$log/out.txt" 2> "$log/err.txt" &
 demo=$!
-window=$(timeout 20 xdotool search --sync --name '^hanframe$' | head -n1) ||
-  { echo "window test: the demo opened no window"; cat "$log/err.txt"; exit 1; }
+window=$(x_find_window "window test: the demo" "$log/err.txt")
 xdotool windowfocus --sync "$window" 2>/dev/null || true
 x_wait_shown "$window" "window test" "$log/err.txt"
 sleep 0.5

@@ -16,6 +16,15 @@ xvfb_start() {
   for _ in $(seq 100); do xdotool getmouselocation > /dev/null 2>&1 && break; sleep 0.1; done
 }
 
+# x_find_window WHO ERRLOG: prints the id of the program's window (named
+# hanframe) once it has opened; without one in 20 s, "WHO opened no window"
+# and the program's messages, and the test ends with status 1.  Call it as
+# window=$(x_find_window ...): the assignment fails with it.
+x_find_window() {
+  timeout 20 xdotool search --sync --name '^hanframe$' | head -n1 | grep . ||
+    { echo "$1 opened no window" >&2; cat "$2" >&2; exit 1; }
+}
+
 # x_close WINDOW: asks the window to close, as a window manager does when
 # its close button is clicked (a WM_DELETE_WINDOW message; Xvfb has no
 # window manager to send it).
