@@ -9,7 +9,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh --test
 
-jobs=$(nproc)
+# HF_JOBS caps the build and test jobs (all processors by default), for a
+# machine that other work shares.
+jobs=${HF_JOBS:-$(nproc)}
 run() { # run NAME CMAKE-ARGS... -- CTEST-ARGS...
   local name=$1; shift
   local cmake_args=() ctest_args=()
