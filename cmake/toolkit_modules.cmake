@@ -1,8 +1,9 @@
-# The toolkit's modules, the same sources in the plain and the DOS build,
-# and hf_toolkit, which links them all.  The modules that reach the machine
-# include platform/pc.h (hf_pc) and link ${HF_PLATFORM}, the library behind
-# it, which the including file sets (and builds): they see the seam and
-# nothing else of the platform.
+# The toolkit's modules, the same sources in the plain, the DOS and the web
+# build, and hf_toolkit, which links them all.  The modules that reach the
+# machine include platform/pc.h (hf_pc) and link ${HF_PLATFORM}, the
+# library behind it, which the including file sets (and makes first), only
+# to link it (hf_link_only): they see the seam and nothing else of the
+# platform.
 #
 #   hf_pc       platform/pc.h, the PC services (a header)
 #   hf_program  platform/program.h: a program and hf_main, which each
