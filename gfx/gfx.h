@@ -24,8 +24,22 @@ void gfx_init();
 void gfx_text_mode();
 /* Moves the write window to a 64 KB bank of display memory. */
 void gfx_set_bank(std::int32_t bank);
-/* Copies the whole frame buffer to the display, bank by bank. */
+/* Copies the whole frame buffer to the display, bank by bank, with the
+ * overlay (if any) laid over it on the way. */
 void gfx_present(const FrameBuffer fb);
+/* A drawing that gfx_present lays over the frame as it goes to the display,
+ * without writing the frame buffer: the mouse pointer (input/mouse.h). */
+struct GfxOverlay {
+    /* Runs once before the first bank is copied. */
+    void (*begin)();
+    /* Runs after each bank's copy, with the address of the display window,
+     * the offset in the frame buffer of the window's first byte and the
+     * number of bytes copied. */
+    void (*bank)(std::uint8_t* window, std::uint32_t start, std::uint32_t count);
+};
+/* Makes `overlay` the one gfx_present lays over each frame; nullptr for
+ * none.  The table is the caller's and is used until it is replaced. */
+void gfx_set_overlay(const GfxOverlay* overlay);
 /* Sets every byte of a frame buffer to one colour. */
 void gfx_clear(std::uint8_t colour, FrameBuffer fb);
 /* Sets the display memory of the mode to one colour, bank by bank. */

@@ -29,6 +29,8 @@ constexpr std::uint16_t GFX_BLOCK_DATA = 2;
 
 constexpr std::uint16_t VBE_MODE_640X480X256 = 0x0101;
 
+const GfxOverlay* gfx_overlay = nullptr;
+
 /* ModeInfoBlock fields this file reads. */
 constexpr int MIB_WIN_A_ATTRIBUTES = 2;
 constexpr int MIB_WIN_B_ATTRIBUTES = 3;
@@ -182,15 +184,32 @@ void gfx_set_bank(std::int32_t bank)
 }
 
 /* gfx_present:
- *  copies the whole frame buffer to the display, bank by bank.
+ *  copies the whole frame buffer to the display, bank by bank.  The
+ *  overlay draws into each bank right after its copy, before the window
+ *  moves on, so the display never shows the frame without it and the
+ *  frame buffer itself is never written.
  */
 void gfx_present(const FrameBuffer fb)
 {
+    const GfxOverlay* overlay = gfx_overlay;
+    if (overlay)
+        overlay->begin();
     for (int bank = 0; bank < GFX_BANKS; bank++) {
         gfx_select(bank);
         const std::uint32_t count = bank == GFX_BANKS - 1 ? GFX_LAST_BANK_BYTES : GFX_BANK_SIZE;
-        std::memcpy(pc_phys_ptr(GFX_WINDOW_PHYS), fb + bank * GFX_BANK_SIZE, count);
+        std::uint8_t* window = pc_phys_ptr(GFX_WINDOW_PHYS);
+        std::memcpy(window, fb + bank * GFX_BANK_SIZE, count);
+        if (overlay)
+            overlay->bank(window, static_cast<std::uint32_t>(bank) * GFX_BANK_SIZE, count);
     }
+}
+
+/* gfx_set_overlay:
+ *  the overlay gfx_present lays over each frame; nullptr for none.
+ */
+void gfx_set_overlay(const GfxOverlay* overlay)
+{
+    gfx_overlay = overlay;
 }
 
 /* gfx_clear:
