@@ -20,6 +20,16 @@ bool mouse_wheel_there = false;
  * 03h call clears the driver's count, the pointer's ones as well. */
 int mouse_wheel_kept = 0;
 
+/* mouse_clamp:
+ *  a coordinate the driver gives, kept to the screen: the range is one
+ *  pixel larger (mouse_install).
+ */
+std::int16_t mouse_clamp(std::uint16_t v, int size)
+{
+    const auto s = static_cast<std::int16_t>(v);
+    return s < 0 ? 0 : s >= size ? static_cast<std::int16_t>(size - 1) : s;
+}
+
 PcRegs mouse_call(std::uint16_t ax, std::uint16_t bx = 0, std::uint16_t cx = 0, std::uint16_t dx = 0)
 {
     PcRegs r{ax, bx, cx, dx, 0, 0};
@@ -36,8 +46,8 @@ std::uint16_t mouse_count(std::uint16_t ax, std::uint8_t button, std::int16_t* x
         return 0;
     const PcRegs r = mouse_call(ax, button);
     if (r.bx != 0) {
-        *x = static_cast<std::int16_t>(r.cx);
-        *y = static_cast<std::int16_t>(r.dx);
+        *x = mouse_clamp(r.cx, GFX_WIDTH);
+        *y = mouse_clamp(r.dx, GFX_HEIGHT);
     }
     return r.bx;
 }
@@ -54,10 +64,17 @@ MouseStatus mouse_install()
     }
     mouse_found = MOUSE_READY;
     /* A driver sizes its range by the video mode it knows, and some know
-     * no VESA mode (they keep a text screen's 640x200): the toolkit's
-     * screen is set here whatever the driver thought. */
-    mouse_call(0x0007, 0, 0, GFX_WIDTH - 1);
-    mouse_call(0x0008, 0, 0, GFX_HEIGHT - 1);
+     * no VESA mode (DOSBox's keeps a text screen's 640x200 after a reset
+     * in mode 101h): the toolkit's screen is set here whatever the driver
+     * thought.  The range reaches one pixel past the right and bottom
+     * edges, which reads as the edge (mouse_clamp): a driver that puts the
+     * host's pointer at its fraction of the window times the range, cut to
+     * a whole pixel (DOSBox's, with its mouse not captured: x / 639 x 639
+     * in single precision gives 6 for 7), then lands on every pixel itself
+     * (x / 639 x 640 is x and a little more) rather than one short of
+     * some. */
+    mouse_call(0x0007, 0, 0, GFX_WIDTH);
+    mouse_call(0x0008, 0, 0, GFX_HEIGHT);
     mouse_call(0x0004, 0, GFX_WIDTH / 2, GFX_HEIGHT / 2);
     mouse_wheel_there = mouse_call(0x0011).ax == MOUSE_WHEEL_API;
     return mouse_found;
@@ -102,8 +119,8 @@ void mouse_read(MouseState* state)
     if (mouse_found != MOUSE_READY)
         return;
     const PcRegs r = mouse_call(0x0003);
-    state->x = static_cast<std::int16_t>(r.cx);
-    state->y = static_cast<std::int16_t>(r.dx);
+    state->x = mouse_clamp(r.cx, GFX_WIDTH);
+    state->y = mouse_clamp(r.dx, GFX_HEIGHT);
     state->buttons = static_cast<std::uint8_t>(r.bx & (MOUSE_LEFT_HELD | MOUSE_RIGHT_HELD | MOUSE_MIDDLE_HELD));
     if (mouse_wheel_there)
         mouse_wheel_kept += static_cast<std::int8_t>(r.bx >> 8);
