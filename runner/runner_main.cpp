@@ -36,6 +36,7 @@ struct RunnerOptions {
     bool headless = false;  /* the stepped PC, no window */
     bool johab = false;     /* the result's bytes in hex too */
     bool help = false;      /* print the options and run nothing */
+    bool no_mouse = false;  /* a PC without a mouse driver */
     std::string dir;        /* run from here */
     std::string fonts;      /* a face's font folder, or a folder */
     HostHeadlessOptions typist;
@@ -129,6 +130,12 @@ bool runner_option_johab(RunnerOptions* o, const char*)
     return true;
 }
 
+bool runner_option_no_mouse(RunnerOptions* o, const char*)
+{
+    o->no_mouse = true;
+    return true;
+}
+
 bool runner_option_dir(RunnerOptions* o, const char* value)
 {
     o->dir = value;
@@ -174,6 +181,8 @@ const RunnerOption runner_options_table[] = {
     {"--png", "FILE", true, runner_option_png, "write the last frame as PNG"},
     {"--png-at", "N:FILE", true, runner_option_png_at, "write frame N (from 1) as PNG"},
     {"--johab", nullptr, false, runner_option_johab, "print the result's Johab bytes in hex on a second line"},
+    {"--no-mouse", nullptr, false, runner_option_no_mouse,
+     "run on a PC without a mouse driver (the program is told \"no mouse\")"},
     {"--dir", "DIR", false, runner_option_dir, "run from DIR, the folder with the fonts and pictures"},
     {"--fonts", "FACE|DIR", false, runner_option_fonts,
      "run from a face's font folder (fonts/FACE of the folder it runs from) or from DIR"},
@@ -333,14 +342,18 @@ int hf_main(int argc, char** argv, const HfProgram& program)
     o.program_argv.push_back(nullptr);
 
     int status;
+    PcEmuConfig config;
+    config.mouse_driver = !o.no_mouse;
     if (o.headless) {
         host_headless_configure(o.typist);
-        status = host_run(host_headless, PcEmuMode::STEPPED, program.run, program_argc, o.program_argv.data());
+        config.mode = PcEmuMode::STEPPED;
+        status = host_run(host_headless, config, program.run, program_argc, o.program_argv.data());
         std::string error;
         if (!host_headless_finish(&error))
             return report_fail("%s", error.c_str());
     } else {
-        status = host_run(host_sdl2, PcEmuMode::REAL_TIME, program.run, program_argc, o.program_argv.data());
+        config.mode = PcEmuMode::REAL_TIME;
+        status = host_run(host_sdl2, config, program.run, program_argc, o.program_argv.data());
     }
     if (status != 0)
         return status;

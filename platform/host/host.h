@@ -36,8 +36,11 @@ extern const HostDriver host_sdl2;
 extern const HostDriver host_headless;
 
 /* host_run.cpp */
-/* Starts the machine in the driver's mode, runs program(argc, argv) with
- * the driver on the hooks, stops the machine; returns program's result. */
+/* Starts the machine as configured, runs program(argc, argv) with the
+ * driver on the hooks, stops the machine; returns program's result. */
+int host_run(const HostDriver& driver, const PcEmuConfig& config, int (*program)(int argc, char** argv),
+             int argc, char** argv);
+/* The same on a machine of the default configuration in `mode`. */
 int host_run(const HostDriver& driver, PcEmuMode mode, int (*program)(int argc, char** argv), int argc,
              char** argv);
 

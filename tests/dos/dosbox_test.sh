@@ -26,7 +26,7 @@ fail() { echo "dosbox test: $*"; exit 1; }
 for tool in dosbox Xvfb xdotool nasm; do
   command -v $tool > /dev/null || fail "$tool is missing (scripts/setup.sh --test installs it)"
 done
-for f in run/DEMO.EXE run/SHOWCASE.EXE run/READER.EXE run/COLOURS.EXE run/DEFPAL.EXE run/HFONT.FNT run/EFONT.FNT run/1.PCX \
+for f in run/DEMO.EXE run/PROBE.EXE run/SHOWCASE.EXE run/READER.EXE run/COLOURS.EXE run/DEFPAL.EXE run/HFONT.FNT run/EFONT.FNT run/1.PCX \
   run/SHOW.BMP run/SHOW.RLE run/HANJA.FNT run/SYMBOL.FNT run/HANJA.DIC \
   tests/dos/exe/RTCHECK.EXE; do
   [[ -f "$dos/$f" ]] || fail "$dos/$f is missing"
@@ -39,6 +39,7 @@ export DISPLAY=:$(head -n1 "$work/display.txt")
 for _ in $(seq 100); do xdotool getmouselocation > /dev/null 2>&1 && break; sleep 0.1; done
 
 nasm -f bin "$here/err2out.asm" -o "$work/ERR2OUT.COM"
+nasm -f bin "$here/nomouse.asm" -o "$work/NOMOUSE.COM"
 
 # ---- pictures: compared as the 6-bit DAC values both PCs show ----
 cat > "$work/pictures.py" <<'EOF'
@@ -81,7 +82,7 @@ box() {
   shift 2
   box_dir=$work/$name
   mkdir -p "$box_dir/c" "$box_dir/cap"
-  cp "$dos/run/"* "$dos/tests/dos/exe/RTCHECK.EXE" "$work/ERR2OUT.COM" ${box_files[@]+"${box_files[@]}"} "$box_dir/c/"
+  cp "$dos/run/"* "$dos/tests/dos/exe/RTCHECK.EXE" "$work/ERR2OUT.COM" "$work/NOMOUSE.COM" ${box_files[@]+"${box_files[@]}"} "$box_dir/c/"
   {
     printf '[sdl]\nmapperfile=%s\noutput=surface\n' "$here/dosbox.map"
     printf '[mixer]\nnosound=true\n[speaker]\npcspeaker=false\n[sblaster]\nsbtype=none\n[gus]\ngus=false\n'
@@ -231,6 +232,29 @@ got_hex=$(od -An -v -tx1 "$box_dir/c/OUT.TXT" | tr -d ' \n' | tr a-f A-F)
 [[ $got_hex == "${want_hex}0D0A" ]] ||
   fail "demo: it wrote $got_hex, where hanframe run --johab gives $want_hex (and a line end)"
 echo "dosbox test: the demo wrote $want_hex as hanframe run does, its final screen is the host's, ERRORLEVEL 0"
+
+# ---- the demo without a mouse driver ----
+# NOMOUSE I points interrupt 33h at an IRET, NOMOUSE at 0000:0000: the
+# toolkit's status is "no mouse" either way (the second would hang a
+# program that called the vector), and the demo types as before, with no
+# pointer, as on an emulated PC without a driver.
+"$hanframe" run --no-mouse --keys "$demo_script{Enter}" --png "$work/demo_nomouse_host.png" > /dev/null
+box nomouse svga_s3 "NOMOUSE.COM I" "PROBE.EXE MOUSE 0 > IRET.TXT" "NOMOUSE.COM" "PROBE.EXE MOUSE 0 > ZERO.TXT" \
+  "DEMO.EXE > OUT.TXT" @status
+for _ in $(seq 100); do [[ -s "$box_dir/c/ZERO.TXT" ]] && break; sleep 0.2; done
+wait_graphics nomouse
+sleep 0.5
+type_keys "${demo_keys[@]}"
+wait_screen nomouse "$work/demo_nomouse_host.png" 34-34
+box_keys_to_end nomouse space
+for f in IRET ZERO; do
+  [[ $(tr -d '\r' < "$box_dir/c/$f.TXT") == "mouse: no mouse" ]] ||
+    fail "no mouse ($f): the status was '$(cat -v "$box_dir/c/$f.TXT")', not 'mouse: no mouse'"
+done
+[[ $(box_status) == 0 ]] || fail "no mouse: the demo's exit status $(box_status) (expected 0)"
+got_hex=$(od -An -v -tx1 "$box_dir/c/OUT.TXT" | tr -d ' \n' | tr a-f A-F)
+[[ $got_hex == "${want_hex}0D0A" ]] || fail "no mouse: the demo wrote $got_hex, not $want_hex (and a line end)"
+echo "dosbox test: without a mouse driver (a vector at an IRET, or none) the status is \"no mouse\" and the demo types as before"
 
 # ---- the demo, with the Hanja key ----
 # 대한민국 typed, F9 on the composing 국 and 1 for 國, then ㅁ and F9 6
