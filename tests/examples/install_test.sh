@@ -47,9 +47,30 @@ done
 rm -rf "$work/build" "$work/dos" # what follows has only the prefix
 version=$(sed -n 's/^project(hanframe VERSION \([0-9.]*\).*/\1/p' "$src/CMakeLists.txt")
 [[ "$("$prefix/bin/hanframe" --version)" == "hanframe $version" ]] || fail "hanframe --version is not $version"
-# The installed tool runs the programs from the installed data folder.
-[[ "$(cd / && "$prefix/bin/hanframe" run --keys '{Enter}{Enter}' 2> "$work/run.err")" == "문자없음" &&
-   ! -s "$work/run.err" ]] || { cat "$work/run.err"; fail "the installed hanframe run did not find its fonts"; }
+# Every subcommand of the installed tool finds the installed data (the
+# build it came from is gone): the fonts, the hanja and symbol fonts, the
+# dictionary and the pictures, with nothing said on standard error.
+hf=$prefix/bin/hanframe
+tool() { # tool NAME EXPECTED-OUTPUT COMMAND...: run from /
+  local name=$1 expected=$2; shift 2
+  local out
+  out=$(cd / && "$@" 2> "$work/tool.err") || { cat "$work/tool.err"; fail "the installed hanframe $name failed"; }
+  [[ "$out" == "$expected" ]] || fail "the installed hanframe $name printed '$out', not '$expected'"
+  [[ ! -s "$work/tool.err" ]] || { cat "$work/tool.err"; fail "the installed hanframe $name did not find its data"; }
+}
+printf '\xc7\xd1\xb1\xdb \xf9\xd3\xed\xae \xa6\xa1\xa6\xa2\n' > "$work/cp949.txt" # 한글 漢字 ─│
+tool run 문자없음 "$hf" run --keys '{Enter}{Enter}'
+tool "run, the Hanja key" 漢 "$hf" run --keys '{Backspace}{Backspace}{Backspace}{Backspace}{Shift+Space}gks{F9}2{Enter}{Enter}'
+tool "run --program showcase" "" "$hf" run --program showcase --keys '{Enter}'
+tool "run --program reader" "" "$hf" run --program reader --keys '{Escape}' -- "$work/cp949.txt"
+tool keyboard "" "$hf" keyboard -o "$work/tool-keyboard.png"
+tool render "" "$hf" render '설치된 도구 漢字 ─│' -o "$work/tool-render.png"
+tool "render --file" "" "$hf" render --file "$work/cp949.txt" -o "$work/tool-render-file.png"
+tool view "" "$hf" view "$prefix/share/hanframe/1.PCX" -o "$work/tool-view.png"
+tool convert "" "$hf" convert "$prefix/share/hanframe/SHOW.BMP" "$work/tool-show.pcx"
+tool smoke "" "$hf" smoke -o "$work/tool-smoke.png"
+tool johab 한 "$hf" johab decode D065
+tool iconv "한글 漢字 ─│" "$hf" iconv -f CP949 -t UTF-8 "$work/cp949.txt"
 for face in "$prefix"/share/hanframe/fonts/*/; do # the other faces, where the build made them
   [[ -d "$face" ]] || continue
   [[ "$("$prefix/bin/hanframe" run --fonts "$(basename "$face")" --keys '{Enter}{Enter}')" == "문자없음" ]] ||

@@ -173,7 +173,7 @@ struct RenderOptions {
     const char* file = nullptr; /* --file FILE */
     const char* from = nullptr; /* --from CODE */
     std::string out;            /* -o OUT.png */
-    std::string fonts = HF_RUN_DIR;
+    std::string fonts = hf_run_dir(); /* the installed data folder, or the build's run folder */
     long colour = 1, background = 15, scale = 1;
     long page = 0;          /* --page N, 0 without */
     std::uint8_t flags = 0; /* HAN_FLAG_OUTLINE, HAN_FLAG_RAMP */
