@@ -54,6 +54,33 @@ HostPcKey host_pc_key_of_sdl(int sdl_scancode);
 /* Appends the set-1 bytes of a key going down (make) or up (break). */
 void host_pc_key_bytes(HostPcKey key, bool down, std::vector<std::uint8_t>* bytes);
 
+/* ---- key events held for the program to see (host_key_hold.cpp) ---- */
+/* A key event of a window system, as the PC key it is. */
+struct HostKeyEvent {
+    HostPcKey key;
+    bool down;
+};
+/* A key let go less than this long after another key went down under it
+ * (a Shift pressed and released around a key in one moment, as `xdotool
+ * key shift+space` or a quick hand does it) stays down until then: three
+ * display frames, the time a line editor takes to see a key and type it
+ * with the Shift state it reads meanwhile. */
+constexpr std::uint64_t HOST_KEY_HOLD_NS = 3 * (1000000000ull / 60);
+/* A front end's key events on their way to the keyboard, in order. */
+struct HostKeyHold {
+    std::vector<HostKeyEvent> waiting; /* not gone yet; the first is a held release */
+    std::uint64_t press_ns = 0;        /* when the last press went */
+    std::uint32_t presses = 0;         /* presses gone so far */
+    std::uint32_t down_at[256] = {};   /* by make | 0x80 when extended: presses when it went down */
+};
+/* Appends a key event behind those that wait. */
+void host_key_hold_push(HostKeyHold* h, HostKeyEvent e);
+/* Moves into *out, in order, the events that may go at now_ns (a steady
+ * clock): all up to the release of a key that another went down under
+ * less than HOST_KEY_HOLD_NS ago.  Returns the time that release may go,
+ * or 0 when nothing waits. */
+std::uint64_t host_key_hold_take(HostKeyHold* h, std::uint64_t now_ns, std::vector<HostKeyEvent>* out);
+
 /* ---- the keyboard's own buffer (host_keys.cpp) ---- */
 /* Bytes for the keyboard controller: what its 64-byte queue cannot take now
  * waits here, in order, and goes in as room appears. */
