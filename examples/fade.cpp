@@ -53,6 +53,14 @@ int fade_run(int, char**)
         gfx_text_mode();
         return 1;
     }
+    // The probe reads the picture's header: without a picture there is
+    // nothing to fade (it said why, in one line).
+    ImgInfo info = {0, 0};
+    if (!img_probe_pcx(PICTURE, &info)) {
+        std::free(fb);
+        gfx_text_mode();
+        return 1;
+    }
     kbd_install(); // our handler on the keyboard interrupt, before anything shows
     tmr_install(); // our handler on the timer interrupt; slots count on it
     tmr_open(FADE_TIMER);
@@ -62,8 +70,6 @@ int fade_run(int, char**)
     // A loader reads the pixels into the frame buffer and the colours into
     // pal, and puts them on the display; black them out before presenting.
     Palette pal, black = {};
-    ImgInfo info = {0, 0};
-    img_probe_pcx(PICTURE, &info);
     img_load_pcx(PICTURE, 0, 0, pal, 0, fb);
     pal_set(black);
     gfx_present(fb);

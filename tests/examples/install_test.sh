@@ -100,6 +100,15 @@ run colours-pc "색깔 있는 한글 Colours" "$work/colours-pc" --keys '{Wait}{
 run read_line "안녕 Hi" "$work/examples/read_line" --hangul '안녕 Hi' --keys '{Enter}{Enter}'
 run fade "그림 1.PCX, 640x480" "$work/examples/fade" --keys '{Enter}'
 "$prefix/bin/hanframe" view "$data/1.PCX" -o "$work/picture.png"
+# Without its picture, fade says so in one line and exits 1, on each PC.
+mkdir -p "$work/no-picture"
+cp "$data/HFONT.FNT" "$data/EFONT.FNT" "$work/no-picture"
+fade_status=0
+"$work/examples/fade" --dir "$work/no-picture" --keys '{Enter}' > "$work/no-picture.out" 2> "$work/no-picture.err" ||
+  fade_status=$?
+[[ $fade_status == 1 && $(wc -l < "$work/no-picture.err") == 1 && ! -s "$work/no-picture.out" ]] &&
+  grep -q 1.PCX "$work/no-picture.err" ||
+  { cat "$work/no-picture.err"; fail "fade without 1.PCX: status $fade_status and the lines above, not one line and 1"; }
 cmp -s "$work/colours.png" "$work/colours-pc.png" || fail "the pkg-config build showed another picture"
 # The guide shows these pictures: they have to be what the examples make.
 for name in colours read_line fade; do
@@ -170,6 +179,14 @@ dos colours-dos "색깔 있는 한글 Colours" "$work/examples-dos/COLOURS.EXE" 
 dos colours-dos-cc "색깔 있는 한글 Colours" "$work/dos-cc/COLOURS.EXE" --keys '{Wait}{Enter}'
 dos read_line-dos "안녕 Hi" "$work/examples-dos/READLINE.EXE" --hangul '안녕 Hi' --keys '{Enter}{Enter}'
 dos fade-dos "그림 1.PCX, 640x480" "$work/examples-dos/FADE.EXE" --keys '{Enter}'
+cp "$work/examples-dos/FADE.EXE" "$work/no-picture"
+fade_status=0
+"$hanframe" dos "$work/no-picture/FADE.EXE" --keys '{Enter}' > "$work/no-picture-dos.out" 2> "$work/no-picture-dos.err" ||
+  fade_status=$?
+[[ $fade_status == 1 && $(wc -l < "$work/no-picture-dos.err") == 1 && ! -s "$work/no-picture-dos.out" ]] &&
+  grep -q 1.PCX "$work/no-picture-dos.err" ||
+  { cat "$work/no-picture-dos.out" "$work/no-picture-dos.err"
+    fail "FADE.EXE without 1.PCX: status $fade_status and the lines above, not one line and 1"; }
 /usr/bin/python3 - "$work" <<'PY' || fail "a DOS screen is not the host's"
 import sys
 from PIL import Image

@@ -191,7 +191,8 @@ def case_hanja(run, browser):
     dictionary and the hanja font the page fetched (no line of a file it
     lacks)."""
     script = "{Backspace}{Backspace}{Backspace}{Backspace}{Shift+Space}gks{F9}2{Enter}"
-    status, sentence, err = run.host("--keys", script + "{Enter}")
+    host_png = os.path.join(run.work, "hanja_host.png")
+    status, sentence, err = run.host("--keys", script + "{Enter}", "--png", host_png)
     if status != 0 or err or sentence != "漢\n":
         raise Failure("hanframe run typed %r and printed %r (status %d): %s" % (script, sentence, status, err))
     with Site(run.args.site) as site:
@@ -199,6 +200,7 @@ def case_hanja(run, browser):
         page.wait("document.body.dataset.frames > 0", 20, "show its first frame")
         take_focus(page, "demo")
         page.type_script(script)
+        wait_screen(run, page, host_png, "demo, the Hanja key")  # the sentence shown, the demo waits
         page.type_script("{Enter}")
         ended(page, 0, "demo")
         got = page.evaluate("document.getElementById('result').textContent")

@@ -128,13 +128,6 @@ bool convert_read(const std::string& path, ConvertPicture* pic)
  */
 int convert_run(int argc, char** argv)
 {
-    if (argc == 2 && (!std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h"))) {
-        std::printf("usage: hanframe convert %s\n"
-                    "  Writes an 8-bit indexed picture in another format with our own encoders;\n"
-                    "  the format to write follows OUT's extension.\n",
-                    CONVERT_USAGE);
-        return 0;
-    }
     if (argc != 3)
         return report_fail("usage: hanframe convert %s", CONVERT_USAGE);
     const std::string in = argv[1], out = argv[2];

@@ -195,10 +195,8 @@ int keyboard_run(int argc, char** argv)
         } else if (a == "-o" && has_value) {
             out = argv[++i];
         } else if (a == "--scale" && has_value) {
-            char* end = nullptr;
-            scale = std::strtol(argv[++i], &end, 10);
-            if (!*argv[i] || *end || scale < 1 || scale > 8)
-                return report_fail("--scale wants 1-8, not '%s'", argv[i]);
+            if (!hf_scale_parse(argv[++i], &scale))
+                return 1;
         } else if (a == "--fonts" && has_value) {
             if (!hf_font_folder(argv[++i], &fonts))
                 return report_fail("--fonts '%s' is neither a folder nor a face built into %s/fonts (%s)", argv[i],
@@ -228,9 +226,18 @@ int keyboard_run(int argc, char** argv)
     return 0;
 }
 
+void keyboard_options(std::FILE* out)
+{
+    std::fprintf(out, "  --layout NAME      2 (two-set, the default), 390 or 3final (three-set)\n"
+                      "  -o OUT.png         the picture to write\n"
+                      "  --scale N          each pixel N by N (1 to %ld, default 1)\n"
+                      "  --fonts FACE|DIR   a face built into the run folder's fonts/, or a folder of fonts\n",
+                 HF_SCALE_MAX);
+}
+
 const HfCommandRegistrar keyboard_command({"keyboard", KEYBOARD_USAGE,
                                            "draw a Hangul layout's keys (two-set, three-set 390 or final) as a\n"
-                                           "             keyboard with the built fonts and write it as PNG",
-                                           keyboard_run});
+                                           "keyboard with the built fonts and write it as PNG",
+                                           keyboard_run, keyboard_options});
 
 } // namespace

@@ -196,8 +196,8 @@ int render_parse(int argc, char** argv, RenderOptions* o)
             if (!render_number(argv[++i], 0, 255, &o->background))
                 return report_fail("--background wants a palette index 0-255, not '%s'", argv[i]);
         } else if (a == "--scale" && has_value) {
-            if (!render_number(argv[++i], 1, 16, &o->scale))
-                return report_fail("--scale wants 1-16, not '%s'", argv[i]);
+            if (!hf_scale_parse(argv[++i], &o->scale))
+                return 1;
         } else if (a == "--file" && has_value) {
             o->file = argv[++i];
         } else if (a == "--page" && has_value) {
@@ -369,9 +369,25 @@ int render_run(int argc, char** argv)
     return render_write(o, lines, width);
 }
 
+void render_options(std::FILE* out)
+{
+    std::fprintf(out, "  --file FILE        a text file instead of TEXT, one row of cells a line\n"
+                      "  --from CODE        the file's code: UTF-8, CP949 (UHC), EUC-KR or JOHAB (default: guessed)\n"
+                      "  --page N           lines 30(N-1)+1 to 30N of a file of more than a page\n"
+                      "  -o OUT.png         the picture to write: the area the text covers\n"
+                      "  --colour N         the text's palette index (default 1; 0-15 the EGA colours,\n"
+                      "                     16-231 a 6x6x6 cube, 232-255 greys)\n"
+                      "  --background N     the background's palette index (default 15)\n"
+                      "  --outline          a one-pixel outline in index 0 around the strokes\n"
+                      "  --ramp             the text's index raised by 2 on every row of a cell\n"
+                      "  --scale N          each pixel N by N (1 to %ld, default 1)\n"
+                      "  --fonts FACE|DIR   a face built into the run folder's fonts/, or a folder of fonts\n",
+                 HF_SCALE_MAX);
+}
+
 const HfCommandRegistrar render_command({"render", RENDER_USAGE,
                                          "draw UTF-8 text, or a text file in any of the codes (30 lines a page), with the\n"
-                                         "             built fonts and write it as PNG",
-                                         render_run});
+                                         "built fonts and write it as PNG",
+                                         render_run, render_options});
 
 } // namespace

@@ -71,6 +71,8 @@ int run_run(int argc, char** argv)
             if (!program)
                 return report_fail("unknown program '%s' (demo, showcase or reader)", argv[i + 1]);
             i++;
+        } else if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h")) {
+            return hf_command_help("run");
         } else if (!std::strcmp(argv[i], "--")) {
             args.push_back(argv[i]);
             for (i++; i < argc; i++) {
@@ -90,15 +92,24 @@ int run_run(int argc, char** argv)
     return hf_main(count, args.data(), *program);
 }
 
+/* run_options:
+ *  --program, then the runner's options, which hanframe run passes on.
+ */
+void run_options(std::FILE* out)
+{
+    std::fprintf(out, "  %-18s %s\n", "--program NAME", "the program: demo (the default), showcase or reader");
+    runner_print_options(out);
+}
+
 const HfCommandRegistrar run_command(
     {"run",
      "[--program demo|showcase|reader] [--keys SCRIPT] [--hangul TEXT] [--png FILE] [--png-at N:FILE]\n"
-     "             [--layout 2|390|3final] [--johab] [--dir DIR | --fonts FACE|DIR] [-- ARGS]",
+     "[--layout 2|390|3final] [--johab] [--dir DIR | --fonts FACE|DIR] [-- ARGS]",
      "run the demo (or the showcase, or the reader on the file after --) headless, typing a key\n"
-     "             script: US-layout characters and {Enter} {Backspace} {Right} {PageDown}\n"
-     "             {Shift+Space} {Shift+t} {Wait} ...; --hangul types a text in the --layout\n"
-     "             (two-set, three-set 390 or final); prints the sentence; it runs from DIR\n"
-     "             (default the run folder), or from a face's font folder",
-     run_run});
+     "script: US-layout characters and {Enter} {Backspace} {Right} {PageDown}\n"
+     "{Shift+Space} {Shift+t} {Wait} ...; --hangul types a text in the --layout\n"
+     "(two-set, three-set 390 or final); prints the sentence; it runs from DIR\n"
+     "(default the run folder), or from a face's font folder",
+     run_run, run_options});
 
 } // namespace

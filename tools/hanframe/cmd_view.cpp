@@ -110,16 +110,7 @@ int view_run(int argc, char** argv)
         const std::string a = argv[i];
         const bool has_value = i + 1 < argc;
         if (a == "--help" || a == "-h") {
-            std::printf("usage: hanframe view %s\n"
-                        "  Loads PICTURE (PCX, RLE or BMP) through the toolkit's loaders on the emulated PC\n"
-                        "  and writes what the 640x480 display shows as OUT.png.\n"
-                        "  --at X,Y        place the picture's top-left pixel there (default 0,0)\n"
-                        "  --transparent   pixels of value 0 are not drawn\n"
-                        "  --match         RLE pictures: show in the colours on display, keeping them\n"
-                        "  --under PICTURE load this picture first, at 0,0 with its colours\n"
-                        "  --fill INDEX    palette index the frame buffer starts with (default 0)\n",
-                        VIEW_USAGE);
-            return 0;
+            return hf_command_help("view");
         } else if (a == "-o" && has_value) {
             out = argv[++i];
         } else if (a == "--at" && has_value) {
@@ -161,8 +152,19 @@ int view_run(int argc, char** argv)
     return hf_run_on_pc("view", view_draw, out.c_str());
 }
 
+void view_options(std::FILE* out)
+{
+    std::fputs("  -o OUT.png         what the 640x480 display shows, as an RGB PNG\n"
+               "  --at X,Y           place the picture's top-left pixel there (default 0,0)\n"
+               "  --transparent      pixels of value 0 are not drawn\n"
+               "  --match            RLE pictures: show in the colours on display, keeping them\n"
+               "  --under PICTURE    load this picture first, at 0,0 with its colours\n"
+               "  --fill INDEX       palette index the frame buffer starts with (default 0)\n",
+               out);
+}
+
 const HfCommandRegistrar view_command({"view", VIEW_USAGE,
                                        "show a PCX, RLE or BMP picture on the emulated display, write it as PNG",
-                                       view_run});
+                                       view_run, view_options});
 
 } // namespace
