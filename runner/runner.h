@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/host/host.h"
+#include "runner/runner_text.h"
 
 /* runner_script.cpp */
 /* runner_script_parse:
@@ -30,18 +31,6 @@ bool runner_script_parse(const std::string& script, std::vector<HostScriptKey>* 
  *  The key names a script can use in braces, separated by spaces.
  */
 std::string runner_script_key_names();
-
-/* runner_text.cpp */
-/* runner_text_utf8:
- *  A mixed string as UTF-8; a code that no character stands for (a
- *  syllable begun with a vowel that took a final) becomes U+FFFD.
- */
-std::string runner_text_utf8(const std::uint8_t* text);
-
-/* runner_text_hex:
- *  The bytes of a mixed string up to its terminating 0, as hex.
- */
-std::string runner_text_hex(const std::uint8_t* text);
 
 /* runner_main.cpp */
 /* runner_is_option:

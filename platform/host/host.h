@@ -27,6 +27,9 @@ struct HostDriver {
     /* A display frame's time passed while the program ran without a frame
      * or a wait (PC_EMU_CLOCK_HOOK_NS); nullptr for none. */
     void (*clock)();
+    /* The program leaves through pc_exit with status: the front end's last
+     * word, after close and before the process ends; nullptr for none. */
+    void (*exit)(int status) = nullptr;
 };
 
 /* host_sdl2.cpp: a window, host keys as scan codes, real-time interrupts. */
@@ -35,23 +38,30 @@ extern const HostDriver host_sdl2;
 /* host_headless.cpp: scripted keys in, frames out, stepped interrupts. */
 extern const HostDriver host_headless;
 
+/* (The web build's front end, a page's canvas and keys, is host_web of
+ * platform/web/web.h.) */
+
 /* host_run.cpp */
-/* Starts the machine in the driver's mode, runs program(argc, argv) with
- * the driver on the hooks, stops the machine; returns program's result. */
+/* Starts the machine in the given mode, runs program(argc, argv) with the
+ * driver on the hooks, stops the machine; returns program's result, or 1
+ * when the driver cannot open.  The one wiring of a front end to the
+ * machine, for every front end. */
 int host_run(const HostDriver& driver, PcEmuMode mode, int (*program)(int argc, char** argv), int argc,
              char** argv);
 
-/* ---- scan codes (host_scancode.cpp) ---- */
+/* ---- scan codes ---- */
 /* A key of the PC keyboard in scan code set 1: its make code and whether it
  * is one of the extended keys sent after an E0h prefix. */
 struct HostPcKey {
     std::uint8_t make;     /* the make code; 0 for no key */
     std::uint8_t extended; /* 1: sent after an E0h prefix */
 };
-/* The PC key at a physical key position given as an SDL scancode (a USB HID
- * usage); make 0 for keys the PC keyboard does not have. */
+/* host_scancode.cpp: the PC key at a physical key position given as an SDL
+ * scancode (a USB HID usage); make 0 for keys the PC keyboard does not
+ * have. */
 HostPcKey host_pc_key_of_sdl(int sdl_scancode);
-/* Appends the set-1 bytes of a key going down (make) or up (break). */
+/* host_keys.cpp: appends the set-1 bytes of a key going down (make) or up
+ * (break), the one encoding of every front end. */
 void host_pc_key_bytes(HostPcKey key, bool down, std::vector<std::uint8_t>* bytes);
 
 /* ---- key events held for the program to see (host_key_hold.cpp) ---- */

@@ -1,5 +1,5 @@
 # The web build: the toolkit modules as they are, the emulated PC, the web
-# front end and its hf_main, and a page for each program and example in
+# front end and the hf_main on it (runner/web), and a page for each program and example in
 # site/, with the fonts, pictures and a sample text beside them; the pages'
 # tests in headless Chromium.  Included by the top-level CMakeLists.txt
 # when the toolchain file platform/web/toolchain.cmake set HF_TARGET to web.
@@ -27,6 +27,8 @@ include(cmake/programs.cmake)
 include(cmake/data_files.cmake)
 include(cmake/toolkit_modules.cmake)
 add_subdirectory(platform/web)
+# hf_main in a page, above the toolkit.
+add_subdirectory(runner/web)
 
 # What the programs read (cmake/data_files.cmake), as the plain build
 # makes it (from GNU Unifont, libhangul's lists and our picture tools):
@@ -106,7 +108,7 @@ function(hf_add_program name exe)
   cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "LINK;SOURCES")
   string(REGEX REPLACE "^example_" "" page ${name})
   add_executable(hf_web_${name} ${arg_SOURCES})
-  target_link_libraries(hf_web_${name} PRIVATE ${arg_LINK} hf_toolkit hf_web)
+  target_link_libraries(hf_web_${name} PRIVATE ${arg_LINK} hf_toolkit hf_web_runner)
   hf_web_executable(hf_web_${name} ${page} ${HF_RUN_DIR})
   add_dependencies(hf_web_${name} hf_web_data)
   hf_data_files(files READ_BY ${page})
