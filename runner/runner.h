@@ -32,6 +32,17 @@ bool runner_script_parse(const std::string& script, std::vector<HostScriptKey>* 
  */
 std::string runner_script_key_names();
 
+/* runner_fonts.cpp */
+/* runner_fonts_folder:
+ *  The folder `--fonts NAME` means, for a program that runs from base:
+ *  NAME itself when it is a path (it has a '/') or a folder, whose fonts
+ *  then say the rest; else the face NAME's folder base/fonts/NAME.  False,
+ *  with *error the one line that says so and names the faces built there,
+ *  when it is neither.
+ */
+bool runner_fonts_folder(const std::string& base, const std::string& name, std::string* folder,
+                         std::string* error);
+
 /* runner_main.cpp */
 /* runner_is_option:
  *  True when arg is one of hf_main's own options; *takes_value tells

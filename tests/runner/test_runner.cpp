@@ -2,7 +2,10 @@
 // program, what it prints after the program, and its one-line errors.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <array>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -155,4 +158,50 @@ TEST(RunnerScripts, AnUnknownKeyNameListsTheNames)
         << error;
     for (const char* name : {" Enter", " Backspace", " Right", " PageDown", " Escape"})
         EXPECT_NE(error.find(name), std::string::npos) << name << " in " << error;
+}
+
+/* --fonts NAME, for the runner and the tool alike: a path or a folder is
+ * taken as it is, a name is a face built into the run folder's fonts/, and
+ * anything else is one line that names the faces there. */
+TEST(RunnerFonts, APathAFolderOrAFaceOfTheRunFolder)
+{
+    const std::string base = testing::TempDir() + "runner-fonts-" + std::to_string(getpid());
+    ASSERT_EQ(std::system(("mkdir -p " + base + "/fonts/dotum " + base + "/fonts/batang " + base +
+                           "/fonts/.hidden && touch " + base + "/fonts/file")
+                              .c_str()),
+              0);
+    const struct {
+        const char* name;
+        const char* folder; /* BASE for base; nullptr: refused */
+    } cases[] = {
+        {"dotum", "BASE/fonts/dotum"},
+        {"batang", "BASE/fonts/batang"},
+        {"/no/such/folder", "/no/such/folder"}, /* a path: its fonts say the rest */
+        {"some/path", "some/path"},
+        {".", "."}, /* a folder here */
+        {"nosuch", nullptr},
+        {".hidden", nullptr},
+        {"file", nullptr},
+        {"", nullptr},
+    };
+    for (const auto& c : cases) {
+        std::string folder = "unchanged", error;
+        const bool ok = runner_fonts_folder(base, c.name, &folder, &error);
+        if (!c.folder) {
+            EXPECT_FALSE(ok) << c.name;
+            EXPECT_EQ(folder, "unchanged") << c.name;
+            EXPECT_EQ(error, std::string("--fonts '") + c.name + "' is neither a folder nor a face built into " +
+                                 base + "/fonts (batang, dotum)");
+            continue;
+        }
+        std::string want = c.folder;
+        if (want.rfind("BASE", 0) == 0)
+            want.replace(0, 4, base);
+        EXPECT_TRUE(ok) << c.name << ": " << error;
+        EXPECT_EQ(folder, want) << c.name;
+    }
+    std::string folder, error;
+    EXPECT_FALSE(runner_fonts_folder(base + "/none", "dotum", &folder, &error));
+    EXPECT_NE(error.find("(none built)"), std::string::npos) << error;
+    std::system(("rm -rf " + base).c_str());
 }

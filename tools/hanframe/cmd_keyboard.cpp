@@ -199,8 +199,7 @@ int keyboard_run(int argc, char** argv)
                 return 1;
         } else if (a == "--fonts" && has_value) {
             if (!hf_font_folder(argv[++i], &fonts))
-                return report_fail("--fonts '%s' is neither a folder nor a face built into %s/fonts (%s)", argv[i],
-                                   hf_run_dir(), hf_font_faces().c_str());
+                return 1;
         } else {
             return report_fail("unexpected argument '%s' (usage: hanframe keyboard %s)", argv[i], KEYBOARD_USAGE);
         }

@@ -207,8 +207,7 @@ int render_parse(int argc, char** argv, RenderOptions* o)
             o->from = argv[++i];
         } else if (a == "--fonts" && has_value) {
             if (!hf_font_folder(argv[++i], &o->fonts))
-                return report_fail("--fonts '%s' is neither a folder nor a face built into %s/fonts (%s)",
-                                   argv[i], hf_run_dir(), hf_font_faces().c_str());
+                return 1;
         } else if (a == "--outline") {
             o->flags |= HAN_FLAG_OUTLINE;
         } else if (a == "--ramp") {

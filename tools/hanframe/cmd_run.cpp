@@ -7,8 +7,9 @@
 // second with --johab), nothing else.  Arguments after "--" go to the
 // program; one that names a file from here (the reader's file) is made a
 // full path first, since the program runs from another folder.  --fonts
-// FACE runs it from that face's font folder, which holds the face's fonts
-// and links to the pictures.
+// FACE runs it from that face's font folder in the folder it runs from,
+// which holds the face's fonts and links to the rest (the runner's
+// --fonts, as every program's).
 #include <unistd.h>
 
 #include <climits>
@@ -52,18 +53,10 @@ int run_run(int argc, char** argv)
     std::string dir_option = "--dir", dir = hf_run_dir();
     std::string headless = "--headless", name = "hanframe run";
     std::vector<char*> args{name.data(), headless.data(), dir_option.data(), dir.data()};
-    std::list<std::string> font_dirs; /* what the --dir arguments of --fonts point at */
     std::list<std::string> program_args; /* the program's arguments, paths made full */
     for (int i = 1; i < argc; i++) {
         bool takes_value = false;
-        if (!std::strcmp(argv[i], "--fonts") && i + 1 < argc) {
-            font_dirs.emplace_back();
-            if (!hf_font_folder(argv[++i], &font_dirs.back()))
-                return report_fail("--fonts '%s' is neither a folder nor a face built into %s/fonts (%s)",
-                               argv[i], hf_run_dir(), hf_font_faces().c_str());
-            args.push_back(dir_option.data());
-            args.push_back(font_dirs.back().data());
-        } else if (!std::strcmp(argv[i], "--program") && i + 1 < argc) {
+        if (!std::strcmp(argv[i], "--program") && i + 1 < argc) {
             program = nullptr;
             for (const HfProgram* p : run_programs)
                 if (!std::strcmp(p->name, argv[i + 1]))

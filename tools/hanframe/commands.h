@@ -48,13 +48,11 @@ int hf_run_on_pc(const char* command, int (*program)(int argc, char** argv), con
 const char* hf_run_dir();
 
 /* hf_font_folder:
- *  the folder `--fonts NAME` means: NAME itself when it is a path or a
- *  folder, else the face NAME's folder in the run folder's fonts/; false
- *  when there is no such face.  hf_font_faces lists the faces built there,
- *  for error lines.
+ *  the folder `--fonts NAME` means for a subcommand, as for the runner
+ *  (runner_fonts_folder), from the run folder; false after printing the
+ *  one line of an error.
  */
 bool hf_font_folder(const std::string& name, std::string* folder);
-std::string hf_font_faces();
 
 /* The pictures the subcommands write are scaled by whole numbers from 1
  * to HF_SCALE_MAX (--scale N), the same in each.  hf_scale_parse reads N:

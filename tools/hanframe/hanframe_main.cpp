@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "report/report.h"
+#include "runner/runner.h"
 #include "tools/hanframe/commands.h"
 
 namespace {
@@ -104,6 +105,15 @@ const char* hf_run_dir()
             dir = installed;
     }
     return dir.c_str();
+}
+
+bool hf_font_folder(const std::string& name, std::string* folder)
+{
+    std::string error;
+    if (runner_fonts_folder(hf_run_dir(), name, folder, &error))
+        return true;
+    report_warn("%s", error.c_str());
+    return false;
 }
 
 int main(int argc, char** argv)
