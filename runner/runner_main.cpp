@@ -11,7 +11,8 @@
 // with "--" and is not an option here is refused, so a mistyped option
 // never reaches the program.  After a run that returned 0 the program's
 // result, if it has one, is printed in UTF-8 on one line.  A bad option is
-// one line on standard error and exit status 1.
+// one line on standard error and exit status 2 (REPORT_USAGE_STATUS); a
+// folder it cannot run from, 1.
 #include <unistd.h>
 
 #include <cerrno>
@@ -307,7 +308,7 @@ int hf_main(int argc, char** argv, const HfProgram& program)
     RunnerOptions o;
     o.program_argv.push_back(const_cast<char*>(program.name));
     if (!runner_parse(argc, argv, &o))
-        return 1;
+        return REPORT_USAGE_STATUS;
     if (o.help) {
         runner_print_help(report_name());
         return 0;

@@ -91,20 +91,26 @@ TEST(Runner, PrintsTheResultOnlyAfterStatusZeroAndOnlyWhenThereIsOne)
 
 TEST(Runner, BadOptionsAreOneLineUnderTheCommandsName)
 {
+    /* A wrong command line is status 2; a folder it cannot run from or a
+     * frame it cannot write, 1. */
     struct Case {
         std::vector<std::string> command;
         const char* says;
+        int status;
     } cases[] = {
-        {{"/usr/bin/prog", "--keys"}, "prog: --keys wants a value"},
-        {{"prog", "--keys", "{Nope}"}, "prog: unknown key {Nope}"},
-        {{"prog", "--hangul", "漢"}, "prog: no key types the character at byte 1"},
-        {{"prog", "--png-at", "0:x.png"}, "prog: --png-at wants N:FILE"},
-        {{"prog", "--headless", "--dir", "/nonexistent/dir"}, "prog: cannot enter /nonexistent/dir"},
-        {{"prog", "--png-at", "9:/dev/null"}, "prog: the program presented only 0 frames"},
+        {{"/usr/bin/prog", "--keys"}, "prog: --keys wants a value", 2},
+        {{"prog", "--keys", "{Nope}"}, "prog: unknown key {Nope}", 2},
+        {{"prog", "--hangul", "漢"}, "prog: no key types the character at byte 1", 2},
+        {{"prog", "--png-at", "0:x.png"}, "prog: --png-at wants N:FILE", 2},
+        {{"prog", "--layout", "4"}, "prog: --layout wants 2, 390 or 3final", 2},
+        {{"prog", "--kyes", "x"}, "prog: unknown option '--kyes'", 2},
+        {{"prog", "--headless", "--dir", "/nonexistent/dir"}, "prog: cannot enter /nonexistent/dir", 1},
+        {{"prog", "--headless", "--fonts", "nosuchface"}, "prog: --fonts 'nosuchface' is neither", 1},
+        {{"prog", "--png-at", "9:/dev/null"}, "prog: the program presented only 0 frames", 1},
     };
     for (const Case& c : cases) {
         const Outcome o = run_main(c.command);
-        EXPECT_EQ(o.status, 1) << c.says;
+        EXPECT_EQ(o.status, c.status) << c.says;
         EXPECT_EQ(o.err.rfind(c.says, 0), 0u) << o.err;
         EXPECT_EQ(o.err.find('\n'), o.err.size() - 1) << o.err;
         EXPECT_EQ(o.out, "") << c.says;

@@ -104,3 +104,57 @@ TEST(CommandScale, TakesTheSameRangeInEverySubcommand)
         std::remove(out.c_str());
     }
 }
+
+/* One status for a wrong command line, 2, in every subcommand (and in
+ * hanframe itself), and 1 for what it could not do: a command line of each
+ * kind, for each subcommand `hanframe --help` lists.  (The programs' own
+ * runners are held to it in tests/runner and tests/app, hanframe dos in
+ * test_dos_tool.cpp.) */
+TEST(CommandStatus, AWrongCommandLineIs2AndAFailureIs1Everywhere)
+{
+    const struct {
+        const char* name;
+        std::vector<const char*> usage; /* wrong command lines: 2 */
+        const char* failure;           /* one that cannot be done: 1 */
+    } cases[] = {
+        {"convert", {"", "in.bmp", "a b c", "/dev/null out.xyz"}, "/no/such.bmp out.pcx"},
+        {"dos", {"", "HELLO.EXE --frobnicate"}, "NOWHERE.EXE"},
+        {"iconv", {"", "-f utf-8", "-f latin-9 -t utf-8", "-f utf-8 -t cp949 --fast"}, "-f utf-8 -t cp949 /no/such"},
+        {"johab", {"", "encode", "encode a b", "decode zz", "decode 8", "decode 0000", "frobnicate"},
+         "decode 84E9"},
+        {"keyboard", {"", "--bogus", "--layout 4 -o OUT", "--scale 0 -o OUT"}, "-o /no/such/dir/k.png"},
+        {"render", {"", "x", "x -o OUT --bold", "x y -o OUT", "x -o OUT --colour 256", "--file f --from ebcdic -o OUT"},
+         "'' -o OUT"},
+        {"run", {"--kyes", "--program nosuch", "--keys '{Nope}'", "--layout 4", "--png-at x", "stray"},
+         "--fonts nosuchface --keys '{Enter}{Enter}'"},
+        {"smoke", {"stray", "--bogus"}, "-o /no/such/dir/s.png"},
+        {"view", {"", "p.pcx", "p.pcx -o OUT --at x", "p.pcx q.pcx -o OUT", "p.pcx -o OUT --bogus"},
+         "/no/such.pcx -o OUT"},
+    };
+    std::vector<std::string> listed, tested;
+    for (const Listed& c : listed_commands())
+        listed.push_back(c.name);
+    for (const auto& c : cases)
+        tested.push_back(c.name);
+    EXPECT_EQ(listed, tested) << "a subcommand this test does not hold to the statuses";
+
+    const std::string out = tool_stem() + ".png";
+    const auto line = [&](const char* name, const char* args) {
+        std::string a = args;
+        for (std::size_t at; (at = a.find("OUT")) != std::string::npos;)
+            a.replace(at, 3, out);
+        return std::string(name) + " " + a;
+    };
+    for (const auto& c : cases) {
+        for (const char* args : c.usage) {
+            const ToolRun r = tool_run(line(c.name, args) + " < /dev/null");
+            EXPECT_EQ(r.status, 2) << "hanframe " << line(c.name, args) << ": " << r.err;
+            EXPECT_EQ(count_of(r.err, "\n"), 1u) << "hanframe " << line(c.name, args) << ": " << r.err;
+        }
+        const ToolRun r = tool_run(line(c.name, c.failure) + " < /dev/null");
+        EXPECT_EQ(r.status, 1) << "hanframe " << line(c.name, c.failure) << ": " << r.err;
+    }
+    EXPECT_EQ(tool_run("").status, 2);
+    EXPECT_EQ(tool_run("frobnicate").status, 2);
+    std::remove(out.c_str());
+}

@@ -191,21 +191,21 @@ int keyboard_run(int argc, char** argv)
         const bool has_value = i + 1 < argc;
         if (a == "--layout" && has_value) {
             if (!ime_layout_from_name(argv[++i], &layout))
-                return report_fail("--layout wants 2, 390 or 3final, not '%s'", argv[i]);
+                return report_usage("--layout wants 2, 390 or 3final, not '%s'", argv[i]);
         } else if (a == "-o" && has_value) {
             out = argv[++i];
         } else if (a == "--scale" && has_value) {
             if (!hf_scale_parse(argv[++i], &scale))
-                return 1;
+                return REPORT_USAGE_STATUS;
         } else if (a == "--fonts" && has_value) {
             if (!hf_font_folder(argv[++i], &fonts))
                 return 1;
         } else {
-            return report_fail("unexpected argument '%s' (usage: hanframe keyboard %s)", argv[i], KEYBOARD_USAGE);
+            return report_usage("unexpected argument '%s' (usage: hanframe keyboard %s)", argv[i], KEYBOARD_USAGE);
         }
     }
     if (out.empty())
-        return report_fail("no output file (usage: hanframe keyboard %s)", KEYBOARD_USAGE);
+        return report_usage("no output file (usage: hanframe keyboard %s)", KEYBOARD_USAGE);
     if (kb_fonts_load(fonts) != 0)
         return 1;
 

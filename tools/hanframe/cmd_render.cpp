@@ -122,10 +122,8 @@ bool render_file_lines(const char* path, const char* from_name, std::vector<std:
         return false;
     }
     HanCode code = han_code_guess(bytes.data(), bytes.size());
-    if (from_name && !hf_code_parse(from_name, &code)) {
-        report_fail("unknown code '%s' (UTF-8, CP949, EUC-KR or JOHAB)", from_name);
-        return false;
-    }
+    if (from_name)
+        hf_code_parse(from_name, &code); /* a name render_parse took */
     std::vector<std::uint8_t> mixed(bytes.size() + 1);
     const HanConvResult conv = han_code_to_johab(code, bytes.data(), bytes.size(), mixed.data(), mixed.size(), 0);
     if (conv.status != HAN_CONV_OK) {
@@ -180,7 +178,8 @@ struct RenderOptions {
 };
 
 /* render_parse:
- *  Reads the command line into *o: 0, or 1 with the error printed.
+ *  Reads the command line into *o: 0, or its failing status with the error
+ *  printed.
  */
 int render_parse(int argc, char** argv, RenderOptions* o)
 {
@@ -191,18 +190,18 @@ int render_parse(int argc, char** argv, RenderOptions* o)
             o->out = argv[++i];
         } else if ((a == "--colour" || a == "--color") && has_value) {
             if (!render_number(argv[++i], 0, 255, &o->colour))
-                return report_fail("--colour wants a palette index 0-255, not '%s'", argv[i]);
+                return report_usage("--colour wants a palette index 0-255, not '%s'", argv[i]);
         } else if (a == "--background" && has_value) {
             if (!render_number(argv[++i], 0, 255, &o->background))
-                return report_fail("--background wants a palette index 0-255, not '%s'", argv[i]);
+                return report_usage("--background wants a palette index 0-255, not '%s'", argv[i]);
         } else if (a == "--scale" && has_value) {
             if (!hf_scale_parse(argv[++i], &o->scale))
-                return 1;
+                return REPORT_USAGE_STATUS;
         } else if (a == "--file" && has_value) {
             o->file = argv[++i];
         } else if (a == "--page" && has_value) {
             if (!render_number(argv[++i], 1, 1000000, &o->page))
-                return report_fail("--page wants a page number from 1, not '%s'", argv[i]);
+                return report_usage("--page wants a page number from 1, not '%s'", argv[i]);
         } else if (a == "--from" && has_value) {
             o->from = argv[++i];
         } else if (a == "--fonts" && has_value) {
@@ -213,16 +212,19 @@ int render_parse(int argc, char** argv, RenderOptions* o)
         } else if (a == "--ramp") {
             o->flags |= HAN_FLAG_RAMP;
         } else if (!a.empty() && a[0] == '-') {
-            return report_fail("unknown or incomplete option '%s' (usage: hanframe render %s)", a.c_str(),
+            return report_usage("unknown or incomplete option '%s' (usage: hanframe render %s)", a.c_str(),
                                RENDER_USAGE);
         } else if (!o->text) {
             o->text = argv[i];
         } else {
-            return report_fail("one TEXT only (quote it): '%s'", argv[i]);
+            return report_usage("one TEXT only (quote it): '%s'", argv[i]);
         }
     }
     if ((!o->text) == (!o->file) || o->out.empty() || (o->from && !o->file) || (o->page && !o->file))
-        return report_fail("usage: hanframe render %s", RENDER_USAGE);
+        return report_usage("usage: hanframe render %s", RENDER_USAGE);
+    HanCode code;
+    if (o->from && !hf_code_parse(o->from, &code))
+        return report_usage("unknown code '%s' (UTF-8, CP949, EUC-KR or JOHAB)", o->from);
     return 0;
 }
 
@@ -362,8 +364,10 @@ int render_run(int argc, char** argv)
     RenderLines lines;
     std::size_t first_line = 0;
     int width = 0;
-    if (render_parse(argc, argv, &o) != 0 || render_text_lines(o, &lines, &first_line) != 0 ||
-        render_measure(o, lines, first_line, &width) != 0 || render_fonts_load(o.fonts, lines) != 0)
+    if (const int parsed = render_parse(argc, argv, &o))
+        return parsed;
+    if (render_text_lines(o, &lines, &first_line) != 0 || render_measure(o, lines, first_line, &width) != 0 ||
+        render_fonts_load(o.fonts, lines) != 0)
         return 1;
     return render_write(o, lines, width);
 }

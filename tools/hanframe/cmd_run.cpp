@@ -62,7 +62,7 @@ int run_run(int argc, char** argv)
                 if (!std::strcmp(p->name, argv[i + 1]))
                     program = p;
             if (!program)
-                return report_fail("unknown program '%s' (demo, showcase or reader)", argv[i + 1]);
+                return report_usage("unknown program '%s' (demo, showcase or reader)", argv[i + 1]);
             i++;
         } else if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h")) {
             return hf_command_help("run");
@@ -77,7 +77,7 @@ int run_run(int argc, char** argv)
             if (takes_value && i + 1 < argc)
                 args.push_back(argv[++i]);
         } else {
-            return report_fail("unexpected argument '%s' (see hanframe run --help)", argv[i]);
+            return report_usage("unexpected argument '%s' (see hanframe run --help)", argv[i]);
         }
     }
     const int count = static_cast<int>(args.size());

@@ -120,7 +120,7 @@ int main(int argc, char** argv)
 {
     if (argc < 2) {
         hf_print_help(stderr);
-        return 2;
+        return REPORT_USAGE_STATUS;
     }
     if (!std::strcmp(argv[1], "--version")) {
         std::printf("hanframe %s\n", HF_VERSION);
@@ -138,6 +138,5 @@ int main(int argc, char** argv)
             return c.run(argc - 1, argv + 1);
         }
     }
-    report_fail("unknown command '%s' (try hanframe --help)", argv[1]);
-    return 2;
+    return report_usage("unknown command '%s' (try hanframe --help)", argv[1]);
 }
