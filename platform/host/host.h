@@ -67,8 +67,8 @@ void host_pc_key_bytes(HostPcKey key, bool down, std::vector<std::uint8_t>* byte
 /* ---- key events held for the program to see (host_key_hold.cpp) ---- */
 /* A key event of a window system, as the PC key it is. */
 struct HostKeyEvent {
-    HostPcKey key;
-    bool down;
+    HostPcKey key; /* the key */
+    bool down;     /* true: it went down; false: it came up */
 };
 /* A key let go less than this long after another key went down under it
  * (a Shift pressed and released around a key in one moment, as `xdotool
