@@ -6,12 +6,14 @@
 // the display's 60 Hz, and a frame that shows nothing new is not drawn
 // again, so a program that only waits costs little processor.  Host keys
 // reach the emulated keyboard controller as scan code set 1 by position;
-// the host's key repeat sends repeated make codes.  The host's pointer
+// the host's key repeat sends repeated make codes, and a key let go just
+// after another went down under it stays down a few frames more
+// (host_key_hold.cpp), so a Shift around a key counts.  The host's pointer
 // reaches the emulated mouse driver at the place it points to in the
 // 640x480 picture, whatever the window's size (the renderer's logical size
-// maps window coordinates to the picture's, and the bars beside a
-// picture kept to its aspect count as its nearest edge); over the picture
-// the host's own cursor is hidden, as the program draws its own.  Closing the window, or
+// maps window coordinates to the picture's, and the bars beside a picture
+// kept to its aspect count as its nearest edge); over the picture the
+// host's own cursor is hidden, as the program draws its own.  Closing the window, or
 // Ctrl+C / SIGTERM in the terminal, ends the program through pc_exit.
 #include <SDL2/SDL.h>
 
@@ -45,6 +47,7 @@ HostClock::time_point host_next_frame;
 HostClock::time_point host_last_look; /* when host_sdl2_draw last looked at the display */
 std::set<int> host_held; /* SDL scancodes held down, released on focus loss */
 std::set<int> host_buttons_held; /* the emulated mouse's buttons held down, the same */
+HostKeyHold host_key_hold; /* the window's key events on their way to the keyboard */
 std::atomic<int> host_signal{0};
 
 void host_sdl2_on_signal(int sig)
@@ -109,11 +112,31 @@ void host_sdl2_render()
     SDL_RenderPresent(host_renderer);
 }
 
+std::uint64_t host_sdl2_now_ns()
+{
+    return static_cast<std::uint64_t>(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(HostClock::now().time_since_epoch()).count());
+}
+
+/* host_sdl2_keys_go:
+ *  sends the keyboard the key events that may go at now_ns; returns when
+ *  the next held one may, or 0.
+ */
+std::uint64_t host_sdl2_keys_go(std::uint64_t now_ns)
+{
+    std::vector<HostKeyEvent> events;
+    const std::uint64_t due = host_key_hold_take(&host_key_hold, now_ns, &events);
+    std::vector<std::uint8_t> bytes;
+    for (const HostKeyEvent& e : events)
+        host_pc_key_bytes(e.key, e.down, &bytes);
+    host_key_send(bytes);
+    return due;
+}
+
 void host_sdl2_send_key(int scancode, bool down)
 {
-    std::vector<std::uint8_t> bytes;
-    host_pc_key_bytes(host_pc_key_of_sdl(scancode), down, &bytes);
-    host_key_send(bytes);
+    host_key_hold_push(&host_key_hold, HostKeyEvent{host_pc_key_of_sdl(scancode), down});
+    host_sdl2_keys_go(host_sdl2_now_ns());
 }
 
 /* host_sdl2_mouse_button:
@@ -184,6 +207,7 @@ void host_sdl2_event(const SDL_Event& e)
     }
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            host_sdl2_keys_go(UINT64_MAX); /* what waits goes, then every key held is let go */
             for (int sc : host_held)
                 host_sdl2_send_key(sc, false);
             host_held.clear();
@@ -207,6 +231,7 @@ void host_sdl2_event(const SDL_Event& e)
 void host_sdl2_events()
 {
     host_key_flush();
+    host_sdl2_keys_go(host_sdl2_now_ns());
     SDL_Event e;
     while (SDL_PollEvent(&e))
         host_sdl2_event(e);
@@ -263,6 +288,7 @@ void host_sdl2_close()
 {
     host_sdl2_destroy_window();
     SDL_Quit();
+    host_key_hold = HostKeyHold{};
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGTERM, SIG_DFL);
 }
@@ -341,8 +367,14 @@ void host_sdl2_pump()
     if (HostClock::now() - host_last_look >= HOST_FRAME)
         host_sdl2_draw();
     host_key_flush();
+    /* A key release held back goes when its time comes, event or not. */
+    const std::uint64_t now = host_sdl2_now_ns();
+    const std::uint64_t due = host_sdl2_keys_go(now);
+    int timeout = host_sdl2_pump_timeout_ms();
+    if (due && (due - now) / 1000000 + 1 < static_cast<std::uint64_t>(timeout))
+        timeout = static_cast<int>((due - now) / 1000000 + 1);
     SDL_Event e;
-    if (SDL_WaitEventTimeout(&e, host_sdl2_pump_timeout_ms())) {
+    if (SDL_WaitEventTimeout(&e, timeout)) {
         host_sdl2_event(e);
         host_sdl2_events();
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
