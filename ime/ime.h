@@ -239,9 +239,12 @@ extern void* (*ime_edit_alloc)(std::size_t bytes);
  * mode (not with IME_FLAG_ENGLISH_ONLY); in Hangul mode the jamo keys of
  * the current layout compose syllables and the right arrow commits one;
  * F9, the Hanja key, converts a syllable to hanja or a lone consonant to a
- * symbol (ime_hanja_key).  A key that types something is taken only while
- * cursor + mode is below max.  The buffer holds at least max + 3 bytes,
- * zero after the text. */
+ * symbol (ime_hanja_key).  A click of the mouse's left button in the field
+ * (its 16 rows, 8 x max + 16 pixels from x) commits the composing syllable
+ * and puts the cursor at the character boundary nearest the click; what
+ * is typed then goes in there, before the rest.  A key that types
+ * something is taken only while the text's length + mode is below max.
+ * The buffer holds at least max + 3 bytes, zero after the text. */
 void ime_edit_line(std::int16_t x, std::int16_t y, std::uint8_t* text, std::uint8_t colour,
                    std::uint8_t max, std::uint8_t flags, FrameBuffer fb);
 
