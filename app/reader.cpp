@@ -6,9 +6,12 @@
 // and hanja are drawn from HANJA.FNT and SYMBOL.FNT, when they are there
 // (without them, blank cells and one warning line).  Keys are
 // taken from the pressed table, so a key pressed while a page is being
-// presented is not lost.
+// presented is not lost.  With a mouse, a click on the lower half of the
+// page turns to the next page and on the upper half to the one before,
+// and the wheel, where there is one, scrolls three rows a notch.
 #include "app/reader.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +20,7 @@
 #include "gfx/palette.h"
 #include "hangul/hangul.h"
 #include "input/kbd.h"
+#include "input/mouse.h"
 #include "platform/pc.h"
 #include "report/report.h"
 #include "session/session.h"
@@ -33,6 +37,9 @@ constexpr std::uint8_t APP_READER_PAGE_UP = 0x49;
 constexpr std::uint8_t APP_READER_END = 0x4F;
 constexpr std::uint8_t APP_READER_DOWN = 0x50;
 constexpr std::uint8_t APP_READER_PAGE_DOWN = 0x51;
+
+/* Rows the wheel scrolls a notch. */
+constexpr int APP_READER_WHEEL_ROWS = 3;
 
 /* The four colours, red, green, blue. */
 constexpr std::uint8_t APP_READER_COLOURS[4][3] = {
@@ -234,6 +241,19 @@ std::uint8_t app_reader_key()
     return 0;
 }
 
+/* app_reader_click:
+ *  a click of the left button on the page since the last look, as the key
+ *  it stands for: Page Down on the lower half, Page Up on the upper; 0
+ *  for none, or one on the status row.
+ */
+std::uint8_t app_reader_click()
+{
+    std::int16_t x = 0, y = 0;
+    if (mouse_presses(MOUSE_LEFT, &x, &y) == 0 || y >= APP_READER_STATUS_Y)
+        return 0;
+    return y >= APP_READER_STATUS_Y / 2 ? APP_READER_PAGE_DOWN : APP_READER_PAGE_UP;
+}
+
 } // namespace
 
 std::size_t app_reader_layout(const std::uint8_t* text, std::size_t length, int cells, ReaderRow* rows,
@@ -286,6 +306,7 @@ int app_reader_run(const char* path)
     for (int k = 0; k < 4; k++)
         std::memcpy(pal + 3 * k, APP_READER_COLOURS[k], 3);
     pal_set(pal);
+    mouse_show(); /* in the reader's colours: after its palette */
     han_load_ks_fonts("HANJA.FNT", "SYMBOL.FNT");
     kbd_clear();
 
@@ -297,7 +318,10 @@ int app_reader_run(const char* path)
             app_reader_draw(t, name, top, fb);
             gfx_present(fb);
         }
-        const std::uint8_t key = app_reader_key();
+        std::uint8_t key = app_reader_key();
+        if (!key)
+            key = app_reader_click();
+        const int notches = mouse_wheel();
         const std::size_t before = top;
         if (key == APP_READER_ESCAPE)
             break;
@@ -313,8 +337,13 @@ int app_reader_run(const char* path)
             top = 0;
         else if (key == APP_READER_END)
             top = last_top;
+        if (notches > 0)
+            top = std::min(top + static_cast<std::size_t>(notches) * APP_READER_WHEEL_ROWS, last_top);
+        else if (notches < 0)
+            top -= std::min(top, static_cast<std::size_t>(-notches) * APP_READER_WHEEL_ROWS);
         redraw = top != before;
-        if (!key)
+        /* A page that stays lets the pointer move over it. */
+        if (!redraw && !mouse_refresh(fb) && !key && !notches)
             pc_release_time_slice();
     }
 
