@@ -129,6 +129,8 @@ std::vector<std::uint8_t> expected_page(const std::vector<std::string>& rows, co
     return fb;
 }
 
+/* (The pages are taken on a PC without a mouse, run --no-mouse, so that no
+ * pointer stands over their text.) */
 void expect_page(const std::string& png, const std::vector<std::uint8_t>& fb)
 {
     Rgb pic;
@@ -172,7 +174,7 @@ TEST(ReaderProgram, PagesThroughACp949File)
     ASSERT_EQ(rows.size(), 44u);
 
     const std::string stem = tool_stem(), first = stem + "-1.png", second = stem + "-2.png";
-    const ToolRun r = tool_run("run --program reader --keys '{PageDown}{Escape}' --png-at 1:" + first +
+    const ToolRun r = tool_run("run --no-mouse --program reader --keys '{PageDown}{Escape}' --png-at 1:" + first +
                                " --png-at 2:" + second + " -- '" + file + "'");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "");
@@ -198,7 +200,7 @@ TEST(ReaderProgram, MarksAndArrows)
     const std::string stem = tool_stem(), moved = stem + "-moved.png";
     const std::size_t slash = file.rfind('/');
     const ToolRun r = tool_run_command("cd '" + file.substr(0, slash) + "' && " HF_BINARY_DIR "/tools/hanframe " +
-                                       "run --program reader --keys '{Down}{Down}{Up}{Escape}' --png-at 4:" + moved +
+                                       "run --no-mouse --program reader --keys '{Down}{Down}{Up}{Escape}' --png-at 4:" + moved +
                                        " -- '" + file.substr(slash + 1) + "'");
     ASSERT_EQ(r.status, 0) << r.err;
     std::vector<std::string> rows;
@@ -219,7 +221,7 @@ TEST(ReaderProgram, ConstitutionWithHanjaSymbolsAndABox)
     utf8 << in.rdbuf();
     const std::string file = write_cp949(utf8.str());
     const std::string png = tool_stem() + "-constitution.png";
-    const ToolRun r = tool_run("run --program reader --keys '{Escape}' --png-at 1:" + png + " -- '" + file + "'");
+    const ToolRun r = tool_run("run --no-mouse --program reader --keys '{Escape}' --png-at 1:" + png + " -- '" + file + "'");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
 
