@@ -14,6 +14,8 @@
 //   Left, Up / Right, Down  move the highlight (onto the page before or after)
 //   Page Up / Page Down     the page before / after, its first highlighted
 //   Escape                  closes the list, the text as it was
+//   a click on a candidate  picks it
+//   a click outside the box closes the list, as Escape does
 //
 // The pick replaces the syllable with the candidate's code: same length, so
 // the text stays as long as it was, within the field; a composing syllable
@@ -27,6 +29,7 @@
 #include "ime/ime_keys.h"
 #include "input/kbd.h"
 #include "input/kbd_table.h"
+#include "input/mouse.h"
 
 static_assert(IME_KEY_F9 == KBD_F9 && IME_KEY_ESCAPE == KBD_ESCAPE && IME_KEY_LEFT == KBD_LEFT &&
                   IME_KEY_UP == KBD_UP && IME_KEY_DOWN == KBD_DOWN_ARROW && IME_KEY_PAGE_UP == KBD_PAGE_UP &&
@@ -46,6 +49,8 @@ constexpr int IME_HANJA_HEIGHT = 2 * IME_HANJA_MARGIN + 16 + 2 + 16;
 /* The most candidates a list takes (the dictionary's keys have at most a
  * hundred or so). */
 constexpr std::uint16_t IME_HANJA_MOST = 900;
+/* What a click did (ime_hanja_click), besides picking a candidate. */
+constexpr int IME_HANJA_CLOSE = -1, IME_HANJA_NO_CLICK = -2;
 /* The make codes of the digits 1-9. */
 constexpr std::uint8_t IME_KEY_DIGIT_1 = 0x02, IME_KEY_DIGIT_9 = 0x0A;
 
@@ -176,14 +181,47 @@ std::uint8_t ime_hanja_take_key()
     return 0;
 }
 
+/* ime_hanja_item_at:
+ *  The candidate of the page on show whose slot (its 32 pixels by 16) holds
+ *  pixel (x, y); -1 when none does.
+ */
+int ime_hanja_item_at(const ImeHanjaList& l, int x, int y)
+{
+    const int sx = x - l.x - IME_HANJA_MARGIN, sy = y - l.y - IME_HANJA_MARGIN;
+    if (sx < 0 || sy < 0 || sy >= 16 || sx >= IME_HANJA_PAGE * IME_HANJA_SLOT)
+        return -1;
+    const int i = l.highlight / IME_HANJA_PAGE * IME_HANJA_PAGE + sx / IME_HANJA_SLOT;
+    return i < l.count ? i : -1;
+}
+
+/* ime_hanja_click:
+ *  A click of the left button since the last look: the candidate it picks,
+ *  IME_HANJA_CLOSE for one outside the box, IME_HANJA_NO_CLICK for none
+ *  (or one inside the box off the candidates).
+ */
+int ime_hanja_click(const ImeHanjaList& l)
+{
+    std::int16_t x = 0, y = 0;
+    if (mouse_presses(MOUSE_LEFT, &x, &y) == 0)
+        return IME_HANJA_NO_CLICK;
+    if (x < l.x || x >= l.x + IME_HANJA_WIDTH || y < l.y || y >= l.y + IME_HANJA_HEIGHT)
+        return IME_HANJA_CLOSE;
+    const int item = ime_hanja_item_at(l, x, y);
+    return item >= 0 ? item : IME_HANJA_NO_CLICK;
+}
+
 /* ime_hanja_choose:
- *  Runs the list until a pick or Escape: the index of the candidate
- *  picked, or -1.
+ *  Runs the list until a pick, Escape or a click outside it: the index of
+ *  the candidate picked, or -1.  A click is looked at before the pass
+ *  draws, as the editor does, and the keys after the present.
  */
 int ime_hanja_choose(ImeHanjaList* l, std::uint8_t colour, FrameBuffer fb)
 {
     const int last = l->count - 1;
     for (;;) {
+        const int clicked = ime_hanja_click(*l);
+        if (clicked != IME_HANJA_NO_CLICK)
+            return clicked;
         ime_hanja_draw(*l, colour, fb);
         gfx_present(fb);
         const std::uint8_t k = ime_hanja_take_key();

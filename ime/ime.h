@@ -179,7 +179,8 @@ void ime_take_back_jamo(std::uint8_t* text, std::uint16_t cursor);
  * consonant) that ends at the cursor, in the dictionary han_dic_open opened
  * (hangul/hanja_dic.h), and shows its candidates beside the field, nine a
  * page, in colour on palette index 0, until a digit, Enter or Space picks
- * one or Escape closes the list (ime_keys.h names its other keys).  The
+ * one or Escape closes the list (ime_keys.h names its other keys); a
+ * click on a candidate picks it, one outside the list closes it.  The
  * pick replaces the syllable with the candidate, committing it if it was
  * composing; the list's area is then as it was.  Nothing to convert (no
  * such syllable, no dictionary, a key it does not hold, a damaged file)
