@@ -22,8 +22,10 @@
  *  that types it (an upper-case letter or a shifted symbol holds Shift), a
  *  name in braces is one key ({Enter}, {Backspace}, {Right}, {Space},
  *  {Shift+Space}, {Shift+t}, ...); {Wait} is a step of the typist without a
- *  key (make 0).  False, with a one-line reason, on a malformed script; an
- *  unknown key name's reason lists the names there are.
+ *  key (make 0); {Move:X,Y}, {Click:X,Y}, {Press:X,Y} and {Release:X,Y}
+ *  are steps of the mouse and its left button at pixel (X, Y) of the
+ *  640x480 screen.  False, with a one-line reason, on a malformed script;
+ *  an unknown key name's reason lists the names there are.
  */
 bool runner_script_parse(const std::string& script, std::vector<HostScriptKey>* keys, std::string* error);
 

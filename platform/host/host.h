@@ -109,11 +109,23 @@ constexpr std::size_t HOST_KEY_BUFFER_MAX = 65536;
 extern std::uint64_t host_key_overruns_count;
 
 /* ---- the headless front end's script (host_headless.cpp) ---- */
-/* One key of a key script, as the typist sends it. */
+/* What a step of a key script does with the mouse instead of a key
+ * (HostScriptKey::pointer), at its pixel (x, y). */
+enum HostPointerStep : std::uint8_t {
+    HOST_POINTER_NONE = 0,    /* a key, or a step without one */
+    HOST_POINTER_MOVE = 1,    /* the pointer goes there */
+    HOST_POINTER_PRESS = 2,   /* there, the left button goes down */
+    HOST_POINTER_RELEASE = 3, /* there, the left button goes up */
+    HOST_POINTER_CLICK = 4,   /* there, down, and up in the next step */
+};
+/* One key of a key script, as the typist sends it, or a step of the
+ * mouse. */
 struct HostScriptKey {
     std::uint8_t make;     /* the make code; 0 for a step without a key */
     std::uint8_t extended; /* 1: sent after an E0h prefix */
     std::uint8_t shift; /* held around the key */
+    std::uint8_t pointer = HOST_POINTER_NONE; /* a step of the mouse (make 0) */
+    std::int16_t x = 0, y = 0;                /* its pixel of the 640x480 screen */
 };
 /* What the headless front end does in the next run. */
 struct HostHeadlessOptions {
