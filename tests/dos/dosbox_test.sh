@@ -84,7 +84,9 @@ box() {
   mkdir -p "$box_dir/c" "$box_dir/cap"
   cp "$dos/run/"* "$dos/tests/dos/exe/RTCHECK.EXE" "$work/ERR2OUT.COM" "$work/NOMOUSE.COM" ${box_files[@]+"${box_files[@]}"} "$box_dir/c/"
   {
-    printf '[sdl]\nmapperfile=%s\noutput=surface\n' "$here/dosbox.map"
+    # autolock=false: DOSBox puts its mouse where the X pointer is in its
+    # window (and does not take the pointer for itself on a click)
+    printf '[sdl]\nmapperfile=%s\noutput=surface\nautolock=false\n' "$here/dosbox.map"
     printf '[mixer]\nnosound=true\n[speaker]\npcspeaker=false\n[sblaster]\nsbtype=none\n[gus]\ngus=false\n'
     printf '[midi]\nmpu401=none\n'
     printf '[dosbox]\nmachine=%s\ncaptures=%s\n' "$machine" "$box_dir/cap"
@@ -107,10 +109,9 @@ box() {
   mkdir -p "$box_dir/home" # DOSBox reads no configuration of the user's
   HOME="$box_dir/home" SDL_AUDIODRIVER=dummy dosbox -conf "$box_dir/dosbox.conf" > "$box_dir/dosbox.log" 2>&1 &
   box_pid=$!
-  local window
-  window=$(timeout 20 xdotool search --sync --pid "$box_pid" --name 'DOSBox' | head -n1) ||
+  box_window=$(timeout 20 xdotool search --sync --pid "$box_pid" --name 'DOSBox' | head -n1) ||
     fail "$name: DOSBox opened no window"
-  xdotool windowfocus --sync "$window" 2> /dev/null || true
+  xdotool windowfocus --sync "$box_window" 2> /dev/null || true
 }
 
 box_files=()
@@ -137,6 +138,17 @@ box_keys_to_end() {
 box_status() { tr -dc 0-9 < "$box_dir/c/ST.TXT" 2> /dev/null || echo none; }
 
 press() { xdotool key "$@"; sleep 0.15; }
+
+# click X Y: the left button at pixel (X, Y) of the 640x480 screen, in
+# DOSBox's window at whatever scale it shows the screen.
+click() {
+  local geometry w h
+  geometry=$(xdotool getwindowgeometry --shell "$box_window")
+  w=$(sed -n 's/^WIDTH=//p' <<< "$geometry")
+  h=$(sed -n 's/^HEIGHT=//p' <<< "$geometry")
+  xdotool mousemove --window "$box_window" $(($1 * w / 640)) $(($2 * h / 480)); sleep 0.15
+  xdotool click 1; sleep 0.15
+}
 
 # shot: takes a screenshot and prints its file; fails when none came (DOSBox
 # takes it at the next frame it draws, and draws none while starting up).
@@ -277,6 +289,41 @@ got_hex=$(od -An -v -tx1 "$box_dir/c/OUT.TXT" | tr -d ' \n' | tr a-f A-F)
 [[ $got_hex == "${want_hex}0D0A" ]] ||
   fail "demo with F9: it wrote $got_hex, where hanframe run --johab gives $want_hex (and a line end)"
 echo "dosbox test: the demo with F9 wrote '대한민國 ※' ($want_hex) as hanframe run does, the same final screen"
+
+# ---- the demo and the mouse ----
+# A click in the field (x 178 is in 자's left half) puts 가 before 자; a
+# click on 한's second candidate picks 漢.  Both PCs end with the pointer
+# where the click was.
+"$hanframe" run --keys '{Click:178,27}{Shift+Space}rk{Enter}{Enter}' --johab --png "$work/democlick_host.png" \
+  > "$work/democlick_host.txt"
+[[ $(head -n1 "$work/democlick_host.txt") == "문가자없음" ]] ||
+  fail "demo click: hanframe run typed '$(head -n1 "$work/democlick_host.txt")', not '문가자없음'"
+"$hanframe" run --keys '{Shift+Space}gks{F9}{Click:270,48}{Enter}{Enter}' --johab --png "$work/demopick_host.png" \
+  > "$work/demopick_host.txt"
+[[ $(head -n1 "$work/demopick_host.txt") == "문자없음漢" ]] ||
+  fail "demo pick: hanframe run typed '$(head -n1 "$work/demopick_host.txt")', not '문자없음漢'"
+for case in click pick; do
+  box "demo$case" svga_s3 "DEMO.EXE > OUT.TXT" @status
+  wait_graphics "demo$case"
+  sleep 0.5
+  if [[ $case == click ]]; then
+    click 178 27
+    type_keys shift+space r k
+  else
+    type_keys shift+space g k s F9
+    sleep 0.3
+    click 270 48
+  fi
+  press Return
+  wait_screen "demo$case" "$work/demo${case}_host.png" 34-34
+  box_keys_to_end "demo$case" space
+  [[ $(box_status) == 0 ]] || fail "demo $case: exit status $(box_status) (expected 0)"
+  want_hex=$(sed -n 2p "$work/demo${case}_host.txt")
+  got_hex=$(od -An -v -tx1 "$box_dir/c/OUT.TXT" | tr -d ' \n' | tr a-f A-F)
+  [[ $got_hex == "${want_hex}0D0A" ]] ||
+    fail "demo $case: it wrote $got_hex, where hanframe run --johab gives $want_hex (and a line end)"
+done
+echo "dosbox test: a click in the demo's field put 가 where it pointed, a click on a candidate picked 漢, as hanframe run does, the same final screens"
 
 # ---- the demo, typed in 390 ----
 "$hanframe" run --layout 390 --keys "$demo_script_390{Enter}" --johab --png "$work/demo390_host.png" \
