@@ -37,27 +37,18 @@ std::uint8_t ime_edit_spare_strip[128 * 255 + 256];
 
 /* ime_edit_strip_copy:
  *  Copies the field's background between the frame buffer and the strip:
- *  16 rows of `width` bytes from pixel (x, y + r).  Only the pixels inside
+ *  16 rows of `width` bytes from pixel (x, y).  Only the pixels inside
  *  the frame buffer move, so a field placed partly off screen touches
  *  nothing outside it.
  */
-void ime_edit_strip_copy(int x, int y, int width, std::uint8_t* strip, FrameBuffer fb,
-                         bool to_screen)
+void ime_edit_strip_copy(int x, int y, int width, std::uint8_t* strip, FrameBuffer fb, bool to_screen)
 {
-    const int left = x < 0 ? 0 : x;
-    const int right = x + width > GFX_WIDTH ? GFX_WIDTH : x + width;
-    if (left >= right)
-        return;
-    for (int r = 0; r < IME_FIELD_ROWS; r++) {
-        if (y + r < 0 || y + r >= GFX_HEIGHT)
-            continue;
-        std::uint8_t* screen = fb + (y + r) * GFX_WIDTH + left;
-        std::uint8_t* saved = strip + r * width + (left - x);
-        if (to_screen)
-            std::memcpy(screen, saved, static_cast<std::size_t>(right - left));
-        else
-            std::memcpy(saved, screen, static_cast<std::size_t>(right - left));
-    }
+    const auto x1 = static_cast<std::int16_t>(x), y1 = static_cast<std::int16_t>(y);
+    const auto x2 = static_cast<std::int16_t>(x + width - 1), y2 = static_cast<std::int16_t>(y + IME_FIELD_ROWS - 1);
+    if (to_screen)
+        gfx_restore_box(x1, y1, x2, y2, strip, fb);
+    else
+        gfx_save_box(x1, y1, x2, y2, strip, fb);
 }
 
 /* ime_edit_latched:

@@ -84,20 +84,13 @@ int ime_hanja_target(const std::uint8_t* text, std::uint16_t cursor)
  */
 void ime_hanja_area(int x, int y, FrameBuffer fb, bool to_screen)
 {
-    for (int r = 0; r < IME_HANJA_HEIGHT; r++) {
-        if (y + r < 0 || y + r >= GFX_HEIGHT)
-            continue;
-        for (int c = 0; c < IME_HANJA_WIDTH; c++) {
-            if (x + c < 0 || x + c >= GFX_WIDTH)
-                continue;
-            std::uint8_t& screen = fb[(y + r) * GFX_WIDTH + x + c];
-            std::uint8_t& saved = ime_hanja_under[r * IME_HANJA_WIDTH + c];
-            if (to_screen)
-                screen = saved;
-            else
-                saved = screen;
-        }
-    }
+    const auto x1 = static_cast<std::int16_t>(x), y1 = static_cast<std::int16_t>(y);
+    const auto x2 = static_cast<std::int16_t>(x + IME_HANJA_WIDTH - 1);
+    const auto y2 = static_cast<std::int16_t>(y + IME_HANJA_HEIGHT - 1);
+    if (to_screen)
+        gfx_restore_box(x1, y1, x2, y2, ime_hanja_under, fb);
+    else
+        gfx_save_box(x1, y1, x2, y2, ime_hanja_under, fb);
 }
 
 /* ime_hanja_draw:
