@@ -6,7 +6,8 @@
 // pressed[] until the end of a pass picks it as the pending key, and is
 // typed in the pass after.  Space and Backspace are also read directly.
 // The Hanja key, when it is the pending key, runs its candidate list
-// (hanja.cpp) in that pass.
+// (hanja.cpp) in that pass; with a history, the Up and Down arrows as the
+// pending key bring back earlier lines.
 #include <cstdlib>
 #include <cstring>
 
@@ -101,6 +102,10 @@ struct ImeEditState {
     std::uint8_t pending;      /* the key the next pass types, 0 for none */
     std::uint8_t blink;        /* passes into the cursor's blink period */
     ImeTrail trail;            /* the keys of a three-set composing syllable */
+    /* The history line shown, counted back from the newest (1); 0 while
+     * the field holds the user's own text, which `draft` then keeps. */
+    int back;
+    std::uint8_t* draft;
 };
 
 /* The field: where it is, and the background strip saved from under it. */
@@ -222,6 +227,67 @@ void ime_edit_end_pass(ImeEditState* st)
     ime_edit_unlatch(IME_KEY_BACKSPACE);
 }
 
+/* ime_history_line:
+ *  The line `back` lines before the newest one's next (1 the newest).
+ */
+const std::uint8_t* ime_history_line(const ImeHistory* h, int back)
+{
+    return h->lines[(h->next + IME_HISTORY_LINES - back) % IME_HISTORY_LINES];
+}
+
+/* ime_edit_replace:
+ *  The field's text replaced by `line`, cut to max bytes without splitting
+ *  a two-byte character and zero after, the cursor at its end; the
+ *  composing syllable, if any, goes with the old text.
+ */
+void ime_edit_replace(std::uint8_t* text, const std::uint8_t* line, std::uint8_t max, ImeEditState* st)
+{
+    std::memset(text, 0, max + 3u);
+    std::uint16_t n = 0;
+    while (line[n] != 0) {
+        const std::uint16_t w = line[n] >= 0x80 ? 2 : 1;
+        if (n + w > max || (w == 2 && line[n + 1] == 0))
+            break;
+        std::memcpy(text + n, line + n, w);
+        n = static_cast<std::uint16_t>(n + w);
+    }
+    st->cursor = n;
+    st->trail = ImeTrail{};
+}
+
+/* ime_edit_recall:
+ *  Up (older, step 1) or Down (newer, step -1) through the history: the
+ *  draft kept when leaving the user's own text, and put back on coming to
+ *  it again.
+ */
+void ime_edit_recall(std::uint8_t* text, ImeEditState* st, const ImeHistory* h, std::uint8_t max, int step)
+{
+    const int back = st->back + step;
+    if (back < 0 || back > h->count)
+        return;
+    if (st->back == 0)
+        std::memcpy(st->draft, text, max + 3u);
+    st->back = back;
+    ime_edit_replace(text, back == 0 ? st->draft : ime_history_line(h, back), max, st);
+}
+
+/* ime_edit_remember:
+ *  Enter: the text joins the history, unless it is empty or the newest
+ *  line already.
+ */
+void ime_edit_remember(ImeHistory* h, const std::uint8_t* text)
+{
+    if (text[0] == 0 || (h->count > 0 && std::strcmp(reinterpret_cast<const char*>(ime_history_line(h, 1)),
+                                                     reinterpret_cast<const char*>(text)) == 0))
+        return;
+    std::uint8_t* line = h->lines[h->next % IME_HISTORY_LINES];
+    std::strncpy(reinterpret_cast<char*>(line), reinterpret_cast<const char*>(text), IME_HISTORY_LINE_BYTES - 1);
+    line[IME_HISTORY_LINE_BYTES - 1] = 0;
+    h->next = static_cast<std::uint8_t>((h->next + 1) % IME_HISTORY_LINES);
+    if (h->count < IME_HISTORY_LINES)
+        h->count++;
+}
+
 } // namespace
 
 /* ime_edit_line:
@@ -236,6 +302,16 @@ void ime_edit_end_pass(ImeEditState* st)
 void ime_edit_line(std::int16_t x, std::int16_t y, std::uint8_t* text, std::uint8_t colour,
                    std::uint8_t max, std::uint8_t flags, FrameBuffer fb)
 {
+    ime_edit_line_history(x, y, text, colour, max, flags, nullptr, fb);
+}
+
+/* ime_edit_line_history:
+ *  The editor's passes until Enter, the Up and Down arrows bringing back
+ *  the history's lines.
+ */
+void ime_edit_line_history(std::int16_t x, std::int16_t y, std::uint8_t* text, std::uint8_t colour,
+                           std::uint8_t max, std::uint8_t flags, ImeHistory* history, FrameBuffer fb)
+{
     const std::size_t strip_size = 128u * max + 256u;
     ImeEditField field{x, y, static_cast<std::uint8_t*>(ime_edit_alloc(strip_size)), 8 * max + 16};
     const bool strip_from_heap = field.strip != nullptr;
@@ -243,7 +319,8 @@ void ime_edit_line(std::int16_t x, std::int16_t y, std::uint8_t* text, std::uint
         field.strip = ime_edit_spare_strip;
     ime_edit_strip_copy(x, y, field.strip_width, field.strip, fb, false);
 
-    ImeEditState st{ime_edit_length(text), 0, 8, 0, 0, 0, {}};
+    std::uint8_t draft[IME_HISTORY_LINE_BYTES + 3];
+    ImeEditState st{ime_edit_length(text), 0, 8, 0, 0, 0, {}, 0, draft};
     for (;;) {
         ime_edit_show(field, &st, text, colour, flags, fb);
         /* Shift state for this pass; Enter ends the editing. */
@@ -263,6 +340,8 @@ void ime_edit_line(std::int16_t x, std::int16_t y, std::uint8_t* text, std::uint
                    st.cursor + 2 < max) {
             /* The right arrow commits the composing syllable. */
             st.cursor = static_cast<std::uint16_t>(st.cursor + 2);
+        } else if ((st.pending == IME_KEY_UP || st.pending == IME_KEY_DOWN) && history != nullptr) {
+            ime_edit_recall(text, &st, history, max, st.pending == IME_KEY_UP ? 1 : -1);
         } else if (st.pending == IME_KEY_F9) {
             /* The Hanja key: the candidate list, over the frame as it is. */
             st.cursor = ime_hanja_key(x, y, text, st.cursor, colour, fb);
@@ -272,6 +351,8 @@ void ime_edit_line(std::int16_t x, std::int16_t y, std::uint8_t* text, std::uint
         ime_edit_end_pass(&st);
     }
 
+    if (history != nullptr)
+        ime_edit_remember(history, text);
     gfx_present(fb);
     kbd_clear();
     if (strip_from_heap)

@@ -231,6 +231,20 @@ std::uint16_t ime_hangul_compose(ImeTrail* trail, std::uint8_t* text, std::uint1
 void ime_hangul_take_back(ImeTrail* trail, std::uint8_t* text, std::uint16_t cursor);
 
 /* edit.cpp */
+/* The lines a history keeps, and the longest (an editor's max is at most
+ * 255 bytes). */
+constexpr int IME_HISTORY_LINES = 16;
+constexpr int IME_HISTORY_LINE_BYTES = 256;
+/* Earlier lines that the line editor's Up and Down arrows bring back:
+ * owned by the caller and kept between calls (all zero is empty).  Each
+ * line ended with Enter joins it, unless empty or the same as the last;
+ * the oldest make room for the newest. */
+struct ImeHistory {
+    std::uint8_t lines[IME_HISTORY_LINES][IME_HISTORY_LINE_BYTES]; /* mixed strings, a ring */
+    std::uint8_t count;                                            /* lines held */
+    std::uint8_t next;                                             /* where the next line goes */
+};
+
 /* Where the editor takes its background strip from (std::malloc; tests put
  * in one that fails).  Without a strip from the heap it uses a static one. */
 extern void* (*ime_edit_alloc)(std::size_t bytes);
@@ -244,5 +258,12 @@ extern void* (*ime_edit_alloc)(std::size_t bytes);
  * zero after the text. */
 void ime_edit_line(std::int16_t x, std::int16_t y, std::uint8_t* text, std::uint8_t colour,
                    std::uint8_t max, std::uint8_t flags, FrameBuffer fb);
+/* ime_edit_line with a history: the Up arrow puts the line before the one
+ * shown in the field (cut to max bytes, the cursor at its end, the mode
+ * kept), the Down arrow the one after, and after the newest the text as it
+ * was before the first Up; Enter adds the text to the history.  Without a
+ * history (nullptr) it is ime_edit_line. */
+void ime_edit_line_history(std::int16_t x, std::int16_t y, std::uint8_t* text, std::uint8_t colour,
+                           std::uint8_t max, std::uint8_t flags, ImeHistory* history, FrameBuffer fb);
 
 #include "ime/composer.h"

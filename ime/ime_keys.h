@@ -33,8 +33,8 @@ constexpr std::uint8_t IME_KEY_F9 = 0x43;
  * the digits 1-9 (make codes 02h-0Ah). */
 constexpr std::uint8_t IME_KEY_ESCAPE = 0x01;    /* closes it, nothing changed */
 constexpr std::uint8_t IME_KEY_LEFT = 0x4B;      /* the highlight back */
-constexpr std::uint8_t IME_KEY_UP = 0x48;        /* the same */
-constexpr std::uint8_t IME_KEY_DOWN = 0x50;      /* the highlight on, as the right arrow */
+constexpr std::uint8_t IME_KEY_UP = 0x48;        /* the same; in the editor, the line before (a history's) */
+constexpr std::uint8_t IME_KEY_DOWN = 0x50;      /* the highlight on, as the right arrow; in the editor, the line after */
 constexpr std::uint8_t IME_KEY_PAGE_UP = 0x49;   /* the page before */
 constexpr std::uint8_t IME_KEY_PAGE_DOWN = 0x51; /* the next page */
 
