@@ -14,6 +14,8 @@ namespace {
 
 /* The digits a numbered list numbers its rows with: 1-9. */
 constexpr int CON_LIST_NUMBERS = 9;
+/* The blank cell before each item, inside its row's highlight. */
+constexpr int CON_LIST_INDENT = 1;
 
 /* con_list_page:
  *  The rows of a page (at least 1).
@@ -114,7 +116,7 @@ ConListAction con_list_key(ConList* l, KbdKey key)
 
 /* con_list_draw:
  *  The page that holds the highlight, into the list's area: a row an
- *  item, cut to the area's width, numbered in a numbered list; the
+ *  item after a blank cell, cut to the area's width, numbered in a numbered list; the
  *  highlighted row inverted; rows past the last item blank.
  */
 void con_list_draw(ConList* l)
@@ -133,7 +135,7 @@ void con_list_draw(ConList* l)
         con_fill_row(row, a.col, end - 1, fg, bg);
         if (i >= l->count)
             continue;
-        int at = a.col;
+        int at = a.col + (a.cols > CON_LIST_INDENT + 1 ? CON_LIST_INDENT : 0);
         if ((l->flags & CON_LIST_NUMBERED) != 0 && r < CON_LIST_NUMBERS) {
             const std::uint8_t number[] = {static_cast<std::uint8_t>('1' + r), ' ', 0};
             at += con_put_text(at, row, end, number, fg, bg);

@@ -336,6 +336,23 @@ void con_set_colours(std::uint8_t fg, std::uint8_t bg)
     con_top().bg = bg;
 }
 
+/* con_get_colours:
+ *  The current window's colours.
+ */
+void con_get_colours(std::uint8_t* fg, std::uint8_t* bg)
+{
+    *fg = con_state.fb ? con_top().fg : 15;
+    *bg = con_state.fb ? con_top().bg : 0;
+}
+
+/* con_cursor_shown:
+ *  Whether the current window shows its cursor.
+ */
+bool con_cursor_shown()
+{
+    return con_state.fb != nullptr && con_top().cursor_shown;
+}
+
 /* con_goto:
  *  The cursor to (col, row) of the text area, brought inside it.
  */

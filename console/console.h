@@ -118,11 +118,15 @@ int con_printf(const std::uint8_t* format, ...);
 int con_printf(const char* format, ...);
 /* The colours the next characters are written and cleared in. */
 void con_set_colours(std::uint8_t fg, std::uint8_t bg);
+/* The colours the current window writes in now. */
+void con_get_colours(std::uint8_t* fg, std::uint8_t* bg);
 /* Puts the cursor at column `col`, row `row` of the current window's text
  * area; coordinates outside it are brought to its nearest edge. */
 void con_goto(int col, int row);
 /* The cursor's column and row in the current window's text area. */
 void con_where(int* col, int* row);
+/* Whether the current window's cursor is shown. */
+bool con_cursor_shown();
 /* Shows the cursor, the line editor's underline, steady in the frame
  * buffer and blinking while the console waits for a key; or hides it. */
 void con_show_cursor(bool shown);
