@@ -4,10 +4,12 @@
 // The cells are the console's record of what each cell of the screen
 // shows.  Output changes cells and notes them as to be drawn; each public
 // call ends by drawing them (con_end), so the frame buffer is whole
-// between calls.  Within a call, lines scrolled up in the current window
-// move its cells at once but its pixels only at the end, by all the lines
-// together (con_flush): a line that scrolls away within the call is never
-// drawn.
+// between calls.  Lines scrolled up in a window turn its rows of cells
+// round (ConWindow::ring) instead of moving them, and its pixels move only
+// at the end of the call, by all the lines together (con_flush): a line
+// that scrolls away within the call is never drawn, and costs no more
+// than its own cells.  The cells stay turned between calls; a window that
+// opens over them keeps and puts back the screen's cells as they lie.
 #pragma once
 
 #include <cstdint>
@@ -37,6 +39,9 @@ struct ConWindow {
      * written in the last column, and the next one begins a new line. */
     int cx, cy;
     bool cursor_shown;
+    /* The text area's rows of cells turned round: its line y is in screen
+     * row text.row + (y + ring) % text.rows; its pixels are in order. */
+    int ring;
     /* What lay under the window: its pixels, row by row, then its cells
      * (nullptr for the screen, which covers nothing). */
     std::uint8_t* under;
@@ -66,6 +71,13 @@ struct ConState {
 /* con_screen.cpp */
 extern ConState con_state;
 
+/* The screen row whose cells hold line y of window w's text area. */
+inline int con_line_row(const ConWindow& w, int y)
+{
+    const int turned = y + w.ring; /* both below text.rows: no division */
+    return w.text.row + (turned >= w.text.rows ? turned - w.text.rows : turned);
+}
+
 /* The current window. */
 inline ConWindow& con_top()
 {
@@ -77,9 +89,13 @@ bool con_begin();
 /* The end of such a call: the cells still to draw are drawn, the pending
  * scroll made, and the steady cursor drawn if shown. */
 void con_end();
-/* Draws the cells still to draw after moving the current window's pixels
- * by its pending scroll. */
+/* Moves the current window's pixels by the pending scroll and draws the
+ * cells still to draw, each where its line shows. */
 void con_flush();
+/* Puts the current window's rows of cells back in order (ring 0), for
+ * code that reaches its cells by screen row; what is still to draw goes
+ * with them. */
+void con_unturn();
 /* Notes columns lo..hi of screen row `row` as to be drawn. */
 void con_mark(int row, int lo, int hi);
 /* Notes pixel rows first..last as changed since the frame was shown. */
@@ -91,8 +107,9 @@ void con_note_shown();
 void con_cursor_draw(bool on);
 /* Takes the steady cursor off the frame buffer, if it is drawn. */
 void con_cursor_erase();
-/* Draws the cell at screen (col, row) into the frame buffer now. */
-void con_draw_cells(int row, int lo, int hi);
+/* Draws columns lo..hi of the cells of screen row `row` into the frame
+ * buffer now, at pixel row y. */
+void con_draw_cells(int row, int lo, int hi, int y);
 
 /* con_write.cpp */
 /* A blank cell in the given colours. */

@@ -5,7 +5,6 @@
 // The page shown is the one that holds the highlight (the first item
 // shown is a multiple of the rows), so the items keep their rows and, in a
 // numbered list, their numbers while the highlight moves within a page.
-#include <cctype>
 #include <cstdio>
 
 #include "console/con_internal.h"
@@ -25,13 +24,23 @@ int con_list_page(const ConList* l)
     return l->area.rows > 0 ? l->area.rows : 1;
 }
 
+/* con_list_fold:
+ *  An ASCII letter or digit in lower case; 0 for any other byte.
+ */
+constexpr int con_list_fold(std::uint8_t c)
+{
+    if (c >= 'A' && c <= 'Z')
+        return c - 'A' + 'a';
+    return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ? c : 0;
+}
+
 /* con_list_hotkey:
  *  An item's hotkey: its first character when that is an ASCII letter or
  *  digit, in lower case; 0 for none.
  */
 int con_list_hotkey(const std::uint8_t* item)
 {
-    return item != nullptr && item[0] < 0x80 && std::isalnum(item[0]) ? std::tolower(item[0]) : 0;
+    return item != nullptr ? con_list_fold(item[0]) : 0;
 }
 
 /* con_list_by_hotkey:
@@ -41,9 +50,9 @@ int con_list_hotkey(const std::uint8_t* item)
  */
 ConListAction con_list_by_hotkey(ConList* l, std::uint8_t ch)
 {
-    if (ch >= 0x80 || !std::isalnum(ch))
+    const int want = con_list_fold(ch);
+    if (want == 0)
         return CON_LIST_IGNORED;
-    const int want = std::tolower(ch);
     int found = 0, next = -1;
     for (int k = 1; k <= l->count; k++) {
         const int i = (l->highlight + k) % l->count;
@@ -123,6 +132,8 @@ void con_list_draw(ConList* l)
 {
     if (!con_begin())
         return;
+    con_flush();
+    con_unturn(); /* the list reaches its rows by screen row */
     const ConRect& a = l->area;
     const int page = con_list_page(l);
     if (l->count > 0)

@@ -86,7 +86,77 @@ void con_glyph(JohabCode code, std::uint8_t out[32])
         }
 }
 
+/* con_unturn_rows:
+ *  Window w's text rows of cells, and what is still to draw in them, put
+ *  back in order: the rows before the turn go to the end, through a copy
+ *  of the fewer of the two parts.
+ */
+void con_unturn_rows(ConWindow& w)
+{
+    const int turn = w.ring;
+    w.ring = 0;
+    if (turn == 0)
+        return;
+    static ConCell spare[CON_ROWS][CON_COLUMNS];
+    const ConRect& t = w.text;
+    const std::size_t row_bytes = sizeof(ConCell) * static_cast<std::size_t>(t.cols);
+    /* Screen rows a..a+n-1 of the text area moved to start at row b. */
+    auto move_rows = [&](int a, int n, int b) {
+        if (t.cols == CON_COLUMNS) {
+            std::memmove(con_state.cells[b], con_state.cells[a], row_bytes * static_cast<std::size_t>(n));
+            return;
+        }
+        if (b < a)
+            for (int k = 0; k < n; k++)
+                std::memmove(&con_state.cells[b + k][t.col], &con_state.cells[a + k][t.col], row_bytes);
+        else
+            for (int k = n - 1; k >= 0; k--)
+                std::memmove(&con_state.cells[b + k][t.col], &con_state.cells[a + k][t.col], row_bytes);
+    };
+    const int head = turn, tail = t.rows - turn; /* rows before the turn, and from it */
+    if (head <= tail) {
+        for (int k = 0; k < head; k++)
+            std::memcpy(spare[k], &con_state.cells[t.row + k][t.col], row_bytes);
+        move_rows(t.row + head, tail, t.row);
+        for (int k = 0; k < head; k++)
+            std::memcpy(&con_state.cells[t.row + tail + k][t.col], spare[k], row_bytes);
+    } else {
+        for (int k = 0; k < tail; k++)
+            std::memcpy(spare[k], &con_state.cells[t.row + head + k][t.col], row_bytes);
+        move_rows(t.row, head, t.row + tail);
+        for (int k = 0; k < tail; k++)
+            std::memcpy(&con_state.cells[t.row + k][t.col], spare[k], row_bytes);
+    }
+    std::int8_t lo[CON_ROWS], hi[CON_ROWS];
+    for (int y = 0; y < t.rows; y++) {
+        lo[y] = con_state.dirty_lo[t.row + (y + turn) % t.rows];
+        hi[y] = con_state.dirty_hi[t.row + (y + turn) % t.rows];
+    }
+    std::memcpy(&con_state.dirty_lo[t.row], lo, static_cast<std::size_t>(t.rows));
+    std::memcpy(&con_state.dirty_hi[t.row], hi, static_cast<std::size_t>(t.rows));
+}
+
+/* con_blank_glyph:
+ *  Whether a single-byte character's glyph has no stroke (a space).
+ */
+inline bool con_blank_glyph(std::uint16_t code)
+{
+    const std::uint8_t* g = han_fonts.ascii_glyphs[code & 0xFF];
+    std::uint64_t a, b;
+    std::memcpy(&a, g, 8);
+    std::memcpy(&b, g + 8, 8);
+    return (a | b) == 0;
+}
+
 } // namespace
+
+/* con_unturn:
+ *  The current window's rows of cells in order.
+ */
+void con_unturn()
+{
+    con_unturn_rows(con_top());
+}
 
 /* con_init:
  *  The console on a frame buffer: the screen the one window, white on
@@ -178,15 +248,23 @@ void con_note_shown()
 /* con_draw_cells:
  *  Columns lo..hi of screen row `row` into the frame buffer.
  */
-void con_draw_cells(int row, int lo, int hi)
+void con_draw_cells(int row, int lo, int hi, int y)
 {
     std::uint8_t* fb = con_state.fb;
-    const int y = row * CON_CELL_HEIGHT;
     const ConCell* cells = con_state.cells[row];
     for (int c = lo; c <= hi; c++) {
         const ConCell& k = cells[c];
         const int x = c * CON_CELL_WIDTH;
-        if (k.kind == CON_NARROW) {
+        if (k.kind == CON_NARROW && con_blank_glyph(k.code)) {
+            /* A run of blank cells of one background: a fill a row. */
+            int end = c + 1;
+            while (end <= hi && cells[end].kind == CON_NARROW && cells[end].bg == k.bg && con_blank_glyph(cells[end].code))
+                end++;
+            std::uint8_t* line = fb + y * GFX_WIDTH + x;
+            for (int r = 0; r < CON_CELL_HEIGHT; r++, line += GFX_WIDTH)
+                std::memset(line, k.bg, static_cast<std::size_t>(end - c) * CON_CELL_WIDTH);
+            c = end - 1;
+        } else if (k.kind == CON_NARROW) {
             han_blit_glyph_opaque(x, y, han_fonts.ascii_glyphs[k.code & 0xFF], 8, k.fg, k.bg, fb);
         } else if (k.kind == CON_MARK) {
             han_blit_glyph_opaque(x, y, han_fonts.ascii_glyphs['?'], 8, k.bg, k.fg, fb);
@@ -235,9 +313,14 @@ void con_flush()
         }
         con_note_changed(top, top + moved - 1);
     }
+    const ConRect& t = w.text;
     for (int r = 0; r < CON_ROWS; r++)
         if (con_state.dirty_lo[r] <= con_state.dirty_hi[r]) {
-            con_draw_cells(r, con_state.dirty_lo[r], con_state.dirty_hi[r]);
+            /* A row of the turned text area shows its line; what else is
+             * to draw is never in a turned row (the text area's own cells
+             * are the only ones output changes). */
+            const int line = r >= t.row && r < t.row + t.rows ? t.row + (r - t.row - w.ring + t.rows) % t.rows : r;
+            con_draw_cells(r, con_state.dirty_lo[r], con_state.dirty_hi[r], line * CON_CELL_HEIGHT);
             con_state.dirty_lo[r] = CON_COLUMNS;
             con_state.dirty_hi[r] = -1;
         }
@@ -256,9 +339,9 @@ void con_cursor_draw(bool on)
         return;
     const int col = w.text.col + (w.cx < w.text.cols ? w.cx : w.text.cols - 1);
     const int row = w.text.row + w.cy;
-    const ConCell* cell = &con_state.cells[row][col];
+    const ConCell* cell = &con_state.cells[con_line_row(w, w.cy)][col];
     const bool wide = cell->kind == CON_LEFT && col + 1 < CON_COLUMNS && cell[1].kind == CON_RIGHT;
-    con_state.cursor_x = col * CON_CELL_WIDTH;
+    con_state.cursor_x = col * CON_CELL_WIDTH; /* where the line shows */
     con_state.cursor_y = row * CON_CELL_HEIGHT + CON_CELL_HEIGHT - 1;
     con_state.cursor_width = wide ? 16 : 8;
     std::uint8_t* line = con_state.fb + con_state.cursor_y * GFX_WIDTH + con_state.cursor_x;

@@ -26,10 +26,12 @@ constexpr std::uint8_t CON_FIRST_TRAIL = 0x31;
  *  Before screen cell (col, row) of window w's text area is written: the
  *  other half of the two-cell character it is half of, if any, goes blank.
  */
-void con_unpair(const ConWindow& w, int col, int row)
+inline void con_unpair(const ConWindow& w, int col, int row)
 {
     ConCell* line = con_state.cells[row];
     const ConCell& k = line[col];
+    if (k.kind != CON_LEFT && k.kind != CON_RIGHT)
+        return;
     int other = -1;
     if (k.kind == CON_LEFT && col + 1 < w.text.col + w.text.cols && line[col + 1].kind == CON_RIGHT)
         other = col + 1;
@@ -43,25 +45,21 @@ void con_unpair(const ConWindow& w, int col, int row)
 
 /* con_scroll_cells:
  *  Scrolls window w's text area up by `lines` (0 < lines) in its cells,
- *  the lines that come in blank in the current colours; its pixels follow
- *  at the end of the call (con_flush).  The rows still to draw move with
- *  their cells.
+ *  by turning its rows round: the row that held the top line becomes the
+ *  bottom one, blank in the current colours.  Its pixels follow at the end
+ *  of the call (con_flush).
  */
 void con_scroll_cells(ConWindow& w, int lines)
 {
     const ConRect& t = w.text;
     if (lines > t.rows)
         lines = t.rows;
-    const std::size_t bytes = sizeof(ConCell) * static_cast<std::size_t>(t.cols);
-    for (int r = t.row; r + lines < t.row + t.rows; r++) {
-        std::memcpy(&con_state.cells[r][t.col], &con_state.cells[r + lines][t.col], bytes);
-        con_state.dirty_lo[r] = con_state.dirty_lo[r + lines];
-        con_state.dirty_hi[r] = con_state.dirty_hi[r + lines];
-    }
-    for (int r = t.row + t.rows - lines; r < t.row + t.rows; r++) {
-        con_state.dirty_lo[r] = CON_COLUMNS;
-        con_state.dirty_hi[r] = -1;
-        con_fill_row(r, t.col, t.col + t.cols - 1, w.fg, w.bg);
+    for (int k = 0; k < lines; k++) {
+        w.ring = w.ring + 1 == t.rows ? 0 : w.ring + 1;
+        const int row = con_line_row(w, t.rows - 1);
+        con_state.dirty_lo[row] = CON_COLUMNS;
+        con_state.dirty_hi[row] = -1;
+        con_fill_row(row, t.col, t.col + t.cols - 1, w.fg, w.bg);
     }
     con_state.pending_scroll += lines;
     if (con_state.pending_scroll > t.rows)
@@ -75,6 +73,7 @@ void con_scroll_cells(ConWindow& w, int lines)
 void con_scroll_down(ConWindow& w, int lines)
 {
     con_flush();
+    con_unturn();
     const ConRect& t = w.text;
     if (lines > t.rows)
         lines = t.rows;
@@ -120,14 +119,14 @@ void con_put_char(ConWindow& w, const std::uint8_t* text, int cells, bool mark)
     }
     if (w.cx + cells > w.text.cols) {
         if (w.cx < w.text.cols) {
-            const int col = w.text.col + w.cx, row = w.text.row + w.cy;
+            const int col = w.text.col + w.cx, row = con_line_row(w, w.cy);
             con_unpair(w, col, row);
             con_state.cells[row][col] = con_blank(w.fg, w.bg);
             con_mark(row, col, col);
         }
         con_newline(w);
     }
-    const int col = w.text.col + w.cx, row = w.text.row + w.cy;
+    const int col = w.text.col + w.cx, row = con_line_row(w, w.cy);
     ConCell* line = con_state.cells[row];
     con_unpair(w, col, row);
     if (mark) {
@@ -168,7 +167,7 @@ void con_backspace(ConWindow& w)
     if (w.cx == 0)
         return;
     int cx = w.cx - 1;
-    const ConCell* line = &con_state.cells[w.text.row + w.cy][w.text.col];
+    const ConCell* line = &con_state.cells[con_line_row(w, w.cy)][w.text.col];
     if (cx > 0 && line[cx].kind == CON_RIGHT && line[cx - 1].kind == CON_LEFT)
         cx--;
     w.cx = cx;
@@ -249,8 +248,10 @@ int con_char_cells(const std::uint8_t* text, int* bytes, bool* mark)
  */
 void con_fill_row(int row, int lo, int hi, std::uint8_t fg, std::uint8_t bg)
 {
+    ConCell* line = con_state.cells[row];
+    const ConCell blank = con_blank(fg, bg);
     for (int c = lo; c <= hi; c++)
-        con_state.cells[row][c] = con_blank(fg, bg);
+        line[c] = blank;
     con_mark(row, lo, hi);
 }
 
@@ -403,6 +404,7 @@ void con_clear()
     for (int r = w.text.row; r < w.text.row + w.text.rows; r++)
         con_fill_row(r, w.text.col, w.text.col + w.text.cols - 1, w.fg, w.bg);
     con_state.pending_scroll = 0;
+    w.ring = 0;
     w.cx = w.cy = 0;
     con_end();
 }
@@ -416,7 +418,7 @@ void con_clear_line_end()
         return;
     ConWindow& w = con_top();
     if (w.cx < w.text.cols) {
-        const int row = w.text.row + w.cy, col = w.text.col + w.cx;
+        const int row = con_line_row(w, w.cy), col = w.text.col + w.cx;
         con_unpair(w, col, row);
         con_fill_row(row, col, w.text.col + w.text.cols - 1, w.fg, w.bg);
     }

@@ -281,8 +281,10 @@ void ime_edit_remember(ImeHistory* h, const std::uint8_t* text)
                                                      reinterpret_cast<const char*>(text)) == 0))
         return;
     std::uint8_t* line = h->lines[h->next % IME_HISTORY_LINES];
-    std::strncpy(reinterpret_cast<char*>(line), reinterpret_cast<const char*>(text), IME_HISTORY_LINE_BYTES - 1);
-    line[IME_HISTORY_LINE_BYTES - 1] = 0;
+    std::size_t n = 0;
+    for (; n < IME_HISTORY_LINE_BYTES - 1 && text[n] != 0; n++)
+        line[n] = text[n];
+    line[n] = 0;
     h->next = static_cast<std::uint8_t>((h->next + 1) % IME_HISTORY_LINES);
     if (h->count < IME_HISTORY_LINES)
         h->count++;

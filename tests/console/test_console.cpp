@@ -366,6 +366,50 @@ TEST_F(ConsoleFrames, ScrollingMovesPixelsTheCellsStillMatch)
     EXPECT_EQ(differs(), "");
 }
 
+TEST_F(ConsoleFrames, LinesScrolledInOneCallOrManyGiveTheSameFrame)
+{
+    /* k lines at once against k calls of a line, for every k up to past
+     * the height, in a full-width window and a narrow one. */
+    for (const ConRect r : {ConRect{0, 2, 80, 6}, ConRect{30, 5, 17, 4}}) {
+        for (int k = 1; k <= r.rows + 2; k++) {
+            SetUp();
+            con_window_open(r.col, r.row, r.cols, r.rows, PLAIN, nullptr, nullptr);
+            std::string all;
+            for (int n = 1; n <= k; n++) {
+                con_printf(han_johab_text("%d 줄\n"), n);
+                all += std::to_string(n) + " 줄\n";
+            }
+            const std::vector<std::uint8_t> one_by_one = fb;
+            SetUp();
+            con_window_open(r.col, r.row, r.cols, r.rows, PLAIN, nullptr, nullptr);
+            write(all.c_str());
+            EXPECT_TRUE(fb == one_by_one) << r.cols << " columns, " << k << " lines";
+        }
+    }
+}
+
+TEST_F(ConsoleFrames, ScrolledRowsStayRightUnderAWindowAndScrollingBack)
+{
+    con_window_open(10, 10, 20, 5, PLAIN, nullptr, nullptr);
+    for (int n = 1; n <= 7; n++)
+        con_printf("L%d\n", n);
+    int x = 0;
+    con_window_open(15, 11, 10, 3, BOXED, nullptr, &x);
+    con_write("x");
+    con_window_close(x);
+    con_write("L8");
+    con_scroll(-1);
+    con_goto(0, 0);
+    con_write("top");
+    Painter p(want.data());
+    const char* rows[] = {"top", "L4", "L5", "L6", "L7"};
+    for (int r = 0; r < 5; r++) {
+        p.blank(10, 10 + r, 20, 1);
+        p.text(10, 10 + r, rows[r], 7, 1);
+    }
+    EXPECT_EQ(differs(), "");
+}
+
 TEST_F(ConsoleFrames, FramesWithoutTheSymbolFontLookTheSame)
 {
     /* The frame pieces' own lines stand in for the symbol font's glyphs,
