@@ -267,7 +267,7 @@ void con_draw_cells(int row, int lo, int hi, int y)
         } else if (k.kind == CON_NARROW) {
             han_blit_glyph_opaque(x, y, han_fonts.ascii_glyphs[k.code & 0xFF], 8, k.fg, k.bg, fb);
         } else if (k.kind == CON_MARK) {
-            han_blit_glyph_opaque(x, y, han_fonts.ascii_glyphs['?'], 8, k.bg, k.fg, fb);
+            han_blit_glyph_opaque(x, y, han_fonts.ascii_glyphs[static_cast<std::uint8_t>('?')], 8, k.bg, k.fg, fb);
         } else {
             std::uint8_t glyph[32];
             con_glyph(k.code, glyph);
