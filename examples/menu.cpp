@@ -160,10 +160,11 @@ int menu_run(int, char**)
     return 0;
 }
 
-// The name is the program's result: the runner prints it in UTF-8.
+// The name, once one was read, is the program's result: the runner prints
+// it in UTF-8.
 const std::uint8_t* menu_result()
 {
-    return name;
+    return name[0] != 0 ? name : nullptr;
 }
 
 const HfProgram menu_program = {"menu", menu_run, menu_result};

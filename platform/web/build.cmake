@@ -32,7 +32,7 @@ add_subdirectory(platform/web)
 set(HF_PLAIN_RUN_DIR ${CMAKE_SOURCE_DIR}/build/plain/run CACHE PATH
   "The plain build's run folder, where the fonts and pictures come from")
 set(HF_WEB_DATA)
-foreach(file HFONT.FNT EFONT.FNT 1.PCX SHOW.BMP SHOW.RLE)
+foreach(file HFONT.FNT EFONT.FNT HANJA.FNT SYMBOL.FNT HANJA.DIC 1.PCX SHOW.BMP SHOW.RLE)
   add_custom_command(OUTPUT ${HF_RUN_DIR}/${file}
     COMMAND ${CMAKE_COMMAND} -E copy ${HF_PLAIN_RUN_DIR}/${file} ${HF_RUN_DIR}/${file}
     DEPENDS ${HF_PLAIN_RUN_DIR}/${file}
@@ -78,6 +78,9 @@ set(HF_WEB_read_line_HELP "Type a line (Shift+Space for Hangul) and Enter; any k
 set(HF_WEB_fade_FILES ${HF_WEB_FONTS} 1.PCX)
 set(HF_WEB_fade_TITLE "example: a picture faded in and out")
 set(HF_WEB_fade_HELP "The picture fades in on a software timer; any key fades it out.")
+set(HF_WEB_menu_FILES ${HF_WEB_FONTS} HANJA.FNT SYMBOL.FNT HANJA.DIC)
+set(HF_WEB_menu_TITLE "example: a menu in text windows")
+set(HF_WEB_menu_HELP "The arrows (or 1-4) choose and Enter picks: a name read in Hangul, 200 lines of the constitution scrolling through a window, a window inside a window; Escape ends it.")
 
 # hf_web_page(PAGE DIR FILES ARGS TITLE HELP): DIR/PAGE.html, which runs
 # PAGE.js with those files and arguments.
@@ -138,7 +141,7 @@ endforeach()
 
 # The index of the pages.
 set(HF_WEB_INDEX)
-foreach(page demo showcase reader colours read_line fade)
+foreach(page demo showcase reader colours read_line fade menu)
   string(APPEND HF_WEB_INDEX "<li><a href=\"${page}.html\">${HF_WEB_${page}_TITLE}</a>: ${HF_WEB_${page}_HELP}</li>\n")
 endforeach()
 configure_file(${CMAKE_SOURCE_DIR}/platform/web/page/index.html.in ${HF_RUN_DIR}/index.html @ONLY)
