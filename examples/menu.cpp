@@ -9,14 +9,12 @@
 // the typing (--hangul types Korean text as its keys):
 //     ./menu --dir PREFIX/share/hanframe --keys '1' --hangul '홍길동' --keys '{Enter}{Enter}4'
 #include <cstdint>
-#include <cstdlib>
 
 #include "console/con_line.h"
 #include "console/console.h"
-#include "gfx/gfx.h"
 #include "hangul/hangul.h"
-#include "input/kbd.h"
 #include "platform/program.h"
+#include "session/session.h"
 
 namespace {
 
@@ -111,24 +109,16 @@ void menu_nest()
 
 int menu_run(int, char**)
 {
-    gfx_init(); // 640x480 in 256 colours (the program ends if it cannot be had)
-    auto* fb = static_cast<std::uint8_t*>(std::malloc(GFX_FB_SIZE));
-    if (!fb) {
-        gfx_text_mode();
+    // The mode, a frame buffer, the fonts and the keyboard handler, from
+    // whose queue the console reads keys; without them it has said why.
+    std::uint8_t* fb = session_open();
+    if (!fb)
         return 1;
-    }
-    han_load_fonts("HFONT.FNT", "EFONT.FNT");
-    if (han_fonts_status() != HAN_FONTS_LOADED) { // the load said which file, in one line
-        std::free(fb);
-        gfx_text_mode();
-        return 1;
-    }
     // The symbols (the frames' pieces among them) and the hanja, and the
     // Hanja key's dictionary: without them frames are drawn with lines of
     // the console's own, hanja as blank cells, and F9 does nothing.
     han_load_ks_fonts("HANJA.FNT", "SYMBOL.FNT");
     han_dic_open("HANJA.DIC");
-    kbd_install(); // the console reads keys from the keyboard handler's queue
 
     con_init(fb); // the whole screen is the first window
     con_set_colours(WHITE, BLUE);
@@ -154,9 +144,7 @@ int menu_run(int, char**)
     }
 
     con_init(nullptr); // the console's windows given back
-    kbd_remove();
-    std::free(fb);
-    gfx_text_mode();
+    session_close(fb);
     return 0;
 }
 
