@@ -20,7 +20,8 @@
 /* The editor's keys are the keyboard driver's codes for them. */
 static_assert(IME_KEY_ENTER == KBD_ENTER && IME_KEY_BACKSPACE == KBD_BACKSPACE &&
                   IME_KEY_LEFT_SHIFT == KBD_LEFT_SHIFT && IME_KEY_RIGHT_SHIFT == KBD_RIGHT_SHIFT &&
-                  IME_KEY_SPACE == KBD_SPACE && IME_KEY_RIGHT == KBD_RIGHT,
+                  IME_KEY_SPACE == KBD_SPACE && IME_KEY_RIGHT == KBD_RIGHT && IME_KEY_UP == KBD_UP &&
+                  IME_KEY_DOWN == KBD_DOWN_ARROW,
               "ime_keys.h names the driver's make codes");
 
 void* (*ime_edit_alloc)(std::size_t bytes) = std::malloc;

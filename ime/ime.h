@@ -177,13 +177,16 @@ void ime_take_back_jamo(std::uint8_t* text, std::uint16_t cursor);
 /* The Hanja key (F9) of the editor whose field is at (x, y): looks up the
  * syllable being composed at the cursor, or else the syllable (or lone
  * consonant) that ends at the cursor, in the dictionary han_dic_open opened
- * (hangul/hanja_dic.h), and shows its candidates beside the field, nine a
- * page, in colour on palette index 0, until a digit, Enter or Space picks
- * one or Escape closes the list (ime_keys.h names its other keys).  The
- * pick replaces the syllable with the candidate, committing it if it was
- * composing; the list's area is then as it was.  Nothing to convert (no
- * such syllable, no dictionary, a key it does not hold, a damaged file)
- * changes nothing.  Returns the new cursor. */
+ * (hangul/hanja_dic.h), and shows its candidates with their meanings on
+ * the console's choice list (console.h), nine a page and numbered, in a
+ * window under the field (above it when there is no room below), in colour
+ * on palette index 0, until a digit, Enter or Space picks one or Escape
+ * closes the list.  The keys typed since F9 are the list's, from the
+ * keyboard's queue.  The pick replaces the syllable with the candidate,
+ * committing it if it was composing; the list's area is then as it was.
+ * The console is started on fb (con_init) unless it is on fb already.
+ * Nothing to convert (no such syllable, no dictionary, a key it does not
+ * hold, a damaged file) changes nothing.  Returns the new cursor. */
 std::uint16_t ime_hanja_key(std::int16_t x, std::int16_t y, std::uint8_t* text, std::uint16_t cursor,
                             std::uint8_t colour, FrameBuffer fb);
 
