@@ -63,12 +63,13 @@ enum ConFrame : std::uint8_t {
 struct ConStyle {
     std::uint8_t fg, bg;   /* the text and the background */
     std::uint8_t frame_fg; /* the frame and the title, on bg */
-    ConFrame frame;
+    ConFrame frame;        /* none, single or heavy */
 };
 
-/* A cell rectangle: column, row of its top-left cell, and its size. */
+/* A cell rectangle. */
 struct ConRect {
-    int col, row, cols, rows;
+    int col, row;   /* its top-left cell */
+    int cols, rows; /* its size in cells */
 };
 
 /* con_screen.cpp */
@@ -95,11 +96,12 @@ void con_present();
 
 /* con_write.cpp */
 /* Writes a mixed string at the cursor in the current window's colours.
- * '\n' begins the next line, scrolling the window up at its bottom; '\r'
- * goes back to the line's first column; '\t' writes spaces up to the next
- * column that is a multiple of 8; '\b' moves back over the character
- * before the cursor (both cells of a two-cell one), erasing nothing, and
- * not past the line's start.  Other bytes are characters.  A character
+ * A new line (byte 0Ah) begins the next line, scrolling the window up at
+ * its bottom; a carriage return (0Dh) goes back to the line's first
+ * column; a tab (09h) writes spaces up to the next column that is a
+ * multiple of 8; a backspace (08h) moves back over the character before
+ * the cursor (both cells of a two-cell one), erasing nothing, and not past
+ * the line's start.  Other bytes are characters.  A character
  * written in the last column leaves the cursor there, and the next
  * character begins the next line.  A lone lead byte, and a two-byte code
  * that is no character, are drawn as one mark cell (a '?' in inverted
@@ -178,7 +180,7 @@ constexpr std::uint8_t CON_LIST_NUMBERED = 1; /* items numbered 1-9 on their pag
  * owns it; con_list_key and con_list_draw keep `highlight` and `top`. */
 struct ConList {
     const std::uint8_t* const* items; /* mixed strings */
-    int count;
+    int count;                        /* how many */
     int highlight;       /* the item Enter picks */
     int top;             /* the first item shown: a multiple of area.rows */
     ConRect area;        /* where the items are drawn, a row each */

@@ -7,10 +7,10 @@
 
 #include <cstdint>
 
-/* One key: make code, its character without and with Shift. */
+/* One key. */
 struct KbdCharRow {
-    std::uint8_t code;
-    std::uint8_t plain, shifted;
+    std::uint8_t code;           /* its make code */
+    std::uint8_t plain, shifted; /* its character without and with Shift */
 };
 
 /* The 51 keys that type a character; every other code types nothing. */
@@ -68,9 +68,9 @@ inline constexpr KbdCharRow kbd_char_rows[] = {
     {0x4E, '+', '+'},  /* keypad plus */
 };
 
-/* [Shift state][make code]: the character, 0 for none. */
+/* The keycaps by make code. */
 struct KbdChars {
-    std::uint8_t c[2][128];
+    std::uint8_t c[2][128]; /* [Shift state][make code]: the character, 0 for none */
 };
 
 /* kbd_chars_build:

@@ -26,7 +26,7 @@ struct KeyTable {
  * counters run on and wrap; tail - head is the number of keys waiting.
  * `prefix` is the handler's own: 1 after an E0h prefix byte. */
 struct KbdQueue {
-    std::atomic<std::uint16_t> keys[KBD_QUEUE_KEYS];
+    std::atomic<std::uint16_t> keys[KBD_QUEUE_KEYS]; /* the ring */
     std::atomic<std::uint32_t> head;    /* the next key to read */
     std::atomic<std::uint32_t> tail;    /* where the next key goes */
     std::atomic<std::uint32_t> dropped; /* keys typed while it was full */
