@@ -15,6 +15,7 @@
 #include "hangul/hangul.h"
 #include "ime/ime.h"
 #include "ime/ime_keys.h"
+#include "input/kbd.h"
 #include "input/kbd_table.h"
 
 /* The editor's keys are the keyboard driver's codes for them. */
@@ -214,6 +215,9 @@ void ime_edit_type(std::uint8_t* text, ImeEditState* st, std::uint8_t max)
 /* ime_edit_end_pass:
  *  The end of a pass: the pending key's latch goes, the lowest latched key
  *  becomes the next one, and the Space and Backspace latches are cleared.
+ *  The keyboard's queue is emptied: the editor has seen its keys in the
+ *  tables, and what is typed from now on is the next pass's (and, when
+ *  the next key is F9, the candidate list's).
  */
 void ime_edit_end_pass(ImeEditState* st)
 {
@@ -226,6 +230,7 @@ void ime_edit_end_pass(ImeEditState* st)
         }
     ime_edit_unlatch(IME_KEY_SPACE);
     ime_edit_unlatch(IME_KEY_BACKSPACE);
+    kbd_queue_clear();
 }
 
 /* ime_history_line:

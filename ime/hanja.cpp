@@ -6,8 +6,9 @@
 // syllable, the symbols grouped under a lone consonant.  The list shows
 // nine a page, numbered 1-9, each with its meaning, the highlighted one
 // inverted and the page in the frame's bottom row; it reads the keys typed
-// since F9 from the keyboard's queue until a candidate is picked or
-// Escape closes it, and its window then puts back what lay under it.
+// since the editor took F9 from the keyboard's queue (the editor empties
+// it as it goes) until a candidate is picked or Escape closes it, and its
+// window then puts back what lay under it.
 //
 //   a digit 1-9                picks that candidate of the page
 //   Enter, Space               picks the highlighted one
@@ -87,17 +88,6 @@ void ime_hanja_row(const HanDicCandidate& c, std::uint8_t* row)
     row[n] = 0;
 }
 
-/* ime_hanja_drop_typed:
- *  The keys the editor took before the Hanja key out of the keyboard's
- *  queue, the Hanja key too: what was typed after it is the list's.
- */
-void ime_hanja_drop_typed()
-{
-    KbdKey k;
-    while (kbd_read_key(&k) && k.code != IME_KEY_F9) {
-    }
-}
-
 } // namespace
 
 /* ime_hanja_key:
@@ -141,7 +131,6 @@ std::uint16_t ime_hanja_key(std::int16_t x, std::int16_t y, std::uint8_t* text, 
     /* The console on this frame buffer, unless it is there already. */
     if (con_frame_buffer() != fb)
         con_init(fb);
-    ime_hanja_drop_typed();
     const ConStyle style{colour, IME_HANJA_PAPER, colour, CON_FRAME_SINGLE};
     const int picked = con_choose(col, row, IME_HANJA_COLUMNS, rows, style, title, ime_hanja_items, count, 0,
                                   CON_LIST_NUMBERED);
