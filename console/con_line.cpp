@@ -55,9 +55,11 @@ int con_read_line(std::uint8_t* text, int max)
     ime_edit_line_history(static_cast<std::int16_t>((area.col + col) * CON_CELL_WIDTH),
                           static_cast<std::int16_t>((area.row + row) * CON_CELL_HEIGHT), text, fg,
                           static_cast<std::uint8_t>(max), 0, &con_line_history, fb);
-    /* The editor drew the text over the field; now the cells hold it. */
+    /* The editor drew the text over the field, and its cursor maybe; now
+     * the cells hold the text, and the rest of the line is blank again. */
     con_goto(col, row);
     con_write(text);
+    con_clear_line_end();
     con_write("\n");
     con_show_cursor(shown);
     return static_cast<int>(std::strlen(reinterpret_cast<const char*>(text)));

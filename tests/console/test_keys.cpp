@@ -287,6 +287,9 @@ TEST_F(ConsoleKeys, ALineReadAtTheCursorStopsAtTheWindowsEdgeAndComesBackWithUp)
     con_where(&col, &row);
     EXPECT_EQ(col, 0);
     EXPECT_EQ(row, 1) << "the next line after Enter";
+    /* Nothing of the editor's cursor is left after the text. */
+    for (int x = 14 * 8; x < 16 * 8; x++)
+        ASSERT_EQ(fb[(10 * 16 + 15) * GFX_WIDTH + x], 1) << "at " << x;
     /* Up brings the line back into a field of 16 - 2 bytes from column 0,
      * and Hangul after it fills the field. */
     con_goto(0, 2);
