@@ -261,8 +261,12 @@ void con_draw_cells(int row, int lo, int hi, int y)
             while (end <= hi && cells[end].kind == CON_NARROW && cells[end].bg == k.bg && con_blank_glyph(cells[end].code))
                 end++;
             std::uint8_t* line = fb + y * GFX_WIDTH + x;
-            for (int r = 0; r < CON_CELL_HEIGHT; r++, line += GFX_WIDTH)
-                std::memset(line, k.bg, static_cast<std::size_t>(end - c) * CON_CELL_WIDTH);
+            const auto width = static_cast<std::size_t>(end - c) * CON_CELL_WIDTH;
+            if (width == GFX_WIDTH) /* the whole width: the 16 rows are one block */
+                std::memset(line, k.bg, width * CON_CELL_HEIGHT);
+            else
+                for (int r = 0; r < CON_CELL_HEIGHT; r++, line += GFX_WIDTH)
+                    std::memset(line, k.bg, width);
             c = end - 1;
         } else if (k.kind == CON_NARROW) {
             han_blit_glyph_opaque(x, y, han_fonts.ascii_glyphs[k.code & 0xFF], 8, k.fg, k.bg, fb);

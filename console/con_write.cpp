@@ -248,10 +248,14 @@ int con_char_cells(const std::uint8_t* text, int* bytes, bool* mark)
  */
 void con_fill_row(int row, int lo, int hi, std::uint8_t fg, std::uint8_t bg)
 {
-    ConCell* line = con_state.cells[row];
-    const ConCell blank = con_blank(fg, bg);
-    for (int c = lo; c <= hi; c++)
-        line[c] = blank;
+    /* A row of blanks in the last colours asked for, copied as a block:
+     * scrolling fills a row for every line. */
+    static ConCell blanks[CON_COLUMNS];
+    if (blanks[0].code != ' ' || blanks[0].fg != fg || blanks[0].bg != bg)
+        for (ConCell& b : blanks)
+            b = con_blank(fg, bg);
+    if (lo <= hi)
+        std::memcpy(&con_state.cells[row][lo], blanks, sizeof(ConCell) * static_cast<std::size_t>(hi - lo + 1));
     con_mark(row, lo, hi);
 }
 
