@@ -27,17 +27,31 @@ void gfx_set_bank(std::int32_t bank);
 /* Copies the whole frame buffer to the display, bank by bank, with the
  * overlay (if any) laid over it on the way. */
 void gfx_present(const FrameBuffer fb);
-/* A drawing that gfx_present lays over the frame as it goes to the display,
- * without writing the frame buffer: the mouse pointer (input/mouse.h). */
+/* Copies rows y1..y2 of the frame buffer to the display, through the banks
+ * they lie in, for a program that knows which rows changed; rows outside
+ * 0..479 are left out, and y2 < y1 copies nothing (but the overlay's
+ * rows, below). */
+void gfx_present_rows(std::int16_t y1, std::int16_t y2, const FrameBuffer fb);
+/* A range of rows of the screen; last < first for none. */
+struct GfxRows {
+    std::int16_t first; /* the first row */
+    std::int16_t last;  /* the last row */
+};
+/* A drawing that gfx_present and gfx_present_rows lay over the frame as it
+ * goes to the display, without writing the frame buffer: the mouse
+ * pointer (input/mouse.h). */
 struct GfxOverlay {
-    /* Runs once before the first bank is copied. */
-    void (*begin)();
-    /* Runs after each bank's copy, with the address of the display window,
-     * the offset in the frame buffer of the window's first byte and the
-     * number of bytes copied. */
+    /* Runs once before anything is copied.  Puts in rows[0] the rows it
+     * covered on the display and in rows[1] the rows it covers in this
+     * frame, which a present of some rows copies too: where it was gets
+     * the frame's pixels back, and it is drawn where it is. */
+    void (*begin)(GfxRows rows[2]);
+    /* Runs after each part of a bank is copied, with the display address
+     * of the part's first byte, that byte's offset in the frame buffer
+     * and the number of bytes copied. */
     void (*bank)(std::uint8_t* window, std::uint32_t start, std::uint32_t count);
 };
-/* Makes `overlay` the one gfx_present lays over each frame; nullptr for
+/* Makes `overlay` the one the presents lay over each frame; nullptr for
  * none.  The table is the caller's and is used until it is replaced. */
 void gfx_set_overlay(const GfxOverlay* overlay);
 /* Sets every byte of a frame buffer to one colour. */
@@ -77,3 +91,14 @@ void gfx_dither_box(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int1
 /* Replaces every pixel p of the box by map[p]. */
 void gfx_remap_box(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
                    const ColourMap map, FrameBuffer fb);
+/* Copies the box's pixels into `saved`, laid out as the whole box: (x2 - x1
+ * + 1) * (y2 - y1 + 1) bytes, row by row.  Only the pixels inside the frame
+ * buffer are copied; the bytes that stand for the others are left alone.
+ * What lies under something drawn for a while (a field, a list, a window)
+ * is kept this way and put back with gfx_restore_box. */
+void gfx_save_box(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2, std::uint8_t* saved,
+                  const FrameBuffer fb);
+/* Puts back what gfx_save_box saved of the same box, the pixels inside the
+ * frame buffer only. */
+void gfx_restore_box(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
+                     const std::uint8_t* saved, FrameBuffer fb);

@@ -1,12 +1,14 @@
 // mouse_pointer.cpp - the arrow the toolkit draws for the mouse.
 //
-// The pointer is laid over each frame as gfx_present copies it to the
-// display (a GfxOverlay): before the first bank the position is read from
-// the driver, and after each bank's copy the arrow's pixels that fall in
-// that bank are written into the display window.  The pixels under the
-// arrow stay the frame buffer's own, untouched, so the next present puts
-// them back wherever the arrow has gone, and a hidden pointer leaves
-// exactly the program's frame on the display.
+// The pointer is laid over each frame as it is copied to the display (a
+// GfxOverlay): before anything is copied the position is read from the
+// driver, and after each part of a bank is copied the arrow's pixels that
+// fall in it are written into the display window.  The pixels under the
+// arrow stay the frame buffer's own, untouched: a present puts them back
+// wherever the arrow has gone, a present of some rows too, as it copies
+// the rows the arrow covered and covers besides its own, and a hidden
+// pointer leaves exactly the program's frame on the display after the
+// next present.
 #include "input/mouse.h"
 
 #include <cstdlib>
@@ -40,7 +42,9 @@ namespace {
 
 bool mouse_pointer_on = false;
 std::uint8_t mouse_pointer_fill = 15, mouse_pointer_edge = 0;
-/* Where the last present drew the arrow's tip. */
+/* Where the display shows the arrow's tip, from the last present; the
+ * arrow is not on the display while mouse_pointer_drawn is false. */
+bool mouse_pointer_drawn = false;
 std::int16_t mouse_pointer_x = -1, mouse_pointer_y = -1;
 
 /* mouse_pointer_nearest:
@@ -60,22 +64,45 @@ std::uint8_t mouse_pointer_nearest(const Palette pal, int r, int g, int b)
     return static_cast<std::uint8_t>(best);
 }
 
-void mouse_pointer_begin()
+/* mouse_pointer_rows:
+ *  the rows the arrow covers with its tip at row y.
+ */
+GfxRows mouse_pointer_rows(int y)
 {
+    return GfxRows{static_cast<std::int16_t>(y), static_cast<std::int16_t>(y + MOUSE_POINTER_HEIGHT - 1)};
+}
+
+/* mouse_pointer_begin:
+ *  a present begins: the rows the arrow covered, and, while it is shown,
+ *  where it goes now.  A hidden pointer's last present takes the overlay
+ *  away once it has put its rows back.
+ */
+void mouse_pointer_begin(GfxRows rows[2])
+{
+    rows[0] = mouse_pointer_drawn ? mouse_pointer_rows(mouse_pointer_y) : GfxRows{0, -1};
+    rows[1] = GfxRows{0, -1};
+    mouse_pointer_drawn = mouse_pointer_on;
+    if (!mouse_pointer_on) {
+        gfx_set_overlay(nullptr);
+        return;
+    }
     MouseState now;
     mouse_read(&now);
     mouse_pointer_x = now.x;
     mouse_pointer_y = now.y;
+    rows[1] = mouse_pointer_rows(now.y);
 }
 
 /* mouse_pointer_bank:
  *  the arrow's pixels whose frame-buffer offsets lie in [start, start +
- *  count), into the window that shows those bytes.  A row of the screen
+ *  count), into the display at window, which shows those bytes.  A row of the screen
  *  can straddle two banks (a bank is not a whole number of rows), so each
  *  pixel is placed by its own offset.
  */
 void mouse_pointer_bank(std::uint8_t* window, std::uint32_t start, std::uint32_t count)
 {
+    if (!mouse_pointer_drawn)
+        return;
     for (int r = 0; r < MOUSE_POINTER_HEIGHT; r++) {
         const int y = mouse_pointer_y + r;
         if (y < 0 || y >= GFX_HEIGHT)
@@ -110,10 +137,11 @@ void mouse_show()
 
 void mouse_hide()
 {
-    if (mouse_pointer_on)
-        gfx_set_overlay(nullptr);
     mouse_pointer_on = false;
-    mouse_pointer_x = mouse_pointer_y = -1;
+    /* Until the next present puts its rows back the display shows it:
+     * the overlay stays for that present and then goes. */
+    if (!mouse_pointer_drawn)
+        gfx_set_overlay(nullptr);
 }
 
 bool mouse_shown()
@@ -127,7 +155,7 @@ bool mouse_refresh(const FrameBuffer fb)
         return false;
     MouseState now;
     mouse_read(&now);
-    if (now.x == mouse_pointer_x && now.y == mouse_pointer_y)
+    if (mouse_pointer_drawn && now.x == mouse_pointer_x && now.y == mouse_pointer_y)
         return false;
     gfx_present(fb);
     return true;

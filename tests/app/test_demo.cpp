@@ -307,11 +307,12 @@ TEST_F(Demo, AClickInTheFieldPutsTheNextSyllableWhereItPointed)
 }
 
 /* The Hanja key's list by the mouse: a click on a candidate picks it (한's
- * list stands under the field from x 225, 漢 in its second slot), a click
- * outside the list closes it, as Escape does. */
+ * list is a window under the field, its candidates a row each from pixel
+ * row 64, 漢 in the second, from x 240), a click outside the list closes
+ * it, as Escape does. */
 TEST_F(Demo, AClickOnAHanjaCandidatePicksItAndOneOutsideClosesTheList)
 {
-    ASSERT_EQ(run("{Shift+Space}gks{F9}{Click:270,48}{Enter}{Enter}"), 0);
+    ASSERT_EQ(run("{Shift+Space}gks{F9}{Click:270,88}{Enter}{Enter}"), 0);
     EXPECT_EQ(runner_text_utf8(app_edit_buffer), "문자없음漢");
     ASSERT_EQ(run("{Shift+Space}gks{F9}{Click:600,400}{Enter}{Enter}"), 0);
     EXPECT_EQ(runner_text_utf8(app_edit_buffer), "문자없음한");

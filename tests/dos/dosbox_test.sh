@@ -298,7 +298,7 @@ echo "dosbox test: the demo with F9 wrote '대한민國 ※' ($want_hex) as hanf
   > "$work/democlick_host.txt"
 [[ $(head -n1 "$work/democlick_host.txt") == "문가자없음" ]] ||
   fail "demo click: hanframe run typed '$(head -n1 "$work/democlick_host.txt")', not '문가자없음'"
-"$hanframe" run --keys '{Shift+Space}gks{F9}{Click:270,48}{Enter}{Enter}' --johab --png "$work/demopick_host.png" \
+"$hanframe" run --keys '{Shift+Space}gks{F9}{Click:270,88}{Enter}{Enter}' --johab --png "$work/demopick_host.png" \
   > "$work/demopick_host.txt"
 [[ $(head -n1 "$work/demopick_host.txt") == "문자없음漢" ]] ||
   fail "demo pick: hanframe run typed '$(head -n1 "$work/demopick_host.txt")', not '문자없음漢'"
@@ -312,7 +312,7 @@ for case in click pick; do
   else
     type_keys shift+space g k s F9
     sleep 0.3
-    click 270 48
+    click 270 88
   fi
   press Return
   wait_screen "demo$case" "$work/demo${case}_host.png" 34-34

@@ -154,7 +154,11 @@ const HanjaCase hanja_cases[] = {
      "韓"},
     {"after paging, the digit is of that page", "", 50, "{Shift+Space}gks{F9}{PageDown}3{Enter}", "", "悍"},
     {"paging back and forth", "", 50, "{Shift+Space}gks{F9}{PageDown}{PageUp}{PageDown}{Enter}{Enter}", "", "邯"},
-    {"no page past the last", "", 50, "{Shift+Space}gks{F9}{PageDown}{PageDown}{PageUp}{Enter}{Enter}", "", "韓"},
+    {"Page Down on the last page goes to its last, Page Up a page back from there", "", 50,
+     "{Shift+Space}gks{F9}{PageDown}{PageDown}{PageUp}{Enter}{Enter}", "", "旱"},
+    {"Home and End", "", 50, "{Shift+Space}gks{F9}{Down}{End}{Home}{Enter}{Enter}", "", "韓"},
+    {"keys that are not the list's do nothing in it", "", 50, "{Shift+Space}gks{F9}xq{Right}{Enter}{Enter}", "",
+     "漢"},
     {"the highlight runs onto the next page", "", 50,
      "{Shift+Space}gks{F9}{Right}{Right}{Right}{Right}{Right}{Right}{Right}{Right}{Right}{Enter}{Enter}", "", "邯"},
     {"Escape leaves the composing syllable as it was", "", 50, "{Shift+Space}gk{F9}{Escape}s{Enter}", "", "한"},
@@ -172,16 +176,17 @@ const HanjaCase hanja_cases[] = {
     {"a symbol by its consonant", "", 50, "{Shift+Space}r{F9}2{Enter}", "", "！"},
     {"a symbol after paging", "", 50, "{Shift+Space}a{F9}{PageDown}1{Enter}", "", "●"},
     {"a symbol of a doubled consonant", "", 50, "{Shift+Space}R{F9}1{Enter}", "", "Æ"},
-    /* The mouse: the list of a syllable at the field's start stands at (100,
-     * 78), its slots 32 pixels wide from x 104, rows 82-97, the meaning's
-     * row below them, the box 42 rows high. */
-    {"a click on a candidate picks it", "", 50, "{Shift+Space}gks{F9}{Click:150,90}{Enter}", "", "漢"},
-    {"a click on the slot's last pixel", "", 50, "{Shift+Space}gks{F9}{Click:167,97}{Enter}", "", "漢"},
-    {"a click picks on the page shown", "", 50, "{Shift+Space}gks{F9}{PageDown}{Click:180,90}{Enter}", "", "悍"},
-    {"a click on a slot the last page leaves empty does nothing", "", 50,
-     "{Shift+Space}gks{F9}{PageDown}{Click:370,90}{Escape}{Enter}", "", "한"},
-    {"a click on the meaning's row does nothing", "", 50, "{Shift+Space}gks{F9}{Click:150,110}{Enter}{Enter}", "",
-     "韓"},
+    /* The mouse: the list of a syllable at the field's start is a window
+     * of cells 12-41 by rows 5-15 (80-255 pixels down), its frame and a
+     * cell of margin around candidates a row each in cells 14-39 (x
+     * 112-319) from row 6 (y 96). */
+    {"a click on a candidate picks it", "", 50, "{Shift+Space}gks{F9}{Click:150,120}{Enter}", "", "漢"},
+    {"a click on the row's last pixel", "", 50, "{Shift+Space}gks{F9}{Click:319,127}{Enter}", "", "漢"},
+    {"a click picks on the page shown", "", 50, "{Shift+Space}gks{F9}{PageDown}{Click:180,135}{Enter}", "", "悍"},
+    {"a click on a row the last page leaves empty does nothing", "", 50,
+     "{Shift+Space}gks{F9}{PageDown}{Click:180,220}{Escape}{Enter}", "", "한"},
+    {"a click on the margin or the frame does nothing", "", 50,
+     "{Shift+Space}gks{F9}{Click:320,120}{Click:150,85}{Enter}{Enter}", "", "韓"},
     {"a click outside the list closes it as Escape does", "", 50, "{Shift+Space}gks{F9}{Click:600,400}s{Enter}",
      "", "한ㄴ"},
     {"a click in the field closes the list and moves no cursor", "", 50,
@@ -257,12 +262,15 @@ TEST(EditHanja, TheListIsDrawnBesideTheFieldAndItsAreaRestored)
     }
     ASSERT_GE(with_list, 0) << "no frame shows the list";
     ASSERT_GT(after, with_list) << "the area under the list is not put back";
-    /* The list: below the field, starting at the syllable's column, its
-     * frame in the text's colour on palette index 0. */
+    /* The list: a window in the first row of cells at least 2 pixels below
+     * the field, from the syllable's cell, its frame (┌ with its line
+     * through the middle of its two cells) in the text's colour on palette
+     * index 0. */
     const std::vector<std::uint8_t>& shown = g_frames[static_cast<std::size_t>(with_list)];
-    const int bx = g_field.x, by = g_field.y + 18;
-    EXPECT_EQ(shown[by * GFX_WIDTH + bx], 255);
-    EXPECT_EQ(shown[(by + 2) * GFX_WIDTH + bx + 2], 0);
+    const int bx = g_field.x / 8 * 8, by = (g_field.y + 18 + 15) / 16 * 16;
+    EXPECT_EQ(shown[(by + 7) * GFX_WIDTH + bx + 10], 255) << "the frame's top line";
+    EXPECT_EQ(shown[(by + 16) * GFX_WIDTH + bx], 0) << "the paper beside its left side";
+    EXPECT_EQ(shown[(by + 16) * GFX_WIDTH + bx + 8], 255) << "its left side";
     for (int x = 0; x < GFX_WIDTH; x++)
         for (int y = 0; y < by; y++) {
             if (y >= g_field.y && y < g_field.y + 16)

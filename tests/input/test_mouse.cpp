@@ -204,3 +204,36 @@ TEST_F(ToolkitMouse, RefreshPresentsOnlyWhenThePointerMoved)
     EXPECT_NE(shown()[100 * GFX_WIDTH + 100], fb[100 * GFX_WIDTH + 100]);
     EXPECT_FALSE(mouse_refresh(fb.data()));
 }
+
+/* A present of some rows (the console's) copies the rows the arrow left and
+ * the rows it goes to besides its own: the display is the frame with the
+ * arrow where it is, as after a whole present, and after a hide the
+ * frame's own, whichever rows the program presents. */
+TEST_F(ToolkitMouse, APresentOfSomeRowsPutsBackWhereThePointerWas)
+{
+    mouse_install();
+    const std::vector<std::uint8_t> fb = pattern();
+    gfx_present(fb.data());
+    mouse_show();
+    pc_emu_mouse_move(300, 200);
+    gfx_present(fb.data());
+    const std::uint8_t fill = 15, edge = 0; /* the default palette's white and black */
+    /* Moved down across a bank's end, the program presenting rows 0-3 only. */
+    pc_emu_mouse_move(250, 95);
+    gfx_present_rows(0, 3, fb.data());
+    EXPECT_EQ(shown(), with_arrow(fb, 250, 95, fill, edge))
+        << "first difference " << first_difference(shown(), with_arrow(fb, 250, 95, fill, edge));
+    /* Moved a little, overlapping where it was, nothing else presented. */
+    pc_emu_mouse_move(254, 100);
+    gfx_present_rows(0, -1, fb.data());
+    EXPECT_EQ(shown(), with_arrow(fb, 254, 100, fill, edge))
+        << "first difference " << first_difference(shown(), with_arrow(fb, 254, 100, fill, edge));
+    /* Rows of the program's around the arrow: the frame's, the arrow over them. */
+    gfx_present_rows(90, 110, fb.data());
+    EXPECT_EQ(shown(), with_arrow(fb, 254, 100, fill, edge));
+    mouse_hide();
+    gfx_present_rows(400, 410, fb.data());
+    EXPECT_EQ(shown(), fb) << "after a hide, first difference " << first_difference(shown(), fb);
+    gfx_present_rows(400, 410, fb.data());
+    EXPECT_EQ(shown(), fb);
+}
