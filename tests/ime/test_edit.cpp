@@ -506,6 +506,30 @@ TEST_F(EditLine, FieldPartlyOffScreenWritesOnlyInsideTheFrameBuffer)
     }
 }
 
+/* A line the cursor was moved in by a click is whole when Up keeps it and
+ * Down brings it back, and whole in the history after Enter. */
+TEST_F(EditLine, AClickedLineIsKeptWholeByTheHistory)
+{
+    ImeHistory h{};
+    history = &h;
+    std::uint8_t text[64] = {};
+    edit(text, "", 50, 0, "cd");
+    std::memset(text, 0, sizeof text);
+    std::fill(fb.begin(), fb.end(), BACKGROUND);
+    const CursorSeen cursor = edit(text, "", 50, 0, "ab@8;x" UP DOWN);
+    EXPECT_EQ(test_hex(text), "61 78 62");
+    EXPECT_EQ(cursor.column, 24) << "at the end of the line brought back";
+    std::memset(text, 0, sizeof text);
+    std::fill(fb.begin(), fb.end(), BACKGROUND);
+    edit(text, "", 50, 0, UP);
+    EXPECT_EQ(test_hex(text), "61 78 62") << "the newest line, which Enter kept whole";
+    std::memset(text, 0, sizeof text);
+    std::fill(fb.begin(), fb.end(), BACKGROUND);
+    edit(text, "", 50, 0, UP UP);
+    EXPECT_EQ(test_hex(text), "63 64");
+    history = nullptr;
+}
+
 TEST_F(EditLine, UpAndDownBringBackEarlierLinesInTheModeOfTheMoment)
 {
     ImeHistory h{};
