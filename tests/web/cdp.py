@@ -273,6 +273,18 @@ class Page:
             self.send("Input.dispatchMouseEvent", {"type": kind, "x": box[0], "y": box[1],
                                                    "button": "left", "clickCount": 1})
 
+    def click_screen(self, x, y, selector="#screen"):
+        """A click of the left button at pixel (x, y) of the 640x480 screen,
+        in the middle of that pixel at the scale the page shows it."""
+        spot = self.evaluate("(function(){var r=document.querySelector(%s).getBoundingClientRect();"
+                             "return [r.left + (%d + 0.5) * r.width / 640, r.top + (%d + 0.5) * r.height / 480];})()"
+                             % (json.dumps(selector), x, y))
+        self.send("Input.dispatchMouseEvent", {"type": "mouseMoved", "x": spot[0], "y": spot[1]})
+        for kind in ("mousePressed", "mouseReleased"):
+            self.send("Input.dispatchMouseEvent", {"type": kind, "x": spot[0], "y": spot[1],
+                                                   "button": "left", "buttons": 1 if kind == "mousePressed" else 0,
+                                                   "clickCount": 1})
+
     def key(self, key, down, modifiers=0):
         code, name, vk = key
         self.send("Input.dispatchKeyEvent", {"type": "rawKeyDown" if down else "keyUp", "code": code,

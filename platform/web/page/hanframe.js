@@ -11,7 +11,8 @@
 // of the page lets go of the keys held.  The pointer over the screen is the
 // PC's mouse: its place in the 640x480 picture, whatever the screen's
 // scale, its buttons (held until let go, wherever that happens) and its
-// wheel; the browser's own cursor is hidden over a running program's
+// wheel; the click that gives the screen the keyboard is not the
+// program's; the browser's own cursor is hidden over a running program's
 // graphics, which draws a pointer of its own.  The program's messages show
 // on the message line, its result under the screen when it ends.
 //
@@ -141,14 +142,23 @@
     hf.pointer.push({ kind: kind, x: p.x, y: p.y, value: value });
     if (hf.waker) hf.waker();
   }
+  // A press on the screen while it does not have the keyboard only gives
+  // it the keyboard: the program does not see that click.
+  var focusing = new Set(); // the buttons of such presses, until let go
   canvas.addEventListener('pointermove', function (e) { pointer(1, e, 0); });
   canvas.addEventListener('pointerdown', function (e) {
     if (e.button > 2) return;
     canvas.setPointerCapture(e.pointerId); // its release comes here too
+    if (document.activeElement !== canvas) {
+      focusing.add(e.button);
+      pointer(1, e, 0);
+      return;
+    }
     pointer(2, e, POINTER_BUTTONS[e.button]);
   });
   canvas.addEventListener('pointerup', function (e) {
     if (e.button > 2) return;
+    if (focusing.delete(e.button)) return;
     pointer(3, e, POINTER_BUTTONS[e.button]);
   });
   canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });
