@@ -95,9 +95,9 @@ void mouse_pointer_begin(GfxRows rows[2])
 
 /* mouse_pointer_bank:
  *  the arrow's pixels whose frame-buffer offsets lie in [start, start +
- *  count), into the display at window, which shows those bytes.  A row of the screen
- *  can straddle two banks (a bank is not a whole number of rows), so each
- *  pixel is placed by its own offset.
+ *  count), into the display at window, which shows those bytes.  A row of
+ *  the screen can straddle two banks (a bank is not a whole number of
+ *  rows), so each pixel is placed by its own offset.
  */
 void mouse_pointer_bank(std::uint8_t* window, std::uint32_t start, std::uint32_t count)
 {
