@@ -490,6 +490,8 @@ struct DosSession {
      */
     bool press(const HostScriptKey& key)
     {
+        if (key.pointer != HOST_POINTER_NONE)
+            return point(key);
         if (key.make == 0) { /* {Wait} */
             dos_sleep_ms(DOS_WAIT_MS);
             return true;
@@ -517,6 +519,30 @@ struct DosSession {
             ok = xdo({"keyup", "--window", window, "Shift_L"}) && ok;
         }
         dos_sleep_ms(key.make == 0x1C ? 2 * DOS_KEY_GAP_MS : DOS_KEY_GAP_MS);
+        return ok;
+    }
+
+    /* point:
+     *  a step of the mouse: the X pointer to the pixel in DOSBox's window,
+     *  which shows the screen unscaled, then the left button.  With its
+     *  mouse not captured (autolock off) DOSBox puts the driver's position
+     *  at the pointer's fraction of the window times the driver's range,
+     *  so the toolkit's range, a pixel past the screen, makes it the pixel
+     *  itself; a move alone changes nothing DOSBox sees when the pointer
+     *  is there already.
+     */
+    bool point(const HostScriptKey& step)
+    {
+        bool ok = xdo({"mousemove", "--window", window, std::to_string(step.x), std::to_string(step.y)});
+        dos_sleep_ms(DOS_KEY_GAP_MS);
+        if (step.pointer == HOST_POINTER_PRESS || step.pointer == HOST_POINTER_CLICK) {
+            ok = ok && xdo({"mousedown", "1"});
+            dos_sleep_ms(DOS_KEY_GAP_MS);
+        }
+        if (step.pointer == HOST_POINTER_RELEASE || step.pointer == HOST_POINTER_CLICK) {
+            ok = ok && xdo({"mouseup", "1"});
+            dos_sleep_ms(DOS_KEY_GAP_MS);
+        }
         return ok;
     }
 };
