@@ -10,19 +10,31 @@
 //   - the image's frame tables (_dl_find_object), which the unwinder
 //     searches for the code of every frame it passes;
 //   - a single thread (__libc_single_threaded), mutexes with nothing to
-//     wait for, errno;
-//   - the system calls behind what cannot work on DOS (random_device's
-//     devices, futexes), each failing with ENOSYS.
+//     wait for, errno (newlib's);
+//   - futexes, failing with ENOSYS, and random_device's entropy;
+//   - the clocks of std::chrono, on newlib's struct timespec;
+//   - the end of a program whose exception no one caught: one line under
+//     the program's name, as every fatal error of the runtime.
+// The C library beneath is newlib (platform/dos/newlib.cmake); the Linux
+// C library's names the C++ library was built against are given here.
 // What a DOS program cannot have (iostreams, threads, locales,
 // thread-local storage) is refused when it is compiled or linked, before
 // any of it could run: see platform/dos/refuse/ and image.ld.
-#include <dlfcn.h>
+#include <cxxabi.h>
 
 #include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <typeinfo>
 #include <cstdarg>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <ctime>
+
+#include <pthread.h>
 
 #include "platform/dos/dos_rt.h"
 #include "platform/pc.h"
@@ -35,6 +47,20 @@ extern char __data_end[];
 extern const std::uint8_t __eh_frame_hdr_start[];
 }
 
+/* What the unwinder (libgcc_eh, built for a Linux C library on i386) asks
+ * _dl_find_object to fill in, field for field. */
+struct dl_find_object {
+    unsigned long long dlfo_flags;
+    void* dlfo_map_start;      /* the object's first byte */
+    void* dlfo_map_end;        /* and the byte after its last */
+    void* dlfo_link_map;
+    void* dlfo_eh_frame;       /* its .eh_frame_hdr */
+    void* dlfo_eh_dbase;       /* the base of DW_EH_PE_datarel */
+    unsigned int dlfo_eh_dbase_pad;
+    unsigned long long dlfo_reserved[7];
+};
+static_assert(sizeof(dl_find_object) == 88, "the unwinder's struct dl_find_object on i386");
+
 namespace {
 
 /* libsupc++'s per-thread exception state (its unwind-cxx.h): the
@@ -45,14 +71,11 @@ struct DosCxaGlobals {
 };
 DosCxaGlobals dos_cxa_globals;
 
-int dos_errno = 0;
-
 } // namespace
 
 void dos_cxx_start()
 {
     dos_cxa_globals = DosCxaGlobals{};
-    dos_errno = 0;
 }
 
 extern "C" {
@@ -74,7 +97,7 @@ void* __cxa_get_globals_fast()
  * sorted by address, so a search costs no time to set up and no memory.
  * The data base (DW_EH_PE_datarel) is unused by i386 code that is not
  * position-independent, and 0. */
-int _dl_find_object(void* address, struct dl_find_object* result) noexcept
+int _dl_find_object(void* address, dl_find_object* result) noexcept
 {
     const auto* at = static_cast<const char*>(address);
     if (at < __image_start || at >= __data_end || __eh_frame_hdr_start[0] != 1)
@@ -90,19 +113,21 @@ int _dl_find_object(void* address, struct dl_find_object* result) noexcept
 
 char __libc_single_threaded = 1;
 
-int pthread_mutex_lock(void*)
+int pthread_mutex_lock(pthread_mutex_t*)
 {
     return 0;
 }
 
-int pthread_mutex_unlock(void*)
+int pthread_mutex_unlock(pthread_mutex_t*)
 {
     return 0;
 }
 
+/* errno as the C++ library, built for a Linux C library, reaches it:
+ * newlib's. */
 int* __errno_location() noexcept
 {
-    return &dos_errno;
+    return __errno();
 }
 
 /* ---- what the library reaches the system for ---- */
@@ -113,73 +138,102 @@ char* gettext(const char* message)
     return const_cast<char*>(message);
 }
 
-/* A futex (only with more than one thread), random_device's devices and
- * entropy: DOS has none of them. */
+/* A futex (only with more than one thread): DOS has none. */
 long syscall(long, ...)
 {
-    dos_errno = ENOSYS;
+    errno = ENOSYS;
     return -1;
 }
 
-int getentropy(void*, std::size_t)
-{
-    dos_errno = ENOSYS;
-    return -1;
-}
-
-int open(const char*, int, ...)
-{
-    dos_errno = ENOSYS;
-    return -1;
-}
-
-long read(int, void*, std::size_t)
-{
-    dos_errno = ENOSYS;
-    return -1;
-}
-
-int close(int)
-{
-    dos_errno = ENOSYS;
-    return -1;
-}
-
+/* random_device asks a device it opened; it opens none on DOS. */
 int ioctl(int, unsigned long, ...)
 {
-    dos_errno = ENOSYS;
+    errno = ENOSYS;
     return -1;
 }
 
-/* std::random_device's default source.  DOS has no entropy to give: the
- * numbers come from the interval timer's counter and the BIOS tick count,
- * stirred (xorshift), good for a seed and no more. */
-std::uint32_t arc4random()
+/* The source of newlib's arc4random, and so of std::random_device.  DOS
+ * has no entropy to give: the bytes come from the interval timer's counter
+ * and the BIOS tick count, stirred (xorshift), good for a seed and no
+ * more. */
+int getentropy(void* buffer, std::size_t length)
 {
     static std::uint32_t state = 0;
-    pc_outp(0x43, 0x00); /* latch counter 0 */
-    const std::uint8_t low = pc_inp(0x40);
-    const std::uint8_t high = pc_inp(0x40);
-    std::uint32_t ticks;
-    std::memcpy(&ticks, pc_phys_ptr(0x46C), sizeof ticks); /* the BIOS tick count */
-    state ^= (static_cast<std::uint32_t>(high) << 8 | low) ^ (ticks << 16) ^ 0x9E3779B9u;
-    state ^= state << 13;
-    state ^= state >> 17;
-    state ^= state << 5;
-    return state;
-}
-
-/* libsupc++ writes "pure virtual method called" with write(2). */
-long write(int handle, const void* data, std::size_t size)
-{
-    if (handle < 0 || handle > 0xFFFF) {
-        dos_errno = EBADF;
+    if (length > 256) {
+        errno = EIO;
         return -1;
     }
-    const long n = dos_write(static_cast<std::uint16_t>(handle), data, size);
-    if (n < 0)
-        dos_errno = EIO;
-    return n;
+    auto* out = static_cast<std::uint8_t*>(buffer);
+    for (std::size_t i = 0; i < length; i++) {
+        pc_outp(0x43, 0x00); /* latch counter 0 */
+        const std::uint8_t low = pc_inp(0x40);
+        const std::uint8_t high = pc_inp(0x40);
+        std::uint32_t ticks;
+        std::memcpy(&ticks, pc_phys_ptr(0x46C), sizeof ticks); /* the BIOS tick count */
+        state ^= (static_cast<std::uint32_t>(high) << 8 | low) ^ (ticks << 16) ^ 0x9E3779B9u;
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        out[i] = static_cast<std::uint8_t>(state >> 24);
+    }
+    return 0;
 }
 
 } // extern "C"
+
+/* ---- the clocks ---- */
+
+/* libstdc++'s own system_clock::now and steady_clock::now call
+ * clock_gettime with a Linux C library's 32-bit struct timespec; newlib's
+ * has a 64-bit time_t.  These take their place in the link. */
+namespace std::chrono::_V2 {
+
+system_clock::time_point system_clock::now() noexcept
+{
+    struct timespec ts{};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    return time_point(duration(chrono::seconds(ts.tv_sec) + chrono::nanoseconds(ts.tv_nsec)));
+}
+
+steady_clock::time_point steady_clock::now() noexcept
+{
+    struct timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return time_point(duration(chrono::seconds(ts.tv_sec) + chrono::nanoseconds(ts.tv_nsec)));
+}
+
+} // namespace std::chrono::_V2
+
+/* ---- an exception no one caught ---- */
+
+/* std::terminate's default: "NAME: uncaught exception 'TYPE': WHAT" (the
+ * type demangled, what() when it is a std::exception), the text mode back,
+ * status 255.  It takes the place of libstdc++'s own, which writes
+ * several lines to a Linux C library's stderr. */
+namespace __gnu_cxx {
+
+void __verbose_terminate_handler()
+{
+    static bool terminating = false;
+    if (terminating)
+        dos_fatal("terminate called again while terminating");
+    terminating = true;
+    const std::type_info* type = abi::__cxa_current_exception_type();
+    if (!type)
+        dos_fatal("terminate called without an exception");
+    int status = -1;
+    char* name = abi::__cxa_demangle(type->name(), nullptr, nullptr, &status);
+    const char* type_name = status == 0 && name ? name : type->name();
+    static char line[512];
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        std::snprintf(line, sizeof line, "uncaught exception '%s': %s", type_name, e.what());
+    } catch (...) {
+        std::snprintf(line, sizeof line, "uncaught exception '%s'", type_name);
+    }
+    std::free(name);
+    dos_fatal(line);
+}
+
+} // namespace __gnu_cxx

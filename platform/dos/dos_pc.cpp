@@ -244,6 +244,17 @@ void dos_lock(std::uint32_t linear, std::uint32_t bytes)
     dos_int31(&r);
 }
 
+void dos_text_mode()
+{
+    DosRealRegs r{};
+    r.eax = 0x0F00; /* the video mode: AL */
+    if (dos_real_int(0x10, &r) && ((r.eax & 0x7F) == 0x03 || (r.eax & 0x7F) == 0x07))
+        return;
+    r = DosRealRegs{};
+    r.eax = 0x0003;
+    dos_real_int(0x10, &r);
+}
+
 void dos_pc_restore()
 {
     for (int n = 0; n < 256; n++) {

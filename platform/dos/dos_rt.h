@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
 
 #include "platform/dos/dos_real_regs.h"
 #include "platform/dos/dos_start.h"
@@ -43,10 +44,19 @@ bool dos_real_int(std::uint8_t n, DosRealRegs* r);
 /* int 21h with the registers in r; false when the host refused it or DOS
  * set the carry flag (AX then holds the DOS error). */
 bool dos_int21(DosRealRegs* r);
-/* Writes bytes to a DOS handle; the count written, or -1. */
-long dos_write(std::uint16_t handle, const void* data, std::size_t size);
-/* Releases the transfer buffer and closes the files still open. */
+/* Releases the transfer buffer. */
 void dos_io_finish();
+
+/* ---- the system calls (dos_sys.cpp) ---- */
+/* Sets errno, both newlib's global one (which its wrappers read) and the
+ * one a program reads, to `error`; returns -1. */
+int dos_sys_fail(int error);
+/* Seconds from 1970-01-01 00:00 to the date and time of t (its year, month,
+ * day, hour, minute and second fields), as UTC. */
+long long dos_seconds_of(const std::tm& t);
+/* The same of a DOS file's date and time words; 0 for a date DOS cannot
+ * have written. */
+long long dos_time_of_stamp(std::uint16_t date, std::uint16_t time);
 
 /* ---- the platform (dos_pc.cpp) ---- */
 /* Locks a range of memory (DPMI 0600h): the interrupt handlers touch the
@@ -55,6 +65,8 @@ void dos_io_finish();
 void dos_lock(std::uint32_t linear, std::uint32_t bytes);
 /* Puts back every protected-mode vector the program changed. */
 void dos_pc_restore();
+/* The text mode (03h) again, unless the display is in a text mode. */
+void dos_text_mode();
 
 /* ---- later processors' instructions (dos_cpu.cpp, dos_trap.asm) ---- */
 /* What the invalid-opcode handler saw at the fault: the general registers
@@ -90,8 +102,9 @@ void dos_cpu_remove();
 void dos_cxx_start();
 
 /* ---- the process (dos_crt.cpp) ---- */
-/* Runs the exit handlers, puts back what the platform changed and ends the
- * program with the status. */
+/* Puts back what the platform changed and ends the program with the status
+ * (exit runs the exit handlers first, then comes here). */
 [[noreturn]] void dos_exit(int status);
-/* A fatal runtime error: the message on standard error, then status 255. */
+/* A fatal runtime error: the text mode back, "NAME: message" on standard
+ * error, then status 255. */
 [[noreturn]] void dos_fatal(const char* message);
