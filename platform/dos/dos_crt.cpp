@@ -11,6 +11,7 @@
 // exit is newlib's: the atexit handlers and static destructors in reverse,
 // the streams flushed, then _exit here, which puts back what the platform
 // changed and ends through int 21h 4Ch.
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -182,8 +183,16 @@ void dos_exit(int status)
 
 void dos_fatal(const char* message)
 {
+    dos_fatalf("%s", message ? message : "fatal error");
+}
+
+void dos_fatalf(const char* format, ...)
+{
     dos_text_mode();
-    report_warn("%s", message ? message : "fatal error");
+    va_list args;
+    va_start(args, format);
+    report_vline(format, args);
+    va_end(args);
     dos_exit(255);
 }
 

@@ -11,28 +11,20 @@
 //     searches for the code of every frame it passes;
 //   - a single thread (__libc_single_threaded), mutexes with nothing to
 //     wait for, errno (newlib's);
-//   - futexes, failing with ENOSYS, and random_device's entropy;
-//   - the clocks of std::chrono, on newlib's struct timespec;
-//   - the end of a program whose exception no one caught: one line under
-//     the program's name, as every fatal error of the runtime.
+//   - futexes, failing with ENOSYS, and random_device's entropy.
+// The clocks of std::chrono are dos_chrono.cpp's, and the end of a program
+// whose exception no one caught dos_uncaught.cpp's, each a file of its own
+// so that a program links it only when it uses it.
 // The C library beneath is newlib (platform/dos/newlib.cmake); the Linux
 // C library's names the C++ library was built against are given here.
 // What a DOS program cannot have (iostreams, threads, locales,
 // thread-local storage) is refused when it is compiled or linked, before
 // any of it could run: see platform/dos/refuse/ and image.ld.
-#include <cxxabi.h>
-
 #include <cerrno>
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <exception>
-#include <typeinfo>
 #include <cstdarg>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <ctime>
 
 #include <pthread.h>
 
@@ -180,60 +172,3 @@ int getentropy(void* buffer, std::size_t length)
 }
 
 } // extern "C"
-
-/* ---- the clocks ---- */
-
-/* libstdc++'s own system_clock::now and steady_clock::now call
- * clock_gettime with a Linux C library's 32-bit struct timespec; newlib's
- * has a 64-bit time_t.  These take their place in the link. */
-namespace std::chrono::_V2 {
-
-system_clock::time_point system_clock::now() noexcept
-{
-    struct timespec ts{};
-    clock_gettime(CLOCK_REALTIME, &ts);
-    return time_point(duration(chrono::seconds(ts.tv_sec) + chrono::nanoseconds(ts.tv_nsec)));
-}
-
-steady_clock::time_point steady_clock::now() noexcept
-{
-    struct timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return time_point(duration(chrono::seconds(ts.tv_sec) + chrono::nanoseconds(ts.tv_nsec)));
-}
-
-} // namespace std::chrono::_V2
-
-/* ---- an exception no one caught ---- */
-
-/* std::terminate's default: "NAME: uncaught exception 'TYPE': WHAT" (the
- * type demangled, what() when it is a std::exception), the text mode back,
- * status 255.  It takes the place of libstdc++'s own, which writes
- * several lines to a Linux C library's stderr. */
-namespace __gnu_cxx {
-
-void __verbose_terminate_handler()
-{
-    static bool terminating = false;
-    if (terminating)
-        dos_fatal("terminate called again while terminating");
-    terminating = true;
-    const std::type_info* type = abi::__cxa_current_exception_type();
-    if (!type)
-        dos_fatal("terminate called without an exception");
-    int status = -1;
-    char* name = abi::__cxa_demangle(type->name(), nullptr, nullptr, &status);
-    const char* type_name = status == 0 && name ? name : type->name();
-    static char line[512];
-    try {
-        throw;
-    } catch (const std::exception& e) {
-        std::snprintf(line, sizeof line, "uncaught exception '%s': %s", type_name, e.what());
-    } catch (...) {
-        std::snprintf(line, sizeof line, "uncaught exception '%s'", type_name);
-    }
-    std::free(name);
-    dos_fatal(line);
-}
-
-} // namespace __gnu_cxx

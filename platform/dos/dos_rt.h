@@ -108,3 +108,5 @@ void dos_cxx_start();
 /* A fatal runtime error: the text mode back, "NAME: message" on standard
  * error, then status 255. */
 [[noreturn]] void dos_fatal(const char* message);
+/* The same with a printf format. */
+[[noreturn]] void dos_fatalf(const char* format, ...) __attribute__((format(printf, 1, 2)));

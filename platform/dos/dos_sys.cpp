@@ -405,16 +405,31 @@ off_t lseek(int fd, off_t offset, int whence)
     if (whence != SEEK_SET && whence != SEEK_CUR && whence != SEEK_END)
         return dos_sys_fail(EINVAL);
     DosHandle& h = dos_handles[fd];
-    /* A byte held after a "\r" was read past: DOS's position is one on. */
-    if (whence == SEEK_CUR && h.pending)
-        offset -= 1;
-    const long long at = dos_seek_to(fd, static_cast<std::uint8_t>(whence), static_cast<std::int32_t>(offset));
-    if (at < 0)
+    /* DOS moves to a place before the start as readily as anywhere: the
+     * place is worked out first, and refused there.  A byte held after a
+     * "\r" was read past, so DOS's position is one on. */
+    long long base = 0;
+    if (whence != SEEK_SET) {
+        const long long here = dos_seek_to(fd, 1, 0);
+        if (here < 0)
+            return -1;
+        base = here - (h.pending ? 1 : 0);
+        if (whence == SEEK_END) {
+            base = dos_seek_to(fd, 2, 0);
+            dos_seek_to(fd, 0, static_cast<std::int32_t>(here));
+            if (base < 0)
+                return -1;
+        }
+    }
+    const long long to = base + offset;
+    if (to < 0)
+        return dos_sys_fail(EINVAL);
+    if (to > 0x7FFFFFFF)
+        return dos_sys_fail(EOVERFLOW);
+    if (dos_seek_to(fd, 0, static_cast<std::int32_t>(to)) < 0)
         return -1;
     h.pending = false;
-    if (at > 0x7FFFFFFF)
-        return dos_sys_fail(EOVERFLOW);
-    return static_cast<off_t>(at);
+    return static_cast<off_t>(to);
 }
 
 int unlink(const char* path)

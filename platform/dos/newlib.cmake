@@ -11,8 +11,11 @@
 # takes about half a minute on two cores (the configure and the compile of
 # some 1300 files, in newlib's own make).
 #
-# The options: printf and scanf with long long, long double and C99's
-# formats (%a, %hhd, %zu); no locks (one thread); the runtime's rename, a
+# The options: printf and scanf with long long and C99's formats (%a,
+# %hhd, %zu), the floating-point ones through David Gay's correctly rounded
+# conversions (newlib's long double printf would send every double through
+# an 80-bit emulation instead: %Lf prints a long double as the nearest
+# double); no locks (one thread); the runtime's rename, a
 # malloc that aligns on 16 bytes, as max_align_t wants on i386, and fopen's
 # "b" passed to open as O_BINARY (libc/c/fcntl.h), which tells the runtime
 # a binary file from a text file.  The code
@@ -24,9 +27,9 @@ if(NOT HF_NEWLIB_TARBALL)
 endif()
 list(GET HF_NEWLIB_TARBALL 0 HF_NEWLIB_TARBALL)
 
-set(HF_NEWLIB_CFLAGS "-O2 -g0 -DHAVE_RENAME -DMALLOC_ALIGNMENT=16 -DO_BINARY=0x10000")
+set(HF_NEWLIB_CFLAGS "-Os -g0 -DHAVE_RENAME -DMALLOC_ALIGNMENT=16 -DO_BINARY=0x10000")
 set(HF_NEWLIB_OPTIONS --target=i386-elf --disable-multilib --disable-newlib-supplied-syscalls
-  --enable-newlib-io-long-long --enable-newlib-io-long-double --enable-newlib-io-c99-formats
+  --enable-newlib-io-long-long --disable-newlib-io-long-double --enable-newlib-io-c99-formats
   --disable-newlib-multithread)
 file(SHA256 ${HF_NEWLIB_TARBALL} HF_NEWLIB_TARBALL_HASH)
 set(HF_NEWLIB_STAMP_TEXT "${HF_NEWLIB_TARBALL_HASH}\n${HF_DOS_CODE_FLAGS}\n${HF_NEWLIB_CFLAGS}\n${HF_NEWLIB_OPTIONS}\n")

@@ -93,7 +93,10 @@ set(CMAKE_CXX_COMPILER g++ ${HF_DOS_CODE_FLAG_LIST} ${HF_DOS_CXX_INCLUDES})
 # (64-bit division and the like) after everything else; they and the
 # runtime need each other, so every library of the link is one group.
 set(HF_DOS_LINKER_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/image.ld)
-set(HF_DOS_LINK_FLAGS "-m32 -static -nostdlib -no-pie -Wl,--emit-relocs -Wl,--eh-frame-hdr -Wl,--build-id=none -Wl,-z,noexecstack -Wl,--no-warn-rwx-segments")
+# --wrap: std::terminate's default handler and assert()'s end are the
+# runtime's (dos_uncaught.cpp, dos_assert.cpp), linked where the C++
+# library's and newlib's would be.
+set(HF_DOS_LINK_FLAGS "-m32 -static -nostdlib -no-pie -Wl,--emit-relocs -Wl,--eh-frame-hdr -Wl,--build-id=none -Wl,-z,noexecstack -Wl,--no-warn-rwx-segments -Wl,--wrap=_ZN9__gnu_cxx27__verbose_terminate_handlerEv -Wl,--wrap=__assert_func")
 set(HF_DOS_SYSTEM_LIBRARIES "-lstdc++ ${HF_DOS_NEWLIB}/lib/libm.a ${HF_DOS_NEWLIB}/lib/libc.a -lgcc_eh -lgcc")
 foreach(lang C CXX)
   set(CMAKE_${lang}_LINK_EXECUTABLE
