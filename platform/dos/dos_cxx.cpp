@@ -115,6 +115,77 @@ int pthread_mutex_unlock(pthread_mutex_t*)
     return 0;
 }
 
+/* std::shared_mutex (and the pools of <memory_resource> behind it): with
+ * one thread a lock is always free. */
+int pthread_rwlock_init(pthread_rwlock_t*, const pthread_rwlockattr_t*)
+{
+    return 0;
+}
+
+int pthread_rwlock_destroy(pthread_rwlock_t*)
+{
+    return 0;
+}
+
+int pthread_rwlock_rdlock(pthread_rwlock_t*)
+{
+    return 0;
+}
+
+int pthread_rwlock_tryrdlock(pthread_rwlock_t*)
+{
+    return 0;
+}
+
+int pthread_rwlock_wrlock(pthread_rwlock_t*)
+{
+    return 0;
+}
+
+int pthread_rwlock_trywrlock(pthread_rwlock_t*)
+{
+    return 0;
+}
+
+int pthread_rwlock_unlock(pthread_rwlock_t*)
+{
+    return 0;
+}
+
+/* Thread-specific values (std::pmr's synchronized pools keep one per
+ * thread): with one thread, one value a key.  The destructors would run
+ * when a thread ends; the one thread ends with the program. */
+constexpr unsigned DOS_THREAD_KEYS = 64;
+static void* dos_thread_values[DOS_THREAD_KEYS];
+static unsigned dos_thread_keys = 0;
+
+int pthread_key_create(pthread_key_t* key, void (*)(void*))
+{
+    if (dos_thread_keys == DOS_THREAD_KEYS)
+        return EAGAIN;
+    dos_thread_values[dos_thread_keys] = nullptr;
+    *key = static_cast<pthread_key_t>(dos_thread_keys++);
+    return 0;
+}
+
+int pthread_key_delete(pthread_key_t key)
+{
+    return static_cast<unsigned>(key) < dos_thread_keys ? 0 : EINVAL;
+}
+
+void* pthread_getspecific(pthread_key_t key)
+{
+    return static_cast<unsigned>(key) < dos_thread_keys ? dos_thread_values[key] : nullptr;
+}
+
+int pthread_setspecific(pthread_key_t key, const void* value)
+{
+    if (static_cast<unsigned>(key) >= dos_thread_keys)
+        return EINVAL;
+    dos_thread_values[key] = const_cast<void*>(value);
+    return 0;
+}
+
 /* errno as the C++ library, built for a Linux C library, reaches it:
  * newlib's. */
 int* __errno_location() noexcept

@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include "platform/dos/dos_counters.h"
@@ -103,4 +104,17 @@ extern "C" void* sbrk(ptrdiff_t increment)
     if (dos_heap_break - dos_heap_base > dos_heap_bytes)
         dos_heap_bytes = dos_heap_break - dos_heap_base;
     return reinterpret_cast<void*>(old);
+}
+
+/* C11 and C++17's aligned allocations (operator new with an alignment)
+ * come here; newlib 3.3 gives memalign only. */
+extern "C" int posix_memalign(void** out, size_t alignment, size_t size)
+{
+    if (alignment < sizeof(void*) || (alignment & (alignment - 1)) != 0)
+        return EINVAL;
+    void* p = memalign(alignment, size);
+    if (!p)
+        return ENOMEM;
+    *out = p;
+    return 0;
 }
