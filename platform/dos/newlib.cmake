@@ -18,7 +18,8 @@
 # double); no locks (one thread); the runtime's rename, a
 # malloc that aligns on 16 bytes, as max_align_t wants on i386, and fopen's
 # "b" passed to open as O_BINARY (libc/c/fcntl.h), which tells the runtime
-# a binary file from a text file.  The code
+# a binary file from a text file; isnan and isinf that look at the bits
+# (libc/newlib_build.h: DOSBox's x87 compares a NaN as an ordered number).  The code
 # flags are the DOS programs' own (toolchain.cmake), -fsplit-stack too: the
 # library's functions check the stack as the program's do.
 file(GLOB HF_NEWLIB_TARBALL /usr/src/newlib/newlib-*.tar.*)
@@ -27,12 +28,13 @@ if(NOT HF_NEWLIB_TARBALL)
 endif()
 list(GET HF_NEWLIB_TARBALL 0 HF_NEWLIB_TARBALL)
 
-set(HF_NEWLIB_CFLAGS "-Os -g0 -DHAVE_RENAME -DMALLOC_ALIGNMENT=16 -DO_BINARY=0x10000")
+set(HF_NEWLIB_CFLAGS "-Os -g0 -DHAVE_RENAME -DMALLOC_ALIGNMENT=16 -DO_BINARY=0x10000 -include ${CMAKE_CURRENT_LIST_DIR}/libc/newlib_build.h")
 set(HF_NEWLIB_OPTIONS --target=i386-elf --disable-multilib --disable-newlib-supplied-syscalls
   --enable-newlib-io-long-long --disable-newlib-io-long-double --enable-newlib-io-c99-formats
   --disable-newlib-multithread)
 file(SHA256 ${HF_NEWLIB_TARBALL} HF_NEWLIB_TARBALL_HASH)
-set(HF_NEWLIB_STAMP_TEXT "${HF_NEWLIB_TARBALL_HASH}\n${HF_DOS_CODE_FLAGS}\n${HF_NEWLIB_CFLAGS}\n${HF_NEWLIB_OPTIONS}\n")
+file(SHA256 ${CMAKE_CURRENT_LIST_DIR}/libc/newlib_build.h HF_NEWLIB_BUILD_H_HASH)
+set(HF_NEWLIB_STAMP_TEXT "${HF_NEWLIB_TARBALL_HASH}\n${HF_NEWLIB_BUILD_H_HASH}\n${HF_DOS_CODE_FLAGS}\n${HF_NEWLIB_CFLAGS}\n${HF_NEWLIB_OPTIONS}\n")
 set(HF_NEWLIB_STAMP ${HF_DOS_NEWLIB}/hf-newlib.stamp)
 set(HF_NEWLIB_MADE FALSE)
 if(EXISTS ${HF_NEWLIB_STAMP} AND EXISTS ${HF_DOS_NEWLIB}/lib/libc.a AND EXISTS ${HF_DOS_NEWLIB}/lib/libm.a)
