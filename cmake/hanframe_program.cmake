@@ -1,4 +1,4 @@
-# hanframe_add_program(NAME [DOS_NAME EXE] [LINK LIBRARIES...] SOURCES...):
+# hanframe_add_program(NAME [DOS_NAME EXE] [STACK BYTES] [LINK LIBRARIES...] SOURCES...):
 # the program NAME from its sources, on the toolkit and the runner of the
 # target the build is for (installed with both sides of the package and
 # included by each one's hanframeConfig.cmake, which sets hanframe_TARGET):
@@ -9,12 +9,15 @@
 #         into the DOS executable EXE.EXE beside it by hf_dosimage.  EXE is
 #         NAME in capitals without the characters DOS names cannot have,
 #         cut to 8 (read_line is READLINE), unless DOS_NAME gives it.
+#         STACK is the size of its stack in bytes, from 64 KB (1 MB unless
+#         given); a program that passes it ends with "NAME: stack overflow".
+#         On the host the system gives the stack, and STACK is not used.
 # The fonts, HFONT.FNT and EFONT.FNT, are copied into the folder the
 # executables go to (CMAKE_RUNTIME_OUTPUT_DIRECTORY, or the build folder), so
 # that its folder runs as it is.  SOURCES may be given with the keyword or
 # without it.
 function(hanframe_add_program name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "DOS_NAME" "SOURCES;LINK")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "DOS_NAME;STACK" "SOURCES;LINK")
   set(sources ${arg_SOURCES} ${arg_UNPARSED_ARGUMENTS})
   if(NOT sources)
     message(FATAL_ERROR "hanframe_add_program(${name}): no source files")
@@ -31,6 +34,14 @@ function(hanframe_add_program name)
       message(FATAL_ERROR "hanframe_add_program(${name}): '${exe}' is no DOS file name "
         "(1 to 8 letters, digits or _~!#$%&@^-): give one with DOS_NAME")
     endif()
+  endif()
+  set(stack_args)
+  if(DEFINED arg_STACK)
+    if(NOT arg_STACK MATCHES "^[0-9]+$" OR arg_STACK LESS 65536 OR arg_STACK GREATER 67108864)
+      message(FATAL_ERROR "hanframe_add_program(${name}): STACK wants a byte count from 65536 to 67108864, "
+        "not '${arg_STACK}'")
+    endif()
+    set(stack_args --stack ${arg_STACK})
   endif()
 
   add_executable(${name} ${sources})
@@ -62,7 +73,7 @@ function(hanframe_add_program name)
   if(hanframe_TARGET STREQUAL "dos")
     set_target_properties(${name} PROPERTIES SUFFIX ".elf" HANFRAME_DOS_EXE ${exe}.EXE)
     add_custom_command(TARGET ${name} POST_BUILD
-      COMMAND ${hanframe_DOSIMAGE} --stub ${hanframe_DOS_STUB} $<TARGET_FILE:${name}>
+      COMMAND ${hanframe_DOSIMAGE} --stub ${hanframe_DOS_STUB} ${stack_args} $<TARGET_FILE:${name}>
         $<TARGET_FILE_DIR:${name}>/${exe}.EXE
       COMMENT "Making ${exe}.EXE"
       VERBATIM)
