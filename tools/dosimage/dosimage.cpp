@@ -45,6 +45,7 @@
 #include <string>
 #include <vector>
 
+#include "files/files.h"
 #include "platform/dos/dos_image.h"
 #include "report/report.h"
 
@@ -88,20 +89,6 @@ struct DosImage {
 {
     report_fail("%s", what.c_str());
     std::exit(1);
-}
-
-bool dosimage_read_file(const char* path, std::vector<std::uint8_t>& out)
-{
-    std::FILE* f = std::fopen(path, "rb");
-    if (!f)
-        return false;
-    std::uint8_t buf[65536];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
-        out.insert(out.end(), buf, buf + n);
-    const bool ok = !std::ferror(f);
-    std::fclose(f);
-    return ok;
 }
 
 /* dosimage_u16, dosimage_u32:
@@ -447,19 +434,13 @@ void dosimage_check_stub(const std::vector<std::uint8_t>& stub)
 }
 
 /* dosimage_write_file:
- *  The whole of `bytes` into a new file; the tool fails, leaving no file,
- *  when it cannot.
+ *  The whole of `bytes` into a new file (files_write); the tool fails when
+ *  it cannot.
  */
 void dosimage_write_file(const char* path, const std::vector<std::uint8_t>& bytes)
 {
-    std::FILE* f = std::fopen(path, "wb");
-    if (!f)
+    if (!files_write(path, bytes.data(), bytes.size()))
         dosimage_fail(std::string("cannot write ") + path);
-    const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    if (std::fclose(f) != 0 || !ok) {
-        std::remove(path);
-        dosimage_fail(std::string("cannot write ") + path);
-    }
 }
 
 /* dosimage_nasm_include:
@@ -555,9 +536,9 @@ int main(int argc, char** argv)
         dosimage_fail(usage);
 
     std::vector<std::uint8_t> stub, elf;
-    if (!dosimage_read_file(stub_path, stub))
+    if (!files_read(stub_path, &stub))
         dosimage_fail(std::string("cannot read ") + stub_path);
-    if (!dosimage_read_file(in_path, elf))
+    if (!files_read(in_path, &elf))
         dosimage_fail(std::string("cannot read ") + in_path);
     dosimage_check_stub(stub);
     DosImage img = dosimage_parse(elf);
