@@ -47,10 +47,21 @@ bool dos_int21(DosRealRegs* r);
 /* Releases the transfer buffer. */
 void dos_io_finish();
 
-/* ---- the system calls (dos_sys.cpp) ---- */
+/* ---- the system calls (dos_sys.cpp, and dos_files.cpp, dos_names.cpp,
+ * dos_clock.cpp, dos_process.cpp) ---- */
 /* Sets errno, both newlib's global one (which its wrappers read) and the
  * one a program reads, to `error`; returns -1. */
 int dos_sys_fail(int error);
+/* DOS's error code (AX after a failed int 21h) as an errno value. */
+int dos_errno_of(std::uint32_t dos_error);
+/* A path into the transfer buffer at `at`, with its 0; false (and errno)
+ * when it is empty or does not fit. */
+bool dos_put_path(const char* path, std::uint32_t at);
+/* int 21h AX with BX, CX, DS:DX = the transfer buffer and ES:DI = DI bytes
+ * into it; AX after it, or -1 with errno set from DOS's error. */
+long dos_sys_call(std::uint16_t ax, std::uint16_t bx, std::uint16_t cx, std::uint16_t di = 0);
+/* int 21h 42h on a handle: the new position, or -1. */
+long long dos_seek_to(int fd, std::uint8_t how, std::int32_t offset);
 /* Seconds from 1970-01-01 00:00 to the date and time of t (its year, month,
  * day, hour, minute and second fields), as UTC. */
 long long dos_seconds_of(const std::tm& t);

@@ -19,7 +19,12 @@
 # malloc that aligns on 16 bytes, as max_align_t wants on i386, and fopen's
 # "b" passed to open as O_BINARY (libc/c/fcntl.h), which tells the runtime
 # a binary file from a text file; isnan and isinf that look at the bits
-# (libc/newlib_build.h: DOSBox's x87 compares a NaN as an ordered number).  The code
+# (libc/newlib_build.h: DOSBox's x87 compares a NaN as an ordered number).
+# It is compiled for size, but with the code newlib keeps for speed
+# (-U__OPTIMIZE_SIZE__): its small form of fread reads an unbuffered
+# stream a byte, and so a DOS call, at a time (the picture loaders read
+# 64 KB at a time from one: 6 s for the demo's picture in DOSBox, against
+# 0.2 s).  The code
 # flags are the DOS programs' own (toolchain.cmake), -fsplit-stack too: the
 # library's functions check the stack as the program's do.
 file(GLOB HF_NEWLIB_TARBALL /usr/src/newlib/newlib-*.tar.*)
@@ -28,7 +33,7 @@ if(NOT HF_NEWLIB_TARBALL)
 endif()
 list(GET HF_NEWLIB_TARBALL 0 HF_NEWLIB_TARBALL)
 
-set(HF_NEWLIB_CFLAGS "-Os -g0 -DHAVE_RENAME -DMALLOC_ALIGNMENT=16 -DO_BINARY=0x10000 -include ${CMAKE_CURRENT_LIST_DIR}/libc/newlib_build.h")
+set(HF_NEWLIB_CFLAGS "-Os -U__OPTIMIZE_SIZE__ -g0 -DHAVE_RENAME -DMALLOC_ALIGNMENT=16 -DO_BINARY=0x10000 -include ${CMAKE_CURRENT_LIST_DIR}/libc/newlib_build.h")
 set(HF_NEWLIB_OPTIONS --target=i386-elf --disable-multilib --disable-newlib-supplied-syscalls
   --enable-newlib-io-long-long --disable-newlib-io-long-double --enable-newlib-io-c99-formats
   --disable-newlib-multithread)
