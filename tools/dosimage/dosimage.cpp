@@ -88,7 +88,16 @@ struct DosImage {
 [[noreturn]] void dosimage_fail(const std::string& what)
 {
     report_fail("%s", what.c_str());
-    std::exit(1);
+    std::exit(REPORT_FAIL_STATUS);
+}
+
+/* dosimage_usage_fail:
+ *  the one line of a wrong command line, and its status.
+ */
+[[noreturn]] void dosimage_usage_fail(const std::string& what)
+{
+    report_usage("%s", what.c_str());
+    std::exit(REPORT_USAGE_STATUS);
 }
 
 /* dosimage_u16, dosimage_u32:
@@ -514,8 +523,8 @@ int main(int argc, char** argv)
             char* end = nullptr;
             const unsigned long v = std::strtoul(argv[++i], &end, 0);
             if (*end != '\0' || v < DOS_IMAGE_LEAST_STACK || v > DOS_IMAGE_MAX_BYTES)
-                dosimage_fail("--stack wants a byte count from " + std::to_string(DOS_IMAGE_LEAST_STACK) +
-                              " to 64 MiB");
+                dosimage_usage_fail("--stack wants a byte count from " + std::to_string(DOS_IMAGE_LEAST_STACK) +
+                                    " to 64 MiB");
             stack = static_cast<std::uint32_t>((v + 15) & ~15ul);
         } else if (a == "--help") {
             std::printf("%s\n", usage);
@@ -525,7 +534,7 @@ int main(int argc, char** argv)
         } else if (!out_path) {
             out_path = argv[i];
         } else {
-            dosimage_fail("unexpected argument " + a);
+            dosimage_usage_fail("unexpected argument " + a);
         }
     }
     if (include_path && !stub_path && !in_path) {
@@ -533,7 +542,7 @@ int main(int argc, char** argv)
         return 0;
     }
     if (!stub_path || !in_path || !out_path || include_path)
-        dosimage_fail(usage);
+        dosimage_usage_fail(usage);
 
     std::vector<std::uint8_t> stub, elf;
     if (!files_read(stub_path, &stub))
