@@ -220,6 +220,13 @@ done
 mkdir -p "$work/dos-cc"
 "$prefix/bin/hanframe-dos-c++" -O2 -Wall -Wextra -Werror -o "$work/dos-cc/COLOURS.EXE" "$src/examples/colours.cpp" \
   > "$work/dos-cc.log" 2>&1 || { cat "$work/dos-cc.log"; fail "hanframe-dos-c++ did not build colours.cpp"; }
+# A hello world with printf stays small: the C library's printf and the
+# runtime in at most 80 KB.
+printf '#include <cstdio>\nint main() { std::printf("Hello, %%s %%d %%.2f\\n", "DOS", 42, 2.5); }\n' > "$work/dos-cc/hello.cpp"
+"$prefix/bin/hanframe-dos-c++" -O2 -o "$work/dos-cc/HELLO.EXE" "$work/dos-cc/hello.cpp" > "$work/hello-dos.log" 2>&1 ||
+  { cat "$work/hello-dos.log"; fail "hanframe-dos-c++ did not build a hello world"; }
+hello_bytes=$(stat -c %s "$work/dos-cc/HELLO.EXE")
+[[ $hello_bytes -le 81920 ]] || fail "HELLO.EXE (printf only, -O2) is $hello_bytes bytes, more than 80 KB"
 
 dosdata=$prefix/share/hanframe/dos
 dos() { # dos NAME EXPECTED-OUTPUT PROGRAM HANFRAME-DOS-ARGS...
@@ -268,6 +275,10 @@ g++ -std=c++20 -Wall -Wextra -Werror -o "$work/cxx-host" "$src/tests/examples/cx
 cmp -s "$work/cxx-host.txt" "$work/cxx-dos.txt" ||
   fail "the C++ program wrote in DOSBox: $(cat "$work/cxx-dos.txt"); on the host: $(cat "$work/cxx-host.txt")"
 
+got=$("$hanframe" dos "$work/dos-cc/HELLO.EXE" 2> "$work/hello-dos.err") ||
+  { cat "$work/hello-dos.err"; fail "HELLO.EXE did not exit 0 in DOSBox (main has no return)"; }
+[[ $got == "Hello, DOS 42 2.50" ]] || fail "HELLO.EXE wrote '$got' in DOSBox"
+
 # What a DOS program cannot have: refused when it compiles or links, with a
 # line that names it, and no executable.  Each case: NAME|SOURCE|MESSAGE.
 refused=(
@@ -294,6 +305,8 @@ int main() { return std::filesystem::exists("X"); }|<filesystem> is not availabl
 int main() { std::ostringstream s; s << 1; return static_cast<int>(s.str().size()); }|iostreams and std::locale: a DOS program has the C locale only'
   'thread_local|thread_local int calls = 0;
 int main() { return ++calls; }|thread_local: a DOS program has one thread'
+  'format|#include <format>
+int main() { return static_cast<int>(std::format("{}", 1).size()); }|<format> is not available in a DOS program'
 )
 for case in "${refused[@]}"; do
   name=${case%%|*}
@@ -306,6 +319,8 @@ for case in "${refused[@]}"; do
   fi
   grep -qF "$message" "$work/dos-cc/refused_$name.log" ||
     { cat "$work/dos-cc/refused_$name.log"; fail "$name was refused without the line '$message'"; }
+  ! grep -q "undefined reference" "$work/dos-cc/refused_$name.log" ||
+    { cat "$work/dos-cc/refused_$name.log"; fail "$name was refused with lines of undefined references"; }
   [[ ! -e "$work/dos-cc/REFUSED.EXE" ]] || fail "a refused program ($name) left an executable"
 done
 echo "install test: installed the three sides into $prefix; built and ran colours, read_line and fade on the host, in a web page and in DOSBox (colours also through hanframe-dos-c++) with the same screens, the C++ program with the same output, and refused ${#refused[@]} things a DOS program cannot have"
