@@ -458,8 +458,8 @@ void lc_rest(long long host_now)
     volatile double spin = 0;
     for (int i = 0; i < 200000; i++)
         spin = spin + i;
-    std::printf("clock: not negative %s, steady_clock goes on %s, system_clock within a day %s\n",
-                c0 >= 0 && std::clock() >= c0 ? "yes" : "no", std::chrono::steady_clock::now() >= s0 ? "yes" : "no",
+    std::printf("clock: there and going on %s, steady_clock goes on %s, system_clock within a day %s\n",
+                c0 != static_cast<std::clock_t>(-1) && std::clock() >= c0 ? "yes" : "no", std::chrono::steady_clock::now() >= s0 ? "yes" : "no",
                 std::llabs(std::chrono::duration_cast<std::chrono::seconds>(wall.time_since_epoch()).count() - host_now) <
                         86400
                     ? "yes"
