@@ -13,6 +13,8 @@
 // pc_exit (and the end of main) puts it back.
 #include "platform/pc.h"
 
+#include <cstdlib>
+
 #include "platform/dos/dos_counters.h"
 #include "platform/dos/dos_rt.h"
 
@@ -228,9 +230,12 @@ void pc_release_time_slice()
     asm volatile("int $0x2f" : "+a"(ax) : : "memory", "cc");
 }
 
+/* As on the host: the exit handlers run and the streams are flushed (what
+ * a program wrote before a fatal error is not lost), then _exit puts the
+ * platform back (dos_crt.cpp). */
 void pc_exit(int status)
 {
-    dos_exit(status);
+    std::exit(status);
 }
 
 void dos_lock(std::uint32_t linear, std::uint32_t bytes)
