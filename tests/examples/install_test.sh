@@ -225,6 +225,11 @@ mkdir -p "$work/dos-cc"
 printf '#include <cstdio>\nint main() { std::printf("Hello, %%s %%d %%.2f\\n", "DOS", 42, 2.5); }\n' > "$work/dos-cc/hello.cpp"
 "$prefix/bin/hanframe-dos-c++" -O2 -o "$work/dos-cc/HELLO.EXE" "$work/dos-cc/hello.cpp" > "$work/hello-dos.log" 2>&1 ||
   { cat "$work/hello-dos.log"; fail "hanframe-dos-c++ did not build a hello world"; }
+stack_status=0
+"$prefix/bin/hanframe-dos-c++" --stack 4096 -o "$work/dos-cc/STACK.EXE" "$work/dos-cc/hello.cpp" \
+  2> "$work/stack-dos.err" || stack_status=$?
+[[ $stack_status == 2 && $(cat "$work/stack-dos.err") == "hanframe-dos-c++: --stack wants a byte count from 65536 to 67108864, not '4096'" ]] ||
+  fail "hanframe-dos-c++ --stack 4096: status $stack_status, '$(cat "$work/stack-dos.err")'"
 hello_bytes=$(stat -c %s "$work/dos-cc/HELLO.EXE")
 [[ $hello_bytes -le 81920 ]] || fail "HELLO.EXE (printf only, -O2) is $hello_bytes bytes, more than 80 KB"
 
