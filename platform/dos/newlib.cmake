@@ -8,8 +8,9 @@
 #
 # A build is made again only when the sources or the options below change:
 # the stamp BUILD/newlib/hf-newlib.stamp holds what it was made from.  It
-# takes about half a minute on two cores (the configure and the compile of
-# some 1300 files, in newlib's own make).
+# takes about 45 seconds on two cores (the configure and the compile of
+# some 1300 files, in newlib's own make); a build folder that has it
+# configures again in a fraction of a second.
 #
 # The options: printf and scanf with long long and C99's formats (%a,
 # %hhd, %zu), the floating-point ones through David Gay's correctly rounded
@@ -50,7 +51,7 @@ if(EXISTS ${HF_NEWLIB_STAMP} AND EXISTS ${HF_DOS_NEWLIB}/lib/libc.a AND EXISTS $
 endif()
 
 if(NOT HF_NEWLIB_MADE)
-  message(STATUS "Building newlib for DOS from ${HF_NEWLIB_TARBALL} (about half a minute)")
+  message(STATUS "Building newlib for DOS from ${HF_NEWLIB_TARBALL} (under a minute)")
   set(work ${CMAKE_BINARY_DIR}/newlib-build)
   file(REMOVE_RECURSE ${work} ${HF_DOS_NEWLIB})
   file(MAKE_DIRECTORY ${work}/src ${work}/obj)
