@@ -58,28 +58,34 @@ long dos_read_raw(int fd, std::uint8_t* out, std::size_t size)
 
 extern "C" {
 
+/* The name goes to DOS as it is, so that devices (CON, PRN, NUL) open as
+ * files do.  O_CREAT without O_TRUNC opens a file that is there and makes
+ * one that is not; O_EXCL makes one only where none is (int 21h 5Bh); a
+ * file DOS makes is open for reading and writing. */
 int open(const char* path, int flags, ...)
 {
     if (!dos_put_path(path, 0))
         return -1;
     const int access = flags & O_ACCMODE;
     const std::uint16_t mode = access == O_WRONLY ? 1 : access == O_RDWR ? 2 : 0;
-    long fd = -1;
-    const bool exists = dos_sys_call(0x4300, 0, 0) >= 0;
-    if (exists && (flags & O_CREAT) && (flags & O_EXCL))
-        return dos_sys_fail(EEXIST);
-    if (!exists && !(flags & O_CREAT))
-        return dos_sys_fail(ENOENT);
-    dos_put_path(path, 0);
-    if (!exists || (flags & O_TRUNC)) {
-        fd = dos_sys_call(0x3C00, 0, 0); /* create, or cut to nothing; read and write */
-        if (fd >= 0 && access == O_RDONLY && (flags & O_TRUNC) == 0) {
-            dos_sys_call(0x3E00, static_cast<std::uint16_t>(fd), 0);
-            dos_put_path(path, 0);
-            fd = dos_sys_call(0x3D00, 0, 0);
-        }
+    long fd;
+    if ((flags & O_CREAT) && (flags & O_EXCL)) {
+        fd = dos_sys_call(0x5B00, 0, 0); /* create a new file */
+        if (fd < 0 && errno == EEXIST)
+            return -1;
+    } else if ((flags & O_CREAT) && (flags & O_TRUNC)) {
+        fd = dos_sys_call(0x3C00, 0, 0); /* create, or cut to nothing */
     } else {
         fd = dos_sys_call(0x3D00 | mode, 0, 0);
+        if (fd < 0 && errno == ENOENT && (flags & O_CREAT)) {
+            dos_put_path(path, 0);
+            fd = dos_sys_call(0x3C00, 0, 0);
+        } else if (fd >= 0 && (flags & O_TRUNC) && access != O_RDONLY &&
+                   dos_sys_call(0x4000, static_cast<std::uint16_t>(fd), 0) < 0) {
+            /* A write of nothing at the start cuts the file there. */
+            dos_sys_call(0x3E00, static_cast<std::uint16_t>(fd), 0);
+            return -1;
+        }
     }
     if (fd < 0)
         return -1;

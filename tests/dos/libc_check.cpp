@@ -403,6 +403,26 @@ void lc_files()
                 std::getc(f));
     std::fclose(f);
 
+    /* "a" adds at the end, "r+" writes over, "wx" will not touch a file
+     * that is there. */
+    f = std::fopen("LCTEST1.TXT", "a");
+    std::fputs("Y\n", f);
+    std::fclose(f);
+    f = std::fopen("LCTEST1.TXT", "r+");
+    std::fputs("F", f);
+    std::fclose(f);
+    f = std::fopen("LCTEST1.TXT", "r");
+    char head[8] = "", tail[8] = "";
+    std::fgets(head, sizeof head, f);
+    while (std::fgets(tail, sizeof tail, f)) {
+    }
+    std::fclose(f);
+    errno = 0;
+    std::FILE* exclusive = std::fopen("LCTEST1.TXT", "wx");
+    std::printf("fopen modes: r+ [%.5s] a [%.2s] wx %s %s\n", head, tail, exclusive ? "opened" : "null",
+                errno == EEXIST ? "EEXIST" : "other");
+    if (exclusive)
+        std::fclose(exclusive);
     std::printf("rename: %d", std::rename("LCTEST1.TXT", "LCTEST2.TXT"));
     std::printf(" old gone %d", std::fopen("LCTEST1.TXT", "r") == nullptr ? 1 : 0);
     f = std::fopen("LCTEST1.TXT", "w");
