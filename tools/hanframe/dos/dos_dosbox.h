@@ -34,8 +34,9 @@ std::string dos_dosbox_conf(const DosPcSetup& setup, const std::string& mapper);
 const char* dos_dosbox_mapper();
 
 /* dos_dosbox_keysym:
- *  The X key (its keysym's name) that reaches DOSBox as the PC key;
- *  nullptr for a PC key no X key gives.
+ *  The X key that reaches DOSBox as the PC key, as xdotool takes it (a
+ *  keysym's name, or a key code of the X server's keyboard); nullptr for a
+ *  PC key no X key gives.
  */
 const char* dos_dosbox_keysym(HostPcKey key);
 

@@ -42,7 +42,7 @@ const char dos_dosbox_mapper_text[] =
 
 struct DosDosboxKey {
     HostPcKey key;
-    const char* keysym;
+    const char* keysym; /* as xdotool takes it: a keysym's name, or a key code */
 };
 
 /* The X key for each PC key, by make code (extended keys after the
@@ -101,7 +101,10 @@ const DosDosboxKey dos_dosbox_keys[] = {
     {{0x33, 0}, "comma"},
     {{0x34, 0}, "period"},
     {{0x35, 0}, "slash"},
-    {{0x36, 0}, "Shift_R"},
+    /* The right Shift by its key code on the X server's keyboard: given a
+     * modifier by its keysym, xdotool first presses the modifier's first
+     * key (the left Shift), and DOSBox would get both. */
+    {{0x36, 0}, "62"},
     {{0x38, 0}, "Alt_L"},
     {{0x39, 0}, "space"},
     {{0x3B, 0}, "F1"},
