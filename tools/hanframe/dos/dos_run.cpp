@@ -257,21 +257,23 @@ std::size_t dos_untypable(const std::vector<HostScriptKey>& keys, bool (*can_typ
     return 0;
 }
 
-int dos_run(int argc, char** argv)
-{
-    const DosPc& pc = dos_pc_dosbox;
-    DosOptions o;
-    if (!dos_options_parse(argc, argv, &o))
-        return 2;
+namespace {
 
-    /* The program, its folder, and the folder it runs from. */
+/* dos_prepare:
+ *  The program, its folder and the folder it runs from checked and put in
+ *  the setup as its drives, and the helper that starts the program with its
+ *  arguments put on D:; *exe is the program's file name.  0, or the
+ *  command's status after the one line of an error.
+ */
+int dos_prepare(const DosOptions& o, const DosPc& pc, DosPcSetup* setup, std::string* exe)
+{
     std::error_code ec;
     const fs::path program = fs::absolute(o.program, ec);
     if (ec || !fs::is_regular_file(program, ec))
         return report_fail("%s: no such program", o.program.c_str());
-    const std::string exe = program.filename().string();
-    if (!dos_is_83(exe))
-        return report_fail("%s: DOS cannot start a program whose name is not 8.3 (NAME.EXE)", exe.c_str());
+    *exe = program.filename().string();
+    if (!dos_is_83(*exe))
+        return report_fail("%s: DOS cannot start a program whose name is not 8.3 (NAME.EXE)", exe->c_str());
     const fs::path program_dir = fs::canonical(program.parent_path(), ec);
     const fs::path run_dir = o.dir.empty() ? program_dir : fs::canonical(o.dir, ec);
     if (ec || !fs::is_directory(run_dir))
@@ -279,6 +281,10 @@ int dos_run(int argc, char** argv)
     for (const fs::path& p : {run_dir, program_dir})
         if (p.string().find('"') != std::string::npos)
             return report_fail("%s: %s cannot mount a folder whose path has a '\"'", p.string().c_str(), pc.name);
+    const bool same_dir = program_dir == run_dir;
+    setup->c_dir = run_dir.string();
+    setup->e_dir = same_dir ? "" : program_dir.string();
+
     /* The layout goes to the program's runner, which takes it as the host's
      * does; the program's own arguments follow a "--". */
     std::vector<std::string> args;
@@ -293,12 +299,50 @@ int dos_run(int argc, char** argv)
         report_warn("%s", error.c_str());
         return 2;
     }
-    const bool same_dir = program_dir == run_dir;
-    const std::string dos_path = std::string(same_dir ? "C:\\" : "E:\\") + dos_upper(exe);
+    const std::string dos_path = std::string(same_dir ? "C:\\" : "E:\\") + dos_upper(*exe);
+    setup->d_files.push_back(DosFile{DOS_HELPER_NAME, ""});
+    if (!dos_helper_image(dos_path, tail, &setup->d_files.back().bytes, &error))
+        return report_fail("%s: %s", exe->c_str(), error.c_str());
+    setup->command = DOS_HELPER_COMMAND;
+    setup->cycles = o.cycles;
+    return 0;
+}
+
+/* dos_finish:
+ *  What the helper wrote down, once the PC ended: the program's output and
+ *  errors printed, the pictures written; the command's status.
+ */
+int dos_finish(const DosOptions& o, const DosPc& pc, const std::string& exe, DosScreens& screens)
+{
+    std::string out, err, st;
+    pc.read_file(DOS_HELPER_OUT, &out);
+    pc.read_file(DOS_HELPER_ERR, &err);
+    std::fputs(dos_text_utf8(out).c_str(), stdout);
+    std::fflush(stdout);
+    std::fputs(dos_text_utf8(err).c_str(), stderr);
+    const bool read = pc.read_file(DOS_HELPER_STATUS, &st);
+    const DosHelperStatus status = dos_helper_status(read ? st : "");
+    if (!status.written)
+        return report_fail("%s ended before %s did (see %s's messages with HANFRAME_DOS_KEEP=1)", pc.name, exe.c_str(),
+                           pc.name);
+    if (!status.started)
+        return report_fail("DOS could not start %s (error %u)", exe.c_str(), status.status);
+    const bool pictures = dos_write_screens(o, exe, screens);
+    return status.status != 0 || pictures ? static_cast<int>(status.status) : 1;
+}
+
+} // namespace
+
+int dos_run(int argc, char** argv)
+{
+    const DosPc& pc = dos_pc_dosbox;
+    DosOptions o;
+    if (!dos_options_parse(argc, argv, &o))
+        return 2;
     DosPcSetup setup;
-    setup.d_files.push_back(DosFile{DOS_HELPER_NAME, ""});
-    if (!dos_helper_image(dos_path, tail, &setup.d_files.back().bytes, &error))
-        return report_fail("%s: %s", exe.c_str(), error.c_str());
+    std::string exe;
+    if (const int status = dos_prepare(o, pc, &setup, &exe))
+        return status;
 
     /* What the PC needs: a way to type each key; with keys to type or
      * pictures to take, its screen and keyboard. */
@@ -321,12 +365,9 @@ int dos_run(int argc, char** argv)
     scope.scratch = pattern;
     scope.pc = &pc;
     setup.scratch = pattern;
-    setup.c_dir = run_dir.string();
-    setup.e_dir = same_dir ? "" : program_dir.string();
-    setup.command = DOS_HELPER_COMMAND;
-    setup.cycles = o.cycles;
 
     const auto deadline = DosClock::now() + std::chrono::seconds(o.timeout);
+    std::string error;
     if (!pc.start(setup, &error))
         return report_fail("%s", error.c_str());
     DosScreens screens;
@@ -336,27 +377,11 @@ int dos_run(int argc, char** argv)
     } else if (setup.screen) {
         dos_watch(pc, deadline, &screens);
     }
-
-    /* The end of the run. */
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - DosClock::now()).count();
     if (pc.wait(left > 0 ? static_cast<int>(left) : 0) < 0) {
         report_warn("%s did not end within %d s%s (--timeout)", exe.c_str(), o.timeout,
                     o.script.keys.empty() ? "" : ", after the key script");
         return 3;
     }
-    std::string out, err, st;
-    pc.read_file(DOS_HELPER_OUT, &out);
-    pc.read_file(DOS_HELPER_ERR, &err);
-    std::fputs(dos_text_utf8(out).c_str(), stdout);
-    std::fflush(stdout);
-    std::fputs(dos_text_utf8(err).c_str(), stderr);
-    const bool read = pc.read_file(DOS_HELPER_STATUS, &st);
-    const DosHelperStatus status = dos_helper_status(read ? st : "");
-    if (!status.written)
-        return report_fail("%s ended before %s did (see %s's messages with HANFRAME_DOS_KEEP=1)", pc.name, exe.c_str(),
-                           pc.name);
-    if (!status.started)
-        return report_fail("DOS could not start %s (error %u)", exe.c_str(), status.status);
-    const bool pictures = dos_write_screens(o, exe, screens);
-    return status.status != 0 || pictures ? static_cast<int>(status.status) : 1;
+    return dos_finish(o, pc, exe, screens);
 }
