@@ -19,7 +19,7 @@
 /* A key a script names in braces, and the PC key it stands for. */
 struct RunnerKeyName {
     const char* name; /* "Enter", "F9", ... (without the braces) */
-    HostPcKey key;
+    HostPcKey key;    /* the PC key it stands for */
 };
 
 /* runner_key_names:
@@ -35,8 +35,8 @@ HostPcKey runner_key_of_name(const std::string& name);
 
 /* The US-layout key that types a character, and whether Shift is held. */
 struct RunnerCharKey {
-    HostPcKey key;
-    std::uint8_t shift;
+    HostPcKey key;      /* make 0: no key types the character */
+    std::uint8_t shift; /* 1: Shift is held for it */
 };
 
 /* runner_key_of_char:
@@ -74,8 +74,8 @@ std::string runner_script_key_names();
  * each Shift+Space switches it, so --hangul types a text in the mode the
  * keys before it left. */
 struct RunnerScript {
-    std::vector<HostScriptKey> keys;
-    std::uint8_t mode = 0;
+    std::vector<HostScriptKey> keys; /* in the order they are typed */
+    std::uint8_t mode = 0;           /* the editor's mode after them */
 };
 
 /* runner_script_add_keys:
@@ -104,8 +104,8 @@ struct RunnerOption {
 
 /* A command's options, and what becomes of its other arguments. */
 struct RunnerOptionTable {
-    const RunnerOption* options;
-    std::size_t count;
+    const RunnerOption* options; /* the rows */
+    std::size_t count;           /* their number */
     /* Takes an argument that is no option (after_dashes: one after "--");
      * false after printing the one line of an error. */
     bool (*argument)(void* options, const char* arg, bool after_dashes);
