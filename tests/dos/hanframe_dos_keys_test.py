@@ -39,7 +39,10 @@ def key_bytes(make, extended, shift):
 
 def main():
     plain, dos = (os.path.abspath(p) for p in sys.argv[1:3])
-    rows = table(os.path.join(plain, "key_names.txt"))
+    names = os.path.join(plain, "key_names.txt")
+    if not os.path.isfile(names):
+        fail("no %s: build the plain build with its tests first" % names)
+    rows = table(names)
     script, want, keys = "", [], []
     for kind, token, make, extended, shift in rows:
         if kind == "name":
