@@ -6,12 +6,13 @@
 // starts the program on DOS (hfrun.asm, dos_helper.cpp), the processes it
 // runs (dos_process.cpp), DOSBox as its PC (dos_dosbox.cpp) with its
 // configuration and keys (dos_dosbox_conf.cpp, dos_dosbox_keys.cpp) on an
-// X server of its own (dos_x.cpp), the screens it takes (dos_screen.cpp)
-// and the run (dos_run.cpp).  A picture is DOSBox's window, shown
-// unscaled, with its colours put as --png of `hanframe run` puts them, so
-// a program that shows a frame and waits for a key shows the same sentence
-// and the same frame on both PCs for the same script, apart from the
-// editor's blinking cursor.
+// X server of its own (dos_x.cpp), the typist that types the script and
+// takes the screens (dos_typist.cpp, dos_screen.cpp) and the run
+// (dos_run.cpp).  A picture is DOSBox's window, shown unscaled, with its
+// colours put as --png of `hanframe run` puts them, so a program that
+// shows a frame and waits for a key shows the same sentence and the same
+// frame on both PCs for the same script, apart from the editor's blinking
+// cursor.
 #include "tools/hanframe/commands.h"
 #include "tools/hanframe/dos/dos_tool.h"
 

@@ -12,6 +12,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -176,7 +177,7 @@ bool dos_screen_is_mode(const DosScreen& screen);
  */
 bool dos_screen_write(const std::string& path, const DosScreen& screen);
 
-/* dos_pc.cpp */
+/* The DOS PCs (dos_dosbox.h has one) */
 /* How a key goes to the PC: pressed, let go, or both, one after the
  * other. */
 enum class DosKeyMotion { DOWN, UP, TAP };
@@ -225,13 +226,40 @@ struct DosPc {
     void (*stop)();
 };
 
+/* dos_typist.cpp */
+/* The screens a run took: by key of the script, and the last. */
+struct DosScreens {
+    std::map<std::size_t, DosScreen> at_key;
+    bool have_last = false;
+    DosScreen last;
+};
+
+/* The key held with a key of the script that says Shift. */
+constexpr HostPcKey DOS_SHIFT = {0x2A, 0};
+
+/* dos_type:
+ *  The key script typed once the program is in the graphics mode and its
+ *  screen has settled (a key typed before it waits would be lost), with
+ *  the screens --png and --png-at ask for taken before their keys, and
+ *  after the script, until the deadline.  False after the one line of an
+ *  error.
+ */
+bool dos_type(const DosPc& pc, const DosOptions& o, std::chrono::steady_clock::time_point deadline,
+              DosScreens* screens);
+
+/* dos_watch:
+ *  Without keys: the last screen in the graphics mode while the program
+ *  runs, until the deadline.
+ */
+void dos_watch(const DosPc& pc, std::chrono::steady_clock::time_point deadline, DosScreens* screens);
+
+/* dos_run.cpp */
 /* dos_untypable:
  *  The first key of a script the PC cannot type (Shift included, for a
  *  key held with it), as its number from 1; 0 when it can type them all.
  */
 std::size_t dos_untypable(const std::vector<HostScriptKey>& keys, bool (*can_type)(HostPcKey key));
 
-/* dos_run.cpp */
 /* dos_run:
  *  `hanframe dos ARGS`: the command's status (2 for a usage error, 3 when
  *  the program did not end in time, else the program's ERRORLEVEL, or 1
