@@ -26,6 +26,6 @@ const HfCommandRegistrar dos_command(
      "             key scripts of hanframe run; prints what the program wrote (Johab as UTF-8) and\n"
      "             exits with its ERRORLEVEL; --png is the screen when the last key comes, --png-at N\n"
      "             when the Nth does; DIR (default the program's folder) is C:",
-     dos_run});
+     dos_run, dos_options_print});
 
 } // namespace

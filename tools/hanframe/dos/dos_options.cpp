@@ -107,23 +107,30 @@ bool dos_argument(void* o, const char* arg, bool after_dashes)
     return true;
 }
 
-/* The help of `hanframe dos` is its command's summary; these lines name
- * the options for the table's sake. */
 const RunnerOption dos_options_rows[] = {
-    {"--keys", "SCRIPT", dos_option_keys, "type a key script, as hanframe run does", false},
+    {"--keys", "SCRIPT", dos_option_keys, "type a key script, as hanframe run types it", false},
     {"--hangul", "TEXT", dos_option_hangul, "type Korean text as its keys in the layout", false},
-    {"--layout", "NAME", dos_option_layout, "the Hangul layout, given to the program too", true},
-    {"--png", "FILE", dos_option_png, "write the screen when the last key comes as PNG", false},
-    {"--png-at", "N:FILE", dos_option_png_at, "write the screen when key N comes as PNG", false},
-    {"--dir", "DIR", dos_option_dir, "C:, the folder the program runs from", false},
-    {"--cycles", "N", dos_option_cycles, "the PC's speed: max, auto or cycles a millisecond", false},
-    {"--timeout", "S", dos_option_timeout, "end the run after S seconds", false},
+    {"--layout", "NAME", dos_option_layout, "the Hangul layout, 2, 390 or 3final, for --hangul and the program",
+     true},
+    {"--png", "FILE", dos_option_png, "write the screen when the last key comes (without keys, the last) as PNG",
+     false},
+    {"--png-at", "N:FILE", dos_option_png_at, "write the screen when key N comes as PNG (N one past the last: after)",
+     false},
+    {"--dir", "DIR", dos_option_dir, "run from DIR, DOS's C: (by default the program's folder)", false},
+    {"--cycles", "N", dos_option_cycles, "the PC's speed: max (the default), auto, or N a millisecond from 100",
+     false},
+    {"--timeout", "S", dos_option_timeout, "end the run after S seconds (60 by default), with status 3", false},
 };
 
 const RunnerOptionTable dos_options_table = {
     dos_options_rows, sizeof dos_options_rows / sizeof dos_options_rows[0], dos_argument};
 
 } // namespace
+
+void dos_options_print(std::FILE* out)
+{
+    runner_options_print(dos_options_table, out);
+}
 
 bool dos_options_parse(int argc, char** argv, DosOptions* o)
 {

@@ -6,10 +6,10 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <thread>
 
+#include "files/files.h"
 #include "tools/hanframe/dos/dos_tool.h"
 
 void dos_sleep_ms(int ms)
@@ -107,14 +107,8 @@ bool dos_run_tool(const std::vector<std::string>& argv, const std::map<std::stri
 
 bool dos_read_file(const std::string& path, std::string* out)
 {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f)
-        return false;
-    out->clear();
-    char buf[4096];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
-        out->append(buf, n);
-    std::fclose(f);
-    return true;
+    std::vector<std::uint8_t> bytes;
+    const bool ok = files_read(path, &bytes);
+    out->assign(bytes.begin(), bytes.end());
+    return ok;
 }

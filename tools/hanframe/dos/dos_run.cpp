@@ -124,10 +124,8 @@ int dos_prepare(const DosOptions& o, const DosPc& pc, DosPcSetup* setup, std::st
     }
     args.insert(args.end(), o.args.begin(), o.args.end());
     std::string tail, error;
-    if (!dos_tail(args, &tail, &error)) {
-        report_warn("%s", error.c_str());
-        return 2;
-    }
+    if (!dos_tail(args, &tail, &error))
+        return report_usage("%s", error.c_str());
     const std::string dos_path = std::string(same_dir ? "C:\\" : "E:\\") + dos_upper(*exe);
     setup->d_files.push_back(DosFile{DOS_HELPER_NAME, ""});
     if (!dos_helper_image(dos_path, tail, &setup->d_files.back().bytes, &error))
@@ -167,7 +165,7 @@ int dos_run(int argc, char** argv)
     const DosPc& pc = dos_pc_dosbox;
     DosOptions o;
     if (!dos_options_parse(argc, argv, &o))
-        return 2;
+        return REPORT_USAGE_STATUS;
     DosPcSetup setup;
     std::string exe;
     if (const int status = dos_prepare(o, pc, &setup, &exe))
@@ -175,11 +173,9 @@ int dos_run(int argc, char** argv)
 
     /* What the PC needs: a way to type each key; with keys to type or
      * pictures to take, its screen and keyboard. */
-    if (const std::size_t k = dos_untypable(o.script.keys, pc.can_type)) {
-        report_warn("%s has no key for %s, the key %zu of the script", pc.name,
-                    runner_key_describe(o.script.keys[k - 1]).c_str(), k);
-        return 2;
-    }
+    if (const std::size_t k = dos_untypable(o.script.keys, pc.can_type))
+        return report_usage("%s has no key for %s, the key %zu of the script", pc.name,
+                            runner_key_describe(o.script.keys[k - 1]).c_str(), k);
     setup.screen = !o.script.keys.empty() || !o.pngs.empty();
     const std::string missing = pc.missing(setup.screen);
     if (!missing.empty())

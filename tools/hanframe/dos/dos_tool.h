@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <map>
 #include <string>
 #include <utility>
@@ -42,6 +43,11 @@ struct DosOptions {
  *  after the one line of an error (a usage error: status 2).
  */
 bool dos_options_parse(int argc, char** argv, DosOptions* o);
+
+/* dos_options_print:
+ *  The options' lines of help, as `hanframe dos --help` prints them.
+ */
+void dos_options_print(std::FILE* out);
 
 /* dos_helper.cpp */
 /* The helper's path and command-tail fields, and what DOS's command tail
