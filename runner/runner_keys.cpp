@@ -1,14 +1,16 @@
 // runner_keys.cpp - the key names of key scripts, one table for every PC.
 //
 // A script names a PC key in braces ({Enter}, {F9}) or by the US-layout
-// character it types ("a", "K", "!").  Both tables below give the PC key
-// (scan code set 1) and nothing else: each PC that types a script types
-// that key its own way, the headless emulated PC as its set-1 bytes,
-// DOSBox as the X key that reaches it as that key, a page as the
-// KeyboardEvent.code at its place, and each such table is held to these
-// by a test.
+// character it types ("a", "K", "!"): the names are the table below, the
+// characters the keyboard driver's table of US keycaps (kbd_chars.h).
+// Both give the PC key (scan code set 1) and nothing else: each PC that
+// types a script types that key its own way, the headless emulated PC as
+// its set-1 bytes, DOSBox as the X key that reaches it as that key, a page
+// as the KeyboardEvent.code at its place, and each such table is held to
+// these by a test.
 #include <cstdio>
 
+#include "input/kbd_chars.h"
 #include "runner/runner.h"
 
 namespace {
@@ -53,20 +55,6 @@ const RunnerKeyName runner_key_names_table[] = {
     {"PageDown", {0x51, 1}},
 };
 
-/* The US layout's printable characters: the key that types each one,
- * without Shift and with it, in the order of the keys' make codes.  The
- * space bar is apart. */
-const char runner_unshifted[] = "1234567890-=qwertyuiop[]asdfghjkl;'`\\zxcvbnm,./";
-const char runner_shifted[] = "!@#$%^&*()_+QWERTYUIOP{}ASDFGHJKL:\"~|ZXCVBNM<>?";
-const std::uint8_t runner_char_makes[] = {
-    0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A, 0x0B, 0x0C, 0x0D, /* 1 - = */
-    0x10, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17, 0x18, 0x19, 0x1A, 0x1B, /* q - ] */
-    0x1E, 0x1F, 0x20, 0x21, 0x22, 0x23, 0x24, 0x25, 0x26, 0x27, 0x28, 0x29, /* a - ` */
-    0x2B, 0x2C, 0x2D, 0x2E, 0x2F, 0x30, 0x31, 0x32, 0x33, 0x34, 0x35,       /* \ - / */
-};
-static_assert(sizeof runner_unshifted - 1 == sizeof runner_char_makes, "a make code for each unshifted character");
-static_assert(sizeof runner_shifted - 1 == sizeof runner_char_makes, "a make code for each shifted character");
-
 } // namespace
 
 const RunnerKeyName* runner_key_names(std::size_t* count)
@@ -85,13 +73,13 @@ HostPcKey runner_key_of_name(const std::string& name)
 
 RunnerCharKey runner_key_of_char(char c)
 {
-    if (c == ' ')
-        return RunnerCharKey{{0x39, 0}, 0};
-    for (std::size_t i = 0; i < sizeof runner_char_makes; i++) {
-        if (runner_unshifted[i] == c)
-            return RunnerCharKey{{runner_char_makes[i], 0}, 0};
-        if (runner_shifted[i] == c)
-            return RunnerCharKey{{runner_char_makes[i], 0}, 1};
+    /* The keycaps' rows are in make-code order, so a character two keys
+     * type (the keypad's '*', '-' and '+') is the main block's key. */
+    for (const KbdCharRow& r : kbd_char_rows) {
+        if (r.plain == static_cast<unsigned char>(c))
+            return RunnerCharKey{{r.code, 0}, 0};
+        if (r.shifted == static_cast<unsigned char>(c))
+            return RunnerCharKey{{r.code, 0}, 1};
     }
     return RunnerCharKey{{0, 0}, 0};
 }
@@ -104,10 +92,10 @@ std::string runner_key_describe(const HostScriptKey& key)
     for (const RunnerKeyName& n : runner_key_names_table)
         if (n.key.make == key.make && n.key.extended == key.extended)
             return "{" + shift + n.name + "}";
-    if (!key.extended)
-        for (std::size_t i = 0; i < sizeof runner_char_makes; i++)
-            if (runner_char_makes[i] == key.make)
-                return key.shift ? std::string(1, runner_shifted[i]) : std::string(1, runner_unshifted[i]);
+    const char c = static_cast<char>(kbd_key_char(key.make, key.shift));
+    const RunnerCharKey typed = runner_key_of_char(c);
+    if (!key.extended && c && typed.key.make == key.make && typed.shift == key.shift)
+        return std::string(1, c);
     char code[48];
     std::snprintf(code, sizeof code, "%sthe scan code %s%02X", shift.c_str(), key.extended ? "E0 " : "", key.make);
     return code;
