@@ -61,8 +61,10 @@ TEST(DosDosbox, TheConfigurationMountsTheDrivesAndRunsTheCommandFromC)
     setup.c_dir = "/home/me/data";
     setup.command = DOS_HELPER_COMMAND;
     setup.cycles = "fixed 3000";
+    setup.memory = 32;
     std::string conf = dos_dosbox_conf(setup, "/tmp/run/dosbox.map");
     for (const char* line : {"mapperfile=/tmp/run/dosbox.map\n", "machine=svga_s3\n", "cycles=fixed 3000\n",
+                             "memsize=32\n",
                              "nosound=true\n", "scaler=none\n"})
         EXPECT_NE(conf.find(line), std::string::npos) << line;
     const std::string autoexec = "[autoexec]\nmount c \"/home/me/data\"\nmount d \"/tmp/run/d\"\nc:\nD:\\HFRUN.COM\nexit\n";

@@ -113,13 +113,15 @@ TEST(DosOptions, KeysHangulAndLayoutMakeTheRunnersScript)
 TEST(DosOptions, PicturesSpeedAndTimeLimit)
 {
     const Parsed p = parse({"A.EXE", "--keys", "abc", "--png", "last.png", "--png-at", "4:after.png", "--png-at",
-                            "1:first.png", "--cycles", "3000", "--timeout", "5"});
+                            "1:first.png", "--cycles", "3000", "--memory", "32", "--timeout", "5"});
     ASSERT_TRUE(p.ok) << p.err;
     const std::vector<std::pair<std::size_t, std::string>> pngs = {
         {0, "last.png"}, {4, "after.png"}, {1, "first.png"}};
     EXPECT_EQ(p.o.pngs, pngs);
     EXPECT_EQ(p.o.cycles, "fixed 3000");
     EXPECT_EQ(p.o.timeout, 5);
+    EXPECT_EQ(p.o.memory, 32);
+    EXPECT_EQ(parse({"A.EXE"}).o.memory, 16);
     EXPECT_EQ(parse({"A.EXE"}).o.cycles, "max");
     EXPECT_EQ(parse({"A.EXE", "--cycles", "auto"}).o.cycles, "auto");
     EXPECT_EQ(parse({"A.EXE"}).o.timeout, 60);
@@ -138,6 +140,7 @@ TEST(DosOptions, BadValuesAreOneLine)
         {{"A.EXE", "--cycles", "99"}, "--cycles wants max, auto or a number of cycles a millisecond from 100, not "
                                       "'99'"},
         {{"A.EXE", "--timeout", "3601"}, "--timeout wants seconds from 1 to 3600, not '3601'"},
+        {{"A.EXE", "--memory", "64"}, "--memory wants megabytes from 1 to 63 (DOSBox's memsize), not '64'"},
         {{"A.EXE", "--png-at", "3:f.png", "--keys", "a"},
          "--png-at 3: the key script has 1 keys (N goes to 2, after the script)"},
         {{"A.EXE", "-frob", "--frob"}, "unknown option '--frob' (see hanframe --help; put the program's own after --)"},

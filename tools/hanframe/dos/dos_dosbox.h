@@ -21,8 +21,8 @@ extern const DosPc dos_pc_dosbox;
 /* dos_dosbox_conf.cpp */
 /* dos_dosbox_conf:
  *  DOSBox's configuration for a run: its key bindings from mapper, no
- *  sound, an S3 card with 16 MB, the drives of the setup mounted, and the
- *  setup's command run from C:, after which DOSBox ends.
+ *  sound, an S3 card, the setup's memory, the drives of the setup mounted,
+ *  and the setup's command run from C:, after which DOSBox ends.
  */
 std::string dos_dosbox_conf(const DosPcSetup& setup, const std::string& mapper);
 

@@ -86,6 +86,22 @@ bool dos_option_cycles(void* o, const char* value)
     return true;
 }
 
+/* dos_option_memory:
+ *  --memory MB: DOSBox 0.74 takes 1 to 63 MB; the heap is all of it but
+ *  the program's image (under a MB of it).
+ */
+bool dos_option_memory(void* o, const char* value)
+{
+    char* end = nullptr;
+    const long n = std::strtol(value, &end, 10);
+    if (*end != 0 || n < 1 || n > 63) {
+        report_warn("--memory wants megabytes from 1 to 63 (DOSBox's memsize), not '%s'", value);
+        return false;
+    }
+    dos_options(o)->memory = static_cast<int>(n);
+    return true;
+}
+
 bool dos_option_timeout(void* o, const char* value)
 {
     char* end = nullptr;
@@ -118,6 +134,8 @@ const RunnerOption dos_options_rows[] = {
      false},
     {"--dir", "DIR", dos_option_dir, "run from DIR, DOS's C: (by default the program's folder)", false},
     {"--cycles", "N", dos_option_cycles, "the PC's speed: max (the default), auto, or N a millisecond from 100",
+     false},
+    {"--memory", "MB", dos_option_memory, "the PC's memory, 1 to 63 MB (16 by default): the heap is nearly all of it",
      false},
     {"--timeout", "S", dos_option_timeout, "end the run after S seconds (60 by default), with status 3", false},
 };

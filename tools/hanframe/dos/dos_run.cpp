@@ -132,6 +132,7 @@ int dos_prepare(const DosOptions& o, const DosPc& pc, DosPcSetup* setup, std::st
         return report_fail("%s: %s", exe->c_str(), error.c_str());
     setup->command = DOS_HELPER_COMMAND;
     setup->cycles = o.cycles;
+    setup->memory = o.memory;
     return 0;
 }
 

@@ -33,6 +33,7 @@ struct DosOptions {
     std::vector<std::pair<std::size_t, std::string>> pngs;
     std::string dir;            /* C:, when not the program's folder */
     std::string cycles = "max"; /* the PC's speed, as DOSBox's cycles setting has it */
+    int memory = 16;            /* the PC's memory, MB */
     int timeout = 60;           /* seconds the whole run may take */
     std::vector<std::string> args; /* the program's own */
     std::string layout; /* --layout: given to the program, and --hangul types in it */
@@ -202,6 +203,7 @@ struct DosPcSetup {
     std::vector<DosFile> d_files; /* D:, a scratch drive: the files on it */
     std::string command; /* what DOS runs after the drives are mounted (then the PC ends) */
     std::string cycles;  /* its speed, as DOSBox's cycles setting has it: "max", "auto", "fixed N" */
+    int memory = 16;     /* its memory, MB */
     bool screen = false; /* keys are typed or screens taken: the PC needs its keyboard and screen */
 };
 
