@@ -163,7 +163,11 @@ int dos_finish(const DosOptions& o, const DosPc& pc, const std::string& exe, Dos
 
 int dos_run(int argc, char** argv)
 {
-    const DosPc& pc = dos_pc_dosbox;
+    return dos_run_on(dos_pc_dosbox, argc, argv);
+}
+
+int dos_run_on(const DosPc& pc, int argc, char** argv)
+{
     DosOptions o;
     if (!dos_options_parse(argc, argv, &o))
         return REPORT_USAGE_STATUS;

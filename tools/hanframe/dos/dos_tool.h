@@ -274,3 +274,9 @@ std::size_t dos_untypable(const std::vector<HostScriptKey>& keys, bool (*can_typ
  *  after the one line of an error).
  */
 int dos_run(int argc, char** argv);
+
+/* dos_run_on:
+ *  dos_run on the PC given (dos_run's is DOSBox), with the command line
+ *  as dos_run has it.
+ */
+int dos_run_on(const DosPc& pc, int argc, char** argv);
