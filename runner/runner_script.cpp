@@ -5,40 +5,16 @@
 // and key names in braces.  {Wait} is a step of the typist without a key.
 // {Move:X,Y}, {Click:X,Y}, {Press:X,Y} and {Release:X,Y} are steps of the
 // mouse at pixel (X, Y) of the 640x480 screen, with its left button.
+// The --keys and --hangul options of every command that types a script
+// add to one through the calls at the end.
 #include <cstdio>
 
+#include "ime/ime.h"
+#include "ime/ime_keys.h"
+#include "report/report.h"
 #include "runner/runner.h"
 
 namespace {
-
-struct RunnerNamedKey {
-    const char* name;
-    std::uint8_t make;
-    std::uint8_t extended;
-};
-
-/* Keys a script can name in braces (after an optional "Shift+"). */
-const RunnerNamedKey runner_named_keys[] = {
-    {"Enter", 0x1C, 0},     {"Return", 0x1C, 0},     {"Backspace", 0x0E, 0}, {"Tab", 0x0F, 0},
-    {"Space", 0x39, 0},     {"Escape", 0x01, 0},     {"Esc", 0x01, 0},       {"Right", 0x4D, 1},
-    {"Left", 0x4B, 1},      {"Up", 0x48, 1},         {"Down", 0x50, 1},      {"Home", 0x47, 1},
-    {"End", 0x4F, 1},       {"Delete", 0x53, 1},     {"Insert", 0x52, 1},    {"KP6", 0x4D, 0},
-    {"LeftShift", 0x2A, 0}, {"RightShift", 0x36, 0}, {"Ctrl", 0x1D, 0},      {"Alt", 0x38, 0},
-    {"F1", 0x3B, 0},        {"F9", 0x43, 0},         {"F10", 0x44, 0},       {"PageUp", 0x49, 1},
-    {"PageDown", 0x51, 1},
-};
-
-/* The steps of the mouse a script names in braces, before ":X,Y". */
-struct RunnerPointerName {
-    const char* name;
-    std::uint8_t step;
-};
-const RunnerPointerName runner_pointer_names[] = {
-    {"Move", HOST_POINTER_MOVE},
-    {"Click", HOST_POINTER_CLICK},
-    {"Press", HOST_POINTER_PRESS},
-    {"Release", HOST_POINTER_RELEASE},
-};
 
 /* runner_script_pointer:
  *  a name in braces that is a step of the mouse, "Click:120,30", into
@@ -51,10 +27,7 @@ bool runner_script_pointer(const std::string& name, HostScriptKey* step, std::st
     if (colon == std::string::npos)
         return false;
     const std::string what = name.substr(0, colon);
-    std::uint8_t kind = HOST_POINTER_NONE;
-    for (const RunnerPointerName& p : runner_pointer_names)
-        if (what == p.name)
-            kind = p.step;
+    const HostPointerStep kind = runner_pointer_of_name(what);
     if (kind == HOST_POINTER_NONE)
         return false;
     /* X,Y: two whole numbers, 0-639 and 0-479, nothing else. */
@@ -77,34 +50,6 @@ bool runner_script_pointer(const std::string& name, HostScriptKey* step, std::st
     }
     *step = HostScriptKey{0, 0, 0, kind, static_cast<std::int16_t>(xy[0]), static_cast<std::int16_t>(xy[1])};
     return true;
-}
-
-/* US layout: the key that types each printable ASCII character, and
- * whether Shift is held for it. */
-struct RunnerUsKey {
-    std::uint8_t make;
-    std::uint8_t shift;
-};
-
-RunnerUsKey runner_us_key(char c)
-{
-    static const char unshifted[] = "1234567890-=qwertyuiop[]asdfghjkl;'`\\zxcvbnm,./";
-    static const char shifted[] = "!@#$%^&*()_+QWERTYUIOP{}ASDFGHJKL:\"~|ZXCVBNM<>?";
-    static const std::uint8_t makes[] = {
-        0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A, 0x0B, 0x0C, 0x0D, /* 1 - = */
-        0x10, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17, 0x18, 0x19, 0x1A, 0x1B, /* q - ] */
-        0x1E, 0x1F, 0x20, 0x21, 0x22, 0x23, 0x24, 0x25, 0x26, 0x27, 0x28, 0x29, /* a - ` */
-        0x2B, 0x2C, 0x2D, 0x2E, 0x2F, 0x30, 0x31, 0x32, 0x33, 0x34, 0x35,       /* \ - / */
-    };
-    if (c == ' ')
-        return RunnerUsKey{0x39, 0};
-    for (std::size_t i = 0; i < sizeof makes; i++) {
-        if (unshifted[i] == c)
-            return RunnerUsKey{makes[i], 0};
-        if (shifted[i] == c)
-            return RunnerUsKey{makes[i], 1};
-    }
-    return RunnerUsKey{0, 0};
 }
 
 /* runner_script_printable:
@@ -132,10 +77,13 @@ std::string runner_script_printable(const std::string& text)
 std::string runner_script_key_names()
 {
     std::string names = "Wait";
-    for (const RunnerNamedKey& n : runner_named_keys)
-        names += std::string(" ") + n.name;
-    for (const RunnerPointerName& p : runner_pointer_names)
-        names += std::string(" ") + p.name + ":X,Y";
+    std::size_t count;
+    const RunnerKeyName* table = runner_key_names(&count);
+    for (std::size_t i = 0; i < count; i++)
+        names += std::string(" ") + table[i].name;
+    const RunnerPointerName* pointers = runner_pointer_names(&count);
+    for (std::size_t i = 0; i < count; i++)
+        names += std::string(" ") + pointers[i].name + ":X,Y";
     return names;
 }
 
@@ -144,12 +92,12 @@ bool runner_script_parse(const std::string& script, std::vector<HostScriptKey>* 
     for (std::size_t i = 0; i < script.size(); i++) {
         const char c = script[i];
         if (c != '{') {
-            const RunnerUsKey k = runner_us_key(c);
-            if (!k.make) {
+            const RunnerCharKey k = runner_key_of_char(c);
+            if (!k.key.make) {
                 *error = "no key types the character at position " + std::to_string(i + 1) + " of the key script";
                 return false;
             }
-            keys->push_back(HostScriptKey{k.make, 0, k.shift});
+            keys->push_back(HostScriptKey{k.key.make, k.key.extended, k.shift});
             continue;
         }
         const std::size_t close = script.find('}', i);
@@ -176,13 +124,11 @@ bool runner_script_parse(const std::string& script, std::vector<HostScriptKey>* 
             i = close;
             continue;
         }
-        HostScriptKey key{0, 0, shift};
-        for (const RunnerNamedKey& n : runner_named_keys)
-            if (name == n.name)
-                key = HostScriptKey{n.make, n.extended, shift};
+        const HostPcKey named = runner_key_of_name(name);
+        HostScriptKey key{named.make, named.extended, shift};
         if (!key.make && name.size() == 1) {
-            const RunnerUsKey k = runner_us_key(name[0]);
-            key = HostScriptKey{k.make, 0, static_cast<std::uint8_t>(shift | k.shift)};
+            const RunnerCharKey k = runner_key_of_char(name[0]);
+            key = HostScriptKey{k.key.make, k.key.extended, static_cast<std::uint8_t>(shift | k.shift)};
         }
         if (!key.make) {
             *error = "unknown key {" + runner_script_printable(script.substr(i + 1, close - i - 1)) +
@@ -193,5 +139,33 @@ bool runner_script_parse(const std::string& script, std::vector<HostScriptKey>* 
         keys->push_back(key);
         i = close;
     }
+    return true;
+}
+
+bool runner_script_add_keys(RunnerScript* script, const char* text)
+{
+    std::string error;
+    const std::size_t before = script->keys.size();
+    if (!runner_script_parse(text, &script->keys, &error)) {
+        report_warn("%s", error.c_str());
+        return false;
+    }
+    for (std::size_t k = before; k < script->keys.size(); k++)
+        if (script->keys[k].make == IME_KEY_SPACE && script->keys[k].shift)
+            script->mode ^= 1;
+    return true;
+}
+
+bool runner_script_add_hangul(RunnerScript* script, const char* text)
+{
+    std::vector<ImeKey> keys;
+    const ImeKeysResult r = ime_utf8_to_keys(text, script->mode, &keys);
+    if (!r.ok) {
+        report_warn("no key types the character at byte %zu of the --hangul text", r.offset + 1);
+        return false;
+    }
+    for (const ImeKey& k : keys)
+        script->keys.push_back(HostScriptKey{k.code, 0, k.shift});
+    script->mode = r.mode;
     return true;
 }

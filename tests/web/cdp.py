@@ -184,35 +184,53 @@ class Browser:
         return page
 
 
-# Keys of a key script (the syntax of hanframe run --keys) as the browser
-# names them: KeyboardEvent.code and key, and the Windows key code that
-# Chromium's input wants with them.
-NAMED_KEYS = {
-    "Enter": ("Enter", "Enter", 13), "Backspace": ("Backspace", "Backspace", 8),
-    "Tab": ("Tab", "Tab", 9), "Space": ("Space", " ", 32), "Escape": ("Escape", "Escape", 27),
-    "Right": ("ArrowRight", "ArrowRight", 39), "Left": ("ArrowLeft", "ArrowLeft", 37),
-    "Up": ("ArrowUp", "ArrowUp", 38), "Down": ("ArrowDown", "ArrowDown", 40),
-    "Home": ("Home", "Home", 36), "End": ("End", "End", 35),
-    "PageUp": ("PageUp", "PageUp", 33), "PageDown": ("PageDown", "PageDown", 34),
-    "F9": ("F9", "F9", 120),
-}
-SHIFT = ("ShiftLeft", "Shift", 16)
+# Keys of a key script (the syntax of hanframe run --keys), as the runner's
+# one table of key names has them: the plain build writes it, with the
+# KeyboardEvent.code of the key at each one's place (key_names.txt, from
+# tests/web/key_names).  load_key_names reads it before a script is typed.
+KEY_NAMES = {}  # a name in braces: (code, shift)
+KEY_CHARS = {}  # a character: (code, shift)
+POINTER_STEPS = set()  # the mouse's steps: {Click:X,Y} and the others
+SHIFT = None    # the left Shift, as a key of Page.key
 
 
-def key_of_char(c):
-    """The key that types a lower-case letter, a digit or a space on a US
-    keyboard."""
-    if c == " ":
-        return NAMED_KEYS["Space"]
-    if "a" <= c <= "z":
-        return ("Key" + c.upper(), c, ord(c.upper()))
-    if "0" <= c <= "9":
-        return ("Digit" + c, c, ord(c))
-    raise CdpError("no key for %r in this client" % c)
+def load_key_names(path):
+    global SHIFT
+    with open(path, encoding="ascii") as f:
+        for line in f:
+            if line.startswith("#"):
+                continue
+            kind, token, _make, _extended, shift, code = line.rstrip("\n").split("\t")
+            if kind == "pointer":
+                POINTER_STEPS.add(token)
+            else:
+                (KEY_NAMES if kind == "name" else KEY_CHARS)[token] = (code, shift == "1")
+    SHIFT = browser_key(KEY_NAMES["LeftShift"][0])
+
+
+def browser_key(code, char=""):
+    """A key as Chromium's input takes it: KeyboardEvent.code, and key (the
+    character it types, when it types one); the page reads only the code."""
+    return (code, char or code, 0)
+
+
+def parse_pointer(name):
+    """A step of the mouse, "Click:178,27", as (step, x, y); None for a name
+    that is none."""
+    step, colon, place = name.partition(":")
+    if not colon or step not in POINTER_STEPS:
+        return None
+    x, comma, y = place.partition(",")
+    if not comma or not x.isdigit() or not y.isdigit() or int(x) > 639 or int(y) > 479:
+        raise CdpError("{%s} wants a pixel of the 640x480 screen" % name)
+    return (step, int(x), int(y))
 
 
 def parse_script(script):
-    """A key script as (key, shift) pairs."""
+    """A key script as (key, shift) pairs, and ((step, x, y), None) for a
+    step of the mouse."""
+    if not KEY_NAMES:
+        raise CdpError("no key names loaded (cdp.load_key_names)")
     keys = []
     i = 0
     while i < len(script):
@@ -222,10 +240,23 @@ def parse_script(script):
             shift = name.startswith("Shift+")
             if shift:
                 name = name[len("Shift+"):]
-            keys.append((NAMED_KEYS[name] if name in NAMED_KEYS else key_of_char(name), shift))
+            pointer = None if shift else parse_pointer(name)
+            if pointer:
+                keys.append((pointer, None))
+            elif name in KEY_NAMES:
+                code, held = KEY_NAMES[name]
+                keys.append((browser_key(code), shift or held))
+            elif name in KEY_CHARS:
+                code, held = KEY_CHARS[name]
+                keys.append((browser_key(code, name), shift or held))
+            else:
+                raise CdpError("no key {%s} in the table of key names" % name)
             i = end + 1
         else:
-            keys.append((key_of_char(script[i]), False))
+            if script[i] not in KEY_CHARS:
+                raise CdpError("no key types %r" % script[i])
+            code, held = KEY_CHARS[script[i]]
+            keys.append((browser_key(code, script[i]), held))
             i += 1
     return keys
 
@@ -235,6 +266,7 @@ class Page:
         self.browser = browser
         self.target = target
         self.session = session
+        self.held = 0  # the mouse's buttons held, as a MouseEvent's buttons
 
     def send(self, method, params=None, timeout=None):
         return self.browser.send(method, params, self.session, timeout)
@@ -273,17 +305,22 @@ class Page:
             self.send("Input.dispatchMouseEvent", {"type": kind, "x": box[0], "y": box[1],
                                                    "button": "left", "clickCount": 1})
 
-    def click_screen(self, x, y, selector="#screen"):
-        """A click of the left button at pixel (x, y) of the 640x480 screen,
-        in the middle of that pixel at the scale the page shows it."""
+    def point(self, step, x, y, selector="#screen"):
+        """A step of the mouse at pixel (x, y) of the 640x480 screen, in the
+        middle of that pixel at the scale the page shows it: the pointer
+        goes there, then the left button goes down (Press), up (Release) or
+        down and up (Click), as a key script's {Move:X,Y} and the others."""
         spot = self.evaluate("(function(){var r=document.querySelector(%s).getBoundingClientRect();"
                              "return [r.left + (%d + 0.5) * r.width / 640, r.top + (%d + 0.5) * r.height / 480];})()"
                              % (json.dumps(selector), x, y))
-        self.send("Input.dispatchMouseEvent", {"type": "mouseMoved", "x": spot[0], "y": spot[1]})
-        for kind in ("mousePressed", "mouseReleased"):
+        self.send("Input.dispatchMouseEvent", {"type": "mouseMoved", "x": spot[0], "y": spot[1],
+                                               "buttons": self.held})
+        kinds = {"Move": (), "Press": ("mousePressed",), "Release": ("mouseReleased",),
+                 "Click": ("mousePressed", "mouseReleased")}[step]
+        for kind in kinds:
+            self.held = 1 if kind == "mousePressed" else 0
             self.send("Input.dispatchMouseEvent", {"type": kind, "x": spot[0], "y": spot[1],
-                                                   "button": "left", "buttons": 1 if kind == "mousePressed" else 0,
-                                                   "clickCount": 1})
+                                                   "button": "left", "buttons": self.held, "clickCount": 1})
 
     def key(self, key, down, modifiers=0):
         code, name, vk = key
@@ -304,7 +341,11 @@ class Page:
 
     def type_script(self, script, pause=0.0):
         for key, shift in parse_script(script):
-            self.press(key, shift, pause)
+            if shift is None:
+                self.point(*key)
+                time.sleep(max(pause, 0.1))
+            else:
+                self.press(key, shift, pause)
 
     def canvas_rgba(self, selector):
         """The canvas's pixels, 8-bit red, green, blue, alpha, row by row."""
