@@ -132,13 +132,15 @@ struct BuiltReading {
 
 FontbuildFigures built_read_fonts(const BuiltReading& r)
 {
-    const auto unifont = fontbuild_read_unifont(HF_UNIFONT_HEX);
+    FontbuildUnifont unifont;
+    std::string error;
+    EXPECT_TRUE(fontbuild_read_unifont(HF_UNIFONT_HEX, &unifont, &error)) << error;
     std::vector<FontbuildSyllable> own;
     if (r.face.empty()) {
-        for (int s = 0; s < NUM_SYLLABLES; s++)
+        for (int s = 0; s < HAN_SYLLABLES; s++)
             own.push_back({s, fontbuild_bits_of_glyph(unifont.at(0xAC00 + s).data())});
     } else {
-        own = fontbuild_read_face(HF_FACE_DIR "/" + r.face + "16.pcf.gz");
+        EXPECT_TRUE(fontbuild_read_face(HF_FACE_DIR "/" + r.face + "16.pcf.gz", &own, &error)) << error;
     }
     const FontbuildReadings readings = fontbuild_readings_of(own, !r.face.empty(), unifont);
     testing::internal::CaptureStderr();
@@ -461,6 +463,24 @@ TEST(BuiltFontsBuilder, BadFacesAreOneLine)
     const auto bad_fit = built_run_builder("--fit median");
     EXPECT_NE(bad_fit.first, 0);
     EXPECT_NE(bad_fit.second.find("median"), std::string::npos) << bad_fit.second;
+}
+
+/* The builder's readers, as the tests and hf_ksxfont call them: a file
+ * they cannot use is a false result and a reason naming it, and the
+ * caller goes on. */
+TEST(BuiltFontsBuilder, ReadersSayWhyAndReturn)
+{
+    FontbuildUnifont unifont;
+    std::string error;
+    EXPECT_FALSE(fontbuild_read_unifont("/nonexistent.hex", &unifont, &error));
+    EXPECT_NE(error.find("/nonexistent.hex"), std::string::npos) << error;
+    const std::string face = built_scratch("reader_not_a_font.bdf");
+    built_write(face, "hello\n");
+    std::vector<FontbuildSyllable> own;
+    error.clear();
+    EXPECT_FALSE(fontbuild_read_face(face, &own, &error));
+    EXPECT_NE(error.find(face + " is neither BDF nor PCF"), std::string::npos) << error;
+    EXPECT_TRUE(own.empty());
 }
 
 /* Every syllable, in Unifont's font and in each face's (run/fonts/FACE),

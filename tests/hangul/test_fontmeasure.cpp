@@ -20,7 +20,7 @@ Bits256 measure_picture(const std::vector<std::string>& rows)
     for (std::size_t r = 0; r < rows.size() && r < 16; r++)
         for (std::size_t c = 0; c < rows[r].size() && c < 16; c++)
             if (rows[r][c] == '#')
-                b[(r * 16 + c) >> 6] |= std::uint64_t{1} << ((r * 16 + c) & 63);
+                bits256_set(&b, r * 16 + c);
     return b;
 }
 
@@ -28,7 +28,7 @@ Bits256 measure_pixels(std::initializer_list<std::pair<int, int>> at)
 {
     Bits256 b = {};
     for (const auto& [x, y] : at)
-        b[(y * 16 + x) >> 6] |= std::uint64_t{1} << ((y * 16 + x) & 63);
+        bits256_set(&b, y * 16 + x);
     return b;
 }
 
@@ -44,11 +44,11 @@ double measure_chamfer_by_hand(const Bits256& a, const Bits256& b)
         double sum = 0;
         int n = 0;
         for (int p = 0; p < 256; p++) {
-            if (!fontbuild_bit(from, p))
+            if (!bits256_get(from, p))
                 continue;
             double best = 1e9;
             for (int q = 0; q < 256; q++)
-                if (fontbuild_bit(to, q))
+                if (bits256_get(to, q))
                     best = std::min(best, std::hypot(p % 16 - q % 16, p / 16 - q / 16));
             sum += best;
             n++;
@@ -73,7 +73,7 @@ std::vector<Bits256> measure_random_pictures(int count, std::uint32_t seed)
             for (int k = 0; k < len; k++) {
                 const int px = across ? x + k : x, py = across ? y : y + k;
                 if (px < 16 && py < 16)
-                    b[(py * 16 + px) >> 6] |= std::uint64_t{1} << ((py * 16 + px) & 63);
+                    bits256_set(&b, py * 16 + px);
             }
         }
         seed = seed * 1664525u + 1013904223u;
@@ -100,7 +100,7 @@ TEST(FontMeasure, ChamferDistanceByExample)
     const Bits256 ga_moved = measure_picture({"", "", "..######", ".......#", ".......#", "......#", ".....#"});
     Bits256 ga_more = ga;
     for (int c = 2; c < 8; c++)
-        ga_more[(12 * 16 + c) >> 6] |= std::uint64_t{1} << ((12 * 16 + c) & 63);
+        bits256_set(&ga_more, 12 * 16 + c);
     EXPECT_LT(measure_chamfer(ga, ga_moved), measure_chamfer(ga, ga_more));
     /* Single pixels 3 and (3, 4) apart. */
     EXPECT_NEAR(measure_chamfer(measure_pixels({{0, 0}}), measure_pixels({{3, 0}})), 6.0, 1e-6);
@@ -121,7 +121,7 @@ TEST(FontMeasure, DistancesAreEuclideanToTheNearestInk)
         for (int p = 0; p < 256; p++) {
             double best = 1e9;
             for (int q = 0; q < 256; q++)
-                if (fontbuild_bit(b, q))
+                if (bits256_get(b, q))
                     best = std::min(best, std::hypot(p % 16 - q % 16, p / 16 - q / 16));
             ASSERT_NEAR(dist[p], best, 1e-4) << p;
         }
@@ -229,7 +229,7 @@ TEST(FontMeasure, JamoPicturesMeetInTheMiddle)
     double mx = 0, my = 0;
     int n = 0;
     for (int p = 0; p < 256; p++)
-        if (fontbuild_bit(b, p)) {
+        if (bits256_get(b, p)) {
             mx += p % 16;
             my += p / 16;
             n++;
@@ -242,7 +242,7 @@ TEST(FontMeasure, JamoPicturesMeetInTheMiddle)
     for (int c = 0; c < 16; c++) {
         bool any = false;
         for (int r = 0; r < 16; r++)
-            any = any || fontbuild_bit(line, r * 16 + c);
+            any = any || bits256_get(line, r * 16 + c);
         columns += any;
     }
     EXPECT_EQ(columns, 1);
@@ -275,4 +275,22 @@ TEST(FontMeasure, BrokenStrokesCounted)
     };
     for (const Case& c : cases)
         EXPECT_EQ(fontbuild_defects(measure_picture(c.rows)), c.defects) << c.what;
+}
+
+/* A picture moved by whole rows and columns, any way and as far as the
+ * cell is wide and more: each pixel lands where it is moved to, or leaves
+ * the cell, as moving it pixel by pixel says. */
+TEST(FontMeasure, PicturesMoveWhole)
+{
+    for (const Bits256& b : measure_random_pictures(20, 17))
+        for (int dy = -17; dy <= 17; dy += 3)
+            for (int dx = -17; dx <= 17; dx++) {
+                Bits256 want = {};
+                for (int p = 0; p < 256; p++) {
+                    const int r = p / 16 + dy, c = p % 16 + dx;
+                    if (bits256_get(b, p) && r >= 0 && r < 16 && c >= 0 && c < 16)
+                        bits256_set(&want, r * 16 + c);
+                }
+                ASSERT_EQ(bits256_shift(b, dx, dy), want) << dx << "," << dy;
+            }
 }

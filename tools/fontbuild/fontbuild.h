@@ -3,22 +3,28 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
-/* A 16x16 picture as 256 bits: pixel (c, r) is bit (r*16 + c). */
-typedef std::array<std::uint64_t, 4> Bits256;
-
-constexpr int NUM_SYLLABLES = 11172;
+#include "hangul/utf8.h"
+#include "tools/fontbuild/bits256.h"
 
 /* Glyph variables: every glyph of every set, numbered initial sets first. */
 constexpr int VAR_INITIAL = 0;                    /* + set*20 + index */
 constexpr int VAR_MEDIAL = VAR_INITIAL + 8 * 20;  /* + set*22 + index */
 constexpr int VAR_FINAL = VAR_MEDIAL + 4 * 22;    /* + set*28 + index */
 constexpr int NUM_VARS = VAR_FINAL + 4 * 28;
+
+/* Farther than any two pictures: no shape at all. */
+constexpr double FONTBUILD_NONE = 1e30;
+
+/* Distances this close are a tie: sums of the same distances added in
+ * another order may differ in their last bits. */
+constexpr double FONTBUILD_TIE = 1e-9;
 
 /* How the sets are fitted.  LEGIBLE: every syllable reading as itself
  * first, then as many exact as can be, then the fewest wrong pixels
@@ -32,29 +38,9 @@ struct FontbuildLegibility;
 /* A syllable of the face: index from U+AC00 and its picture. */
 typedef std::pair<int, Bits256> FontbuildSyllable;
 
-/* fontbuild_fail:
- *  The one line of a fatal error, then exit status 1.
- */
-[[noreturn]] void fontbuild_fail(const std::string& message);
-
-/* fontbuild_count64:
- *  The set bits of a word, counted in the word itself: without the
- *  processor's own instruction for it, std::popcount calls a library
- *  routine, and the legibility measure counts millions of words.
- */
-inline int fontbuild_count64(std::uint64_t x)
-{
-    x = x - ((x >> 1) & 0x5555555555555555ull);
-    x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
-    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Full;
-    return static_cast<int>((x * 0x0101010101010101ull) >> 56);
-}
-
-/* fontbuild_bit: pixel p of b (0 or 1). */
-inline int fontbuild_bit(const Bits256& b, int p)
-{
-    return static_cast<int>(b[p >> 6] >> (p & 63) & 1);
-}
+/* Unifont's glyphs by code point: 16 bytes for one 8 wide, 32 for one 16
+ * wide, two bytes a row. */
+typedef std::map<char32_t, std::vector<std::uint8_t>> FontbuildUnifont;
 
 /* fontbuild_bits_of_glyph / fontbuild_glyph_of_bits:
  *  Between the 32-byte font layout and the fitting's 256-bit form.
@@ -75,6 +61,19 @@ inline int fontbuild_var_of_final(int s, int n) { return VAR_FINAL + s * 28 + n;
  */
 std::array<int, 3> fontbuild_syllable_vars(int s);
 
+/* fontbuild_compose:
+ *  What the glyphs of the variables given draw together, leaving out
+ *  variable skip (-1: none) and the parts of -1.
+ */
+inline Bits256 fontbuild_compose(const std::array<int, 3>& vars, const std::vector<Bits256>& glyphs, int skip = -1)
+{
+    Bits256 made = {};
+    for (int v : vars)
+        if (v >= 0 && v != skip)
+            made = bits256_or(made, glyphs[v]);
+    return made;
+}
+
 /* fontbuild_fit:
  *  The glyph of every variable, fitted to the syllables given (any subset
  *  of the 11172, in index order).  A glyph no given syllable uses is
@@ -85,24 +84,30 @@ std::array<int, 3> fontbuild_syllable_vars(int s);
  *  that moves a pixel between the syllables sharing the glyph (as the bar
  *  of ㅗ in 고 and 코 of a hand-drawn face) is drawn at both places rather
  *  than lost.  The legible fit starts from the fit legibility names and
- *  reads the syllables as legibility says.
+ *  reads the syllables as legibility says; the other fits do not look at
+ *  it.
  */
-std::vector<Bits256> fontbuild_fit(const std::vector<FontbuildSyllable>& syllables, FontbuildFit fit,
-                                   bool ink_ties = false, const FontbuildLegibility* legibility = nullptr);
+std::vector<Bits256> fontbuild_fit(const std::vector<FontbuildSyllable>& syllables, FontbuildFit fit, bool ink_ties,
+                                   const FontbuildLegibility& legibility);
+
+/* fontbuild_face.cpp */
 
 /* fontbuild_read_unifont:
  *  The glyphs of a .hex file ("XXXX:bitmap" lines) of the Basic
- *  Multilingual Plane: code point -> bitmap bytes (16 for 8 wide, 32 for
- *  16 wide).
+ *  Multilingual Plane into *glyphs; lines of another form are passed
+ *  over.  False, with a one-line reason in *error, when the file cannot
+ *  be read.
  */
-std::map<char32_t, std::vector<std::uint8_t>> fontbuild_read_unifont(const std::string& path);
+bool fontbuild_read_unifont(const std::string& path, FontbuildUnifont* glyphs, std::string* error);
 
 /* fontbuild_read_face:
  *  The Hangul syllables of a bitmap face, BDF or PCF (through pcf2bdf),
  *  encoded in ISO 10646 or KS X 1001, each placed in the 16x16 cell: the
- *  box all its syllables' ink spans is centred in the cell.
+ *  box all its syllables' ink spans is centred in the cell.  False, with a
+ *  one-line reason naming the file (and the line) in *error, for a file
+ *  that cannot be read or used.
  */
-std::vector<FontbuildSyllable> fontbuild_read_face(const std::string& path);
+bool fontbuild_read_face(const std::string& path, std::vector<FontbuildSyllable>* syllables, std::string* error);
 
 /* fontbuild_legible.cpp */
 
@@ -145,6 +150,31 @@ FontbuildShape fontbuild_shape_of(const Bits256& ink);
  */
 void fontbuild_distances_of(const Bits256& ink, std::array<float, 256>* dist);
 
+/* fontbuild_sum_of_distances:
+ *  The sum, over the ink given, of the distances dist gives its pixels.
+ */
+inline double fontbuild_sum_of_distances(const Bits256& ink, const std::array<float, 256>& dist)
+{
+    double sum = 0;
+    for (int k = 0; k < 4; k++)
+        for (std::uint64_t w = ink[k]; w; w &= w - 1)
+            sum += dist[k * 64 + std::countr_zero(w)];
+    return sum;
+}
+
+/* fontbuild_chamfer_of:
+ *  The symmetric chamfer distance of a picture (its count inked pixels
+ *  and its distances, as fontbuild_distances_of gives them) and shape b,
+ *  both inked: the mean distance of the picture's ink to b's plus that of
+ *  b's ink to the picture's.  The one kernel of every chamfer distance the
+ *  builder takes.
+ */
+inline double fontbuild_chamfer_of(const Bits256& ink, int count, const std::array<float, 256>& dist,
+                                   const FontbuildShape& b)
+{
+    return fontbuild_sum_of_distances(ink, b.dist) / count + fontbuild_sum_of_distances(b.ink, dist) / b.count;
+}
+
 /* fontbuild_chamfer:
  *  The symmetric chamfer distance of two pictures: the mean distance of
  *  a's ink to b's plus that of b's ink to a's.  Two blank pictures are 0
@@ -184,7 +214,8 @@ int fontbuild_rival_of(const FontbuildReading& reading, const FontbuildShape& gl
 bool fontbuild_chamfer_within(const FontbuildShape& a, const FontbuildShape& b, double limit);
 
 /* fontbuild_own_distance:
- *  The distance of glyph to the nearest shape of id own (1e30 if none).
+ *  The distance of glyph to the nearest shape of id own (FONTBUILD_NONE
+ *  if none).
  */
 double fontbuild_own_distance(const FontbuildReading& reading, const FontbuildShape& glyph, int own);
 
@@ -225,7 +256,7 @@ struct FontbuildFigures {
  *  read against.
  */
 FontbuildReadings fontbuild_readings_of(const std::vector<FontbuildSyllable>& own, bool face,
-                                        const std::map<char32_t, std::vector<std::uint8_t>>& unifont);
+                                        const FontbuildUnifont& unifont);
 
 /* fontbuild_measure:
  *  The figures of the fonts loaded now (han_fonts), composing with the
@@ -309,8 +340,9 @@ void fontbuild_face_start(const std::vector<FontbuildSyllable>& syllables,
  *  Writes the specimen PNG of the fonts loaded now: the lines of labels,
  *  the face's own glyphs and composed ones, the syllables and lone jamo of
  *  figures that misread, syllables the face lacks, every set and the
- *  single-byte glyphs; or fails with one line.
+ *  single-byte glyphs.  False, with a one-line reason in *error, when it
+ *  cannot be written.
  */
-void fontbuild_specimen(const std::string& path, const std::string& name, const std::vector<std::string>& labels,
+bool fontbuild_specimen(const std::string& path, const std::string& name, const std::vector<std::string>& labels,
                         const std::vector<FontbuildSyllable>& own, const FontbuildFigures& figures,
-                        const std::map<char32_t, std::vector<std::uint8_t>>& unifont);
+                        const FontbuildUnifont& unifont, std::string* error);

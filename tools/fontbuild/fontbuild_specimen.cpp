@@ -41,7 +41,7 @@ struct FontbuildCanvas {
 struct FontbuildSpecimenText {
     std::string name;
     std::map<int, const Bits256*> own; /* the face's syllables by index */
-    const std::map<char32_t, std::vector<std::uint8_t>>* unifont;
+    const FontbuildUnifont* unifont;
     const FontbuildFigures* figures;
 };
 
@@ -207,7 +207,7 @@ int fontbuild_specimen_lacking(FontbuildCanvas* cv, int y, const FontbuildSpecim
         if (s >= 0 && !text.own.count(s))
             lacking.push_back(s);
     std::vector<int> others;
-    for (int s = 0; s < NUM_SYLLABLES; s++)
+    for (int s = 0; s < HAN_SYLLABLES; s++)
         if (!text.own.count(s))
             others.push_back(s);
     if (others.empty())
@@ -263,9 +263,9 @@ int fontbuild_specimen_draw(FontbuildCanvas* cv, const FontbuildSpecimenText& te
 
 } // namespace
 
-void fontbuild_specimen(const std::string& path, const std::string& name, const std::vector<std::string>& labels,
+bool fontbuild_specimen(const std::string& path, const std::string& name, const std::vector<std::string>& labels,
                         const std::vector<FontbuildSyllable>& own, const FontbuildFigures& figures,
-                        const std::map<char32_t, std::vector<std::uint8_t>>& unifont)
+                        const FontbuildUnifont& unifont, std::string* error)
 {
     FontbuildSpecimenText text{name, {}, &unifont, &figures};
     for (const FontbuildSyllable& s : own)
@@ -280,8 +280,11 @@ void fontbuild_specimen(const std::string& path, const std::string& name, const 
     for (int i = 0; i < 3; i++)
         for (int k = 0; k < 3; k++)
             palette[3 * i + k] = colours[i][k];
-    std::string error;
+    std::string why;
     if (!png_write_indexed(path, cv.px.data(), cv.width * FontbuildCanvas::SCALE, cv.height * FontbuildCanvas::SCALE,
-                           palette, &error))
-        fontbuild_fail("cannot write " + path + ": " + error);
+                           palette, &why)) {
+        *error = "cannot write " + path + ": " + why;
+        return false;
+    }
+    return true;
 }
