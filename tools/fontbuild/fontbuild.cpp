@@ -20,7 +20,9 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -205,6 +207,8 @@ struct FontbuildOptions {
     std::string face;     /* empty: Unifont's own syllables */
     std::string out_dir = ".";
     std::string specimen; /* empty: <out>/font-specimen.png */
+    std::string sample;   /* empty: none */
+    std::vector<std::string> texts;
     FontbuildFit fit = FontbuildFit::LEGIBLE;
 };
 
@@ -234,15 +238,19 @@ const FontbuildOption FONTBUILD_OPTIONS[] = {
     {"--fit", fontbuild_set_fit},
     {"--out", [](FontbuildOptions* o, const std::string& v, std::string*) { return o->out_dir = v, true; }},
     {"--specimen", [](FontbuildOptions* o, const std::string& v, std::string*) { return o->specimen = v, true; }},
+    {"--sample", [](FontbuildOptions* o, const std::string& v, std::string*) { return o->sample = v, true; }},
+    {"--text", [](FontbuildOptions* o, const std::string& v, std::string*) { return o->texts.push_back(v), true; }},
 };
 
 const char* const FONTBUILD_USAGE =
     "usage: fontbuild [--unifont FILE.hex] [--face FILE.bdf|FILE.pcf[.gz]] [--fit legible|identical|mean]\n"
-    "                 [--out DIR] [--specimen FILE.png]\n"
+    "                 [--out DIR] [--specimen FILE.png] [--sample FILE.png --text FILE.txt...]\n"
     "Fits HFONT.FNT to Unifont's syllables, or to those of the face given, and writes\n"
     "EFONT.FNT from Unifont.  --fit legible (the default) draws every syllable so that it\n"
     "reads as itself first, then as many as it can exactly like the face's own; --fit\n"
-    "identical draws the most exactly; --fit mean gives the fewest wrong pixels.\n";
+    "identical draws the most exactly; --fit mean gives the fewest wrong pixels.\n"
+    "--sample draws the 100 commonest syllables of the --text files (UTF-8; each --text adds\n"
+    "one) at 4x, composed beside the face's own.\n";
 
 /* How parsing the command line ended: options to build with, --help
  * answered, or a reason in the error. */
@@ -268,6 +276,10 @@ FontbuildParsed fontbuild_parse_options(int argc, char** argv, FontbuildOptions*
     }
     if (o->specimen.empty())
         o->specimen = o->out_dir + "/font-specimen.png";
+    if (!o->sample.empty() && o->texts.empty()) {
+        *error = "--sample wants at least one --text to take the syllables from";
+        return FontbuildParsed::BAD;
+    }
     return FontbuildParsed::BUILD;
 }
 
@@ -303,6 +315,26 @@ bool fontbuild_face_of(const FontbuildOptions& opt, const FontbuildUnifont& unif
     for (const char* suffix : {".gz", ".pcf", ".bdf"})
         if (face->name.size() > std::strlen(suffix) && face->name.ends_with(suffix))
             face->name.resize(face->name.size() - std::strlen(suffix));
+    return true;
+}
+
+/* fontbuild_read_texts:
+ *  The files' texts, for the sample; false, with the reason, when one
+ *  cannot be read.
+ */
+bool fontbuild_read_texts(const std::vector<std::string>& paths, std::vector<std::string>* texts, std::string* error)
+{
+    for (const std::string& path : paths) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream s;
+        if (in)
+            s << in.rdbuf();
+        if (!in || in.bad()) {
+            *error = "cannot read text file " + path;
+            return false;
+        }
+        texts->push_back(s.str());
+    }
     return true;
 }
 
@@ -378,6 +410,11 @@ std::vector<std::string> fontbuild_figure_words(const FontbuildFigures& f)
     } else {
         words.push_back(fontbuild_percent(f.legible, f.syllables) + " of its " + std::to_string(f.syllables) + ";");
     }
+    if (f.common)
+        words.push_back("clean " + fontbuild_percent(f.clean_common, f.common) + " and " +
+                        fontbuild_percent(f.clean, f.syllables) + ";");
+    else
+        words.push_back("clean " + fontbuild_percent(f.clean, f.syllables) + ";");
     words.push_back(fontbuild_percent(f.identical, f.syllables) + " pixel-identical,");
     words.push_back(mean);
     words.push_back("lone jamo: " + std::to_string(f.legible_jamo) + " of " + std::to_string(f.jamo) +
@@ -425,8 +462,10 @@ int main(int argc, char** argv)
     FontbuildFace face;
     static std::uint8_t efont[HAN_EFONT_SIZE];
     int boxes = 0;
-    if (parsed == FontbuildParsed::BAD || !fontbuild_read_unifont(opt.unifont, &unifont, &error) ||
-        !fontbuild_face_of(opt, unifont, &face, &error) || !fontbuild_make_efont(opt, unifont, efont, &boxes, &error))
+    std::vector<std::string> texts;
+    if (parsed == FontbuildParsed::BAD || !fontbuild_read_texts(opt.texts, &texts, &error) ||
+        !fontbuild_read_unifont(opt.unifont, &unifont, &error) || !fontbuild_face_of(opt, unifont, &face, &error) ||
+        !fontbuild_make_efont(opt, unifont, efont, &boxes, &error))
         return report_fail("%s", error.c_str());
     const bool hand_drawn = !opt.face.empty();
     const FontbuildReadings readings = fontbuild_readings_of(face.own, hand_drawn, unifont);
@@ -439,13 +478,15 @@ int main(int argc, char** argv)
      * breaks (a lone pixel, a gap in a stroke) as much as for 30 wrong
      * pixels, more than a misread syllable: pixel by pixel it would
      * otherwise break strokes to hedge between the places a stroke takes
-     * in different syllables. */
+     * in different syllables.  Its one stage pays nothing for roughness:
+     * no set of 8/4/4 glyphs draws these faces both legible and clean (see
+     * README), and they keep reading as themselves first. */
     FontbuildLegibility legibility;
     legibility.reading = &readings.syllables;
     legibility.common = readings.common;
     if (hand_drawn) {
         legibility.start = FontbuildFit::MEAN;
-        legibility.stages = {25};
+        legibility.stages = {{25, 0}};
         legibility.families = false;
         legibility.reads = 850000;
         legibility.nearest_rivals = false;
@@ -471,7 +512,8 @@ int main(int argc, char** argv)
         said += " " + w;
     words.insert(words.begin(), face.name + ", " + fit);
     /* The specimen's lines hold 80 characters. */
-    if (!fontbuild_specimen(opt.specimen, face.name, fontbuild_wrap(words, 80), face.own, f, unifont, &error))
+    if (!fontbuild_specimen(opt.specimen, face.name, fontbuild_wrap(words, 80), face.own, f, unifont, &error) ||
+        (!opt.sample.empty() && !fontbuild_sample(opt.sample, face.name, texts, face.own, f, &error)))
         return report_fail("%s", error.c_str());
     std::printf("fontbuild: %d syllables of %s, %s%s; %d single-byte glyphs drawn as a box\n", f.syllables,
                 face.name.c_str(), fit.c_str(), said.c_str(), boxes);

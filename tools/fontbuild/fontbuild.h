@@ -226,6 +226,84 @@ double fontbuild_own_distance(const FontbuildReading& reading, const FontbuildSh
 void fontbuild_shapes_within(const FontbuildReading& reading, const FontbuildShape& glyph, double limit,
                              int skip, std::vector<int>* out);
 
+/* fontbuild_clean.cpp */
+
+/* The shape of a picture's ink: its pieces (8-connected), the pieces of 3
+ * pixels or fewer, its holes (4-connected blank regions off the cell's
+ * edge), its thick blocks (2x2 squares all inked), and its jagged ones
+ * (2x2 squares inked on one diagonal only: a step of a slanted stroke, or
+ * a stroke broken into a zigzag). */
+struct FontbuildClean {
+    int pieces = 0, small = 0, holes = 0, thick = 0, jagged = 0, corners = 0;
+};
+
+/* What the 2x2 windows over a picture tell, those half over the blank
+ * border round the cell too: its Euler number (pieces less holes; a
+ * quarter of the windows inked on one pixel, less those on three, less
+ * twice those on one diagonal only), its thick blocks, its jagged blocks
+ * (inked on one diagonal only) and its corners (the windows inked on one
+ * pixel or on three, those on a diagonal twice: where the outline
+ * turns). */
+struct FontbuildWindows {
+    int euler = 0, thick = 0, jagged = 0, corners = 0;
+};
+
+/* fontbuild_windows_of: what the windows over a picture tell. */
+FontbuildWindows fontbuild_windows_of(const Bits256& ink);
+
+/* fontbuild_clean_of:
+ *  The shape of a picture's ink; with small_pixels, the pixels of its
+ *  small pieces there too.
+ */
+FontbuildClean fontbuild_clean_of(const Bits256& ink, Bits256* small_pixels = nullptr);
+
+/* fontbuild_unclean:
+ *  How far a glyph of shape made is from clean against its reference's:
+ *  holes more or fewer, small pieces and thick blocks more; 0 when it is
+ *  clean.
+ */
+int fontbuild_unclean(const FontbuildClean& made, const FontbuildClean& reference);
+
+/* fontbuild_is_clean:
+ *  Whether a glyph of that shape is drawn with whole, single strokes as
+ *  its reference is: the reference's holes, no more small pieces and no
+ *  more thick blocks.
+ */
+bool fontbuild_is_clean(const FontbuildClean& made, const FontbuildClean& reference);
+
+/* How far a glyph is from smooth against its reference, as the legible
+ * fit pays for it: besides what fontbuild_unclean counts (thick blocks,
+ * small pieces and holes), the pieces, the jagged blocks and the corners
+ * more than the reference's, each count in surplus (the holes: more or
+ * fewer), and all of them.  Without those the fit games the measure: it
+ * thins a doubled stroke into a zigzag (jagged blocks), leaves a
+ * four-pixel dash beside a stroke (a piece), or frays an edge into a comb
+ * (corners: the 2x2 windows inked on one or three pixels, a diagonal
+ * twice, where a stroke's outline turns).  And where flips may lower
+ * them: the top left pixels of the thick and of the jagged blocks, the
+ * pixels by the small pieces and by the pieces in surplus, the smallest
+ * (cleared or joined), and where holes are too
+ * many the holes and the ink beside them (filled or opened), too few the
+ * blank pixels beside ink (closing one); given only where the count is in
+ * surplus.  And the glyph's own shape it was measured from. */
+struct FontbuildRough {
+    FontbuildClean made; /* the glyph's own shape */
+    int thick = 0, jagged = 0, small = 0, holes = 0, pieces = 0, corners = 0, total = 0;
+    Bits256 thick_windows = {}, jagged_windows = {}, small_mend = {}, holes_mend = {}, pieces_mend = {};
+};
+
+/* fontbuild_pieces_of: the pieces of a picture's ink (8-connected), the
+ * largest first. */
+std::vector<Bits256> fontbuild_pieces_of(const Bits256& ink);
+
+/* fontbuild_rough_counts: the counts of FontbuildRough from a glyph's
+ * shape and its reference's (no pixels). */
+FontbuildRough fontbuild_rough_counts(const FontbuildClean& made, const FontbuildClean& reference);
+
+/* fontbuild_rough_of: how far a glyph is from smooth against its
+ * reference's shape, with the pixels where flips may mend it. */
+FontbuildRough fontbuild_rough_of(const Bits256& ink, const FontbuildClean& reference);
+
 /* What a font is read against: the face's syllables (Unifont's 11172 each
  * at its place, a face's own at every place), by syllable index which are
  * common (Unifont: KS X 1001's; a face: none, its own are those), and
@@ -239,14 +317,18 @@ struct FontbuildReadings {
 
 /* The figures of a font: how many of the face's own syllables read as
  * themselves (the common ones also among the common alone), how many are
- * drawn exactly, the wrong pixels in all, and the lone jamo; what each
- * misread one reads as (-1: nothing, a blank glyph). */
+ * clean (fontbuild_is_clean against the face's own glyph; the common ones
+ * also counted apart), how many are drawn exactly, the wrong pixels in
+ * all, and the lone jamo; what each misread one reads as (-1: nothing, a
+ * blank glyph), and which are not clean (the common ones first). */
 struct FontbuildFigures {
     int syllables = 0, legible = 0;
     int common = 0, legible_common = 0;
+    int clean = 0, clean_common = 0;
     int identical = 0;
     long wrong = 0;
     std::vector<std::pair<int, int>> misread;
+    std::vector<int> unclean;
     int jamo = 0, legible_jamo = 0;
     std::vector<std::pair<int, int>> misread_jamo;
 };
@@ -273,29 +355,45 @@ Bits256 fontbuild_jamo_picture(const Bits256& ink);
 
 /* fontbuild_fit_legible.cpp */
 
+/* A stage of the legible fit: what a misread syllable costs, in wrong
+ * pixels, and how much of the roughness costs (FontbuildLegibility) it
+ * pays, in percent. */
+struct FontbuildStage {
+    long misread;
+    int smooth;
+};
+
 /* What the legible fit reads the syllables against: the reference glyphs
  * (the face's syllables), and by syllable index (11172, or none) the
  * common syllables, which also read among themselves alone (for Unifont,
- * KS X 1001's 2350).  And how it fits: the misread cost of each stage, in
- * wrong pixels; whether sets of initials shared by vowels that draw the
- * consonants at different heights start from one vowel's; and how many
- * syllables it may read in all, a bound on its time (Unifont's fit needs
- * some 1.2 million; a face's syllables, far from what the sets can draw,
- * would go on for several times that); and whether a syllable found to
- * misread gets its nearest rival on its list, or (quicker) the first
- * found.  For a hand-drawn face: whether it starts from glyphs that are
- * the face's own jamo, whole (fontbuild_fit_face.cpp), and what each
- * broken stroke of a glyph costs (fontbuild_defects), in wrong pixels. */
+ * KS X 1001's 2350).  And how it fits: its stages; whether sets of
+ * initials shared by vowels that draw the consonants at different heights
+ * start from one vowel's; and how many syllables each stage may read, a
+ * bound on its time (Unifont's first stage reads some 1 million; a face's
+ * syllables, far from what the sets can draw, would go on for several
+ * times that); and whether a syllable found to misread gets its nearest
+ * rival on its list, or (quicker) the first found.  For a hand-drawn
+ * face: whether it starts from glyphs that are the face's own jamo, whole
+ * (fontbuild_fit_face.cpp), and what each broken stroke of a glyph costs
+ * (fontbuild_defects), in wrong pixels.  And what a syllable's roughness
+ * (FontbuildRough, against the face's own glyph) costs in a stage that
+ * pays all of it: each thick block, small piece and hole in surplus;
+ * each piece and jagged block; each corner.
+ *
+ * Unifont's stages: legible first, as cheaply as it can (misread costs
+ * rising so the cheapest mends are made first), then smooth, the hacks
+ * that made it legible taken out where the sets allow it. */
 struct FontbuildLegibility {
     const FontbuildReading* reading = nullptr;
     std::vector<char> common;
-    std::vector<long> stages = {10, 25, 50, 100};
+    std::vector<FontbuildStage> stages = {{10, 0}, {25, 0}, {50, 0}, {100, 0}, {100, 30}, {100, 100}};
     bool families = true;
     FontbuildFit start = FontbuildFit::IDENTICAL;
     long reads = 1600000;
     bool nearest_rivals = true;
     long defect_cost = 0;
     bool whole_jamo = false;
+    long unclean_cost = 60, stroke_cost = 15, corner_cost = 3;
 };
 
 /* fontbuild_defects:
@@ -346,3 +444,19 @@ void fontbuild_face_start(const std::vector<FontbuildSyllable>& syllables,
 bool fontbuild_specimen(const std::string& path, const std::string& name, const std::vector<std::string>& labels,
                         const std::vector<FontbuildSyllable>& own, const FontbuildFigures& figures,
                         const FontbuildUnifont& unifont, std::string* error);
+
+/* fontbuild_commonest:
+ *  The syllables of the UTF-8 texts, as indices from U+AC00, the most
+ *  often found first (of equals, the lower index), at most most of them.
+ */
+std::vector<int> fontbuild_commonest(const std::vector<std::string>& texts, std::size_t most);
+
+/* fontbuild_sample:
+ *  Writes the sample PNG of the fonts loaded now: the 100 commonest
+ *  syllables of the texts at 4x, each composed beside the face's own
+ *  glyph, marked where it is not clean or reads as another (as figures
+ *  say).  False, with a one-line reason in *error, when it cannot be
+ *  written.
+ */
+bool fontbuild_sample(const std::string& path, const std::string& name, const std::vector<std::string>& texts,
+                      const std::vector<FontbuildSyllable>& own, const FontbuildFigures& figures, std::string* error);

@@ -80,10 +80,14 @@ struct FontbuildSearch {
     std::vector<Bits256> made;                 /* t -> as composed */
     std::vector<int> wrong;                    /* t -> wrong pixels */
     std::vector<int> misread;                  /* t -> 0 reads right, 1 misreads, 2 among the common too */
+    std::vector<FontbuildClean> shape;         /* t -> the shape of the face's glyph */
+    std::vector<FontbuildRough> rough;         /* t -> how far from smooth as composed */
     std::vector<std::vector<FontbuildListed>> lists;
     std::vector<char> dirty;                   /* t -> changed since last read through */
     long cost_misread = 0;                     /* a misread syllable, in wrong pixels (among the common too: twice) */
+    long cost_unclean = 0, cost_stroke = 0, cost_corner = 0; /* roughness, this stage (FontbuildRough) */
     mutable std::atomic<long> reads = 0;       /* syllables read against their lists so far */
+    long reads_end = 0;                        /* where this stage's reading stops */
 };
 
 } // namespace
@@ -120,9 +124,23 @@ long fontbuild_misread_cost(const FontbuildSearch& search, int level)
     return level == 0 ? 0 : level == 1 ? search.cost_misread : 2 * search.cost_misread;
 }
 
+/* fontbuild_smoothing: whether roughness costs anything now. */
+bool fontbuild_smoothing(const FontbuildSearch& search)
+{
+    return search.cost_unclean || search.cost_stroke || search.cost_corner;
+}
+
 long fontbuild_pixel_cost(int wrong)
 {
     return wrong + (wrong ? 1 : 0);
+}
+
+/* fontbuild_rough_cost: what a syllable's roughness costs now, in wrong
+ * pixels. */
+long fontbuild_rough_cost(const FontbuildSearch& search, const FontbuildRough& r)
+{
+    return search.cost_unclean * (r.thick + r.small + r.holes) + search.cost_stroke * (r.pieces + r.jagged) +
+           search.cost_corner * r.corners;
 }
 
 /* fontbuild_others:
@@ -131,6 +149,19 @@ long fontbuild_pixel_cost(int wrong)
 Bits256 fontbuild_others(const FontbuildSearch& search, int t, int v)
 {
     return fontbuild_compose(search.vars[t], search.glyphs, v);
+}
+
+/* fontbuild_set_made:
+ *  Target t as composed now: its picture, wrong pixels and cleanliness.
+ */
+void fontbuild_set_made(FontbuildSearch* search, int t, const Bits256& made)
+{
+    search->made[t] = made;
+    search->wrong[t] = bits256_count_apart(made, search->want[t]);
+    if (fontbuild_smoothing(*search))
+        search->rough[t] = fontbuild_rough_of(made, search->shape[t]);
+    else
+        search->rough[t] = FontbuildRough{};
 }
 
 /* fontbuild_list_level:
@@ -260,11 +291,11 @@ struct FontbuildChange {
 };
 
 /* A target drawn with the glyph being changed: what its other parts
- * draw, and what its misreading costs. */
+ * draw, what its misreading costs, and what its being unclean costs. */
 struct FontbuildUser {
     int t;
     Bits256 others;
-    long misread;
+    long misread, unclean;
 };
 
 /* fontbuild_defect_delta:
@@ -280,10 +311,39 @@ long fontbuild_defect_delta(const FontbuildSearch& search, int v, const Bits256&
     return search.legibility->defect_cost * (fontbuild_defects(n) - fontbuild_defects(g));
 }
 
+/* fontbuild_any: whether a and b share a pixel. */
+bool fontbuild_any(const Bits256& a, const Bits256& b)
+{
+    return ((a[0] & b[0]) | (a[1] & b[1]) | (a[2] & b[2]) | (a[3] & b[3])) != 0;
+}
+
+/* fontbuild_rough_bound:
+ *  The least that flipping the pixels f of a syllable (pixels it draws
+ *  with the glyph changed alone, made its picture after) may change the
+ *  cost of its roughness by: its thick and jagged blocks and its corners
+ *  exactly; less all its small pieces, holes and pieces in surplus where
+ *  f touches the pixels that may mend them.
+ */
+long fontbuild_rough_bound(const FontbuildSearch& search, const FontbuildRough& r, const FontbuildClean& shape,
+                           const Bits256& f, const Bits256& made)
+{
+    const FontbuildWindows w = fontbuild_windows_of(made);
+    long bound = search.cost_unclean * (std::max(0, w.thick - shape.thick) - r.thick) +
+                 search.cost_stroke * (std::max(0, w.jagged - shape.jagged) - r.jagged) +
+                 search.cost_corner * (std::max(0, w.corners - shape.corners) - r.corners);
+    if (r.small && fontbuild_any(f, r.small_mend))
+        bound -= search.cost_unclean * r.small;
+    if (r.holes && fontbuild_any(f, r.holes_mend))
+        bound -= search.cost_unclean * r.holes;
+    if (r.pieces && fontbuild_any(f, r.pieces_mend))
+        bound -= search.cost_stroke * r.pieces;
+    return bound;
+}
+
 /* fontbuild_change_bound:
  *  The least a change can change the cost by: its wrong pixels exactly,
  *  less the misread syllables it changes towards their own glyph (those
- *  alone may mend).
+ *  alone may mend), and the unclean ones it flips where they may mend.
  */
 long fontbuild_change_bound(const FontbuildSearch& search, int v, const std::vector<FontbuildUser>& users,
                             const Bits256& flips)
@@ -304,6 +364,8 @@ long fontbuild_change_bound(const FontbuildSearch& search, int v, const std::vec
                  fontbuild_pixel_cost(search.wrong[u.t]);
         if (u.misread && towards != Bits256{})
             bound -= u.misread;
+        if (u.unclean)
+            bound += fontbuild_rough_bound(search, search.rough[u.t], search.shape[u.t], f, m);
     }
     return bound;
 }
@@ -322,7 +384,8 @@ long fontbuild_change_delta(const FontbuildSearch& search, const FontbuildChange
         Bits256 made;
     };
     std::vector<Changed> changed;
-    long delta = fontbuild_defect_delta(search, c.v, c.flips), gains = 0;
+    const bool clean = fontbuild_smoothing(search);
+    long delta = fontbuild_defect_delta(search, c.v, c.flips), gains = 0, smooth = 0;
     for (int t : search.uses[c.v]) {
         const Bits256 o = fontbuild_others(search, t, c.v);
         Bits256 m = search.made[t];
@@ -337,6 +400,23 @@ long fontbuild_change_delta(const FontbuildSearch& search, const FontbuildChange
         changed.push_back({t, m});
         delta += fontbuild_pixel_cost(bits256_count_apart(m, search.want[t])) - fontbuild_pixel_cost(search.wrong[t]);
         gains += fontbuild_misread_cost(search, search.misread[t]);
+        smooth += fontbuild_rough_cost(search, search.rough[t]);
+    }
+    /* Roughness: at best all of it mended; then as it is. */
+    if (delta - gains - smooth >= 0)
+        return delta - gains - smooth;
+    if (clean) {
+        /* The rough syllables first (they alone may mend), each found as it
+         * is; stop once what is left to mend cannot pay. */
+        std::stable_partition(changed.begin(), changed.end(),
+                              [&](const Changed& x) { return search.rough[x.t].total != 0; });
+        for (const Changed& x : changed) {
+            const long now = fontbuild_rough_cost(search, search.rough[x.t]);
+            smooth -= now;
+            delta += fontbuild_rough_cost(search, fontbuild_rough_counts(fontbuild_clean_of(x.made), search.shape[x.t])) - now;
+            if (delta - gains - smooth >= 0)
+                return delta - gains - smooth;
+        }
     }
     if (delta - gains >= 0)
         return delta - gains;
@@ -361,9 +441,11 @@ void fontbuild_apply_change(FontbuildSearch* search, const FontbuildChange& c,
 {
     for (int t : search->uses[c.v]) {
         const Bits256 o = fontbuild_others(*search, t, c.v);
+        Bits256 m = search->made[t];
         for (int k = 0; k < 4; k++)
-            search->made[t][k] ^= c.flips[k] & ~o[k];
-        search->wrong[t] = bits256_count_apart(search->made[t], search->want[t]);
+            m[k] ^= c.flips[k] & ~o[k];
+        if (m != search->made[t])
+            fontbuild_set_made(search, t, m);
     }
     for (int k = 0; k < 4; k++)
         search->glyphs[c.v][k] ^= c.flips[k];
@@ -371,6 +453,34 @@ void fontbuild_apply_change(FontbuildSearch* search, const FontbuildChange& c,
         search->misread[t] = level;
     for (int t : search->uses[c.v])
         search->dirty[t] = 1;
+}
+
+/* fontbuild_rough_singles:
+ *  Takes from each pixel's bound what flipping it alone may lower a
+ *  syllable's roughness by, as fontbuild_rough_gain would give it, where
+ *  the syllable's other parts leave the pixel free: a block for each
+ *  thick or jagged block it is in, the small pieces or holes in surplus
+ *  where it may mend them.
+ */
+void fontbuild_rough_singles(const FontbuildSearch& search, const FontbuildRough& r, const Bits256& others,
+                             long* single)
+{
+    for (const auto& [windows, step] :
+         {std::pair{&r.thick_windows, search.cost_unclean}, std::pair{&r.jagged_windows, search.cost_stroke}})
+        for (int k = 0; k < 4; k++)
+            for (std::uint64_t w = (*windows)[k]; w; w &= w - 1) {
+                const int q = k * 64 + std::countr_zero(w);
+                for (int p : {q, q + 1, q + 16, q + 17})
+                    if (!bits256_get(others, p))
+                        single[p] -= step;
+            }
+    for (const auto& [mend, cost] : {std::pair{&r.small_mend, search.cost_unclean * r.small},
+                                     std::pair{&r.holes_mend, search.cost_unclean * r.holes},
+                                     std::pair{&r.pieces_mend, search.cost_stroke * r.pieces}})
+        if (cost)
+            for (int k = 0; k < 4; k++)
+                for (std::uint64_t b = ~others[k] & (*mend)[k]; b; b &= b - 1)
+                    single[k * 64 + std::countr_zero(b)] -= cost;
 }
 
 /* fontbuild_changes_of:
@@ -381,7 +491,8 @@ std::vector<FontbuildChange> fontbuild_changes_of(const FontbuildSearch& search,
     std::vector<FontbuildChange> out;
     std::vector<FontbuildUser> users;
     for (int t : search.uses[v])
-        users.push_back({t, fontbuild_others(search, t, v), fontbuild_misread_cost(search, search.misread[t])});
+        users.push_back({t, fontbuild_others(search, t, v), fontbuild_misread_cost(search, search.misread[t]),
+                         fontbuild_rough_cost(search, search.rough[t])});
     auto consider = [&](const Bits256& flips) {
         const long bound = fontbuild_change_bound(search, v, users, flips);
         if (bound < 0)
@@ -391,7 +502,8 @@ std::vector<FontbuildChange> fontbuild_changes_of(const FontbuildSearch& search,
     /* One pixel flipped: the bounds of all 256 at once, as
      * fontbuild_change_bound would give them.  A pixel drawn right costs
      * one more wrong pixel (two if the syllable was exact); one drawn wrong
-     * mends one (two if it was the last) and may mend a misreading. */
+     * mends one (two if it was the last) and may mend a misreading; one
+     * where an unclean syllable may mend may make it clean. */
     long single[256] = {};
     for (const FontbuildUser& u : users) {
         const int w = search.wrong[u.t];
@@ -403,6 +515,8 @@ std::vector<FontbuildChange> fontbuild_changes_of(const FontbuildSearch& search,
             for (std::uint64_t b = ~u.others[k] & off; b; b &= b - 1)
                 single[k * 64 + std::countr_zero(b)] += mend;
         }
+        if (u.unclean)
+            fontbuild_rough_singles(search, search.rough[u.t], u.others, single);
     }
     for (int p = 0; p < 256; p++) {
         Bits256 f = {};
@@ -427,11 +541,11 @@ std::vector<FontbuildChange> fontbuild_changes_of(const FontbuildSearch& search,
         }
     }
     /* Strokes: a run of two to eight pixels along a row or a column,
-     * inked where misread syllables lack ink that no other part of theirs
-     * draws, or cleared where they have ink too many. */
+     * inked where misread or unclean syllables lack ink that no other part
+     * of theirs draws, or cleared where they have ink too many. */
     Bits256 lack = {}, extra = {};
     for (const FontbuildUser& u : users) {
-        if (!u.misread)
+        if (!u.misread && !u.unclean)
             continue;
         const int t = u.t;
         const Bits256& o = u.others;
@@ -462,6 +576,26 @@ std::vector<FontbuildChange> fontbuild_changes_of(const FontbuildSearch& search,
             Bits256 f;
             for (int k = 0; k < 4; k++)
                 f[k] = moved[k] ^ g[k];
+            consider(f);
+        }
+    }
+    /* The glyph as a misread or rough syllable needs it: its face's glyph
+     * where the other parts leave it free (a stroke moved by two rows, a
+     * letter redrawn: what no chain of small changes that each pay would
+     * reach). */
+    {
+        std::vector<Bits256> tried;
+        for (const FontbuildUser& u : users) {
+            if (!u.misread && !u.unclean)
+                continue;
+            Bits256 want, f;
+            for (int k = 0; k < 4; k++) {
+                want[k] = search.want[u.t][k] & ~u.others[k];
+                f[k] = want[k] ^ g[k];
+            }
+            if (f == Bits256{} || std::find(tried.begin(), tried.end(), want) != tried.end())
+                continue;
+            tried.push_back(want);
             consider(f);
         }
     }
@@ -582,8 +716,7 @@ void fontbuild_family_start(FontbuildSearch* search)
     for (int t = 0; t < n; t++) {
         const Bits256 m = fontbuild_others(*search, t, -1);
         if (m != search->made[t]) {
-            search->made[t] = m;
-            search->wrong[t] = bits256_count_apart(m, search->want[t]);
+            fontbuild_set_made(search, t, m);
             search->lists[t].clear();
             search->dirty[t] = 1;
         }
@@ -603,13 +736,14 @@ void fontbuild_descend_legible(FontbuildSearch* search)
                 continue;
             long weight = 0;
             for (int t : search->uses[v])
-                weight += fontbuild_misread_cost(*search, search->misread[t]);
+                weight += fontbuild_misread_cost(*search, search->misread[t]) +
+                          fontbuild_rough_cost(*search, search->rough[t]);
             order.push_back({-weight, v});
         }
         std::stable_sort(order.begin(), order.end());
         int changed = 0;
         for (const auto& [w, v] : order)
-            for (int tries = 0; tries < CHANGES_IN_A_ROW && search->reads < search->legibility->reads &&
+            for (int tries = 0; tries < CHANGES_IN_A_ROW && search->reads < search->reads_end &&
                                 fontbuild_improve_glyph(search, v);
                  tries++)
                 changed++;
@@ -677,16 +811,24 @@ void fontbuild_make_legible(const std::vector<FontbuildSyllable>& syllables, con
     search.misread.assign(n, 0);
     search.lists.assign(n, {});
     search.dirty.assign(n, 0);
+    search.shape.resize(n);
+    search.rough.assign(n, FontbuildRough{});
     for (int t = 0; t < n; t++) {
-        search.made[t] = fontbuild_others(search, t, -1);
-        search.wrong[t] = bits256_count_apart(search.made[t], search.want[t]);
+        search.shape[t] = fontbuild_clean_of(search.want[t]);
+        fontbuild_set_made(&search, t, fontbuild_others(search, t, -1));
     }
     if (legibility.families)
         fontbuild_family_start(&search);
     fontbuild_read_through(&search, std::vector<char>(n, 1));
     search.dirty.assign(n, 0);
-    for (long cost : legibility.stages) {
-        search.cost_misread = cost;
+    for (const FontbuildStage& stage : legibility.stages) {
+        search.cost_misread = stage.misread;
+        search.cost_unclean = legibility.unclean_cost * stage.smooth / 100;
+        search.cost_stroke = legibility.stroke_cost * stage.smooth / 100;
+        search.cost_corner = legibility.corner_cost * stage.smooth / 100;
+        search.reads_end = search.reads + legibility.reads;
+        for (int t = 0; t < n; t++)
+            fontbuild_set_made(&search, t, search.made[t]);
         /* Until the lists hold: no syllable changed since it was last
          * read through reads otherwise than its list said. */
         for (int round = 0; round < LIST_ROUNDS; round++) {

@@ -426,6 +426,14 @@ FontbuildFigures fontbuild_measure(const std::vector<FontbuildSyllable>& own, co
     other.join();
     for (std::size_t k = 0; k < own.size(); k++) {
         const int s = own[k].first;
+        const bool common = !readings.common.empty() && readings.common[s];
+        const Bits256 made = fontbuild_composed(han_johab_from_unicode(static_cast<char32_t>(0xAC00 + s)));
+        if (fontbuild_is_clean(fontbuild_clean_of(made), fontbuild_clean_of(own[k].second))) {
+            f.clean++;
+            f.clean_common += common;
+        } else {
+            f.unclean.push_back(s);
+        }
         f.identical += wrong[k] == 0;
         f.wrong += wrong[k];
         if (read_as[k] == s)
@@ -438,9 +446,11 @@ FontbuildFigures fontbuild_measure(const std::vector<FontbuildSyllable>& own, co
         }
     }
     /* The common ones first: they are the ones text mostly has. */
-    if (!readings.common.empty())
+    if (!readings.common.empty()) {
         std::stable_partition(f.misread.begin(), f.misread.end(),
                               [&](const std::pair<int, int>& m) { return readings.common[m.first] != 0; });
+        std::stable_partition(f.unclean.begin(), f.unclean.end(), [&](int s) { return readings.common[s] != 0; });
+    }
     /* The lone jamo, as typed alone and as the editor shows an initial or
      * a vowel while composing. */
     for (int k = 0; k < 51; k++) {
