@@ -8,7 +8,6 @@
 //     ./fade --dir PREFIX/share/hanframe
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 
 #include "gfx/gfx.h"
 #include "gfx/images/img.h"
@@ -16,6 +15,7 @@
 #include "hangul/hangul.h"
 #include "input/kbd.h"
 #include "platform/program.h"
+#include "session/session.h"
 #include "timing/tmr.h"
 
 namespace {
@@ -41,19 +41,11 @@ std::uint8_t fade_extreme(const Palette pal, bool brightest)
 
 int fade_run(int, char**)
 {
-    gfx_init();
-    auto* fb = static_cast<std::uint8_t*>(std::calloc(GFX_FB_SIZE, 1));
-    if (!fb) {
-        gfx_text_mode();
+    // The mode, a cleared frame buffer, the fonts and our handler on the
+    // keyboard interrupt, before anything shows; without them it has said why.
+    std::uint8_t* fb = session_open();
+    if (!fb)
         return 1;
-    }
-    han_load_fonts("HFONT.FNT", "EFONT.FNT");
-    if (han_fonts_status() != HAN_FONTS_LOADED) { // the load said which file, in one line
-        std::free(fb);
-        gfx_text_mode();
-        return 1;
-    }
-    kbd_install(); // our handler on the keyboard interrupt, before anything shows
     tmr_install(); // our handler on the timer interrupt; slots count on it
     tmr_open(FADE_TIMER);
     tmr_set_rate(FADE_TIMER, 100);
@@ -86,9 +78,7 @@ int fade_run(int, char**)
 
     tmr_close(FADE_TIMER);
     tmr_remove(); // both interrupts go back to what they were
-    kbd_remove();
-    std::free(fb);
-    gfx_text_mode();
+    session_close(fb);
     return 0;
 }
 

@@ -65,18 +65,21 @@ foreach(example exe IN ZIP_LISTS HF_EXAMPLE_NAMES HF_EXAMPLE_EXES)
 endforeach()
 # What DOSBox's BIOS, DAC, timer and keyboard do, and the editor's speed there.
 hf_add_program(probe PROBE SOURCES ${CMAKE_SOURCE_DIR}/bench/dos/probe.cpp)
+# It times the runtime's own DPMI calls, through the runtime's internals.
+hf_see_internal_headers(hf_dos_probe hf_dos)
 
 if(BUILD_TESTING)
   add_subdirectory(tests/dos)
 endif()
 include(cmake/dos_install.cmake)
 
-# The include rule holds in this build too: every file includes only
-# headers of its own target and of the targets that target links.
+# The seams hold in this build too: every file includes only public
+# headers of its own target and of the targets that target links, and the
+# runtime's headers, internal (dos_rt.h) or public (dos_counters.h), are
+# out of reach of the modules that link it only to link it.
 hf_write_target_map(${PROJECT_BINARY_DIR}/target-map.txt)
 if(BUILD_TESTING)
   find_package(Python3 COMPONENTS Interpreter REQUIRED)
-  add_test(NAME Build.FilesIncludeOnlyHeadersOfTheTargetsTheirTargetLinks
-    COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/tests/cmake/include_rule.py
-      ${PROJECT_BINARY_DIR}/target-map.txt ${PROJECT_SOURCE_DIR})
+  include(tests/cmake/seams.cmake)
+  hf_add_seam_tests(gfx/draw.cpp:platform/dos/dos_rt.h timing/tmr.cpp:platform/dos/dos_counters.h)
 endif()

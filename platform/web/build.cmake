@@ -24,8 +24,8 @@ find_package(Python3 COMPONENTS Interpreter REQUIRED)
 # on its stepped clock, which the web front end keeps to the page's.
 set(HF_PLATFORM hf_emu)
 include(cmake/programs.cmake)
-include(cmake/toolkit_modules.cmake)
 add_subdirectory(platform/web)
+include(cmake/toolkit_modules.cmake)
 
 # The fonts and pictures the programs read, as the plain build makes them
 # (from GNU Unifont and our picture tools): copied from its run folder.
@@ -145,11 +145,8 @@ configure_file(${CMAKE_SOURCE_DIR}/platform/web/page/index.html.in ${HF_RUN_DIR}
 
 add_subdirectory(tests/web)
 
-# The include rule holds in this build too: every file includes only
+# The seams hold in this build too: every file includes only public
 # headers of its own target and of the targets that target links.
 hf_write_target_map(${PROJECT_BINARY_DIR}/target-map.txt)
-# (Python by its path: emscripten's toolchain would run an executable
-# target's command under node.)
-add_test(NAME Build.FilesIncludeOnlyHeadersOfTheTargetsTheirTargetLinks
-  COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tests/cmake/include_rule.py
-    ${PROJECT_BINARY_DIR}/target-map.txt ${PROJECT_SOURCE_DIR})
+include(tests/cmake/seams.cmake)
+hf_add_seam_tests(gfx/draw.cpp:platform/pc_emu.h input/kbd.cpp:platform/pc_emu.h)

@@ -55,6 +55,7 @@
 #include <string>
 #include <vector>
 
+#include "files/files.h"
 #include "report/report.h"
 
 namespace {
@@ -101,20 +102,6 @@ struct DosImage {
 {
     report_fail("%s", what.c_str());
     std::exit(1);
-}
-
-bool dosimage_read_file(const char* path, std::vector<std::uint8_t>& out)
-{
-    std::FILE* f = std::fopen(path, "rb");
-    if (!f)
-        return false;
-    std::uint8_t buf[65536];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
-        out.insert(out.end(), buf, buf + n);
-    const bool ok = !std::ferror(f);
-    std::fclose(f);
-    return ok;
 }
 
 /* dosimage_u16, dosimage_u32:
@@ -451,9 +438,9 @@ int main(int argc, char** argv)
         dosimage_fail("usage: hf_dosimage --stub STUB.BIN [--stack BYTES] PROGRAM.ELF OUT.EXE");
 
     std::vector<std::uint8_t> stub, elf;
-    if (!dosimage_read_file(stub_path, stub))
+    if (!files_read(stub_path, &stub))
         dosimage_fail(std::string("cannot read ") + stub_path);
-    if (!dosimage_read_file(in_path, elf))
+    if (!files_read(in_path, &elf))
         dosimage_fail(std::string("cannot read ") + in_path);
     dosimage_check_stub(stub);
     DosImage img = dosimage_parse(elf);

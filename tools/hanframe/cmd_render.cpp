@@ -11,7 +11,6 @@
 // with symbols or hanja draws them with the fonts of the folder,
 // HANJA.FNT and SYMBOL.FNT; without them (one warning line) they are blank
 // cells.
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "files/files.h"
 #include "hangul/hangul.h"
 #include "png/png_io.h"
 #include "report/report.h"
@@ -106,19 +106,9 @@ bool render_font_ok(const std::string& path, long size)
 bool render_file_lines(const char* path, const char* from_name, std::vector<std::vector<std::uint8_t>>* lines)
 {
     std::vector<std::uint8_t> bytes;
-    std::FILE* f = std::fopen(path, "rb");
-    if (!f) {
-        report_fail("cannot open %s: %s", path, std::strerror(errno));
-        return false;
-    }
-    std::uint8_t chunk[65536];
-    std::size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0)
-        bytes.insert(bytes.end(), chunk, chunk + n);
-    const bool read_ok = !std::ferror(f);
-    std::fclose(f);
-    if (!read_ok) {
-        report_fail("cannot read %s", path);
+    std::string error;
+    if (!files_read(path, &bytes, &error)) {
+        report_fail("%s", error.c_str());
         return false;
     }
     HanCode code = han_code_guess(bytes.data(), bytes.size());
