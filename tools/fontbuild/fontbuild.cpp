@@ -20,9 +20,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -209,6 +207,7 @@ struct FontbuildOptions {
     std::string specimen; /* empty: <out>/font-specimen.png */
     std::string sample;   /* empty: none */
     std::vector<std::string> texts;
+    std::string measure;  /* a folder of fonts to measure instead of fitting; empty: fit */
     FontbuildFit fit = FontbuildFit::LEGIBLE;
 };
 
@@ -240,17 +239,21 @@ const FontbuildOption FONTBUILD_OPTIONS[] = {
     {"--specimen", [](FontbuildOptions* o, const std::string& v, std::string*) { return o->specimen = v, true; }},
     {"--sample", [](FontbuildOptions* o, const std::string& v, std::string*) { return o->sample = v, true; }},
     {"--text", [](FontbuildOptions* o, const std::string& v, std::string*) { return o->texts.push_back(v), true; }},
+    {"--measure", [](FontbuildOptions* o, const std::string& v, std::string*) { return o->measure = v, true; }},
 };
 
 const char* const FONTBUILD_USAGE =
     "usage: fontbuild [--unifont FILE.hex] [--face FILE.bdf|FILE.pcf[.gz]] [--fit legible|identical|mean]\n"
-    "                 [--out DIR] [--specimen FILE.png] [--sample FILE.png --text FILE.txt...]\n"
+    "                 [--out DIR | --measure DIR] [--specimen FILE.png] [--sample FILE.png --text FILE...]\n"
     "Fits HFONT.FNT to Unifont's syllables, or to those of the face given, and writes\n"
     "EFONT.FNT from Unifont.  --fit legible (the default) draws every syllable so that it\n"
     "reads as itself first, then as many as it can exactly like the face's own; --fit\n"
     "identical draws the most exactly; --fit mean gives the fewest wrong pixels.\n"
-    "--sample draws the 100 commonest syllables of the --text files (UTF-8; each --text adds\n"
-    "one) at 4x, composed beside the face's own.\n";
+    "It prints how the composed syllables read, how many are clean (whole, single strokes:\n"
+    "the face's holes, no more small pieces or thick blocks) and how many are exact.\n"
+    "--measure DIR measures the HFONT.FNT and EFONT.FNT in DIR instead, fitting and writing\n"
+    "no font.  --sample draws the 100 commonest syllables of the --text files (UTF-8; each\n"
+    "--text adds one) at 4x, composed beside the face's own.\n";
 
 /* How parsing the command line ended: options to build with, --help
  * answered, or a reason in the error. */
@@ -274,7 +277,7 @@ FontbuildParsed fontbuild_parse_options(int argc, char** argv, FontbuildOptions*
         if (!it->set(o, argv[++i], error))
             return FontbuildParsed::BAD;
     }
-    if (o->specimen.empty())
+    if (o->specimen.empty() && o->measure.empty())
         o->specimen = o->out_dir + "/font-specimen.png";
     if (!o->sample.empty() && o->texts.empty()) {
         *error = "--sample wants at least one --text to take the syllables from";
@@ -325,15 +328,10 @@ bool fontbuild_face_of(const FontbuildOptions& opt, const FontbuildUnifont& unif
 bool fontbuild_read_texts(const std::vector<std::string>& paths, std::vector<std::string>* texts, std::string* error)
 {
     for (const std::string& path : paths) {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream s;
-        if (in)
-            s << in.rdbuf();
-        if (!in || in.bad()) {
-            *error = "cannot read text file " + path;
+        std::vector<std::uint8_t> bytes;
+        if (!files_read(path, &bytes, error))
             return false;
-        }
-        texts->push_back(s.str());
+        texts->emplace_back(bytes.begin(), bytes.end());
     }
     return true;
 }
@@ -478,9 +476,11 @@ int main(int argc, char** argv)
      * breaks (a lone pixel, a gap in a stroke) as much as for 30 wrong
      * pixels, more than a misread syllable: pixel by pixel it would
      * otherwise break strokes to hedge between the places a stroke takes
-     * in different syllables.  Its one stage pays nothing for roughness:
-     * no set of 8/4/4 glyphs draws these faces both legible and clean (see
-     * README), and they keep reading as themselves first. */
+     * in different syllables.  Its one stage pays nothing for roughness,
+     * and tries no glyph whole as a syllable needs it: no set of 8/4/4
+     * glyphs draws these faces both legible and clean (see README), and
+     * they keep reading as themselves first (whole glyphs read batang's
+     * worse). */
     FontbuildLegibility legibility;
     legibility.reading = &readings.syllables;
     legibility.common = readings.common;
@@ -492,27 +492,36 @@ int main(int argc, char** argv)
         legibility.nearest_rivals = false;
         legibility.whole_jamo = true;
         legibility.defect_cost = 30;
+        legibility.whole_glyphs = false;
     }
-    const std::vector<Bits256> g = fontbuild_fit(face.own, opt.fit, hand_drawn, legibility);
-
-    std::error_code made_dir;
-    std::filesystem::create_directories(opt.out_dir, made_dir);
-    const std::string hpath = opt.out_dir + "/HFONT.FNT", epath = opt.out_dir + "/EFONT.FNT";
-    if (!fontbuild_write_hfont(hpath, g, &error) || !files_write(epath, efont, sizeof efont, &error))
-        return report_fail("%s", error.c_str());
+    std::string hpath = opt.measure + "/HFONT.FNT", epath = opt.measure + "/EFONT.FNT";
+    if (opt.measure.empty()) {
+        const std::vector<Bits256> g = fontbuild_fit(face.own, opt.fit, hand_drawn, legibility);
+        std::error_code made_dir;
+        std::filesystem::create_directories(opt.out_dir, made_dir);
+        hpath = opt.out_dir + "/HFONT.FNT";
+        epath = opt.out_dir + "/EFONT.FNT";
+        if (!fontbuild_write_hfont(hpath, g, &error) || !files_write(epath, efont, sizeof efont, &error))
+            return report_fail("%s", error.c_str());
+    }
 
     /* The figures on the face's own syllables, through the toolkit's own
      * loader and composition. */
     han_load_fonts(hpath.c_str(), epath.c_str());
+    if (han_fonts_status() != HAN_FONTS_LOADED)
+        return 1; /* the loader has said why */
     const FontbuildFigures f = fontbuild_measure(face.own, readings);
     std::vector<std::string> words = fontbuild_figure_words(f);
-    const std::string fit = fontbuild_fit_name(opt.fit) + std::string(" fit: reads as itself");
+    const std::string fit = (opt.measure.empty() ? fontbuild_fit_name(opt.fit) + std::string(" fit")
+                                                 : "the fonts of " + opt.measure) +
+                            ": reads as itself";
     std::string said;
     for (const std::string& w : words)
         said += " " + w;
     words.insert(words.begin(), face.name + ", " + fit);
     /* The specimen's lines hold 80 characters. */
-    if (!fontbuild_specimen(opt.specimen, face.name, fontbuild_wrap(words, 80), face.own, f, unifont, &error) ||
+    if ((!opt.specimen.empty() &&
+         !fontbuild_specimen(opt.specimen, face.name, fontbuild_wrap(words, 80), face.own, f, unifont, &error)) ||
         (!opt.sample.empty() && !fontbuild_sample(opt.sample, face.name, texts, face.own, f, &error)))
         return report_fail("%s", error.c_str());
     std::printf("fontbuild: %d syllables of %s, %s%s; %d single-byte glyphs drawn as a box\n", f.syllables,

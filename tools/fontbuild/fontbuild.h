@@ -378,7 +378,8 @@ struct FontbuildStage {
  * (fontbuild_defects), in wrong pixels.  And what a syllable's roughness
  * (FontbuildRough, against the face's own glyph) costs in a stage that
  * pays all of it: each thick block, small piece and hole in surplus;
- * each piece and jagged block; each corner.
+ * each piece and jagged block; each corner.  And whether a glyph is also
+ * tried as each misread or rough syllable would have it, whole.
  *
  * Unifont's stages: legible first, as cheaply as it can (misread costs
  * rising so the cheapest mends are made first), then smooth, the hacks
@@ -394,6 +395,7 @@ struct FontbuildLegibility {
     long defect_cost = 0;
     bool whole_jamo = false;
     long unclean_cost = 60, stroke_cost = 15, corner_cost = 3;
+    bool whole_glyphs = true;
 };
 
 /* fontbuild_defects:

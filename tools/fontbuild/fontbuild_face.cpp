@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "files/files.h"
 #include "tools/fontbuild/fontbuild.h"
 
 namespace {
@@ -183,16 +184,10 @@ namespace {
  */
 bool fontbuild_face_text(const std::string& path, std::string* text, bool* pcf, std::string* error)
 {
-    {
-        std::ifstream in(path, std::ios::binary);
-        if (!in) {
-            *error = "cannot open face file " + path;
-            return false;
-        }
-        std::stringstream s;
-        s << in.rdbuf();
-        *text = s.str();
-    }
+    std::vector<std::uint8_t> bytes;
+    if (!files_read(path, &bytes, error))
+        return false;
+    text->assign(bytes.begin(), bytes.end());
     *pcf = text->compare(0, 4, "\x01" "fcp") == 0 || text->compare(0, 2, "\x1f\x8b") == 0;
     if (*pcf && !fontbuild_run_pcf2bdf(path, text, error))
         return false;

@@ -583,7 +583,7 @@ std::vector<FontbuildChange> fontbuild_changes_of(const FontbuildSearch& search,
      * where the other parts leave it free (a stroke moved by two rows, a
      * letter redrawn: what no chain of small changes that each pay would
      * reach). */
-    {
+    if (search.legibility->whole_glyphs) {
         std::vector<Bits256> tried;
         for (const FontbuildUser& u : users) {
             if (!u.misread && !u.unclean)
