@@ -332,14 +332,23 @@ TEST(BuiltFontsBuilder, MeasuresFontsItDidNotFit)
     EXPECT_NE(no_text.second.find("--text"), std::string::npos) << no_text.second;
 }
 
-/* The sample in docs/images is the one the build draws of the demo texts
- * with the fonts it made. */
-TEST(BuiltFontsBuilder, DocsSampleIsTheBuiltOne)
+/* The samples in docs/images are the ones the build draws of the demo
+ * texts with the fonts it made: Unifont's, and dotum's (where that face was
+ * built). */
+TEST(BuiltFontsBuilder, DocsSamplesAreTheBuiltOnes)
 {
-    const std::string built = built_read(HF_RUN_DIR "/glyph-sample.png");
-    ASSERT_FALSE(built.empty()) << "the build draws run/glyph-sample.png (target hf_fonts)";
-    EXPECT_TRUE(built == built_read(HF_SOURCE_DIR "/docs/images/glyph-sample.png"))
-        << "docs/images/glyph-sample.png is not what the build draws now (it is in " HF_RUN_DIR "/glyph-sample.png)";
+    const std::pair<std::string, std::string> samples[] = {
+        {HF_RUN_DIR "/glyph-sample.png", "glyph-sample.png"},
+        {HF_RUN_DIR "/fonts/dotum/glyph-sample.png", "glyph-sample-dotum.png"},
+    };
+    for (const auto& [path, name] : samples) {
+        const std::string built = built_read(path);
+        if (built.empty() && name != "glyph-sample.png")
+            continue;
+        ASSERT_FALSE(built.empty()) << "the build draws " << path << " (target hf_fonts)";
+        EXPECT_TRUE(built == built_read(HF_SOURCE_DIR "/docs/images/" + name))
+            << "docs/images/" << name << " is not what the build draws now (it is in " << path << ")";
+    }
 }
 
 TEST(BuiltFontsBuilder, MissingUnifontIsOneLine)

@@ -12,9 +12,13 @@
 // plain box otherwise.
 //
 // Also writes a specimen PNG (two pangrams in the face's own glyphs and
-// composed, syllables the face lacks, every set, the single-byte glyphs)
-// and prints the fit's quality on the face's own syllables.  The result
-// depends only on the input files: no randomness, fixed order.
+// composed, the syllables that misread or are not clean, syllables the face
+// lacks, every set, the single-byte glyphs), a sample PNG of the commonest
+// syllables of some texts if asked, and prints the fit's quality on the
+// face's own syllables: how many read as themselves, how many are clean
+// (fontbuild_clean.cpp), how many exact.  With --measure it measures fonts
+// already built instead.  The result depends only on the input files: no
+// randomness, fixed order.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>

@@ -1,5 +1,5 @@
 // fontbuild_fit_legible.cpp - the legible fit: glyphs changed until the
-// syllables read as themselves.
+// syllables read as themselves, and then until they are drawn clean.
 //
 // It starts from glyphs fitted for exact syllables, or for the fewest wrong
 // pixels (fontbuild_fit.cpp), and makes changes to one glyph at a time
@@ -15,11 +15,26 @@
 // gap in a stroke) costs too: else the fit breaks strokes to hedge between
 // the places the face gives a stroke in different syllables.
 //
+// Made legible so, a syllable may be drawn as no font designer would: a
+// bar two pixels thick, a dash beside a stroke, a fragment of a pixel or
+// two.  Unifont's last stages pay for roughness too (FontbuildRough, from
+// fontbuild_clean.cpp): each thick block, small piece or hole unlike the
+// face's glyph's as much as a misread syllable would nearly cost, each
+// piece and jagged block more than the face's less, each corner a few
+// pixels.  The last three are not in the clean measure, but without them
+// the fit meets it with a stroke thinned into a zigzag, a dash of four
+// pixels or a frayed edge.  The first of those stages pays a third as
+// much, so the roughness goes where it goes cheapest first.
+//
 // The changes tried on a glyph: one pixel flipped; one pixel moved to a
 // neighbour; a stroke of two to eight pixels along a row or a column drawn
-// where misread syllables lack it, or cleared where they have it too
-// many; the whole glyph moved by a pixel.  Of those a bound says might
-// pay, the most promising are read through and the best is made.
+// where misread or rough syllables lack it, or cleared where they have it
+// too many; the whole glyph moved by a pixel; for Unifont, the glyph as
+// each misread or rough syllable would have it, whole.  Of those a bound
+// says might pay, the most promising are read through and the best is
+// made.  The bound takes a change's wrong pixels, and its thick and jagged
+// blocks and corners, exactly, and supposes every misreading, small piece,
+// hole and piece it touches where it could mend them mended.
 //
 // Several vowels may share a set of initials whose syllables draw the
 // consonant at different heights (Unifont's ㅘ ㅙ ㅚ ㅢ and ㅝ ㅞ ㅟ with a
@@ -823,6 +838,7 @@ void fontbuild_make_legible(const std::vector<FontbuildSyllable>& syllables, con
     search.dirty.assign(n, 0);
     for (const FontbuildStage& stage : legibility.stages) {
         search.cost_misread = stage.misread;
+        /* A stage that pays for roughness measures every syllable's again. */
         search.cost_unclean = legibility.unclean_cost * stage.smooth / 100;
         search.cost_stroke = legibility.stroke_cost * stage.smooth / 100;
         search.cost_corner = legibility.corner_cost * stage.smooth / 100;
