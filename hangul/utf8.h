@@ -207,7 +207,9 @@ inline constexpr int HAN_SYLLABLES_PER_MEDIAL = 28;
 /* A modern syllable's jamo as glyph indexes: initial 1-19, medial 1-21,
  * final 0-27 (0: no final). */
 struct HanSyllableJamo {
-    std::uint8_t initial, medial, final;
+    std::uint8_t initial; /* 1-19 */
+    std::uint8_t medial;  /* 1-21 */
+    std::uint8_t final;   /* 0-27, 0 for none */
 };
 
 /* han_syllable_jamo:
