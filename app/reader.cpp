@@ -329,8 +329,7 @@ namespace {
 int app_reader_main(int argc, char** argv)
 {
     if (argc != 2)
-        return app_reader_fail("usage: reader FILE (a text file in UTF-8, CP949, EUC-KR or Johab)", nullptr,
-                               nullptr);
+        return report_usage("usage: reader FILE (a text file in UTF-8, CP949, EUC-KR or Johab)");
     return app_reader_run(argv[1]);
 }
 

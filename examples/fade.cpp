@@ -46,6 +46,13 @@ int fade_run(int, char**)
     std::uint8_t* fb = session_open();
     if (!fb)
         return 1;
+    // The probe reads the picture's header: without a picture there is
+    // nothing to fade (it said why, in one line).
+    ImgInfo info = {0, 0};
+    if (!img_probe_pcx(PICTURE, &info)) {
+        session_close(fb);
+        return 1;
+    }
     tmr_install(); // our handler on the timer interrupt; slots count on it
     tmr_open(FADE_TIMER);
     tmr_set_rate(FADE_TIMER, 100);
@@ -54,8 +61,6 @@ int fade_run(int, char**)
     // A loader reads the pixels into the frame buffer and the colours into
     // pal, and puts them on the display; black them out before presenting.
     Palette pal, black = {};
-    ImgInfo info = {0, 0};
-    img_probe_pcx(PICTURE, &info);
     img_load_pcx(PICTURE, 0, 0, pal, 0, fb);
     pal_set(black);
     gfx_present(fb);

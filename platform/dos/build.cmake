@@ -33,27 +33,17 @@ add_subdirectory(platform/dos)
 
 # The toolkit, one source for both targets, and the list of programs.
 include(cmake/programs.cmake)
+include(cmake/data_files.cmake)
 include(cmake/toolkit_modules.cmake)
 # hf_main on DOS, above the toolkit.
 add_subdirectory(runner/dos)
 
-# The fonts and pictures the programs read, as the plain build makes them
-# (from GNU Unifont and our picture tools): copied from its run folder.
+# What the programs read (cmake/data_files.cmake), as the plain build
+# makes it (from GNU Unifont, libhangul's lists and our picture tools):
+# copied from its run folder.
 set(HF_PLAIN_RUN_DIR ${CMAKE_SOURCE_DIR}/build/plain/run CACHE PATH
   "The plain build's run folder, where the fonts and pictures come from")
-set(HF_DOS_DATA)
-foreach(file HFONT.FNT EFONT.FNT HANJA.FNT SYMBOL.FNT HANJA.DIC 1.PCX SHOW.BMP SHOW.RLE)
-  add_custom_command(OUTPUT ${HF_RUN_DIR}/${file}
-    COMMAND ${CMAKE_COMMAND} -E copy ${HF_PLAIN_RUN_DIR}/${file} ${HF_RUN_DIR}/${file}
-    DEPENDS ${HF_PLAIN_RUN_DIR}/${file}
-    COMMENT "Copying ${file} from the plain build"
-    VERBATIM)
-  list(APPEND HF_DOS_DATA ${HF_RUN_DIR}/${file})
-endforeach()
-if(NOT EXISTS ${HF_PLAIN_RUN_DIR}/HFONT.FNT)
-  message(WARNING "${HF_PLAIN_RUN_DIR} has no fonts yet: build the plain build (build/plain) "
-    "before this one, or set HF_PLAIN_RUN_DIR")
-endif()
+hf_data_copy(${HF_PLAIN_RUN_DIR} ${HF_RUN_DIR} HF_DOS_DATA)
 add_custom_target(hf_dos_data ALL DEPENDS ${HF_DOS_DATA})
 
 # The programs: the same one-line mains as on the host.

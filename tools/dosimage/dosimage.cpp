@@ -101,7 +101,16 @@ struct DosImage {
 [[noreturn]] void dosimage_fail(const std::string& what)
 {
     report_fail("%s", what.c_str());
-    std::exit(1);
+    std::exit(REPORT_FAIL_STATUS);
+}
+
+/* dosimage_usage_fail:
+ *  the one line of a wrong command line, and its status.
+ */
+[[noreturn]] void dosimage_usage_fail(const std::string& what)
+{
+    report_usage("%s", what.c_str());
+    std::exit(REPORT_USAGE_STATUS);
 }
 
 /* dosimage_u16, dosimage_u32:
@@ -421,7 +430,7 @@ int main(int argc, char** argv)
             char* end = nullptr;
             const unsigned long v = std::strtoul(argv[++i], &end, 0);
             if (*end != '\0' || v < 4096 || v > DOSIMAGE_MAX_BYTES)
-                dosimage_fail("--stack wants a byte count from 4096 to 64 MiB");
+                dosimage_usage_fail("--stack wants a byte count from 4096 to 64 MiB");
             stack = static_cast<std::uint32_t>((v + 15) & ~15ul);
         } else if (a == "--help") {
             std::printf("usage: hf_dosimage --stub STUB.BIN [--stack BYTES] PROGRAM.ELF OUT.EXE\n");
@@ -431,11 +440,11 @@ int main(int argc, char** argv)
         } else if (!out_path) {
             out_path = argv[i];
         } else {
-            dosimage_fail("unexpected argument " + a);
+            dosimage_usage_fail("unexpected argument " + a);
         }
     }
     if (!stub_path || !in_path || !out_path)
-        dosimage_fail("usage: hf_dosimage --stub STUB.BIN [--stack BYTES] PROGRAM.ELF OUT.EXE");
+        dosimage_usage_fail("usage: hf_dosimage --stub STUB.BIN [--stack BYTES] PROGRAM.ELF OUT.EXE");
 
     std::vector<std::uint8_t> stub, elf;
     if (!files_read(stub_path, &stub))

@@ -464,8 +464,10 @@ int main(int argc, char** argv)
     FontbuildFace face;
     static std::uint8_t efont[HAN_EFONT_SIZE];
     int boxes = 0;
+    if (parsed == FontbuildParsed::BAD)
+        return report_usage("%s", error.c_str());
     std::vector<std::string> texts;
-    if (parsed == FontbuildParsed::BAD || !fontbuild_read_texts(opt.texts, &texts, &error) ||
+    if (!fontbuild_read_texts(opt.texts, &texts, &error) ||
         !fontbuild_read_unifont(opt.unifont, &unifont, &error) || !fontbuild_face_of(opt, unifont, &face, &error) ||
         !fontbuild_make_efont(opt, unifont, efont, &boxes, &error))
         return report_fail("%s", error.c_str());

@@ -229,7 +229,7 @@ int iconv_run(int argc, char** argv)
         } else if (a == "-" || a.empty() || a[0] != '-') {
             files.push_back(a);
         } else {
-            return report_fail("unknown or incomplete option '%s' (usage: hanframe iconv %s)", argv[i],
+            return report_usage("unknown or incomplete option '%s' (usage: hanframe iconv %s)", argv[i],
                            ICONV_USAGE);
         }
     }
@@ -239,12 +239,12 @@ int iconv_run(int argc, char** argv)
     }
     HanCode from, to;
     if (!from_name || !to_name)
-        return report_fail("usage: hanframe iconv %s", ICONV_USAGE);
+        return report_usage("usage: hanframe iconv %s", ICONV_USAGE);
     if (!hf_code_parse(from_name, &from))
-        return report_fail("conversion from '%s' is not supported (hanframe iconv -l lists the codes)",
+        return report_usage("conversion from '%s' is not supported (hanframe iconv -l lists the codes)",
                        from_name);
     if (!hf_code_parse(to_name, &to))
-        return report_fail("conversion to '%s' is not supported (hanframe iconv -l lists the codes)", to_name);
+        return report_usage("conversion to '%s' is not supported (hanframe iconv -l lists the codes)", to_name);
     if (files.empty())
         files.push_back("-");
 

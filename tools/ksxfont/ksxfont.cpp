@@ -223,10 +223,10 @@ int main(int argc, char** argv)
         else if (a == "--out" && i + 1 < argc)
             out = argv[++i];
         else
-            return report_fail("usage: hf_ksxfont --unifont FILE.hex --out DIR");
+            return report_usage("usage: hf_ksxfont --unifont FILE.hex --out DIR");
     }
     if (unifont.empty() || out.empty())
-        return report_fail("usage: hf_ksxfont --unifont FILE.hex --out DIR");
+        return report_usage("usage: hf_ksxfont --unifont FILE.hex --out DIR");
     FontbuildUnifont font;
     std::string why;
     if (!fontbuild_read_unifont(unifont, &font, &why))
