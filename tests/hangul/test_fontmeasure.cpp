@@ -326,6 +326,21 @@ TEST(FontMeasure, CleanShapeByExample)
         EXPECT_EQ(got.thick, c.thick) << c.what;
         EXPECT_EQ(got.jagged, c.jagged) << c.what;
     }
+    /* Spurs, what the fit also pays for: a comb of dots under a bar, a
+     * hook at its end; not the end of a stroke, nor a corner. */
+    struct Spurs {
+        const char* what;
+        std::vector<std::string> rows;
+        int spurs;
+    } spurs[] = {
+        {"a comb under a bar (the bar's end, beside the last dot, too)", {"", "########", "#.#.#.#."}, 5},
+        {"a hook at a bar's end", {"", "########", "#"}, 1},
+        {"ㄱ", {"", "########", ".......#", ".......#"}, 0},
+        {"a bar", {"", "..######"}, 0},
+        {"ㅗ", {"", "....#", "....#", "#########"}, 0},
+    };
+    for (const Spurs& c : spurs)
+        EXPECT_EQ(fontbuild_clean_of(measure_picture(c.rows)).spurs, c.spurs) << c.what;
     /* Corners, where an outline turns: a bar's four; a pixel standing on
      * its side turns it four times more; ㅁ turns four times outside and
      * four inside. */

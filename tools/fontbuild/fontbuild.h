@@ -234,7 +234,7 @@ void fontbuild_shapes_within(const FontbuildReading& reading, const FontbuildSha
  * (2x2 squares inked on one diagonal only: a step of a slanted stroke, or
  * a stroke broken into a zigzag). */
 struct FontbuildClean {
-    int pieces = 0, small = 0, holes = 0, thick = 0, jagged = 0, corners = 0;
+    int pieces = 0, small = 0, holes = 0, thick = 0, jagged = 0, corners = 0, spurs = 0;
 };
 
 /* What the 2x2 windows over a picture tell, those half over the blank
@@ -273,24 +273,34 @@ bool fontbuild_is_clean(const FontbuildClean& made, const FontbuildClean& refere
 
 /* How far a glyph is from smooth against its reference, as the legible
  * fit pays for it: besides what fontbuild_unclean counts (thick blocks,
- * small pieces and holes), the pieces, the jagged blocks and the corners
- * more than the reference's, each count in surplus (the holes: more or
- * fewer), and all of them.  Without those the fit games the measure: it
- * thins a doubled stroke into a zigzag (jagged blocks), leaves a
- * four-pixel dash beside a stroke (a piece), or frays an edge into a comb
+ * small pieces and holes), the pieces, the jagged blocks, the corners and
+ * the spurs more than the reference's, each count in surplus (the holes:
+ * more or fewer), and all of them.  Without those the fit games the
+ * measure: it thins a doubled stroke into a zigzag (jagged blocks),
+ * leaves a four-pixel dash beside a stroke (a piece), frays an edge
  * (corners: the 2x2 windows inked on one or three pixels, a diagonal
- * twice, where a stroke's outline turns).  And where flips may lower
+ * twice, where a stroke's outline turns), or hangs a comb of dots under a
+ * bar (spurs, fontbuild_spurs_of).  And where flips may lower
  * them: the top left pixels of the thick and of the jagged blocks, the
  * pixels by the small pieces and by the pieces in surplus, the smallest
- * (cleared or joined), and where holes are too
+ * (cleared or joined), those by the spurs, and where holes are too
  * many the holes and the ink beside them (filled or opened), too few the
  * blank pixels beside ink (closing one); given only where the count is in
  * surplus.  And the glyph's own shape it was measured from. */
 struct FontbuildRough {
     FontbuildClean made; /* the glyph's own shape */
-    int thick = 0, jagged = 0, small = 0, holes = 0, pieces = 0, corners = 0, total = 0;
-    Bits256 thick_windows = {}, jagged_windows = {}, small_mend = {}, holes_mend = {}, pieces_mend = {};
+    int thick = 0, jagged = 0, small = 0, holes = 0, pieces = 0, corners = 0, spurs = 0, total = 0;
+    Bits256 thick_windows = {}, jagged_windows = {}, small_mend = {}, holes_mend = {}, pieces_mend = {}, spurs_mend = {};
 };
+
+/* fontbuild_spurs_of:
+ *  The spurs of a picture's ink: pixels with one neighbour along a row or
+ *  a column, a pixel beside which is inked, so that each sticks out of a
+ *  stroke's side or end (a stroke's own end has nothing beside its
+ *  neighbour).  A row of them under a bar is a comb; one at a bar's end,
+ *  a hook.
+ */
+Bits256 fontbuild_spurs_of(const Bits256& ink);
 
 /* fontbuild_pieces_of: the pieces of a picture's ink (8-connected), the
  * largest first. */
@@ -378,7 +388,7 @@ struct FontbuildStage {
  * (fontbuild_defects), in wrong pixels.  And what a syllable's roughness
  * (FontbuildRough, against the face's own glyph) costs in a stage that
  * pays all of it: each thick block, small piece and hole in surplus;
- * each piece and jagged block; each corner.  And whether a glyph is also
+ * each piece and jagged block; each corner; each spur.  And whether a glyph is also
  * tried as each misread or rough syllable would have it, whole.
  *
  * Unifont's stages: legible first, as cheaply as it can (misread costs
@@ -394,7 +404,7 @@ struct FontbuildLegibility {
     bool nearest_rivals = true;
     long defect_cost = 0;
     bool whole_jamo = false;
-    long unclean_cost = 60, stroke_cost = 15, corner_cost = 3;
+    long unclean_cost = 60, stroke_cost = 15, corner_cost = 3, spur_cost = 10;
     bool whole_glyphs = true;
 };
 

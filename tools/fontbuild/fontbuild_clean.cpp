@@ -18,6 +18,10 @@
 // one diagonal only.  A window half outside the cell holds one or two of
 // its pixels and the blank border: it has one inked pixel where those two
 // differ (or the one is inked), and never three or a diagonal.
+//
+// The same windows count what the legible fit pays for beyond the measure
+// (FontbuildRough): the jagged blocks, and the corners where an outline
+// turns.
 #include <algorithm>
 #include <cstdlib>
 #include <vector>
@@ -40,7 +44,7 @@ int fontbuild_piece_root(const int* parent, int a)
     return a;
 }
 
-/* Of each row of 16 pixels, columns 0-14; and rows 0-14 of the cell. */
+/* Columns 0-14 of each of the four rows of a word; column 0, column 15. */
 constexpr std::uint64_t LEFT_15 = 0x7FFF7FFF7FFF7FFFull;
 constexpr std::uint64_t COLUMN_0 = 0x0001000100010001ull, COLUMN_15 = 0x8000800080008000ull;
 
@@ -83,6 +87,39 @@ FontbuildWindows fontbuild_windows_of(const Bits256& ink)
     return w;
 }
 
+Bits256 fontbuild_spurs_of(const Bits256& ink)
+{
+    /* Each pixel's neighbours along its row and column, and on its
+     * diagonals (blank beyond the cell). */
+    const Bits256 down = fontbuild_below(ink);
+    Bits256 right, left, up;
+    for (int k = 0; k < 4; k++) {
+        right[k] = ink[k] >> 1 & ~COLUMN_15;
+        left[k] = ink[k] << 1 & ~COLUMN_0;
+        up[k] = ink[k] << 16 | (k > 0 ? ink[k - 1] >> 48 : 0);
+    }
+    auto sideways = [](const Bits256& b, bool to_right) {
+        Bits256 out;
+        for (int k = 0; k < 4; k++)
+            out[k] = to_right ? b[k] >> 1 & ~COLUMN_15 : b[k] << 1 & ~COLUMN_0;
+        return out;
+    };
+    const Bits256 down_right = sideways(down, true), down_left = sideways(down, false);
+    const Bits256 up_right = sideways(up, true), up_left = sideways(up, false);
+    Bits256 spurs;
+    for (int k = 0; k < 4; k++) {
+        const std::uint64_t r = right[k], l = left[k], d = down[k], u = up[k];
+        /* Exactly one neighbour along a row or a column... */
+        const std::uint64_t one = (r ^ l ^ d ^ u) & ~((r & l) | (d & u) | ((r | l) & (d | u)));
+        /* ...and both pixels beside that neighbour inked: the pixel stands
+         * on the side of a stroke. */
+        const std::uint64_t standing = (d & (down_left[k] | down_right[k])) | (u & (up_left[k] | up_right[k])) |
+                                       (r & (up_right[k] | down_right[k])) | (l & (up_left[k] | down_left[k]));
+        spurs[k] = ink[k] & one & standing;
+    }
+    return spurs;
+}
+
 FontbuildClean fontbuild_clean_of(const Bits256& ink, Bits256* small_pixels)
 {
     FontbuildClean c;
@@ -90,6 +127,7 @@ FontbuildClean fontbuild_clean_of(const Bits256& ink, Bits256* small_pixels)
     c.thick = windows.thick;
     c.jagged = windows.jagged;
     c.corners = windows.corners;
+    c.spurs = bits256_count(fontbuild_spurs_of(ink));
     /* Each run: its row, first column and length; its parent in the
      * union-find and, at a root, the pixels of its piece. */
     std::uint8_t row_of[MOST_RUNS], lo_of[MOST_RUNS], len_of[MOST_RUNS];
@@ -237,7 +275,8 @@ FontbuildRough fontbuild_rough_counts(const FontbuildClean& made, const Fontbuil
     r.holes = std::abs(made.holes - reference.holes);
     r.pieces = std::max(0, made.pieces - reference.pieces);
     r.corners = std::max(0, made.corners - reference.corners);
-    r.total = r.thick + r.jagged + r.small + r.holes + r.pieces + r.corners;
+    r.spurs = std::max(0, made.spurs - reference.spurs);
+    r.total = r.thick + r.jagged + r.small + r.holes + r.pieces + r.corners + r.spurs;
     return r;
 }
 
@@ -259,6 +298,10 @@ FontbuildRough fontbuild_rough_of(const Bits256& ink, const FontbuildClean& refe
             r.jagged_windows[k] =
                 ((a & d & ~b & ~c) | (b & c & ~a & ~d)) & LEFT_15 & (k < 3 ? ~0ull : 0x0000FFFFFFFFFFFFull);
     }
+    /* A spur goes where it is cleared, or where ink beside it joins it to
+     * more than one neighbour. */
+    if (r.spurs)
+        r.spurs_mend = fontbuild_near8(fontbuild_spurs_of(ink));
     /* A small piece goes where it is cleared or joined to more ink; so do
      * the pieces in surplus, taken to be the smallest. */
     if (r.small)

@@ -21,9 +21,10 @@
 // fontbuild_clean.cpp): each thick block, small piece or hole unlike the
 // face's glyph's as much as a misread syllable would nearly cost, each
 // piece and jagged block more than the face's less, each corner a few
-// pixels.  The last three are not in the clean measure, but without them
-// the fit meets it with a stroke thinned into a zigzag, a dash of four
-// pixels or a frayed edge.  The first of those stages pays a third as
+// pixels, each spur a few more.  The last four are not in the clean
+// measure, but without them the fit meets it with a stroke thinned into a
+// zigzag, a dash of four pixels, a frayed edge or a comb of dots under a
+// bar.  The first of those stages pays a third as
 // much, so the roughness goes where it goes cheapest first.
 //
 // The changes tried on a glyph: one pixel flipped; one pixel moved to a
@@ -100,7 +101,7 @@ struct FontbuildSearch {
     std::vector<std::vector<FontbuildListed>> lists;
     std::vector<char> dirty;                   /* t -> changed since last read through */
     long cost_misread = 0;                     /* a misread syllable, in wrong pixels (among the common too: twice) */
-    long cost_unclean = 0, cost_stroke = 0, cost_corner = 0; /* roughness, this stage (FontbuildRough) */
+    long cost_unclean = 0, cost_stroke = 0, cost_corner = 0, cost_spur = 0; /* roughness, this stage */
     mutable std::atomic<long> reads = 0;       /* syllables read against their lists so far */
     long reads_end = 0;                        /* where this stage's reading stops */
 };
@@ -142,7 +143,7 @@ long fontbuild_misread_cost(const FontbuildSearch& search, int level)
 /* fontbuild_smoothing: whether roughness costs anything now. */
 bool fontbuild_smoothing(const FontbuildSearch& search)
 {
-    return search.cost_unclean || search.cost_stroke || search.cost_corner;
+    return search.cost_unclean || search.cost_stroke || search.cost_corner || search.cost_spur;
 }
 
 long fontbuild_pixel_cost(int wrong)
@@ -155,7 +156,7 @@ long fontbuild_pixel_cost(int wrong)
 long fontbuild_rough_cost(const FontbuildSearch& search, const FontbuildRough& r)
 {
     return search.cost_unclean * (r.thick + r.small + r.holes) + search.cost_stroke * (r.pieces + r.jagged) +
-           search.cost_corner * r.corners;
+           search.cost_corner * r.corners + search.cost_spur * r.spurs;
 }
 
 /* fontbuild_others:
@@ -352,6 +353,8 @@ long fontbuild_rough_bound(const FontbuildSearch& search, const FontbuildRough& 
         bound -= search.cost_unclean * r.holes;
     if (r.pieces && fontbuild_any(f, r.pieces_mend))
         bound -= search.cost_stroke * r.pieces;
+    if (r.spurs && fontbuild_any(f, r.spurs_mend))
+        bound -= search.cost_spur * r.spurs;
     return bound;
 }
 
@@ -491,7 +494,8 @@ void fontbuild_rough_singles(const FontbuildSearch& search, const FontbuildRough
             }
     for (const auto& [mend, cost] : {std::pair{&r.small_mend, search.cost_unclean * r.small},
                                      std::pair{&r.holes_mend, search.cost_unclean * r.holes},
-                                     std::pair{&r.pieces_mend, search.cost_stroke * r.pieces}})
+                                     std::pair{&r.pieces_mend, search.cost_stroke * r.pieces},
+                                     std::pair{&r.spurs_mend, search.cost_spur * r.spurs}})
         if (cost)
             for (int k = 0; k < 4; k++)
                 for (std::uint64_t b = ~others[k] & (*mend)[k]; b; b &= b - 1)
@@ -842,6 +846,7 @@ void fontbuild_make_legible(const std::vector<FontbuildSyllable>& syllables, con
         search.cost_unclean = legibility.unclean_cost * stage.smooth / 100;
         search.cost_stroke = legibility.stroke_cost * stage.smooth / 100;
         search.cost_corner = legibility.corner_cost * stage.smooth / 100;
+        search.cost_spur = legibility.spur_cost * stage.smooth / 100;
         search.reads_end = search.reads + legibility.reads;
         for (int t = 0; t < n; t++)
             fontbuild_set_made(&search, t, search.made[t]);
