@@ -11,7 +11,7 @@ std::string runner_text_utf8(const std::uint8_t* text)
             continue;
         }
         const std::uint8_t pair[3] = {text[i], text[i + 1], 0};
-        char utf8[8];
+        char utf8[HAN_UTF8_PER_CODE + 1];
         const HanConvResult r = han_johab_to_utf8(pair, utf8, sizeof utf8);
         out += r.status == HAN_CONV_OK ? std::string(utf8, r.length) : std::string("\xEF\xBF\xBD");
         if (!text[i + 1])

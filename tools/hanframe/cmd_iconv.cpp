@@ -139,7 +139,7 @@ IconvOutcome iconv_encode(HanCode to, const std::vector<std::uint8_t>& mixed, bo
                           std::vector<std::uint8_t>* out)
 {
     IconvOutcome outcome = {false, {}, 0};
-    out->assign(mixed.size() / 2 * 3 + mixed.size() % 2 + 1, 0);
+    out->assign(mixed.size() / 2 * HAN_UTF8_PER_CODE + mixed.size() % 2 + 1, 0);
     std::size_t o = 0;
     if (to == HAN_CODE_JOHAB) {
         std::copy(mixed.begin(), mixed.end(), out->begin());
