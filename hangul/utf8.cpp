@@ -87,23 +87,30 @@ HanConvResult han_johab_to_utf8(const std::uint8_t* text, char* out, std::size_t
     return HanConvResult{HAN_CONV_OK, o, 0, 0};
 }
 
-/* han_conjoining_round_trip:
- *  Whether every code with a fill part comes back from its characters.
+/* han_combination_round_trip:
+ *  Whether every combination code that stands for something comes back
+ *  from its characters: a syllable or a compatibility jamo from its one
+ *  character, every other code from its conjoining jamo.
  */
-constexpr bool han_conjoining_round_trip()
+constexpr bool han_combination_round_trip()
 {
     for (std::uint32_t code = 0x8000; code < 0xD400; code++) {
-        if (johab_kind(static_cast<JohabCode>(code)) != JOHAB_PARTIAL)
-            continue;
         char32_t c[HAN_CHARS_PER_CODE] = {};
         JohabCode back = 0;
-        if (han_johab_chars(static_cast<JohabCode>(code), c) != 3 ||
-            han_johab_from_conjoining(c[0], c[1], c[2], &back) != 3 || back != code)
+        const std::size_t n = han_johab_chars(static_cast<JohabCode>(code), c);
+        if (n == 1)
+            back = han_johab_from_unicode(c[0]);
+        else if (n == 3 && han_johab_from_conjoining(c[0], c[1], c[2], &back) != 3)
+            return false;
+        if (n != 0 && back != code)
+            return false;
+        if ((n == 3) != (johab_kind(static_cast<JohabCode>(code)) == JOHAB_PARTIAL) &&
+            johab_kind(static_cast<JohabCode>(code)) != JOHAB_JAMO)
             return false;
     }
     return true;
 }
-static_assert(han_conjoining_round_trip(), "a syllable with a fill part reads back from its conjoining jamo");
+static_assert(han_combination_round_trip(), "every combination code reads back from its characters");
 
 /* han_conv_name_chars:
  *  "U+XXXX (c)" for count characters: each code point, then the

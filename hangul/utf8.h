@@ -9,7 +9,9 @@
 // syllable with a fill part, as the composers leave one (a final after a
 // vowel alone, ㅓ over ㄹ), is written in Unicode as conjoining jamo with a
 // filler (U+115F U+1165 U+11AF), and such a run of conjoining jamo reads
-// back as its one code; so does a syllable written as conjoining jamo.
+// back as its one code; so does a syllable written as conjoining jamo, and
+// a consonant alone as a final where its compatibility jamo is the initial
+// (ㄱ typed as a final in the three-set final layout: U+115F U+1160 U+11A8).
 //
 // han_johab_text("...") does the conversion at compile time:
 //     static constexpr auto prompt = han_johab_text("문장을 입력하시오 :");
@@ -266,15 +268,21 @@ constexpr std::size_t HAN_CHARS_PER_CODE = 3;
 constexpr std::size_t HAN_UTF8_PER_CODE = 9;
 
 /* han_johab_chars:
- *  The characters code stands for, in out, and how many (0 for none): one
- *  for every character han_unicode_from_johab gives; for a syllable with a
- *  fill part the initial or U+115F, the vowel or U+1160, and the final.
+ *  The characters code stands for, in out, and how many (0 for none): the
+ *  one han_unicode_from_johab gives; but for a syllable with a fill part,
+ *  and for a lone final that is not its compatibility jamo's code (ㄱ alone
+ *  as a final, where the jamo is ㄱ alone as an initial), the conjoining
+ *  jamo: the initial or U+115F, the vowel or U+1160, and the final.  So
+ *  every code reads back as itself.
  */
 constexpr std::size_t han_johab_chars(JohabCode code, char32_t out[HAN_CHARS_PER_CODE])
 {
-    if (johab_kind(code) != JOHAB_PARTIAL) {
+    const JohabKind kind = johab_kind(code);
+    if (kind != JOHAB_PARTIAL) {
         out[0] = han_unicode_from_johab(code);
-        return out[0] != 0;
+        const bool own_code = kind != JOHAB_JAMO || han_compat_jamo[out[0] - 0x3131] == code;
+        if (own_code)
+            return out[0] != 0;
     }
     const std::uint8_t ci = johab_initial_index[johab_initial(code)];
     const std::uint8_t vi = johab_medial_index[johab_medial(code)];

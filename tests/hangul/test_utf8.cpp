@@ -242,13 +242,19 @@ TEST(Utf8Convert, SyllablesWithAFillPartAreConjoiningJamo)
     EXPECT_EQ(johab_read(typed, 0), 0x84E9) << "the compiler converts them too";
 }
 
-/* A final alone is the letter itself, as the compatibility jamo. */
-TEST(Utf8Convert, LoneFinalsReadAsTheirLetter)
+/* A final alone is its compatibility jamo when that jamo's code is the
+ * final alone (ㄳ, which begins no syllable); a consonant whose jamo is
+ * its initial alone (ㄱ is 8841) is, as a final alone, the conjoining
+ * final with both fillers, so that it reads back as itself. */
+TEST(Utf8Convert, LoneFinalsReadBackAsThemselves)
 {
-    const std::uint8_t giyeok[] = {0x84, 0x42, 0x84, 0x44, 0};
-    char out[16];
-    ASSERT_EQ(han_johab_to_utf8(giyeok, out, sizeof out).status, HAN_CONV_OK);
-    EXPECT_STREQ(out, "ㄱㄳ");
+    const std::uint8_t finals[] = {0x84, 0x42, 0x84, 0x44, 0x88, 0x41, 0};
+    char out[32];
+    ASSERT_EQ(han_johab_to_utf8(finals, out, sizeof out).status, HAN_CONV_OK);
+    EXPECT_STREQ(out, "\u115F\u1160\u11A8ㄳㄱ");
+    std::uint8_t back[16];
+    ASSERT_EQ(han_utf8_to_johab(out, back, sizeof back).status, HAN_CONV_OK);
+    EXPECT_STREQ(reinterpret_cast<const char*>(back), reinterpret_cast<const char*>(finals));
 }
 
 /* A full output buffer ends the conversion without writing past it. */
