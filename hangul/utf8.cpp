@@ -144,6 +144,14 @@ void han_conv_name_chars(const char32_t* chars, std::size_t count, char* out, st
         out[used] = 0;
 }
 
+/* han_char_name:
+ *  han_conv_name_chars of one character.
+ */
+void han_char_name(char32_t c, char* out, std::size_t out_size)
+{
+    han_conv_name_chars(&c, 1, out, out_size);
+}
+
 /* han_conv_name_code:
  *  han_conv_name_chars of the characters a Johab code stands for.
  */
@@ -166,12 +174,10 @@ void han_conv_describe(const HanConvResult& result, char* out, std::size_t out_s
     case HAN_CONV_OK:
         std::snprintf(out, out_size, "ok");
         break;
-    case HAN_CONV_NO_JOHAB: {
-        const char32_t c = result.value;
-        han_conv_name_chars(&c, 1, named, sizeof named);
+    case HAN_CONV_NO_JOHAB:
+        han_char_name(result.value, named, sizeof named);
         std::snprintf(out, out_size, "%s at byte %lu has no Johab form", named, at);
         break;
-    }
     case HAN_CONV_BAD_UTF8:
         std::snprintf(out, out_size, "invalid UTF-8 at byte %lu (0x%02X)", at, value);
         break;

@@ -509,6 +509,10 @@ HanConvResult han_utf8_to_johab(const char* utf8, std::uint8_t* out, std::size_t
  * enough; 3/2 of it when it holds no syllable with a fill part). */
 HanConvResult han_johab_to_utf8(const std::uint8_t* text, char* out, std::size_t out_size);
 
+/* A character named for a message: "U+6F22 (漢)", the code point and the
+ * character itself (only the code point for a control character). */
+void han_char_name(char32_t c, char* out, std::size_t out_size);
+
 /* One line telling what went wrong, e.g. "U+0E01 (ก) at byte 3 has no
  * Johab form": a place is a byte offset from 0 in the input, a character
  * is named by its code point and shown; "ok" for HAN_CONV_OK. */

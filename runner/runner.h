@@ -38,6 +38,12 @@ std::string runner_script_key_names();
  */
 std::string runner_text_utf8(const std::uint8_t* text);
 
+/* runner_text_char_at:
+ *  The character at byte offset of UTF-8 text, named for a message:
+ *  "U+6F22 (漢)", or "byte 0xFF" where the bytes are not UTF-8.
+ */
+std::string runner_text_char_at(const char* utf8, std::size_t offset);
+
 /* runner_text_hex:
  *  The bytes of a mixed string up to its terminating 0, as hex.
  */

@@ -90,7 +90,8 @@ bool runner_option_hangul(RunnerOptions* o, const char* value)
     std::vector<ImeKey> keys;
     const ImeKeysResult r = ime_utf8_to_keys(value, o->mode, &keys);
     if (!r.ok) {
-        report_warn("no key types the character at byte %zu of the --hangul text", r.offset + 1);
+        report_warn("no key types %s at byte %zu of the --hangul text", runner_text_char_at(value, r.offset).c_str(),
+                    r.offset);
         return false;
     }
     for (const ImeKey& k : keys)

@@ -21,6 +21,18 @@ std::string runner_text_utf8(const std::uint8_t* text)
     return out;
 }
 
+std::string runner_text_char_at(const char* utf8, std::size_t offset)
+{
+    const unsigned char* at = reinterpret_cast<const unsigned char*>(utf8) + offset;
+    char32_t c = 0;
+    char name[32];
+    if (han_utf8_next(at, &c) == 0)
+        std::snprintf(name, sizeof name, "byte 0x%02X", *at);
+    else
+        han_char_name(c, name, sizeof name);
+    return name;
+}
+
 std::string runner_text_hex(const std::uint8_t* text)
 {
     std::string out;
