@@ -1,8 +1,10 @@
 // reader.cpp - the reader program.
 //
-// The file is read whole, its code guessed and converted with marks into a
-// mixed string, tabs made spaces and line ends made '\n'; that text is
-// broken into rows once, and each page draws the rows it shows.  Symbols
+// The file is read whole and made a page's text by han_text_read (its code
+// guessed or given, bad bytes and characters with no Johab form as marks,
+// tabs made spaces and line ends '\n'); that text is broken into rows once
+// by han_text_rows, and each page draws the rows it shows.  The reading
+// is all in hangul/text_page.h; this file draws and takes the keys.  Symbols
 // and hanja are drawn from HANJA.FNT and SYMBOL.FNT, when they are there
 // (without them, blank cells and one warning line).  Keys are
 // taken from the pressed table, so a key pressed while a page is being
@@ -46,7 +48,7 @@ constexpr std::uint8_t APP_READER_COLOURS[4][3] = {
 struct ReaderText {
     std::uint8_t* text;   /* mixed string, '\n' between lines */
     std::size_t length;
-    ReaderRow* rows;
+    HanTextRow* rows;
     std::size_t row_count;
     HanCode code;
     std::size_t marked;   /* characters shown as the mark */
@@ -84,81 +86,38 @@ std::uint8_t* app_reader_load(const char* path, std::size_t* length)
     return bytes;
 }
 
-/* app_reader_tidy:
- *  mixed text as the page shows it, from the heap: CR before LF dropped, a
- *  lone CR ends a line too, tabs spaces to the next stop of 8 cells, a 0
- *  byte a space.
- */
-std::uint8_t* app_reader_tidy(const std::uint8_t* mixed, std::size_t length, std::size_t* out_length)
-{
-    std::size_t tabs = 0;
-    for (std::size_t i = 0; i < length; i++)
-        tabs += mixed[i] == '\t';
-    std::uint8_t* out = static_cast<std::uint8_t*>(std::malloc(length + 7 * tabs + 1));
-    if (!out)
-        return nullptr;
-    std::size_t o = 0, cells = 0;
-    for (std::size_t i = 0; i < length; i++) {
-        const std::uint8_t b = mixed[i];
-        if (b == '\r' && i + 1 < length && mixed[i + 1] == '\n')
-            continue;
-        if (b == '\n' || b == '\r') {
-            out[o++] = '\n';
-            cells = 0;
-        } else if (b == '\t') {
-            do
-                out[o++] = ' ';
-            while (++cells % 8);
-        } else if (b >= 0x80 && i + 1 < length) {
-            out[o++] = b;
-            out[o++] = mixed[++i];
-            cells += 2;
-        } else {
-            out[o++] = b ? b : ' ';
-            cells++;
-        }
-    }
-    out[o] = 0;
-    *out_length = o;
-    return out;
-}
-
 /* app_reader_open:
- *  reads, converts and lays out the file; 0, or 1 after one line.
+ *  reads the file and lays it out (hangul/text_page.h); 0, or 1 after one
+ *  line when it cannot be read or is no text.
  */
-int app_reader_open(const char* path, ReaderText* t)
+int app_reader_open(const char* path, const HanCode* code, ReaderText* t)
 {
     std::size_t size = 0;
     std::uint8_t* bytes = app_reader_load(path, &size);
     if (!bytes)
         return app_reader_fail("cannot read ", path, "");
-    t->code = han_code_guess(bytes, size);
-    std::uint8_t* mixed = static_cast<std::uint8_t*>(std::malloc(size + 1));
-    if (!mixed) {
+    const std::size_t room = han_text_room(bytes, size);
+    t->text = static_cast<std::uint8_t*>(std::malloc(room));
+    if (!t->text) {
         std::free(bytes);
         return app_reader_fail("no memory for ", path, "");
     }
-    const HanConvResult r = han_code_to_johab(t->code, bytes, size, mixed, size + 1, HAN_CONV_FLAG_MARK);
+    const HanTextRead r = han_text_read(bytes, size, code, 0, t->text, room);
     std::free(bytes);
-    if (r.status != HAN_CONV_OK) {
-        char why[160];
-        han_conv_describe(r, why, sizeof why);
-        report_warn("%s (read as %s): %s", path, han_code_name(t->code), why);
-        std::free(mixed);
-        return 1;
+    if (r.status != HAN_TEXT_OK) {
+        std::free(t->text);
+        return report_fail("%s is not a text file (byte %lu is 0)", path, static_cast<unsigned long>(r.fault.offset));
     }
-    t->marked = r.marked;
-    t->text = app_reader_tidy(mixed, r.length, &t->length);
-    std::free(mixed);
-    if (!t->text)
-        return app_reader_fail("no memory for ", path, "");
-    t->row_count = app_reader_layout(t->text, t->length, APP_READER_CELLS, nullptr, 0);
-    t->rows = static_cast<ReaderRow*>(std::malloc((t->row_count + 1) * sizeof(ReaderRow)));
+    t->code = r.code;
+    t->length = r.length;
+    t->marked = r.marks;
+    t->row_count = han_text_rows(t->text, t->length, APP_READER_CELLS, nullptr, 0);
+    t->rows = static_cast<HanTextRow*>(std::malloc((t->row_count + 1) * sizeof(HanTextRow)));
     if (!t->rows) {
         std::free(t->text);
         return app_reader_fail("no memory for ", path, "");
     }
-    app_reader_layout(t->text, t->length, APP_READER_CELLS, t->rows, t->row_count);
+    han_text_rows(t->text, t->length, APP_READER_CELLS, t->rows, t->row_count);
     return 0;
 }
 
@@ -199,7 +158,7 @@ void app_reader_draw(const ReaderText& t, const std::uint8_t* name, std::size_t 
     gfx_clear(APP_READER_PAPER, fb);
     std::uint8_t line[2 * APP_READER_CELLS + 1];
     for (int r = 0; r < APP_READER_ROWS && top + r < t.row_count; r++) {
-        const ReaderRow& row = t.rows[top + r];
+        const HanTextRow& row = t.rows[top + r];
         std::memcpy(line, t.text + row.start, row.length);
         line[row.length] = 0;
         han_draw_string(0, static_cast<std::int16_t>(r * 16), line, APP_READER_INK, 0, fb);
@@ -235,42 +194,10 @@ std::uint8_t app_reader_key()
 
 } // namespace
 
-std::size_t app_reader_layout(const std::uint8_t* text, std::size_t length, int cells, ReaderRow* rows,
-                              std::size_t max_rows)
-{
-    std::size_t count = 0, start = 0;
-    int used = 0;
-    auto end_row = [&](std::size_t end) {
-        if (rows && count < max_rows)
-            rows[count] = ReaderRow{static_cast<std::uint32_t>(start), static_cast<std::uint16_t>(end - start)};
-        count++;
-    };
-    std::size_t i = 0;
-    while (i < length) {
-        if (text[i] == '\n') {
-            end_row(i);
-            start = ++i;
-            used = 0;
-            continue;
-        }
-        const int w = text[i] >= 0x80 && i + 1 < length ? 2 : 1;
-        if (used + w > cells) {
-            end_row(i);
-            start = i;
-            used = 0;
-        }
-        used += w;
-        i += w;
-    }
-    if (start < length)
-        end_row(length);
-    return count;
-}
-
-int app_reader_run(const char* path)
+int app_reader_run(const char* path, const HanCode* code)
 {
     ReaderText t = {};
-    if (app_reader_open(path, &t) != 0)
+    if (app_reader_open(path, code, &t) != 0)
         return 1;
     std::uint8_t* fb = static_cast<std::uint8_t*>(std::malloc(GFX_FB_SIZE));
     if (!fb) {
@@ -339,10 +266,16 @@ namespace {
 
 int app_reader_main(int argc, char** argv)
 {
-    if (argc != 2)
-        return app_reader_fail("usage: reader FILE (a text file in UTF-8, CP949, EUC-KR or Johab)", nullptr,
-                               nullptr);
-    return app_reader_run(argv[1]);
+    const char* const usage = "usage: reader [--from CODE] FILE (a text file in UTF-8, CP949, EUC-KR or Johab)";
+    /* reader FILE, or reader --from CODE FILE; a lone option is no file */
+    const bool from = argc == 4 && !std::strcmp(argv[1], "--from");
+    const char* file = from ? argv[3] : argc == 2 ? argv[1] : nullptr;
+    if (!file || !std::strncmp(file, "--", 2))
+        return app_reader_fail(usage, nullptr, nullptr);
+    HanCode code;
+    if (from && !han_code_from_name(argv[2], &code))
+        return report_fail("--from wants UTF-8, CP949, EUC-KR or JOHAB, not '%s'", argv[2]);
+    return app_reader_run(file, from ? &code : nullptr);
 }
 
 } // namespace

@@ -158,6 +158,18 @@ def main():
         put("johab", "ks-utf8", b"\x00\x40" + "大韓民國 ① ┌─┐ ·漢字· ㉾ 豈".encode())
         put("johab", "ks-johab", b"\x01\x40" + bytes([0xF7, 0xD3, 0xDC, 0xE7, 0xD9, 0x34, 0xDB, 0xA3, 0xDA, 0xA1,
                                                       0xE0, 0x7F]))
+        # Syllables with a fill part and lone finals, both ways; a syllable
+        # in conjoining jamo; both fillers, which make nothing.
+        put("johab", "fill-part-johab", b"\x01\x40" + bytes([0x84, 0xE9, 0x88, 0x49, 0x84, 0x42, 0x84, 0x44, 0x41]))
+        put("johab", "fill-part-utf8", b"\x00\x40" + "\u115F\u1165\u11AF \u1112\u1161\u11AB \u115F\u1160!".encode())
+
+        # Text files: choices (code, strict, row width), the file.
+        cp = "한글 파일, 똠방각하\t끝\r\n".encode("cp949")
+        put("text", "cp949-bad-byte", bytes([0x71]) + cp + b"\xff" + cp + b"\xc7")
+        put("text", "utf8-bom", bytes([0x70]) + b"\xef\xbb\xbf" + "가나다\udc80라\r마".encode("utf-8", "surrogateescape"))
+        put("text", "utf8-strict", bytes([0x78]) + "한\u115F\u1165\u11AF\tก\udced".encode("utf-8", "surrogateescape"))
+        put("text", "johab-narrow", bytes([0x03]) + bytes([0xD0, 0x65, 0x84, 0xE9, 0x0A, 0x84, 0x41, 0x41, 0xD0]))
+        put("text", "euckr-guessed", bytes([0xF4]) + "ㄱㅏ 漢字 ①".encode("euc-kr") + b"\x8c\x63")
 
         # han_draw_string: x, y, colour, flags, text.
         text = bytes([0xD0, 0x65, 0x8B, 0x69]) + b" Hangul"

@@ -242,6 +242,7 @@ HanConvResult han_read_to_johab(const std::uint8_t* in, std::size_t in_len, std:
                                 std::size_t out_size, std::uint8_t flags, Reader read)
 {
     std::size_t i = 0, o = 0, marked = 0, next_block = 0;
+    HanConvResult first = {HAN_CONV_OK, 0, 0, 0};
     while (i < in_len) {
         if constexpr (KS_RUNS) {
             han_ks_decode_runs(in, in_len, out, out_size, &i, &o, &next_block);
@@ -249,6 +250,9 @@ HanConvResult han_read_to_johab(const std::uint8_t* in, std::size_t in_len, std:
                 break;
         }
         const HanRead r = read(in, in_len, i);
+        const HanConvStatus fault = r.kind == HAN_READ_NO_FORM ? HAN_CONV_NO_JOHAB_CODE
+                                    : r.kind == HAN_READ_CUT   ? HAN_CONV_CUT_CODE
+                                                               : HAN_CONV_BAD_CODE;
         if (r.kind == HAN_READ_TEXT) {
             if (r.code < 0x80) {
                 if (o + 1 >= out_size)
@@ -265,19 +269,17 @@ HanConvResult han_read_to_johab(const std::uint8_t* in, std::size_t in_len, std:
             if (o + 1 >= out_size)
                 return han_conv_stop(HAN_CONV_NO_ROOM, i, r.code, o, marked, out, out_size);
             out[o++] = HAN_CONV_MARK_CHAR;
-            marked++;
+            if (marked++ == 0)
+                first = HanConvResult{HAN_CONV_OK, 0, i, r.code, 0, fault};
         } else {
-            const HanConvStatus status = r.kind == HAN_READ_NO_FORM ? HAN_CONV_NO_JOHAB_CODE
-                                         : r.kind == HAN_READ_CUT   ? HAN_CONV_CUT_CODE
-                                                                    : HAN_CONV_BAD_CODE;
-            return han_conv_stop(status, i, r.code, o, marked, out, out_size);
+            return han_conv_stop(fault, i, r.code, o, marked, out, out_size);
         }
         i += r.length;
     }
     if (out_size == 0)
         return HanConvResult{HAN_CONV_NO_ROOM, 0, i, 0, marked};
     out[o] = 0;
-    return HanConvResult{HAN_CONV_OK, o, 0, 0, marked};
+    return HanConvResult{HAN_CONV_OK, o, first.offset, first.value, marked, first.first_mark};
 }
 
 /* han_johab_to_ks:
@@ -441,8 +443,10 @@ HanReadCount han_read_count(const std::uint8_t* in, std::size_t in_len, Reader r
     return c;
 }
 
-/* The most bytes han_utf8_next_code reads: three conjoining jamo. */
-constexpr std::size_t HAN_UTF8_LOOK = HAN_UTF8_PER_CODE;
+/* The most bytes han_utf8_next_code looks at: three characters of up to
+ * four bytes (it reads a third only after two conjoining jamo, but a
+ * margin costs nothing). */
+constexpr std::size_t HAN_UTF8_LOOK = 12;
 
 /* han_utf8_at:
  *  han_utf8_next_code on in[i] of a text that is not 0-terminated: the
@@ -522,6 +526,45 @@ const char* han_code_name(HanCode code)
     return "?";
 }
 
+namespace {
+
+struct HanCodeName {
+    const char* name;
+    HanCode code;
+};
+
+/* Every name each code answers to, the code's own name first. */
+const HanCodeName han_code_names[] = {
+    {"UTF-8", HAN_CODE_UTF8},   {"UTF8", HAN_CODE_UTF8},    {"CP949", HAN_CODE_CP949},
+    {"UHC", HAN_CODE_CP949},    {"EUC-KR", HAN_CODE_EUCKR}, {"EUCKR", HAN_CODE_EUCKR},
+    {"JOHAB", HAN_CODE_JOHAB},
+};
+
+/* han_name_is:
+ *  whether name is want, letters in any case.
+ */
+bool han_name_is(const char* name, const char* want)
+{
+    for (; *name && *want; name++, want++) {
+        const char a = *name >= 'a' && *name <= 'z' ? static_cast<char>(*name - 32) : *name;
+        if (a != *want)
+            return false;
+    }
+    return *name == *want;
+}
+
+} // namespace
+
+bool han_code_from_name(const char* name, HanCode* code)
+{
+    for (const HanCodeName& n : han_code_names)
+        if (han_name_is(name, n.name)) {
+            *code = n.code;
+            return true;
+        }
+    return false;
+}
+
 /* han_code_guess:
  *  valid UTF-8 first; then the reading of CP949 and Johab compared.
  */
@@ -546,6 +589,10 @@ HanCode han_code_guess(const std::uint8_t* in, std::size_t in_len)
         return cp.clean ? HAN_CODE_CP949 : HAN_CODE_JOHAB;
     if (cp.clean)
         return jo.characters > cp.characters ? HAN_CODE_JOHAB : HAN_CODE_CP949;
+    /* UTF-8 with a bad byte far in, or cut in its last character, reads
+     * further as UTF-8 than as either of the others. */
+    if (i > cp.read && i > jo.read)
+        return HAN_CODE_UTF8;
     return jo.read > cp.read ? HAN_CODE_JOHAB : HAN_CODE_CP949;
 }
 
@@ -566,9 +613,12 @@ HanConvResult han_code_to_johab(HanCode code, const std::uint8_t* in, std::size_
         break;
     }
     HanConvResult r = han_read_to_johab<false>(in, in_len, out, out_size, flags, han_utf8_read);
-    if (r.status == HAN_CONV_NO_JOHAB_CODE)
-        r.status = HAN_CONV_NO_JOHAB; /* the value is the code point */
-    else if (r.status == HAN_CONV_BAD_CODE)
-        r.status = HAN_CONV_BAD_UTF8;
+    auto utf8_status = [](HanConvStatus s) {
+        if (s == HAN_CONV_NO_JOHAB_CODE)
+            return HAN_CONV_NO_JOHAB; /* the value is the code point */
+        return s == HAN_CONV_BAD_CODE ? HAN_CONV_BAD_UTF8 : s;
+    };
+    r.status = utf8_status(r.status);
+    r.first_mark = utf8_status(r.first_mark);
     return r;
 }

@@ -87,31 +87,6 @@ HanConvResult han_johab_to_utf8(const std::uint8_t* text, char* out, std::size_t
     return HanConvResult{HAN_CONV_OK, o, 0, 0};
 }
 
-/* han_combination_round_trip:
- *  Whether every combination code that stands for something comes back
- *  from its characters: a syllable or a compatibility jamo from its one
- *  character, every other code from its conjoining jamo.
- */
-constexpr bool han_combination_round_trip()
-{
-    for (std::uint32_t code = 0x8000; code < 0xD400; code++) {
-        char32_t c[HAN_CHARS_PER_CODE] = {};
-        JohabCode back = 0;
-        const std::size_t n = han_johab_chars(static_cast<JohabCode>(code), c);
-        if (n == 1)
-            back = han_johab_from_unicode(c[0]);
-        else if (n == 3 && han_johab_from_conjoining(c[0], c[1], c[2], &back) != 3)
-            return false;
-        if (n != 0 && back != code)
-            return false;
-        if ((n == 3) != (johab_kind(static_cast<JohabCode>(code)) == JOHAB_PARTIAL) &&
-            johab_kind(static_cast<JohabCode>(code)) != JOHAB_JAMO)
-            return false;
-    }
-    return true;
-}
-static_assert(han_combination_round_trip(), "every combination code reads back from its characters");
-
 /* han_conv_name_chars:
  *  "U+XXXX (c)" for count characters: each code point, then the
  *  characters themselves in UTF-8 (left out when one is a control

@@ -385,7 +385,10 @@ constexpr std::size_t han_utf8_next_code(const unsigned char* s, char32_t* c, Jo
     if (*c == HAN_CHOSEONG_FILLER || (*c >= HAN_CHOSEONG_FIRST && *c < HAN_CHOSEONG_FIRST + 19)) {
         char32_t v = 0, t = 0;
         const std::size_t nv = han_utf8_next(s + n, &v);
-        const std::size_t nt = nv && v != 0 ? han_utf8_next(s + n + nv, &t) : 0;
+        /* a final only after a vowel or its filler (and never past the
+         * text's end) */
+        const bool vowel = nv && (v == HAN_JUNGSEONG_FILLER || (v >= HAN_JUNGSEONG_FIRST && v < HAN_JUNGSEONG_FIRST + 21));
+        const std::size_t nt = vowel ? han_utf8_next(s + n + nv, &t) : 0;
         const std::size_t taken = nv ? han_johab_from_conjoining(*c, v, nt ? t : 0, code) : 0;
         if (taken == 3)
             return n + nv + nt;
@@ -483,9 +486,17 @@ enum HanConvStatus : std::uint8_t {
 struct HanConvResult {
     HanConvStatus status; /* HAN_CONV_OK, or what went wrong */
     std::size_t length; /* bytes written, without the terminating 0 */
-    std::size_t offset; /* on an error: byte position of the fault in the input */
-    std::uint32_t value; /* on an error: the code point, Johab code or bytes at fault */
+    /* On an error: byte position of the fault in the input; after marks:
+     * that of the first mark. */
+    std::size_t offset;
+    /* On an error: the code point, Johab code or bytes at fault; after
+     * marks: those of the first mark. */
+    std::uint32_t value;
     std::size_t marked = 0; /* characters replaced by HAN_CONV_MARK_CHAR */
+    /* After marks: what was wrong where the first of them stands, the
+     * status a conversion without the marking flags would have stopped
+     * with (offset and value tell the rest). */
+    HanConvStatus first_mark = HAN_CONV_OK;
 };
 
 /* Conversion flags: replace each character that has no form in the target

@@ -242,6 +242,34 @@ TEST(Utf8Convert, SyllablesWithAFillPartAreConjoiningJamo)
     EXPECT_EQ(johab_read(typed, 0), 0x84E9) << "the compiler converts them too";
 }
 
+/* Every combination code that stands for something reads back from its
+ * characters as itself: a syllable or a compatibility jamo from its one
+ * character, every other one (a fill part, a lone final that is not its
+ * jamo's code) from its three conjoining jamo. */
+TEST(Utf8Convert, EveryCombinationCodeReadsBackAsItself)
+{
+    std::size_t conjoining = 0;
+    for (std::uint32_t code = 0x8000; code < 0xD400; code++) {
+        char32_t c[HAN_CHARS_PER_CODE] = {};
+        JohabCode back = 0;
+        const std::size_t n = han_johab_chars(static_cast<JohabCode>(code), c);
+        const JohabKind kind = johab_kind(static_cast<JohabCode>(code));
+        ASSERT_EQ(n == 0, kind == JOHAB_NONE) << std::hex << code;
+        if (n == 1)
+            back = han_johab_from_unicode(c[0]);
+        else if (n == 3)
+            ASSERT_EQ(han_johab_from_conjoining(c[0], c[1], c[2], &back), 3u) << std::hex << code;
+        if (n != 0)
+            ASSERT_EQ(back, code) << std::hex << code;
+        if (kind == JOHAB_PARTIAL)
+            ASSERT_EQ(n, 3u) << std::hex << code;
+        conjoining += n == 3;
+    }
+    /* 19 initials and 21 vowels over 27 finals, and the 16 finals whose
+     * jamo is the initial alone */
+    EXPECT_EQ(conjoining, (19u + 21u) * 27u + 16u);
+}
+
 /* A final alone is its compatibility jamo when that jamo's code is the
  * final alone (ㄳ, which begins no syllable); a consonant whose jamo is
  * its initial alone (ㄱ is 8841) is, as a final alone, the conjoining

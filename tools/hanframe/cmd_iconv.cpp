@@ -12,8 +12,6 @@
 // such characters and bytes are left out, one line on standard error
 // counts them, and the exit status is 1.  Exit status 0 when everything was
 // converted, 1 otherwise.
-#include <strings.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -30,31 +28,6 @@ namespace {
 
 const char* const ICONV_USAGE = "-f FROM -t TO [-c] [-o FILE] [FILE...]  |  -l";
 
-struct IconvName {
-    const char* name;
-    HanCode code;
-};
-
-/* Every name each code answers to, the code's own name first. */
-const IconvName iconv_names[] = {
-    {"UTF-8", HAN_CODE_UTF8},   {"UTF8", HAN_CODE_UTF8},   {"CP949", HAN_CODE_CP949},
-    {"UHC", HAN_CODE_CP949},    {"EUC-KR", HAN_CODE_EUCKR}, {"EUCKR", HAN_CODE_EUCKR},
-    {"JOHAB", HAN_CODE_JOHAB},
-};
-
-} // namespace
-
-bool hf_code_parse(const char* name, HanCode* code)
-{
-    for (const IconvName& n : iconv_names)
-        if (!strcasecmp(n.name, name)) {
-            *code = n.code;
-            return true;
-        }
-    return false;
-}
-
-namespace {
 
 /* iconv_read_all:
  *  the whole of a file, or of standard input for "-"; false when it cannot
@@ -259,10 +232,10 @@ int iconv_run(int argc, char** argv)
     HanCode from, to;
     if (!from_name || !to_name)
         return report_fail("usage: hanframe iconv %s", ICONV_USAGE);
-    if (!hf_code_parse(from_name, &from))
+    if (!han_code_from_name(from_name, &from))
         return report_fail("conversion from '%s' is not supported (hanframe iconv -l lists the codes)",
                        from_name);
-    if (!hf_code_parse(to_name, &to))
+    if (!han_code_from_name(to_name, &to))
         return report_fail("conversion to '%s' is not supported (hanframe iconv -l lists the codes)", to_name);
     if (files.empty())
         files.push_back("-");

@@ -45,8 +45,3 @@ const char* hf_run_dir();
 bool hf_font_folder(const std::string& name, std::string* folder);
 std::string hf_font_faces();
 
-/* hf_code_parse (cmd_iconv.cpp):
- *  the code a name stands for, in any case: UTF-8 (UTF8), CP949 (UHC),
- *  EUC-KR (EUCKR), JOHAB; false for any other name.
- */
-bool hf_code_parse(const char* name, HanCode* code);
