@@ -255,14 +255,17 @@ TEST(Utf8Convert, EveryCombinationCodeReadsBackAsItself)
         const std::size_t n = han_johab_chars(static_cast<JohabCode>(code), c);
         const JohabKind kind = johab_kind(static_cast<JohabCode>(code));
         ASSERT_EQ(n == 0, kind == JOHAB_NONE) << std::hex << code;
-        if (n == 1)
+        if (n == 1) {
             back = han_johab_from_unicode(c[0]);
-        else if (n == 3)
+        } else if (n == 3) {
             ASSERT_EQ(han_johab_from_conjoining(c[0], c[1], c[2], &back), 3u) << std::hex << code;
-        if (n != 0)
+        }
+        if (n != 0) {
             ASSERT_EQ(back, code) << std::hex << code;
-        if (kind == JOHAB_PARTIAL)
+        }
+        if (kind == JOHAB_PARTIAL) {
             ASSERT_EQ(n, 3u) << std::hex << code;
+        }
         conjoining += n == 3;
     }
     /* 19 initials and 21 vowels over 27 finals, and the 16 finals whose
