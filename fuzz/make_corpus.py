@@ -98,6 +98,12 @@ def main():
             struct.pack_into("<i", bmp, 22, -height)
             bmp[data_at:data_at + stride * height] = b"".join(reversed(rows))
             put("bmp", f"pillow-{w}x{h}-topdown.bmp", head(x0, y0, flags) + bytes(bmp))
+            # Cut short: the loaders change nothing and say so.
+            if w * h > 1:
+                for (who, ext), data in files.items():
+                    if who == "ours":
+                        target = {"pcx": "pcx", "rle": "matched", "bmp": "bmp"}[ext]
+                        put(target, f"ours-{w}x{h}-cut.{ext}", head(x0, y0, flags) + data[:len(data) - 2])
 
             # The PNG input of convert: Pillow's at several depths, ImageMagick's
             # PNG8, and ours (written by convert from our PCX).
@@ -149,6 +155,16 @@ def main():
                      0x8841: [(0xD931, b""), (0xD932, b"x")]})
         put("hanjadic", "small", bytes([0x12]) + struct.pack("<HH", 0xD065, 0x8841) + bytes(range(8)) + small)
         put("hanjadic", "cut", bytes([0x11]) + struct.pack("<H", 0xD065) + bytes(8) + small[:-3])
+
+        # Whole pictures larger than the frame: drawn cut to it, too large.
+        wide = struct.pack("<H", 641) + bytes(768) + struct.pack("<H", 2)
+        put("matched", "too-wide.rle", head(0, 0, 0) + b"RLE".ljust(29, b"\0") + wide + bytes(range(100)) * 13)
+        pcx = bytearray(128)
+        pcx[0:4] = bytes([10, 5, 1, 8])
+        struct.pack_into("<HHHH", pcx, 4, 0, 0, 0, 480)
+        pcx[65] = 1
+        struct.pack_into("<H", pcx, 66, 2)
+        put("pcx", "too-tall.pcx", head(0, 0, 0) + bytes(pcx) + bytes([0xC2, 7]) * 481 + b"\x0c" + bytes(768))
 
         # Conversions: choices, output size, text.
         put("johab", "utf8", b"\x00\x40" + "한글 Hangul ㄱㅏ 닭 있어".encode())
