@@ -80,11 +80,11 @@ void img_rle_decode_bytes(ImgReader* r, const ImgRleTarget& t, FrameBuffer fb);
 /* img_status.cpp */
 /* The outcome of the last load, as img_status gives it. */
 extern ImgStatus img_last_status;
-/* Where img_rle_decode_whole takes the copy of the rows it may have to put
- * back (std::malloc and std::free; tests put in one that fails, and the
- * decoding then checks the data once before it writes). */
-extern void* (*img_band_alloc)(std::size_t bytes);
-extern void (*img_band_free)(void* block);
+/* Where img_rle_decode_whole keeps the copy of the rows it may have to put
+ * back: a block of the frame buffer's size; tests put in a function that
+ * gives none, and the decoding then checks the data once before it
+ * writes. */
+extern std::uint8_t* (*img_band_take)(std::size_t bytes);
 /* img_fail:
  *  ends a load that changes nothing: the reader closed, the status set to
  *  IMG_MISSING or IMG_MALFORMED, and for a malformed file one warning line

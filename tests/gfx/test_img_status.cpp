@@ -121,11 +121,12 @@ TEST_F(ImgStatusTable, EveryLoaderRefusesBrokenFilesWhole)
     }
 }
 
-/* Without memory for the copy of the rows, the run-length loaders check
+/* Without a block for the copy of the rows, the run-length loaders check
  * the data first: the same outcomes. */
 TEST_F(ImgStatusTable, WithoutMemoryTheDataIsCheckedFirst)
 {
-    img_band_alloc = [](std::size_t) -> void* { return nullptr; };
+    std::uint8_t* (*const take)(std::size_t) = img_band_take;
+    img_band_take = [](std::size_t) -> std::uint8_t* { return nullptr; };
     for (ImgKind kind : {ImgKind::PCX, ImgKind::RLE}) {
         const ImgFormat& format = *img_format_of_kind(kind);
         const GoodFile g = good_file(format);
@@ -139,7 +140,7 @@ TEST_F(ImgStatusTable, WithoutMemoryTheDataIsCheckedFirst)
         reset_fb();
         std::memset(pal, 0x5A, sizeof pal);
     }
-    img_band_alloc = std::malloc;
+    img_band_take = take;
 }
 
 /* A whole picture larger than the frame is drawn cut to it and says it is
