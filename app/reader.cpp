@@ -21,6 +21,7 @@
 #include "input/kbd.h"
 #include "platform/pc.h"
 #include "report/report.h"
+#include "session/session.h"
 
 namespace {
 
@@ -194,35 +195,28 @@ std::uint8_t app_reader_key()
 
 } // namespace
 
-int app_reader_run(const char* path, const HanCode* code)
+int app_reader_run(const char* path, const char* from)
 {
+    HanCode code;
+    if (from && !han_code_from_name(from, &code))
+        return report_usage("--from wants UTF-8, CP949, EUC-KR or JOHAB, not '%s'", from);
     ReaderText t = {};
-    if (app_reader_open(path, code, &t) != 0)
+    if (app_reader_open(path, from ? &code : nullptr, &t) != 0)
         return 1;
-    std::uint8_t* fb = static_cast<std::uint8_t*>(std::malloc(GFX_FB_SIZE));
-    if (!fb) {
-        std::free(t.rows);
-        std::free(t.text);
-        return app_reader_fail("no memory for the frame buffer", nullptr, nullptr);
-    }
     std::uint8_t name[2 * 48 + 1];
     app_reader_name(path, name, sizeof name, 40);
 
-    gfx_init();
+    std::uint8_t* fb = session_open();
+    if (!fb) {
+        std::free(t.rows);
+        std::free(t.text);
+        return 1; /* the start said why */
+    }
     Palette pal = {};
     for (int k = 0; k < 4; k++)
         std::memcpy(pal + 3 * k, APP_READER_COLOURS[k], 3);
     pal_set(pal);
-    han_load_fonts("HFONT.FNT", "EFONT.FNT");
-    if (han_fonts_status() != HAN_FONTS_LOADED) {
-        gfx_text_mode(); /* the load said why */
-        std::free(fb);
-        std::free(t.rows);
-        std::free(t.text);
-        return 1;
-    }
     han_load_ks_fonts("HANJA.FNT", "SYMBOL.FNT");
-    kbd_install();
     kbd_clear();
 
     const std::size_t pages = t.row_count == 0 ? 1 : (t.row_count + APP_READER_ROWS - 1) / APP_READER_ROWS;
@@ -254,9 +248,7 @@ int app_reader_run(const char* path, const HanCode* code)
             pc_release_time_slice();
     }
 
-    kbd_remove();
-    gfx_text_mode();
-    std::free(fb);
+    session_close(fb);
     std::free(t.rows);
     std::free(t.text);
     return 0;
@@ -271,11 +263,8 @@ int app_reader_main(int argc, char** argv)
     const bool from = argc == 4 && !std::strcmp(argv[1], "--from");
     const char* file = from ? argv[3] : argc == 2 ? argv[1] : nullptr;
     if (!file || !std::strncmp(file, "--", 2))
-        return app_reader_fail(usage, nullptr, nullptr);
-    HanCode code;
-    if (from && !han_code_from_name(argv[2], &code))
-        return report_fail("--from wants UTF-8, CP949, EUC-KR or JOHAB, not '%s'", argv[2]);
-    return app_reader_run(file, from ? &code : nullptr);
+        return report_usage("%s", usage);
+    return app_reader_run(file, from ? argv[2] : nullptr);
 }
 
 } // namespace

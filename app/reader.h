@@ -22,7 +22,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "hangul/cp949.h"
 #include "platform/program.h"
 
 /* The page: rows of text, cells a row, where the status row is. */
@@ -37,10 +36,11 @@ constexpr std::uint8_t APP_READER_BAR = 2;
 constexpr std::uint8_t APP_READER_BAR_INK = 3;
 
 /* app_reader_run:
- *  the whole reader on the file at path, read in *code (nullptr: the code
- *  it is guessed to be); 0 after Escape, 1 (and one line) when the file
- *  cannot be read or is no text.
+ *  the whole reader on the file at path, read in the code named from
+ *  (UTF-8, CP949, EUC-KR, JOHAB; nullptr: the code it is guessed to be); 0
+ *  after Escape, 1 (and one line) when the file cannot be read or is no
+ *  text, 2 for a name that is no code.
  */
-int app_reader_run(const char* path, const HanCode* code);
+int app_reader_run(const char* path, const char* from);
 
 extern const HfProgram app_reader_program;

@@ -37,7 +37,7 @@ constexpr int HAN_TEXT_TAB = 8;
 
 /* What han_text_read made of a file. */
 struct HanTextRead {
-    HanTextStatus status;
+    HanTextStatus status; /* how it went */
     HanCode code;        /* the code it was read in */
     bool bom;            /* a UTF-8 byte-order mark was skipped */
     std::size_t length;  /* bytes of the text, without its terminating 0 */
@@ -51,8 +51,8 @@ struct HanTextRead {
 
 /* One row of a page: where it starts in the text and its bytes. */
 struct HanTextRow {
-    std::uint32_t start;
-    std::uint16_t length;
+    std::uint32_t start;  /* the byte of the text it starts at */
+    std::uint16_t length; /* its bytes */
 };
 
 /* ---- text_page.cpp ---- */

@@ -224,29 +224,30 @@ struct ReaderFault {
     const char* name;
     const char* args;
     const char* says;
+    int status; /* 2 for a wrong command line, 1 for a file it cannot show */
 };
 
 const ReaderFault reader_faults[] = {
-    {"no_file_named", "", "usage: reader [--from CODE] FILE"},
-    {"missing_file", "/no/such/file.txt", "cannot read /no/such/file.txt"},
-    {"not_a_text", "/dev/null/x", "cannot read"},
-    {"two_files", "a b", "usage"},
-    {"a_picture", HF_RUN_DIR "/1.PCX", "1.PCX is not a text file (byte 4 is 0)"},
-    {"unknown_code", "--from latin1 x.txt", "--from wants UTF-8, CP949, EUC-KR or JOHAB, not 'latin1'"},
-    {"code_without_file", "--from cp949", "usage"},
+    {"no_file_named", "", "usage: reader [--from CODE] FILE", 2},
+    {"missing_file", "/no/such/file.txt", "cannot read /no/such/file.txt", 1},
+    {"not_a_text", "/dev/null/x", "cannot read", 1},
+    {"two_files", "a b", "usage", 2},
+    {"a_picture", HF_RUN_DIR "/1.PCX", "1.PCX is not a text file (byte 4 is 0)", 1},
+    {"unknown_code", "--from latin1 x.txt", "--from wants UTF-8, CP949, EUC-KR or JOHAB, not 'latin1'", 2},
+    {"code_without_file", "--from cp949", "usage", 2},
 };
 
 class ReaderFaults : public testing::TestWithParam<ReaderFault> {};
 
-/* One line and status 1, nothing else: no second line about the picture
- * asked for, which is not written. */
-TEST_P(ReaderFaults, OneLineAndExitStatus1)
+/* One line and its status, nothing else: no second line about the
+ * picture asked for, which is not written. */
+TEST_P(ReaderFaults, OneLineAndItsExitStatus)
 {
     const ReaderFault& f = GetParam();
     const std::string png = tool_stem() + ".png";
     std::remove(png.c_str());
     const ToolRun r = tool_run("run --program reader --keys '{Escape}' --png " + png + " -- " + f.args);
-    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.status, f.status);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err.rfind("hanframe run: ", 0), 0u) << r.err;
     EXPECT_NE(r.err.find(f.says), std::string::npos) << r.err;

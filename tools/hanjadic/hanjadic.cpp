@@ -127,10 +127,10 @@ int main(int argc, char** argv)
         else if (a == "-o" && i + 1 < argc)
             out = argv[++i];
         else
-            return report_fail("usage: hf_hanjadic --hanja hanja.txt --symbols mssymbol.txt -o HANJA.DIC");
+            return report_usage("usage: hf_hanjadic --hanja hanja.txt --symbols mssymbol.txt -o HANJA.DIC");
     }
     if (hanja.empty() || symbols.empty() || out.empty())
-        return report_fail("usage: hf_hanjadic --hanja hanja.txt --symbols mssymbol.txt -o HANJA.DIC");
+        return report_usage("usage: hf_hanjadic --hanja hanja.txt --symbols mssymbol.txt -o HANJA.DIC");
 
     DicKeys keys;
     std::string why;
