@@ -77,7 +77,8 @@ HanTextRead han_text_read(const std::uint8_t* in, std::size_t in_len, const HanC
     HanTextRead r = {HAN_TEXT_OK, HAN_CODE_UTF8, false, 0, 0, HanConvResult{HAN_CONV_OK, 0, 0, 0}};
     if (out_size > 0)
         out[0] = 0;
-    if (const void* nul = std::memchr(in, 0, in_len)) {
+    /* (an empty file may come with no bytes at all: in may be null) */
+    if (const void* nul = in_len ? std::memchr(in, 0, in_len) : nullptr) {
         r.status = HAN_TEXT_NOT_TEXT;
         r.fault.offset = static_cast<std::size_t>(static_cast<const std::uint8_t*>(nul) - in);
         return r;

@@ -125,6 +125,17 @@ TEST(TextReadLarge, OneBadByteLosesOneCharacter)
     EXPECT_EQ(r.length, file.size() - static_cast<std::size_t>(std::count(file.begin(), file.end(), '\r')));
 }
 
+/* An empty file may come as no bytes at all (an empty vector's data). */
+TEST(TextReadLarge, NoBytesAtAll)
+{
+    std::uint8_t out[1] = {0xEE};
+    ASSERT_EQ(han_text_room(nullptr, 0), 1u);
+    const HanTextRead r = han_text_read(nullptr, 0, nullptr, 0, out, sizeof out);
+    EXPECT_EQ(r.status, HAN_TEXT_OK);
+    EXPECT_EQ(r.length, 0u);
+    EXPECT_EQ(out[0], 0);
+}
+
 /* ---- rows ---- */
 
 struct RowsCase {
