@@ -323,6 +323,15 @@ TEST(RenderToolFile, FilesThatCannotBeDrawn)
              return s + std::string(81, 'x');
          }(), "", "takes 31 rows of 80 cells, more than the 30 a frame holds: draw it a page at a time, --page 1 to --page 2"},
         {"page_past_the_end", "a\nb\n", "--page 2", "has 1 page(s) of 30 rows: there is no page 2"},
+        /* A file with marks that then fails says only why it failed: the
+         * warning about the marks comes with a picture written. */
+        {"too_many_lines_and_a_mark", [] {
+             std::string s;
+             for (int k = 0; k < 29; k++)
+                 s += "a\n";
+             return s + std::string(81, 'x') + "\xFF";
+         }(), "--from cp949", "--page 1 to --page 2"},
+        {"no_fonts_and_a_mark", "\xC7\xD1\xFF", "--fonts /nonexistent", "/nonexistent/HFONT.FNT is missing"},
         {"page_zero", "a\n", "--page 0", "--page wants a page number from 1"}, /* status 2 */
     };
     for (const auto& c : cases) {

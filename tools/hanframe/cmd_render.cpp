@@ -125,11 +125,13 @@ void render_rows(const std::uint8_t* text, std::size_t length, int cells, Render
 /* render_file_lines:
  *  The rows of a file as the reader lays them out, 80 cells wide: its code
  *  guessed unless given, read forgivingly (a mark for each bad byte and
- *  character with no Johab form, one warning line counting them) or, with
- *  strict, refused at its first fault.  False, with one error line
- *  printed, when the file cannot be read or is no text.
+ *  character with no Johab form, counted in *warning, which the caller
+ *  prints once the picture is written, so that a run that fails later says
+ *  one line only) or, with strict, refused at its first fault.  False,
+ *  with one error line printed, when the file cannot be read or is no text.
  */
-bool render_file_lines(const char* path, const char* from_name, bool strict, RenderLines* lines)
+bool render_file_lines(const char* path, const char* from_name, bool strict, RenderLines* lines,
+                       std::string* warning)
 {
     std::vector<std::uint8_t> bytes;
     std::string error;
@@ -153,9 +155,12 @@ bool render_file_lines(const char* path, const char* from_name, bool strict, Ren
         report_fail("%s (read as %s): %s", path, han_code_name(r.code), why);
         return false;
     }
-    if (r.marks)
-        report_warn("%s (read as %s): %zu shown as %c, the first: %s", path, han_code_name(r.code), r.marks,
-                    HAN_CONV_MARK_CHAR, why);
+    if (r.marks) {
+        char line[400];
+        std::snprintf(line, sizeof line, "%s (read as %s): %zu shown as %c, the first: %s", path,
+                      han_code_name(r.code), r.marks, HAN_CONV_MARK_CHAR, why);
+        *warning = line;
+    }
     render_rows(text.data(), r.length, GFX_WIDTH / 8, lines);
     return true;
 }
@@ -229,11 +234,12 @@ int render_parse(int argc, char** argv, RenderOptions* o)
 
 /* render_file_page:
  *  The file's rows, or with --page the page's; a file of more than a page
- *  needs --page: 0, or 1 with the error printed.
+ *  needs --page: 0 (with what was marked in *warning), or 1 with the error
+ *  printed.
  */
-int render_file_page(const RenderOptions& o, RenderLines* lines)
+int render_file_page(const RenderOptions& o, RenderLines* lines, std::string* warning)
 {
-    if (!render_file_lines(o.file, o.from, o.strict, lines))
+    if (!render_file_lines(o.file, o.from, o.strict, lines, warning))
         return 1;
     const long pages = (static_cast<long>(lines->size()) + RENDER_PAGE_LINES - 1) / RENDER_PAGE_LINES;
     if (!o.page && pages > 1)
@@ -255,12 +261,12 @@ int render_file_page(const RenderOptions& o, RenderLines* lines)
 /* render_text_lines:
  *  The rows to draw: the file's (or its page's), or those of TEXT from
  *  UTF-8, a newline ending one and a tab spaces to the next stop of 8
- *  cells: 0, or 1 with the error printed.
+ *  cells: 0 (with a file's marks in *warning), or 1 with the error printed.
  */
-int render_text_lines(const RenderOptions& o, RenderLines* lines)
+int render_text_lines(const RenderOptions& o, RenderLines* lines, std::string* warning)
 {
     if (o.file)
-        return render_file_page(o, lines);
+        return render_file_page(o, lines, warning);
     std::vector<std::uint8_t> mixed(std::strlen(o.text) + 1);
     const HanConvResult conv = han_utf8_to_johab(o.text, mixed.data(), mixed.size());
     if (conv.status != HAN_CONV_OK) {
@@ -358,25 +364,31 @@ int render_write(const RenderOptions& o, const RenderLines& lines, int width)
 
 /* render_run:
  *  Reads the options, converts the text, draws it with the fonts and
- *  writes the covered area, scaled, as an indexed PNG.
+ *  writes the covered area, scaled, as an indexed PNG; then says what of a
+ *  file was shown as marks, in one warning line.
  */
 int render_run(int argc, char** argv)
 {
     RenderOptions o;
     RenderLines lines;
+    std::string warning;
     int width = 0;
     if (const int parsed = render_parse(argc, argv, &o))
         return parsed;
-    if (render_text_lines(o, &lines) != 0 || render_measure(lines, &width) != 0 ||
-        render_fonts_load(o.fonts, lines) != 0)
+    if (render_text_lines(o, &lines, &warning) != 0 || render_measure(lines, &width) != 0 ||
+        render_fonts_load(o.fonts, lines) != 0 || render_write(o, lines, width) != 0)
         return 1;
-    return render_write(o, lines, width);
+    if (!warning.empty())
+        report_warn("%s", warning.c_str());
+    return 0;
 }
 
 void render_options(std::FILE* out)
 {
     std::fprintf(out, "  --file FILE        a text file instead of TEXT, one row of cells a line\n"
                       "  --from CODE        the file's code: UTF-8, CP949 (UHC), EUC-KR or JOHAB (default: guessed)\n"
+                      "  --strict           refuse a file at its first bad byte or character cut short\n"
+                      "                     (by default each is one ?, counted in one warning line)\n"
                       "  --page N           lines 30(N-1)+1 to 30N of a file of more than a page\n"
                       "  -o OUT.png         the picture to write: the area the text covers\n"
                       "  --colour N         the text's palette index (default 1; 0-15 the EGA colours,\n"
