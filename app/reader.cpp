@@ -12,6 +12,7 @@
 // none pressed while a page is being drawn or presented is lost.
 #include "app/reader.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -67,13 +68,17 @@ int app_reader_fail(const char* what, const char* path, const char* why)
 }
 
 /* app_reader_load:
- *  the file's bytes, from the heap; nullptr when it cannot be read.
+ *  the file's bytes, from the heap; nullptr when it cannot be read, with
+ *  why in why (the system's reason when it does not open).
  */
-std::uint8_t* app_reader_load(const char* path, std::size_t* length)
+std::uint8_t* app_reader_load(const char* path, std::size_t* length, char* why, std::size_t why_size)
 {
     std::FILE* f = std::fopen(path, "rb");
-    if (!f)
+    if (!f) {
+        std::snprintf(why, why_size, ": %s", std::strerror(errno));
         return nullptr;
+    }
+    std::snprintf(why, why_size, ": not a file, or too large");
     long size = -1;
     if (std::fseek(f, 0, SEEK_END) == 0)
         size = std::ftell(f);
@@ -96,9 +101,10 @@ std::uint8_t* app_reader_load(const char* path, std::size_t* length)
 int app_reader_open(const char* path, const HanCode* code, ReaderText* t)
 {
     std::size_t size = 0;
-    std::uint8_t* bytes = app_reader_load(path, &size);
+    char why[96];
+    std::uint8_t* bytes = app_reader_load(path, &size, why, sizeof why);
     if (!bytes)
-        return app_reader_fail("cannot read ", path, "");
+        return app_reader_fail("cannot read ", path, why);
     const std::size_t room = han_text_room(bytes, size);
     t->text = static_cast<std::uint8_t*>(std::malloc(room));
     if (!t->text) {
