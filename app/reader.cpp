@@ -69,7 +69,9 @@ int app_reader_fail(const char* what, const char* path, const char* why)
 
 /* app_reader_load:
  *  the file's bytes, from the heap; nullptr when it cannot be read, with
- *  why in why (the system's reason when it does not open).
+ *  why in why (the system's reason).  It is read a block at a time to its
+ *  end, not to the length a seek reports, which a folder or a device does
+ *  not give truly.
  */
 std::uint8_t* app_reader_load(const char* path, std::size_t* length, char* why, std::size_t why_size)
 {
@@ -78,19 +80,37 @@ std::uint8_t* app_reader_load(const char* path, std::size_t* length, char* why, 
         std::snprintf(why, why_size, ": %s", std::strerror(errno));
         return nullptr;
     }
-    std::snprintf(why, why_size, ": not a file, or too large");
-    long size = -1;
-    if (std::fseek(f, 0, SEEK_END) == 0)
-        size = std::ftell(f);
     std::uint8_t* bytes = nullptr;
-    if (size >= 0 && std::fseek(f, 0, SEEK_SET) == 0)
-        bytes = static_cast<std::uint8_t*>(std::malloc(static_cast<std::size_t>(size) + 1));
-    if (bytes && std::fread(bytes, 1, static_cast<std::size_t>(size), f) != static_cast<std::size_t>(size)) {
-        std::free(bytes);
-        bytes = nullptr;
+    std::size_t size = 0, room = 0;
+    bool ok = true;
+    for (;;) {
+        if (size == room) {
+            const std::size_t more = room ? 2 * room : 65536;
+            std::uint8_t* grown = more > room ? static_cast<std::uint8_t*>(std::realloc(bytes, more)) : nullptr;
+            if (!grown) {
+                std::snprintf(why, why_size, ": too large for the memory");
+                ok = false;
+                break;
+            }
+            bytes = grown;
+            room = more;
+        }
+        const std::size_t n = std::fread(bytes + size, 1, room - size, f);
+        size += n;
+        if (n == 0) {
+            if (std::ferror(f)) {
+                std::snprintf(why, why_size, ": %s", std::strerror(errno));
+                ok = false;
+            }
+            break;
+        }
     }
     std::fclose(f);
-    *length = bytes ? static_cast<std::size_t>(size) : 0;
+    if (!ok) {
+        std::free(bytes);
+        return nullptr;
+    }
+    *length = size;
     return bytes;
 }
 

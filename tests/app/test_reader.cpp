@@ -231,7 +231,7 @@ const ReaderFault reader_faults[] = {
     {"no_file_named", "", "usage: reader [--from CODE] FILE", 2},
     {"missing_file", "/no/such/file.txt", "cannot read /no/such/file.txt: No such file or directory", 1},
     {"not_a_text", "/dev/null/x", "cannot read /dev/null/x: Not a directory", 1},
-    {"a_folder", HF_RUN_DIR, "run: not a file, or too large", 1},
+    {"a_folder", HF_RUN_DIR, "run: Is a directory", 1},
     {"two_files", "a b", "usage", 2},
     {"a_picture", HF_RUN_DIR "/1.PCX", "1.PCX is not a text file (byte 4 is 0)", 1},
     {"unknown_code", "--from latin1 x.txt", "--from wants UTF-8, CP949, EUC-KR or JOHAB, not 'latin1'", 2},
