@@ -235,8 +235,9 @@ int hf_main(int argc, char** argv, const HfProgram& program)
         o.typist.keys = o.script.keys;
         host_headless_configure(o.typist);
         status = host_run(host_headless, PcEmuMode::STEPPED, program.run, program_argc, o.program_argv.data());
+        /* A program that failed has said why; it leaves no picture. */
         std::string error;
-        if (!host_headless_finish(&error))
+        if (status == 0 && !host_headless_finish(&error))
             return report_fail("%s", error.c_str());
     } else {
         status = host_run(host_sdl2, PcEmuMode::REAL_TIME, program.run, program_argc, o.program_argv.data());
