@@ -248,8 +248,9 @@ int hf_main(int argc, char** argv, const HfProgram& program)
         host_headless_configure(o.typist);
         config.mode = PcEmuMode::STEPPED;
         status = host_run(host_headless, config, program.run, program_argc, o.program_argv.data());
+        /* A program that failed has said why; it leaves no picture. */
         std::string error;
-        if (!host_headless_finish(&error))
+        if (status == 0 && !host_headless_finish(&error))
             return report_fail("%s", error.c_str());
     } else {
         config.mode = PcEmuMode::REAL_TIME;

@@ -13,6 +13,7 @@
 #include "ime/ime_keys.h"
 #include "report/report.h"
 #include "runner/runner.h"
+#include "runner/runner_text.h"
 
 namespace {
 
@@ -94,7 +95,8 @@ bool runner_script_parse(const std::string& script, std::vector<HostScriptKey>* 
         if (c != '{') {
             const RunnerCharKey k = runner_key_of_char(c);
             if (!k.key.make) {
-                *error = "no key types the character at position " + std::to_string(i + 1) + " of the key script";
+                *error = "no key types " + runner_text_char_at(script.c_str(), i) + " at byte " + std::to_string(i) +
+                         " of the key script";
                 return false;
             }
             keys->push_back(HostScriptKey{k.key.make, k.key.extended, k.shift});
@@ -102,7 +104,7 @@ bool runner_script_parse(const std::string& script, std::vector<HostScriptKey>* 
         }
         const std::size_t close = script.find('}', i);
         if (close == std::string::npos) {
-            *error = "the key script has '{' without '}' at position " + std::to_string(i + 1);
+            *error = "the key script has '{' without '}' at byte " + std::to_string(i);
             return false;
         }
         std::string name = script.substr(i + 1, close - i - 1);
@@ -161,7 +163,8 @@ bool runner_script_add_hangul(RunnerScript* script, const char* text)
     std::vector<ImeKey> keys;
     const ImeKeysResult r = ime_utf8_to_keys(text, script->mode, &keys);
     if (!r.ok) {
-        report_warn("no key types the character at byte %zu of the --hangul text", r.offset + 1);
+        report_warn("no key types %s at byte %zu of the --hangul text", runner_text_char_at(text, r.offset).c_str(),
+                    r.offset);
         return false;
     }
     for (const ImeKey& k : keys)

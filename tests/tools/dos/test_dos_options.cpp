@@ -143,6 +143,8 @@ TEST(DosOptions, BadValuesAreOneLine)
         {{"A.EXE", "--memory", "64"}, "--memory wants megabytes from 1 to 63 (DOSBox's memsize), not '64'"},
         {{"A.EXE", "--png-at", "3:f.png", "--keys", "a"},
          "--png-at 3: the key script has 1 keys (N goes to 2, after the script)"},
+        {{"A.EXE", "--keys", "ab\tc"}, "no key types U+0009 at byte 2 of the key script"},
+        {{"A.EXE", "--hangul", "한漢"}, "no key types U+6F22 (漢) at byte 3 of the --hangul text"},
         {{"A.EXE", "-frob", "--frob"}, "unknown option '--frob' (see hanframe --help; put the program's own after --)"},
     };
     for (const Case& c : cases) {
