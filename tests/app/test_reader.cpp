@@ -292,7 +292,7 @@ TEST(ReaderProgram, ReadsForgivingly)
         std::ofstream(file, std::ios::binary) << c.bytes;
         const std::string from = c.from ? std::string("--from ") + c.from + " " : "";
         const ToolRun r =
-            tool_run("run --program reader --keys '{Escape}' --png-at 1:" + png + " -- " + from + file);
+            tool_run("run --no-mouse --program reader --keys '{Escape}' --png-at 1:" + png + " -- " + from + file);
         ASSERT_EQ(r.status, 0) << c.name << ": " << r.err;
         EXPECT_EQ(r.err, "") << c.name;
         expect_page(png, expected_page(c.rows, file.substr(file.rfind('/') + 1), c.status));
