@@ -2,20 +2,6 @@
 // syllable; the composer itself is inline, in composer3.h.
 #include "ime/ime.h"
 
-namespace {
-
-/* ime_jaso_set:
- *  code with field `field` (IME_INITIAL, IME_MEDIAL, IME_FINAL) set to
- *  `value` (0-31).
- */
-JohabCode ime_jaso_set(JohabCode code, int field, std::uint8_t value)
-{
-    const int shift = 10 - 5 * field;
-    return static_cast<JohabCode>((code & ~(0x1F << shift)) | (value & 0x1F) << shift);
-}
-
-} // namespace
-
 /* ime_take_back_jaso:
  *  Takes back the jamo of the last key typed into the composing syllable,
  *  that of its last place taken: a double or compound that the trail
@@ -27,11 +13,11 @@ JohabCode ime_jaso_set(JohabCode code, int field, std::uint8_t value)
 void ime_take_back_jaso(ImeTrail* trail, std::uint8_t* text, std::uint16_t cursor)
 {
     const std::uint16_t w = ime_load_word(text, cursor);
-    if ((w & ime_word(0x8000)) == 0)
+    if ((w & ime_word(JOHAB_HANGUL_BIT)) == 0)
         return;
     const JohabCode s = ime_word(w);
-    const std::uint8_t value[3] = {johab_initial(s), johab_medial(s), johab_final(s)};
-    const bool taken[3] = {value[0] > 1, value[1] > 2, value[2] > 1};
+    const bool taken[3] = {johab_field_taken(s, IME_INITIAL), johab_field_taken(s, IME_MEDIAL),
+                           johab_field_taken(s, IME_FINAL)};
     int last = IME_FINAL;
     while (last >= IME_INITIAL && !taken[last])
         last--;
@@ -41,11 +27,11 @@ void ime_take_back_jaso(ImeTrail* trail, std::uint8_t* text, std::uint16_t curso
     bool any = false;
     for (int f = IME_INITIAL; f < last; f++)
         if (taken[f]) {
-            built = ime_jaso_set(built, f, value[f]);
+            built = johab_set_field(built, f, johab_field(s, f));
             any = true;
         }
     if (last >= IME_INITIAL && (joined >> last & 1)) {
-        built = ime_jaso_set(built, last, trail->first[last]);
+        built = johab_set_field(built, last, trail->first[last]);
         any = true;
     }
     const std::uint16_t word = any ? ime_word(built) : 0;

@@ -24,7 +24,8 @@
  */
 constexpr std::uint16_t ime_trail_places(std::uint8_t joined)
 {
-    return (joined & 4) ? ime_word(0x7FFF) : (joined & 2) ? ime_word(0x7FE0) : (joined & 1) ? ime_word(0x7C00) : 0;
+    const int last = (joined & 4) ? IME_FINAL : (joined & 2) ? IME_MEDIAL : (joined & 1) ? IME_INITIAL : -1;
+    return ime_word(johab_fields_through(last));
 }
 
 /* ime_trail_holds:
@@ -83,7 +84,7 @@ inline std::uint16_t ime_compose_jaso(const ImeJasoLayout& layout, ImeTrail* tra
             ime_store_word(text, cursor, static_cast<std::uint16_t>((w & ~k.place) | k.bits));
             return cursor;
         }
-        const std::uint8_t now = (ime_word(w) >> (10 - 5 * k.field)) & 31;
+        const std::uint8_t now = johab_field(ime_word(w), k.field);
         const std::uint16_t bits = ime_jaso_joins.join[k.field][now][k.value];
         if (bits != 0) {
             const std::uint16_t word = static_cast<std::uint16_t>((w & ~k.place) | bits);
@@ -96,7 +97,7 @@ inline std::uint16_t ime_compose_jaso(const ImeJasoLayout& layout, ImeTrail* tra
         }
     }
     /* The jamo does not join: a syllable at the cursor is committed. */
-    if (w & ime_word(0x8000))
+    if (w & ime_word(JOHAB_HANGUL_BIT))
         cursor = static_cast<std::uint16_t>(cursor + 2);
     /* The jamo begins a syllable of its own. */
     ime_store_word(text, cursor, k.start);

@@ -84,23 +84,6 @@ inline std::uint16_t ime_edit_length(const std::uint8_t* text)
     return static_cast<std::uint16_t>(std::strlen(reinterpret_cast<const char*>(text)));
 }
 
-/* ime_edit_delete_before:
- *  Deletes the character that ends at the cursor, reading the text from its
- *  start (a byte of 80h or more and the byte after it are one character);
- *  returns the new cursor.
- */
-std::uint16_t ime_edit_delete_before(std::uint8_t* text, std::uint16_t cursor)
-{
-    std::uint16_t start = 0, p = 0;
-    while (p < cursor) {
-        start = p;
-        p = static_cast<std::uint16_t>(p + (text[p] >= 0x80 ? 2 : 1));
-    }
-    for (std::uint16_t q = start; q < cursor; q++)
-        text[q] = 0;
-    return start;
-}
-
 /* The editor's state between passes. */
 struct ImeEditState {
     std::uint16_t cursor;      /* byte position of the cursor in the text */
@@ -232,6 +215,33 @@ void ime_edit_end_pass(ImeEditState* st)
 }
 
 } // namespace
+
+/* ime_char_start_before:
+ *  Where the last character that begins before byte position `cursor`
+ *  starts, the text read from its start (a byte of 80h or more and the
+ *  byte after it are one character); 0 for cursor 0.
+ */
+std::uint16_t ime_char_start_before(const std::uint8_t* text, std::uint16_t cursor)
+{
+    std::uint16_t start = 0, p = 0;
+    while (p < cursor) {
+        start = p;
+        p = static_cast<std::uint16_t>(p + (text[p] >= 0x80 ? 2 : 1));
+    }
+    return start;
+}
+
+/* ime_edit_delete_before:
+ *  Deletes the character that ends at the cursor (its bytes become 0);
+ *  returns the new cursor, where it started.
+ */
+std::uint16_t ime_edit_delete_before(std::uint8_t* text, std::uint16_t cursor)
+{
+    const std::uint16_t start = ime_char_start_before(text, cursor);
+    for (std::uint16_t q = start; q < cursor; q++)
+        text[q] = 0;
+    return start;
+}
 
 /* ime_edit_line:
  *  Lets the user edit the mixed string `text` in a 16-row field at (x, y)

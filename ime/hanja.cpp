@@ -70,12 +70,8 @@ int ime_hanja_target(const std::uint8_t* text, std::uint16_t cursor)
 {
     if (text[cursor] >= 0x80)
         return cursor;
-    std::uint16_t start = 0, p = 0;
-    while (p < cursor) {
-        start = p;
-        p = static_cast<std::uint16_t>(p + (text[p] >= 0x80 ? 2 : 1));
-    }
-    return cursor >= 2 && p == cursor && text[start] >= 0x80 ? start : -1;
+    const std::uint16_t start = ime_char_start_before(text, cursor);
+    return cursor >= 2 && start + 2 == cursor && text[start] >= 0x80 ? start : -1;
 }
 
 /* ime_hanja_area:

@@ -15,11 +15,12 @@
 #include <cstdint>
 
 #include "gfx/frame.h"
+#include "hangul/johab.h"
 
-/* Field selectors of ime_jamo_table. */
-constexpr int IME_INITIAL = 0;
-constexpr int IME_MEDIAL = 1;
-constexpr int IME_FINAL = 2;
+/* Field selectors of ime_jamo_table: the Johab code's own field numbers. */
+constexpr int IME_INITIAL = JOHAB_INITIAL;
+constexpr int IME_MEDIAL = JOHAB_MEDIAL;
+constexpr int IME_FINAL = JOHAB_FINAL;
 
 /* Key kinds of ime_kind_table. */
 constexpr std::uint8_t IME_CONSONANT = 1;
@@ -60,6 +61,21 @@ extern const std::uint8_t (&ime_jamo_table)[2][3][128];
 extern const std::uint8_t ime_vowel_pairs[IME_VOWEL_PAIRS][3];
 /* {first final, second final, compound final}, searched in row order. */
 extern const std::uint8_t ime_final_pairs[IME_FINAL_PAIRS][3];
+
+/* The keys of the two-set layout that type a jamo in its place: its own
+ * key (with Shift for a double consonant or ㅒ ㅖ), or the two keys of a
+ * compound vowel or final; count 0 where no key types it. */
+struct ImeJamoKeys {
+    std::uint8_t count;
+    std::uint8_t code[2];  /* make codes */
+    std::uint8_t shift[2]; /* 1: with Shift */
+};
+/* [field][field value]: built from the key rows and the compound tables at
+ * compile time, the inverse of ime_jamo_table. */
+struct ImeJamoKeyTable {
+    ImeJamoKeys of[3][32];
+};
+extern const ImeJamoKeyTable ime_jamo_keys;
 
 /* What the composer reads, built from the rows above at compile time so
  * that a key costs a few loads instead of searches.  A "word" is a code's
@@ -231,6 +247,14 @@ std::uint16_t ime_hangul_compose(ImeTrail* trail, std::uint8_t* text, std::uint1
 void ime_hangul_take_back(ImeTrail* trail, std::uint8_t* text, std::uint16_t cursor);
 
 /* edit.cpp */
+/* Where the last character that begins before byte position `cursor`
+ * starts, the text read from its start (a byte of 80h or more and the byte
+ * after it are one character); 0 for cursor 0. */
+std::uint16_t ime_char_start_before(const std::uint8_t* text, std::uint16_t cursor);
+/* Deletes the character that ends at the cursor, as the editor's Backspace
+ * does where no syllable is composing: its bytes become 0, and the new
+ * cursor is where it started. */
+std::uint16_t ime_edit_delete_before(std::uint8_t* text, std::uint16_t cursor);
 /* Where the editor takes its background strip from (std::malloc; tests put
  * in one that fails).  Without a strip from the heap it uses a static one. */
 extern void* (*ime_edit_alloc)(std::size_t bytes);

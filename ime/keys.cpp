@@ -1,8 +1,8 @@
 // keys.cpp - UTF-8 text to key presses in the current layout.
 //
-// In two-set each jamo is written as the US keys that type it, an
-// upper-case letter standing for Shift with that letter ("hk" is ㅗ then ㅏ,
-// "R" Shift+r).  A three-set layout's keys are found in its own table: a
+// In two-set each jamo is typed by the keys the layout's own inverse table
+// gives (ime_jamo_keys, built from its key rows: ㅘ is ㅗ then ㅏ, ㄲ
+// Shift+r).  A three-set layout's keys are found in its own table: a
 // jamo's key, or the two keys of its double or compound.
 #include "ime/ime_keys.h"
 
@@ -10,121 +10,6 @@
 #include "ime/ime.h"
 
 namespace {
-
-/* The 19 initial consonants in Unicode order. */
-const char* const ime_keys_initial[19] = {
-    "r", /*  0 ㄱ */
-    "R", /*  1 ㄲ */
-    "s", /*  2 ㄴ */
-    "e", /*  3 ㄷ */
-    "E", /*  4 ㄸ */
-    "f", /*  5 ㄹ */
-    "a", /*  6 ㅁ */
-    "q", /*  7 ㅂ */
-    "Q", /*  8 ㅃ */
-    "t", /*  9 ㅅ */
-    "T", /* 10 ㅆ */
-    "d", /* 11 ㅇ */
-    "w", /* 12 ㅈ */
-    "W", /* 13 ㅉ */
-    "c", /* 14 ㅊ */
-    "z", /* 15 ㅋ */
-    "x", /* 16 ㅌ */
-    "v", /* 17 ㅍ */
-    "g", /* 18 ㅎ */
-};
-
-/* The 21 vowels in Unicode order (also that of U+314F-U+3163). */
-const char* const ime_keys_vowel[21] = {
-    "k",  /*  0 ㅏ */
-    "o",  /*  1 ㅐ */
-    "i",  /*  2 ㅑ */
-    "O",  /*  3 ㅒ */
-    "j",  /*  4 ㅓ */
-    "p",  /*  5 ㅔ */
-    "u",  /*  6 ㅕ */
-    "P",  /*  7 ㅖ */
-    "h",  /*  8 ㅗ */
-    "hk", /*  9 ㅘ */
-    "ho", /* 10 ㅙ */
-    "hl", /* 11 ㅚ */
-    "y",  /* 12 ㅛ */
-    "n",  /* 13 ㅜ */
-    "nj", /* 14 ㅝ */
-    "np", /* 15 ㅞ */
-    "nl", /* 16 ㅟ */
-    "b",  /* 17 ㅠ */
-    "m",  /* 18 ㅡ */
-    "ml", /* 19 ㅢ */
-    "l",  /* 20 ㅣ */
-};
-
-/* The 27 finals in Unicode order, after "no final". */
-const char* const ime_keys_final[28] = {
-    "",   /*  0 none */
-    "r",  /*  1 ㄱ */
-    "R",  /*  2 ㄲ */
-    "rt", /*  3 ㄳ */
-    "s",  /*  4 ㄴ */
-    "sw", /*  5 ㄵ */
-    "sg", /*  6 ㄶ */
-    "e",  /*  7 ㄷ */
-    "f",  /*  8 ㄹ */
-    "fr", /*  9 ㄺ */
-    "fa", /* 10 ㄻ */
-    "fq", /* 11 ㄼ */
-    "ft", /* 12 ㄽ */
-    "fx", /* 13 ㄾ */
-    "fv", /* 14 ㄿ */
-    "fg", /* 15 ㅀ */
-    "a",  /* 16 ㅁ */
-    "q",  /* 17 ㅂ */
-    "qt", /* 18 ㅄ */
-    "t",  /* 19 ㅅ */
-    "T",  /* 20 ㅆ */
-    "d",  /* 21 ㅇ */
-    "w",  /* 22 ㅈ */
-    "c",  /* 23 ㅊ */
-    "z",  /* 24 ㅋ */
-    "x",  /* 25 ㅌ */
-    "v",  /* 26 ㅍ */
-    "g",  /* 27 ㅎ */
-};
-
-/* The consonants of U+3131-U+314E; nullptr for the compound finals, which
- * no key sequence types on their own. */
-const char* const ime_keys_compat_consonant[30] = {
-    "r",     /* U+3131 ㄱ */
-    "R",     /* U+3132 ㄲ */
-    nullptr, /* U+3133 ㄳ */
-    "s",     /* U+3134 ㄴ */
-    nullptr, /* U+3135 ㄵ */
-    nullptr, /* U+3136 ㄶ */
-    "e",     /* U+3137 ㄷ */
-    "E",     /* U+3138 ㄸ */
-    "f",     /* U+3139 ㄹ */
-    nullptr, /* U+313A ㄺ */
-    nullptr, /* U+313B ㄻ */
-    nullptr, /* U+313C ㄼ */
-    nullptr, /* U+313D ㄽ */
-    nullptr, /* U+313E ㄾ */
-    nullptr, /* U+313F ㄿ */
-    nullptr, /* U+3140 ㅀ */
-    "a",     /* U+3141 ㅁ */
-    "q",     /* U+3142 ㅂ */
-    "Q",     /* U+3143 ㅃ */
-    nullptr, /* U+3144 ㅄ */
-    "t",     /* U+3145 ㅅ */
-    "T",     /* U+3146 ㅆ */
-    "d",     /* U+3147 ㅇ */
-    "w",     /* U+3148 ㅈ */
-    "W",     /* U+3149 ㅉ */
-    "c",     /* U+314A ㅊ */
-    "z",     /* U+314B ㅋ */
-    "x",     /* U+314C ㅌ */
-    "v",     /* U+314D ㅍ */
-    "g",     /* U+314E ㅎ */
-};
 
 /* ime_keys_of_ascii:
  *  The key that types character c: the lowest make code that types it
@@ -221,16 +106,25 @@ bool ime_keys_of_code(const ImeJasoLayout& t, JohabCode code, std::vector<ImeKey
            (m <= 2 || ime_keys_of_jaso(t, IME_MEDIAL, m, keys)) && (f <= 1 || ime_keys_of_jaso(t, IME_FINAL, f, keys));
 }
 
-/* ime_keys_append:
- *  Appends the keys of a layout string ("hk", "R") to *keys.
+/* ime_keys_of_two_set_code:
+ *  Appends the two-set keys that type the fields of Johab code `code`,
+ *  initial, medial, final; false when one has no keys, or for a final
+ *  without a vowel, which no two-set key sequence leaves alone.
  */
-void ime_keys_append(const char* layout, std::vector<ImeKey>* keys)
+bool ime_keys_of_two_set_code(JohabCode code, std::vector<ImeKey>* keys)
 {
-    for (; *layout; layout++) {
-        ImeKey key{};
-        ime_keys_of_ascii(static_cast<std::uint8_t>(*layout), &key);
-        keys->push_back(key);
+    if (johab_field_taken(code, IME_FINAL) && !johab_field_taken(code, IME_MEDIAL))
+        return false;
+    for (int field = IME_INITIAL; field <= IME_FINAL; field++) {
+        if (!johab_field_taken(code, field))
+            continue;
+        const ImeJamoKeys& k = ime_jamo_keys.of[field][johab_field(code, field)];
+        if (k.count == 0)
+            return false;
+        for (int n = 0; n < k.count; n++)
+            keys->push_back(ImeKey{k.code[n], k.shift[n]});
     }
+    return true;
 }
 
 /* ime_keys_compose:
@@ -293,25 +187,15 @@ ImeKeysResult ime_utf8_to_keys(const char* utf8, std::uint8_t mode, std::vector<
 
         const std::size_t first = keys->size();
         const ImeJasoLayout* three = ime_jaso_layout(ime_current_layout());
-        if (three) {
-            const JohabCode target = han_johab_from_unicode(c);
-            if (target == 0 || !ime_keys_of_code(*three, target, keys)) {
-                keys->resize(first);
-                return ImeKeysResult{false, i, mode};
-            }
-        } else if (c >= 0xAC00 && c <= 0xD7A3) {
-            const std::uint32_t v = c - 0xAC00;
-            ime_keys_append(ime_keys_initial[v / 588], keys);
-            ime_keys_append(ime_keys_vowel[v % 588 / 28], keys);
-            ime_keys_append(ime_keys_final[v % 28], keys);
-        } else if (c >= 0x3131 && c <= 0x314E && ime_keys_compat_consonant[c - 0x3131]) {
-            ime_keys_append(ime_keys_compat_consonant[c - 0x3131], keys);
-        } else if (c >= 0x314F && c <= 0x3163) {
-            ime_keys_append(ime_keys_vowel[c - 0x314F], keys);
-        } else {
+        const JohabCode target = han_johab_from_unicode(c);
+        const JohabKind kind = johab_kind(target);
+        const bool typed = (kind == JOHAB_SYLLABLE || kind == JOHAB_JAMO) &&
+                           (three ? ime_keys_of_code(*three, target, keys) : ime_keys_of_two_set_code(target, keys));
+        if (!typed) {
+            keys->resize(first);
             return ImeKeysResult{false, i, mode};
         }
-        const JohabCode code = han_johab_from_unicode(c);
+        const JohabCode code = target;
         if (mode == 0) {
             keys->insert(keys->begin() + static_cast<std::ptrdiff_t>(first), ImeKey{IME_KEY_SPACE, 1});
             mode = 1;

@@ -151,20 +151,22 @@ constexpr ImeJasoRow ime_rows_3final[] = {
  */
 constexpr ImeJasoKey ime_jaso_slot_key(ImeJasoSlot s)
 {
-    const JohabCode fill = johab_fill();
-    switch (s.field) {
-    case IME_INITIAL:
-        return {s.field, s.value, ime_word(std::uint32_t{s.value} << 10), ime_word(johab_set_initial(fill, s.value)),
-                ime_word(0x7C00), ime_word(1 << 10), ime_word(0x83FF), ime_word(0x8000 | (2 << 5) | 1)};
-    case IME_MEDIAL:
-        return {s.field, s.value, ime_word(std::uint32_t{s.value} << 5), ime_word(johab_set_medial(fill, s.value)),
-                ime_word(0x03E0), ime_word(2 << 5), ime_word(0x801F), ime_word(0x8001)};
-    case IME_FINAL:
-        return {s.field, s.value, ime_word(s.value), ime_word(johab_set_final(fill, s.value)), ime_word(0x001F),
-                ime_word(1), ime_word(0x8000), ime_word(0x8000)};
-    default:
+    if (s.field > IME_FINAL)
         return {IME_CHARACTER, s.value, 0, 0, 0, 0, 0, 0};
-    }
+    const int field = s.field;
+    /* The places after the jamo's, and the high bit: the syllable must
+     * have them all empty (fill) for the jamo to go in. */
+    const std::uint16_t later = static_cast<std::uint16_t>(JOHAB_HANGUL_BIT | (johab_fields_through(IME_FINAL) &
+                                                                               ~johab_fields_through(field)));
+    const std::uint16_t later_empty = static_cast<std::uint16_t>(johab_fill() & later);
+    return {s.field,
+            s.value,
+            ime_field_word(field, s.value),
+            ime_word(johab_set_field(johab_fill(), field, s.value)),
+            ime_word(johab_field_bits(field)),
+            ime_field_word(field, johab_field_fill(field)),
+            ime_word(later),
+            ime_word(later_empty)};
 }
 
 /* ime_jaso_build:

@@ -121,14 +121,7 @@ struct OursTypist {
             ime_take_back_jaso(&trail, text, cursor);
             return;
         }
-        std::uint16_t start = 0, p = 0;
-        while (p < cursor) {
-            start = p;
-            p = static_cast<std::uint16_t>(p + (text[p] >= 0x80 ? 2 : 1));
-        }
-        for (std::uint16_t q = start; q < cursor; q++)
-            text[q] = 0;
-        cursor = start;
+        cursor = ime_edit_delete_before(text, cursor);
     }
     std::u32string form() const { return ours_form(text); }
 };
