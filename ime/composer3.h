@@ -48,9 +48,17 @@ inline void ime_trail_join(ImeTrail* trail, std::uint16_t cursor, int field, std
 {
     if (!ime_trail_holds(trail, cursor, before))
         trail->joined = 0;
+    if ((trail->joined >> field & 1) == 0)
+        trail->joins[field] = 0;
+    if (trail->joins[field] == IME_TRAIL_JOINS) {
+        /* More joins than it keeps: the oldest is forgotten. */
+        for (int j = 1; j < IME_TRAIL_JOINS; j++)
+            trail->first[field][j - 1] = trail->first[field][j];
+        trail->joins[field]--;
+    }
     trail->cursor = cursor;
     trail->joined = static_cast<std::uint8_t>(trail->joined | 1 << field);
-    trail->first[field] = now;
+    trail->first[field][trail->joins[field]++] = now;
     trail->word = word;
 }
 
@@ -85,7 +93,7 @@ inline std::uint16_t ime_compose_jaso(const ImeJasoLayout& layout, ImeTrail* tra
             return cursor;
         }
         const std::uint8_t now = johab_field(ime_word(w), k.field);
-        const std::uint16_t bits = ime_jaso_joins.join[k.field][now][k.value];
+        const std::uint16_t bits = layout.joins->join[k.field][now][k.value];
         if (bits != 0) {
             const std::uint16_t word = static_cast<std::uint16_t>((w & ~k.place) | bits);
             ime_store_word(text, cursor, word);

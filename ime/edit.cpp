@@ -92,7 +92,8 @@ struct ImeEditState {
     std::uint8_t shift;        /* a Shift key held in this pass: 1, else 0 */
     std::uint8_t pending;      /* the key the next pass types, 0 for none */
     std::uint8_t blink;        /* passes into the cursor's blink period */
-    ImeTrail trail;            /* the keys of a three-set composing syllable */
+    ImeTrail trail;            /* the keys of the composing syllable */
+    ImeChord chord;            /* the jamo keys held together, not yet typed */
 };
 
 /* The field: where it is, and the background strip saved from under it. */
@@ -179,22 +180,60 @@ bool ime_edit_backspace(std::uint8_t* text, ImeEditState* st)
  *  Types the pending key, when it types something and there is room: in
  *  Hangul mode a jamo key of the current layout composes, any other key
  *  commits the composing syllable and puts its character (the layout's, in
- *  Hangul mode) after it.
+ *  Hangul mode: ASCII, or a symbol of two bytes) after it.
  */
 void ime_edit_type(std::uint8_t* text, ImeEditState* st, std::uint8_t max)
 {
     const bool jamo = st->mode == 1 && ime_hangul_is_jamo(st->pending, st->shift);
-    const std::uint8_t c =
+    const std::uint16_t c =
         st->mode == 1 ? ime_hangul_char(st->pending, st->shift) : ime_scan_to_ascii(st->pending, st->shift);
     if ((!jamo && c == 0) || st->cursor + st->mode >= max)
         return;
     if (jamo) {
         st->cursor = ime_hangul_compose(&st->trail, text, st->cursor, st->pending, st->shift);
-    } else {
-        st->cursor = ime_commit(text, st->cursor);
-        text[st->cursor] = c;
-        st->cursor++;
+        return;
     }
+    const std::uint16_t at = ime_commit(text, st->cursor);
+    if (c >= 0x80) {
+        /* A symbol takes two bytes, and the text must keep within max. */
+        if (at + 2 > max)
+            return;
+        ime_write_code(text, at, c);
+        st->cursor = static_cast<std::uint16_t>(at + 2);
+    } else {
+        text[at] = static_cast<std::uint8_t>(c);
+        st->cursor = static_cast<std::uint16_t>(at + 1);
+    }
+}
+
+/* ime_edit_chord_held:
+ *  Whether a key of the waiting chord is still down.
+ */
+bool ime_edit_chord_held(const ImeChord& chord)
+{
+    for (int n = 0; n < chord.count; n++)
+        if (kbd_table.down[chord.code[n]].load(std::memory_order_relaxed) == 1)
+            return true;
+    return false;
+}
+
+/* ime_edit_type_chord:
+ *  Types the waiting chord, when there is room, and empties it.
+ */
+void ime_edit_type_chord(std::uint8_t* text, ImeEditState* st, std::uint8_t max)
+{
+    if (st->chord.count != 0 && st->cursor + st->mode < max)
+        st->cursor = ime_hangul_compose_chord(&st->trail, text, st->cursor, st->chord);
+    st->chord.count = 0;
+}
+
+/* ime_edit_chords:
+ *  Whether the editor gathers the jamo keys held together into chords:
+ *  Hangul mode in a layout with chords.
+ */
+bool ime_edit_chords(const ImeEditState& st)
+{
+    return st.mode == 1 && ime_layout_has_chords(ime_current_layout());
 }
 
 /* ime_edit_end_pass:
@@ -205,11 +244,22 @@ void ime_edit_end_pass(ImeEditState* st)
 {
     ime_edit_unlatch(st->pending);
     st->pending = 0;
-    for (std::uint8_t k = 0; k < 128; k++)
-        if (ime_edit_latched(k)) {
-            st->pending = k;
-            break;
+    const bool chords = ime_edit_chords(*st);
+    for (std::uint8_t k = 0; k < 128; k++) {
+        if (!ime_edit_latched(k))
+            continue;
+        if (chords && ime_hangul_is_jamo(k, st->shift) && st->chord.count < IME_CHORD_KEYS) {
+            /* A jamo key joins the chord, which is typed once its keys are
+             * all up. */
+            st->chord.code[st->chord.count] = k;
+            st->chord.shift[st->chord.count] = st->shift;
+            st->chord.count++;
+            ime_edit_unlatch(k);
+            continue;
         }
+        if (st->pending == 0)
+            st->pending = k;
+    }
     ime_edit_unlatch(IME_KEY_SPACE);
     ime_edit_unlatch(IME_KEY_BACKSPACE);
 }
@@ -247,8 +297,9 @@ std::uint16_t ime_edit_delete_before(std::uint8_t* text, std::uint16_t cursor)
  *  Lets the user edit the mixed string `text` in a 16-row field at (x, y)
  *  until Enter is pressed.  Shift+Space switches between English and Hangul
  *  mode (not with IME_FLAG_ENGLISH_ONLY); in Hangul mode the jamo keys of
- *  the current layout compose syllables and the right arrow commits one;
- *  F9 converts a syllable to hanja or a lone consonant to a symbol.  A key
+ *  the current layout compose syllables (in Ahnmatae the keys held down
+ *  together, once they are all up) and the right arrow commits one; F9
+ *  converts a syllable to hanja or a lone consonant to a symbol.  A key
  *  that types something is taken only while cursor + mode is below max.
  *  The buffer holds at least max + 3 bytes, zero after the text.
  */
@@ -262,11 +313,19 @@ void ime_edit_line(std::int16_t x, std::int16_t y, std::uint8_t* text, std::uint
         field.strip = ime_edit_spare_strip;
     ime_edit_strip_copy(x, y, field.strip_width, field.strip, fb, false);
 
-    ImeEditState st{ime_edit_length(text), 0, 8, 0, 0, 0, {}};
+    ImeEditState st{ime_edit_length(text), 0, 8, 0, 0, 0, {}, {}};
     for (;;) {
         ime_edit_show(field, &st, text, colour, flags, fb);
-        /* Shift state for this pass; Enter ends the editing. */
+        /* Shift state for this pass. */
         st.shift = ime_edit_shift_held();
+        /* A chord is typed once its keys are all up, or before any other
+         * key acts. */
+        if (st.chord.count != 0 &&
+            (!ime_edit_chord_held(st.chord) || st.pending != 0 || ime_edit_latched(IME_KEY_ENTER) ||
+             ime_edit_latched(IME_KEY_SPACE) || ime_edit_latched(IME_KEY_BACKSPACE) ||
+             ime_edit_latched(IME_KEY_RIGHT)))
+            ime_edit_type_chord(text, &st, max);
+        /* Enter ends the editing. */
         if (ime_edit_latched(IME_KEY_ENTER))
             break;
         /* Shift+Space switches the mode; the pending key waits for the

@@ -191,13 +191,13 @@ constexpr std::uint8_t ime_double_pairs[IME_DOUBLE_PAIRS][3] = {
 
 namespace {
 
-/* ime_jaso_joins_build:
+/* ime_jaso_default_joins_build:
  *  Each place's joins: into an empty place (0 or fill) every jamo goes as
  *  it is; onto a jamo, the double initials, the compound medials and the
  *  compound and double finals by their two parts (the first matching row
  *  counting).
  */
-constexpr ImeJasoJoins ime_jaso_joins_build()
+constexpr ImeJasoJoins ime_jaso_default_joins_build()
 {
     ImeJasoJoins t{};
     for (int field = IME_INITIAL; field <= IME_FINAL; field++)
@@ -219,7 +219,7 @@ constexpr ImeJasoJoins ime_jaso_joins_build()
 
 } // namespace
 
-constexpr ImeJasoJoins ime_jaso_joins = ime_jaso_joins_build();
+constexpr ImeJasoJoins ime_jaso_joins = ime_jaso_default_joins_build();
 
 static_assert(ime_jaso_joins.join[IME_INITIAL][2][2] == ime_field_word(IME_INITIAL, 3), "g + g is gg");
 static_assert(ime_jaso_joins.join[IME_INITIAL][2][11] == 0, "initials g and s make no final gs");

@@ -93,7 +93,12 @@ KbLabel kb_label(ImeLayoutId layout, std::uint8_t code, std::uint8_t shift)
         const ImeJasoKey& k = t->keys[shift][code];
         if (k.field != IME_CHARACTER)
             return kb_jamo_label(ime_word(k.start), k.field);
-        l.text[0] = k.value;
+        if (k.character >= 0x80) {
+            l.text[0] = static_cast<std::uint8_t>(k.character >> 8);
+            l.text[1] = static_cast<std::uint8_t>(k.character & 0xFF);
+        } else {
+            l.text[0] = static_cast<std::uint8_t>(k.character);
+        }
         return l;
     }
     if (ime_letter_table[code]) {
