@@ -149,7 +149,7 @@ bool runner_option_layout(RunnerOptions*, const char* value)
 {
     ImeLayoutId layout;
     if (!ime_layout_from_name(value, &layout)) {
-        report_warn("--layout wants 2, 390 or 3final, not '%s'", value);
+        report_warn("--layout wants %s, not '%s'", ime_layout_names(), value);
         return false;
     }
     ime_set_layout(layout);
@@ -170,7 +170,8 @@ const RunnerOption runner_options_table[] = {
     {"--hangul", "TEXT", true, runner_option_hangul,
      "type Korean text as its keys in the layout (the editor in Hangul mode stays in it)"},
     {"--layout", "NAME", false, runner_option_layout,
-     "the Hangul layout: 2 (two-set, the default), 390 or 3final (three-set)"},
+     "the Hangul layout: 2 (two-set, the default); the three-set 390, 3final, 3noshift or 3on2; romaja; "
+     "ahnmatae (chords); libhangul's ids (39, 3f, 3s, 32, ro, ahn) too"},
     {"--png", "FILE", true, runner_option_png, "write the last frame as PNG"},
     {"--png-at", "N:FILE", true, runner_option_png_at, "write frame N (from 1) as PNG"},
     {"--johab", nullptr, false, runner_option_johab, "print the result's Johab bytes in hex on a second line"},

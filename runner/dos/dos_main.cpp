@@ -1,7 +1,7 @@
 // dos_main.cpp - hf_main on a real PC under DOS.
 //
 // The program runs on the machine as it is.  The runner takes one option of
-// the host's, --layout 2|390|3final, the layout of the line editor; every
+// the host's, --layout NAME, the layout of the line editor; every
 // other argument goes to the program, in order, and so does every argument
 // after "--".  A bad layout is one line and exit status 1.  After a run
 // that returned 0 the program's result, a mixed string, goes to standard
@@ -66,7 +66,7 @@ int dos_main_options(int argc, char** argv)
             return -1;
         }
         if (!ime_layout_from_name(argv[++i], &layout)) {
-            report_warn("--layout wants 2, 390 or 3final, not '%s'", argv[i]);
+            report_warn("--layout wants %s, not '%s'", ime_layout_names(), argv[i]);
             return -1;
         }
         ime_set_layout(layout);

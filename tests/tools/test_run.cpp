@@ -100,7 +100,7 @@ TEST(RunTool, FailuresAreOneLineAndNonZero)
         {"run --program nosuch", "unknown program"},
         {"run --bogus", "unexpected argument"},
         {"run --fonts nosuchface", "nosuchface"},
-        {"run --layout 4", "--layout wants 2, 390 or 3final"},
+        {"run --layout 4", "--layout wants 2, 390, 3final, 3noshift, 3on2, romaja or ahnmatae, not '4'"},
     };
     for (const Case& c : cases) {
         const RunResult r = hanframe(c.args);

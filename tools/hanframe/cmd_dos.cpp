@@ -591,7 +591,7 @@ bool dos_parse(int argc, char** argv, DosOptions* o)
             return false;
         }
         if (!ime_layout_from_name(argv[++i], &layout)) {
-            report_warn("--layout wants 2, 390 or 3final, not '%s'", argv[i]);
+            report_warn("--layout wants %s, not '%s'", ime_layout_names(), argv[i]);
             return false;
         }
         ime_set_layout(layout);
@@ -964,7 +964,7 @@ int dos_run(int argc, char** argv)
 const HfCommandRegistrar dos_command(
     {"dos",
      "PROGRAM.EXE [--keys SCRIPT] [--hangul TEXT] [--png FILE] [--png-at N:FILE] [--dir DIR]\n"
-     "             [--layout 2|390|3final] [--cycles N] [--timeout S] [-- ARGS]",
+     "             [--layout NAME] [--cycles N] [--timeout S] [-- ARGS]",
      "run a DOS program in DOSBox with no window on the screen (on an Xvfb of its own), typing the\n"
      "             key scripts of hanframe run; prints what the program wrote (Johab as UTF-8) and\n"
      "             exits with its ERRORLEVEL; --png is the screen when the last key comes, --png-at N\n"

@@ -93,7 +93,7 @@ int run_run(int argc, char** argv)
 const HfCommandRegistrar run_command(
     {"run",
      "[--program demo|showcase|reader] [--keys SCRIPT] [--hangul TEXT] [--png FILE] [--png-at N:FILE]\n"
-     "             [--layout 2|390|3final] [--johab] [--dir DIR | --fonts FACE|DIR] [-- ARGS]",
+     "             [--layout NAME] [--johab] [--dir DIR | --fonts FACE|DIR] [-- ARGS]",
      "run the demo (or the showcase, or the reader on the file after --) headless, typing a key\n"
      "             script: US-layout characters and {Enter} {Backspace} {Right} {PageDown}\n"
      "             {Shift+Space} {Shift+t} {Wait} ...; --hangul types a text in the --layout\n"
