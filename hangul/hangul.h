@@ -14,6 +14,7 @@
 #include "hangul/utf8.h"
 #include "hangul/cp949.h"
 #include "hangul/hanja_dic.h"
+#include "hangul/hanja_words.h"
 
 /* font.cpp */
 

@@ -199,7 +199,7 @@ std::uint16_t han_dic_lookup(JohabCode key, HanDicCandidate* out, std::uint16_t 
                 return han_dic_unreadable("a meaning is no mixed string");
         }
         if (n < max)
-            out[n] = HanDicCandidate{code, length, meaning};
+            out[n] = HanDicCandidate{code, length, meaning, han_dic_entries + p};
         p += 3u + length;
     }
     if (p != bytes)

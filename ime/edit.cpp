@@ -343,7 +343,7 @@ void ime_edit_line(std::int16_t x, std::int16_t y, std::uint8_t* text, std::uint
             st.cursor = static_cast<std::uint16_t>(st.cursor + 2);
         } else if (st.pending == IME_KEY_F9) {
             /* The Hanja key: the candidate list, over the frame as it is. */
-            st.cursor = ime_hanja_key(x, y, text, st.cursor, colour, fb);
+            st.cursor = ime_hanja_key(x, y, text, st.cursor, max, colour, fb);
         } else {
             ime_edit_type(text, &st, max);
         }

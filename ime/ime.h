@@ -16,6 +16,7 @@
 #include <cstdint>
 
 #include "gfx/frame.h"
+#include "hangul/hanja_words.h"
 #include "hangul/johab.h"
 
 /* Field selectors of ime_jamo_table: the Johab code's own field numbers. */
@@ -244,18 +245,50 @@ inline std::uint16_t ime_compose_key(std::uint8_t* text, std::uint16_t cursor, s
 void ime_take_back_jamo(std::uint8_t* text, std::uint16_t cursor);
 
 /* hanja.cpp */
+/* The most candidates the Hanja key lists, and the bytes of the words'
+ * texts and meanings it keeps. */
+constexpr std::uint16_t IME_HANJA_MOST = 256;
+constexpr std::size_t IME_HANJA_AREA = 1536;
+/* What the Hanja key found: the word before the cursor (text bytes start
+ * to end, the composing syllable included) and its candidates, the words'
+ * first, longest ending first, then the last character's; each says how
+ * many bytes of the word, ending at `end`, it replaces. */
+struct ImeHanjaCandidates {
+    HanWordCandidate list[IME_HANJA_MOST];
+    std::uint16_t count;
+    std::uint16_t start, end;
+    std::uint8_t area[IME_HANJA_AREA]; /* the words' texts and meanings */
+};
+/* Looks up the word that ends at the cursor (the syllable being composed
+ * there included): the Hangul characters before it, back to the first that
+ * is not Hangul.  Its endings of two syllables or more are looked up in the
+ * word dictionary han_words_open opened, its last character in the one
+ * han_dic_open opened (a syllable's hanja, a lone consonant's symbols).
+ * False when there is nothing to convert: no word, no dictionary, no
+ * candidate, a damaged file. */
+bool ime_hanja_lookup(const std::uint8_t* text, std::uint16_t cursor, ImeHanjaCandidates* found);
+/* Puts candidate `picked` of `found` in the place of the ending it
+ * replaces, the rest of the old word cleared (the text ends with the
+ * word); returns the new cursor, after the pick (the composing syllable is
+ * committed).  A pick longer than what it replaces that would make the
+ * text longer than max bytes changes nothing. */
+std::uint16_t ime_hanja_apply(std::uint8_t* text, std::uint16_t cursor, std::uint8_t max,
+                              const ImeHanjaCandidates& found, std::uint16_t picked);
 /* The Hanja key (F9) of the editor whose field is at (x, y): looks up the
- * syllable being composed at the cursor, or else the syllable (or lone
- * consonant) that ends at the cursor, in the dictionary han_dic_open opened
- * (hangul/hanja_dic.h), and shows its candidates beside the field, nine a
- * page, in colour on palette index 0, until a digit, Enter or Space picks
- * one or Escape closes the list (ime_keys.h names its other keys).  The
- * pick replaces the syllable with the candidate, committing it if it was
- * composing; the list's area is then as it was.  Nothing to convert (no
- * such syllable, no dictionary, a key it does not hold, a damaged file)
- * changes nothing.  Returns the new cursor. */
+ * word before the cursor (ime_hanja_lookup) and shows its candidates in a
+ * list beside the field (ime_hanja_choose) until one is picked or Escape
+ * closes the list; the pick replaces its ending (ime_hanja_apply).
+ * Nothing to convert changes nothing.  Returns the new cursor. */
 std::uint16_t ime_hanja_key(std::int16_t x, std::int16_t y, std::uint8_t* text, std::uint16_t cursor,
-                            std::uint8_t colour, FrameBuffer fb);
+                            std::uint8_t max, std::uint8_t colour, FrameBuffer fb);
+
+/* hanja_list.cpp */
+/* Shows the candidates beside the field at (x, y), nine a page, in colour
+ * on palette index 0, until a digit, Enter or Space picks one or Escape
+ * closes the list (ime_keys.h names its other keys); the list's area is
+ * then as it was.  The index of the candidate picked, or -1. */
+int ime_hanja_choose(std::int16_t x, std::int16_t y, const ImeHanjaCandidates& found, std::uint8_t colour,
+                     FrameBuffer fb);
 
 /* composer3.h (inline) and composer3.cpp */
 /* Feeds key `key` of three-set `layout` to the syllable at the cursor and

@@ -42,7 +42,7 @@ add_subdirectory(runner/dos)
 set(HF_PLAIN_RUN_DIR ${CMAKE_SOURCE_DIR}/build/plain/run CACHE PATH
   "The plain build's run folder, where the fonts and pictures come from")
 set(HF_DOS_DATA)
-foreach(file HFONT.FNT EFONT.FNT HANJA.FNT SYMBOL.FNT HANJA.DIC 1.PCX SHOW.BMP SHOW.RLE)
+foreach(file HFONT.FNT EFONT.FNT HANJA.FNT SYMBOL.FNT HANJA.DIC WORDS.DIC 1.PCX SHOW.BMP SHOW.RLE)
   add_custom_command(OUTPUT ${HF_RUN_DIR}/${file}
     COMMAND ${CMAKE_COMMAND} -E copy ${HF_PLAIN_RUN_DIR}/${file} ${HF_RUN_DIR}/${file}
     DEPENDS ${HF_PLAIN_RUN_DIR}/${file}

@@ -227,16 +227,17 @@ TEST_F(Demo, MissingFontsStopItAndAMissingPictureIsNamed)
     EXPECT_NE(picture_err.find("picture file 1.PCX cannot be opened"), std::string::npos) << picture_err;
     EXPECT_NE(picture_err.find("HANJA.FNT cannot be opened"), std::string::npos) << picture_err;
     EXPECT_NE(picture_err.find("HANJA.DIC cannot be opened"), std::string::npos) << picture_err;
+    EXPECT_NE(picture_err.find("WORDS.DIC cannot be opened"), std::string::npos) << picture_err;
     EXPECT_EQ(picture_err.find("HFONT"), std::string::npos) << picture_err;
     EXPECT_EQ(runner_text_utf8(app_edit_buffer), "문자없음");
 
     /* With every font and the dictionary, only the picture is named. */
-    for (const char* optional : {"HANJA.FNT", "SYMBOL.FNT", "HANJA.DIC"})
+    for (const char* optional : {"HANJA.FNT", "SYMBOL.FNT", "HANJA.DIC", "WORDS.DIC"})
         ASSERT_EQ(symlink((std::string(HF_RUN_DIR) + "/" + optional).c_str(), optional), 0) << optional;
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(run("{Enter}{Enter}"), 0);
     const std::string only_picture = ::testing::internal::GetCapturedStderr();
-    for (const char* name : {"HFONT.FNT", "EFONT.FNT", "HANJA.FNT", "SYMBOL.FNT", "HANJA.DIC"})
+    for (const char* name : {"HFONT.FNT", "EFONT.FNT", "HANJA.FNT", "SYMBOL.FNT", "HANJA.DIC", "WORDS.DIC"})
         unlink(name);
     rmdir(dir);
     EXPECT_NE(only_picture.find("picture file 1.PCX cannot be opened"), std::string::npos) << only_picture;

@@ -27,7 +27,7 @@ for tool in dosbox Xvfb xdotool nasm; do
   command -v $tool > /dev/null || fail "$tool is missing (scripts/setup.sh --test installs it)"
 done
 for f in run/DEMO.EXE run/SHOWCASE.EXE run/READER.EXE run/COLOURS.EXE run/DEFPAL.EXE run/HFONT.FNT run/EFONT.FNT run/1.PCX \
-  run/SHOW.BMP run/SHOW.RLE run/HANJA.FNT run/SYMBOL.FNT run/HANJA.DIC \
+  run/SHOW.BMP run/SHOW.RLE run/HANJA.FNT run/SYMBOL.FNT run/HANJA.DIC run/WORDS.DIC \
   tests/dos/exe/RTCHECK.EXE; do
   [[ -f "$dos/$f" ]] || fail "$dos/$f is missing"
 done

@@ -144,8 +144,9 @@ TEST(ImeKeys, LayoutNames)
     for (const auto& c : cases) {
         ImeLayoutId layout = IME_LAYOUT_390;
         EXPECT_EQ(ime_layout_from_name(c.name, &layout), c.ok) << c.name;
-        if (c.ok)
+        if (c.ok) {
             EXPECT_EQ(layout, c.layout) << c.name;
+        }
     }
     for (int l = 0; l < IME_LAYOUTS; l++) {
         ImeLayoutId layout = IME_LAYOUT_2SET;

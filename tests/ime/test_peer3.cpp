@@ -310,8 +310,9 @@ TEST_F(ImePeer3, RealWordsTypeAsLibhangulTypesThem)
             }
         }
         EXPECT_EQ(differences, 0u) << l.keyboard << ", of " << words.size() << " words";
-        if (l.layout == IME_LAYOUT_ROMAJA)
+        if (l.layout == IME_LAYOUT_ROMAJA) {
             EXPECT_GT(commits, 1000u) << "romaja words need the right arrow between syllables (한국: han, gug)";
+        }
     }
 }
 
@@ -356,8 +357,9 @@ TEST_F(ImePeer3, RandomTypingMatchesLibhangulKeyByKey)
         EXPECT_EQ(differences, 0u) << l.keyboard;
         EXPECT_GT(keys_typed, 100000u);
         EXPECT_GT(backspaces, 10000u);
-        if (l.layout != IME_LAYOUT_ROMAJA)
+        if (l.layout != IME_LAYOUT_ROMAJA) {
             EXPECT_GT(kept_apart, 0u) << l.keyboard << ": the streams should reach the keys the driver types again";
+        }
     }
 }
 
