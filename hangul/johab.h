@@ -150,22 +150,35 @@ constexpr std::uint8_t JOHAB_INITIAL_FILL = 1;
 constexpr std::uint8_t JOHAB_MEDIAL_FILL = 2;
 constexpr std::uint8_t JOHAB_FINAL_FILL = 1;
 
+/* The bits of one field's value, before its shift. */
+constexpr std::uint16_t JOHAB_FIELD_VALUES = 0x1F;
+static_assert(JOHAB_INITIAL_SHIFT - JOHAB_MEDIAL_SHIFT == JOHAB_MEDIAL_SHIFT - JOHAB_FINAL_SHIFT,
+              "the fields are evenly spaced, so a field's shift is arithmetic");
+
 /* johab_field_shift, johab_field_bits, johab_field_fill:
  *  The shift, the bits in place and the fill value of field `field`
- *  (JOHAB_INITIAL, JOHAB_MEDIAL or JOHAB_FINAL).
+ *  (JOHAB_INITIAL, JOHAB_MEDIAL or JOHAB_FINAL), worked out without a
+ *  branch, since the composers ask them of a key's field on every key.
  */
 constexpr int johab_field_shift(int field)
 {
-    return field == JOHAB_INITIAL ? JOHAB_INITIAL_SHIFT : field == JOHAB_MEDIAL ? JOHAB_MEDIAL_SHIFT : JOHAB_FINAL_SHIFT;
+    return JOHAB_INITIAL_SHIFT - field * (JOHAB_INITIAL_SHIFT - JOHAB_MEDIAL_SHIFT);
 }
 constexpr std::uint16_t johab_field_bits(int field)
 {
-    return field == JOHAB_INITIAL ? JOHAB_INITIAL_BITS : field == JOHAB_MEDIAL ? JOHAB_MEDIAL_BITS : JOHAB_FINAL_BITS;
+    return static_cast<std::uint16_t>(JOHAB_FIELD_VALUES << johab_field_shift(field));
 }
 constexpr std::uint8_t johab_field_fill(int field)
 {
-    return field == JOHAB_MEDIAL ? JOHAB_MEDIAL_FILL : field == JOHAB_INITIAL ? JOHAB_INITIAL_FILL : JOHAB_FINAL_FILL;
+    /* Initial 1, medial 2, final 1: 1 + (1 for the medial). */
+    return static_cast<std::uint8_t>(JOHAB_INITIAL_FILL + (field == JOHAB_MEDIAL ? 1 : 0));
 }
+static_assert(johab_field_bits(JOHAB_INITIAL) == JOHAB_INITIAL_BITS && johab_field_bits(JOHAB_MEDIAL) == JOHAB_MEDIAL_BITS &&
+                  johab_field_bits(JOHAB_FINAL) == JOHAB_FINAL_BITS,
+              "each field's bits");
+static_assert(johab_field_fill(JOHAB_INITIAL) == JOHAB_INITIAL_FILL && johab_field_fill(JOHAB_MEDIAL) == JOHAB_MEDIAL_FILL &&
+                  johab_field_fill(JOHAB_FINAL) == JOHAB_FINAL_FILL,
+              "each field's fill");
 
 /* johab_fields_through:
  *  The bits of the fields from the initial through `field`, in place (the

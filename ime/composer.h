@@ -178,5 +178,6 @@ inline std::uint16_t ime_compose_key(std::uint8_t* text, std::uint16_t cursor, s
     }
 }
 
-/* The three-set composer, on the words above. */
+/* The three-set and romaja composers, on the words above. */
 #include "ime/composer3.h"
+#include "ime/composer_romaja.h"

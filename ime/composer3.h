@@ -22,10 +22,19 @@
  *  The word bits of the places up to the last that a trail's `joined`
  *  names: those the keys after it have left as they were.
  */
-constexpr std::uint16_t ime_trail_places(std::uint8_t joined)
+constexpr std::uint16_t ime_trail_places_of(int joined)
 {
     const int last = (joined & 4) ? IME_FINAL : (joined & 2) ? IME_MEDIAL : (joined & 1) ? IME_INITIAL : -1;
     return ime_word(johab_fields_through(last));
+}
+/* The same for each `joined` of the places' bits, looked up. */
+inline constexpr std::uint16_t ime_trail_places_table[8] = {
+    ime_trail_places_of(0), ime_trail_places_of(1), ime_trail_places_of(2), ime_trail_places_of(3),
+    ime_trail_places_of(4), ime_trail_places_of(5), ime_trail_places_of(6), ime_trail_places_of(7),
+};
+constexpr std::uint16_t ime_trail_places(std::uint8_t joined)
+{
+    return ime_trail_places_table[joined & 7];
 }
 
 /* ime_trail_holds:
@@ -46,19 +55,20 @@ inline bool ime_trail_holds(const ImeTrail* trail, std::uint16_t cursor, std::ui
 inline void ime_trail_join(ImeTrail* trail, std::uint16_t cursor, int field, std::uint8_t now, std::uint16_t before,
                            std::uint16_t word)
 {
-    if (!ime_trail_holds(trail, cursor, before))
-        trail->joined = 0;
-    if ((trail->joined >> field & 1) == 0)
-        trail->joins[field] = 0;
-    if (trail->joins[field] == IME_TRAIL_JOINS) {
+    /* The fields are read once and written once: the text the composer
+     * writes may, as far as the compiler knows, be the trail. */
+    std::uint8_t joined = ime_trail_holds(trail, cursor, before) ? trail->joined : 0;
+    std::uint8_t joins = (joined >> field & 1) ? trail->joins[field] : 0;
+    if (joins >= IME_TRAIL_JOINS) {
         /* More joins than it keeps: the oldest is forgotten. */
         for (int j = 1; j < IME_TRAIL_JOINS; j++)
             trail->first[field][j - 1] = trail->first[field][j];
-        trail->joins[field]--;
+        joins = IME_TRAIL_JOINS - 1;
     }
+    trail->first[field][joins] = now;
+    trail->joins[field] = static_cast<std::uint8_t>(joins + 1);
+    trail->joined = static_cast<std::uint8_t>(joined | 1 << field);
     trail->cursor = cursor;
-    trail->joined = static_cast<std::uint8_t>(trail->joined | 1 << field);
-    trail->first[field][trail->joins[field]++] = now;
     trail->word = word;
 }
 

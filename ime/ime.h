@@ -31,11 +31,9 @@ constexpr std::uint8_t IME_VOWEL = 2;
 /* The field of a three-set key that types a character, not a jamo. */
 constexpr std::uint8_t IME_CHARACTER = 3;
 
-/* The joins of one place a three-set trail keeps (a place of three keys
- * at most), the keys a romaja syllable's trail keeps, and a chord's keys at
- * most. */
+/* The joins of one place a trail keeps (a place of three keys at most:
+ * Ahnmatae's ㅙ, romaja's yeo), and a chord's keys at most. */
 constexpr int IME_TRAIL_JOINS = 2;
-constexpr int IME_TRAIL_KEYS = 12;
 constexpr int IME_CHORD_KEYS = 8;
 
 /* Rows of the compound tables. */
@@ -167,6 +165,13 @@ struct ImeRomajaFinals {
      * that moves to the vowel's syllable. */
     std::uint8_t keep[32];
     std::uint8_t move[32];
+    /* The same as words: [initial] the word bits of its final (0 for
+     * none); [final] the word bits of the final that stays (fill when it
+     * moves whole), and the word of the syllable the initial that moves
+     * begins alone. */
+    std::uint16_t final_bits[32];
+    std::uint16_t keep_bits[32];
+    std::uint16_t move_start[32];
 };
 extern const ImeRomajaFinals ime_romaja_finals;
 /* {field, jamo, doubled}: the same jamo typed twice in a row, as an initial
@@ -183,8 +188,8 @@ struct ImeJasoJoins {
 /* Those of the three-set layouts, from the compound tables. */
 extern const ImeJasoJoins ime_jaso_joins;
 
-/* What a three-set composer keeps of the syllable it is composing, so that
- * Backspace takes back one key's jamo at a time (ㄺ typed as ㄹ ㄱ goes back
+/* What a three-set or romaja composer keeps of the syllable it is
+ * composing, so that Backspace takes back one key's jamo at a time (ㄺ typed as ㄹ ㄱ goes back
  * to ㄹ, ㄺ from its own key goes whole, Ahnmatae's ㅙ typed as ㅣ ㅏ ㅗ
  * goes back to ㅐ, then ㅣ).  The places fill in their order, initial,
  * medial, final, so the last key is always that of the last place taken;
@@ -196,21 +201,15 @@ extern const ImeJasoJoins ime_jaso_joins;
  * it does not hold, each place counts as one key. */
 struct ImeTrail {
     std::uint16_t cursor; /* where the syllable stands */
-    /* Bit 1 << field for each place whose jamo two keys or more made. */
+    /* Bit 1 << field for each place whose jamo two keys or more made;
+     * romaja's bit 8: the initial is the ㅇ the vowel brought, which goes
+     * with it. */
     std::uint8_t joined;
     /* [field]: the jamo such a place held before each of its last joins,
      * the oldest first, and how many of them there are. */
     std::uint8_t first[3][IME_TRAIL_JOINS];
     std::uint8_t joins[3];
     std::uint16_t word;    /* the syllable (word form) when `joined` last changed */
-    /* Romaja: the jamo of the keys that made the syllable at `cursor`, in
-     * the order typed, each the place's jamo after its key (a combination
-     * as its result), as they stood when the syllable was last `word`;
-     * Backspace takes back the last, and the place it was in goes back to
-     * the key's before it.  The initial ㅇ a vowel brings is no key's. */
-    std::uint8_t keys;
-    std::uint8_t key_field[IME_TRAIL_KEYS];
-    std::uint8_t key_value[IME_TRAIL_KEYS];
 };
 
 /* The keys of a chord: pressed together, they make one syllable. */
@@ -311,7 +310,7 @@ void ime_take_back_jaso(ImeTrail* trail, std::uint8_t* text, std::uint16_t curso
 std::uint16_t ime_compose_chord(const ImeJasoLayout& layout, ImeTrail* trail, std::uint8_t* text,
                                 std::uint16_t cursor, const ImeChord& chord);
 
-/* composer_romaja.cpp */
+/* composer_romaja.h (inline) and composer_romaja.cpp */
 /* Feeds key `key` of romaja layout `layout` to the syllable at the cursor
  * and returns the new cursor.  The syllable waits for the next key: a
  * consonant after its vowel is its final until a vowel takes it to the
@@ -320,11 +319,12 @@ std::uint16_t ime_compose_chord(const ImeJasoLayout& layout, ImeTrail* trail, st
  * upper-case letter (Shift) begins a syllable.  `trail` (or nullptr)
  * follows the keys; a key that types a character leaves text and cursor
  * alone. */
-std::uint16_t ime_compose_romaja(const ImeJasoLayout& layout, ImeTrail* trail, std::uint8_t* text,
-                                 std::uint16_t cursor, std::uint8_t key, std::uint8_t shift);
-/* Takes back the last key of the composing romaja syllable, the syllable
- * itself (both bytes 0) when it was the only one; nothing without one.
- * The cursor stays. */
+inline std::uint16_t ime_compose_romaja(const ImeJasoLayout& layout, ImeTrail* trail, std::uint8_t* text,
+                                        std::uint16_t cursor, std::uint8_t key, std::uint8_t shift);
+/* Takes back the last key of the composing romaja syllable, as
+ * ime_take_back_jaso does, the syllable itself (both bytes 0) when it was
+ * the only one (a vowel with the ㅇ it brought included); nothing without
+ * one.  The cursor stays. */
 void ime_take_back_romaja(ImeTrail* trail, std::uint8_t* text, std::uint16_t cursor);
 
 /* current.cpp */

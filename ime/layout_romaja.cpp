@@ -7,7 +7,7 @@
 // two letters (eo ㅓ, eu ㅡ, ae ㅐ, ya ㅑ, wa ㅘ, gg ㄲ, ch ㅊ, ng ㅇ) are
 // their combinations.  A consonant after a vowel is its final until the
 // next key shows whether it begins the next syllable instead, which is the
-// romaja composer's work (composer_romaja.cpp); x types ㄳ after a vowel
+// romaja composer's work (composer_romaja.h); x types ㄳ after a vowel
 // and ㅈ elsewhere, as Shift+x does.  The table and the combinations are
 // libhangul's romaja keyboard.
 #include "ime/layout_rows.h"
@@ -148,6 +148,11 @@ constexpr ImeRomajaFinals ime_romaja_finals_build()
             t.keep[c.result] = c.first;
             t.move[c.result] = initial_of[c.second];
         }
+    for (int v = 0; v < 32; v++) {
+        t.final_bits[v] = t.of_initial[v] ? ime_field_word(IME_FINAL, t.of_initial[v]) : 0;
+        t.keep_bits[v] = ime_field_word(IME_FINAL, t.keep[v] ? t.keep[v] : JOHAB_FINAL_FILL);
+        t.move_start[v] = t.move[v] ? ime_word(johab_set_initial(johab_fill(), t.move[v])) : 0;
+    }
     return t;
 }
 

@@ -20,7 +20,8 @@
  *  Appends the keys of a key script: each character is the US-layout key
  *  that types it (an upper-case letter or a shifted symbol holds Shift), a
  *  name in braces is one key ({Enter}, {Backspace}, {Right}, {Space},
- *  {Shift+Space}, {Shift+t}, ...); {Wait} is a step of the typist without a
+ *  {Shift+Space}, {Shift+t}, ...), keys joined by + in braces are a chord,
+ *  held down together ({f+j+m}); {Wait} is a step of the typist without a
  *  key (make 0).  False, with a one-line reason, on a malformed script; an
  *  unknown key name's reason lists the names there are.
  */

@@ -74,6 +74,9 @@ struct HostScriptKey {
     std::uint8_t make;     /* the make code; 0 for a step without a key */
     std::uint8_t extended; /* 1: sent after an E0h prefix */
     std::uint8_t shift; /* held around the key */
+    /* 1: held down with the key after it, as the keys of a chord are: they
+     * go down one after another and up together after the chord's last. */
+    std::uint8_t with_next = 0;
 };
 /* What the headless front end does in the next run. */
 struct HostHeadlessOptions {

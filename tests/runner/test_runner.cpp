@@ -130,6 +130,32 @@ TEST(RunnerScripts, NameKeysByWhatTheyType)
     }
 }
 
+/* Keys joined by + are a chord: each but the last held down with the one
+ * after it, Shift+ before them holding Shift for all. */
+TEST(RunnerScripts, KeysJoinedByPlusAreAChord)
+{
+    std::vector<HostScriptKey> keys;
+    std::string error;
+    ASSERT_TRUE(runner_script_parse("{f+j+m}a{Shift+a+b}{+}", &keys, &error)) << error;
+    const std::vector<std::array<int, 3>> expected = {
+        {0x21, 0, 1}, {0x24, 0, 1}, {0x32, 0, 0}, /* f j m, held together */
+        {0x1E, 0, 0},                             /* a, alone */
+        {0x1E, 1, 1}, {0x30, 1, 0},               /* Shift with a and b */
+        {0x0D, 1, 0},                             /* + alone: Shift with = */
+    };
+    ASSERT_EQ(keys.size(), expected.size());
+    for (std::size_t i = 0; i < keys.size(); i++) {
+        EXPECT_EQ(keys[i].make, expected[i][0]) << i;
+        EXPECT_EQ(keys[i].shift, expected[i][1]) << i;
+        EXPECT_EQ(keys[i].with_next, expected[i][2]) << i;
+    }
+    for (const char* bad : {"{f+}", "{+f}", "{f++j}", "{f+Bogus}"}) {
+        keys.clear();
+        EXPECT_FALSE(runner_script_parse(bad, &keys, &error)) << bad;
+        EXPECT_TRUE(keys.empty()) << bad;
+    }
+}
+
 TEST(RunnerScripts, MalformedScriptsAreRefusedWithAReason)
 {
     /* The last: a key name with a line break in it, found by fuzzing; the
