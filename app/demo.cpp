@@ -9,7 +9,6 @@
 // blank cells).
 #include "app/demo.h"
 
-#include <cstdlib>
 #include <cstring>
 
 #include "gfx/gfx.h"
@@ -18,6 +17,7 @@
 #include "hangul/utf8.h"
 #include "ime/ime.h"
 #include "input/kbd.h"
+#include "session/session.h"
 
 namespace {
 
@@ -36,37 +36,20 @@ Palette app_palette;
 } // namespace
 
 std::uint8_t app_edit_buffer[APP_EDIT_BUFFER_SIZE];
-void* (*app_demo_alloc)(std::size_t size) = std::malloc;
 
 int app_demo_run()
 {
     std::memset(app_edit_buffer, 0, sizeof app_edit_buffer);
     std::memcpy(app_edit_buffer, APP_NO_TEXT.bytes, 8);
 
-    gfx_init();
-
-    app_fb = static_cast<std::uint8_t*>(app_demo_alloc(GFX_FB_SIZE));
-    if (!app_fb) {
-        /* Nothing to draw into: back to the text screen and say so through
-         * the exit status. */
-        gfx_text_mode();
+    /* Without a frame buffer or the fonts there is nothing to show: back
+     * in the text screen (the start said why), status 1. */
+    app_fb = session_open();
+    if (!app_fb)
         return 1;
-    }
-    std::memset(app_fb, 0, GFX_FB_SIZE);
-
-    han_load_fonts("HFONT.FNT", "EFONT.FNT");
-    if (han_fonts_status() != HAN_FONTS_LOADED) {
-        /* Nothing to show the text with (the load said why): back to the
-         * text screen, status 1. */
-        std::free(app_fb);
-        app_fb = nullptr;
-        gfx_text_mode();
-        return 1;
-    }
     han_load_ks_fonts("HANJA.FNT", "SYMBOL.FNT");
     han_dic_open("HANJA.DIC");
     han_words_open("WORDS.DIC");
-    kbd_install();
     img_load_pcx("1.PCX", 0, 0, app_palette, 0, app_fb);
     han_draw_string(1, 1, APP_TITLE, APP_COLOUR, 0, app_fb);
     han_draw_string(1, 19, APP_PROMPT, APP_COLOUR, 0, app_fb);
@@ -79,10 +62,8 @@ int app_demo_run()
     gfx_present(app_fb);
 
     kbd_wait_key();
-    kbd_remove();
-    std::free(app_fb);
+    session_close(app_fb);
     app_fb = nullptr;
-    gfx_text_mode();
     return 0;
 }
 

@@ -11,10 +11,6 @@
 constexpr std::size_t APP_EDIT_BUFFER_SIZE = 120;
 extern std::uint8_t app_edit_buffer[APP_EDIT_BUFFER_SIZE];
 
-/* Where the program takes its frame buffer from; tests put in an allocator
- * that fails. */
-extern void* (*app_demo_alloc)(std::size_t size);
-
 /* app_demo_run:
  *  the whole demonstration, start to text screen; 0 when it ran through,
  *  1 when no frame buffer could be had.  Does not return when the graphics

@@ -19,6 +19,7 @@
 #include "input/kbd.h"
 #include "platform/pc.h"
 #include "report/report.h"
+#include "session/session.h"
 
 namespace {
 
@@ -272,30 +273,20 @@ int app_reader_run(const char* path)
     ReaderText t = {};
     if (app_reader_open(path, &t) != 0)
         return 1;
-    std::uint8_t* fb = static_cast<std::uint8_t*>(std::malloc(GFX_FB_SIZE));
-    if (!fb) {
-        std::free(t.rows);
-        std::free(t.text);
-        return app_reader_fail("no memory for the frame buffer", nullptr, nullptr);
-    }
     std::uint8_t name[2 * 48 + 1];
     app_reader_name(path, name, sizeof name, 40);
 
-    gfx_init();
+    std::uint8_t* fb = session_open();
+    if (!fb) {
+        std::free(t.rows);
+        std::free(t.text);
+        return 1; /* the start said why */
+    }
     Palette pal = {};
     for (int k = 0; k < 4; k++)
         std::memcpy(pal + 3 * k, APP_READER_COLOURS[k], 3);
     pal_set(pal);
-    han_load_fonts("HFONT.FNT", "EFONT.FNT");
-    if (han_fonts_status() != HAN_FONTS_LOADED) {
-        gfx_text_mode(); /* the load said why */
-        std::free(fb);
-        std::free(t.rows);
-        std::free(t.text);
-        return 1;
-    }
     han_load_ks_fonts("HANJA.FNT", "SYMBOL.FNT");
-    kbd_install();
     kbd_clear();
 
     const std::size_t pages = t.row_count == 0 ? 1 : (t.row_count + APP_READER_ROWS - 1) / APP_READER_ROWS;
@@ -327,9 +318,7 @@ int app_reader_run(const char* path)
             pc_release_time_slice();
     }
 
-    kbd_remove();
-    gfx_text_mode();
-    std::free(fb);
+    session_close(fb);
     std::free(t.rows);
     std::free(t.text);
     return 0;
@@ -340,8 +329,7 @@ namespace {
 int app_reader_main(int argc, char** argv)
 {
     if (argc != 2)
-        return app_reader_fail("usage: reader FILE (a text file in UTF-8, CP949, EUC-KR or Johab)", nullptr,
-                               nullptr);
+        return report_usage("usage: reader FILE (a text file in UTF-8, CP949, EUC-KR or Johab)");
     return app_reader_run(argv[1]);
 }
 

@@ -18,13 +18,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <vector>
 
 #include "gfx/gfx.h"
 #include "gfx/images/img.h"
 #include "gfx/palette.h"
 #include "hangul/hangul.h"
 #include "input/kbd.h"
+#include "session/session.h"
 #include "timing/tmr.h"
 
 namespace {
@@ -306,16 +306,9 @@ void app_show_animate(FrameBuffer fb)
  */
 int app_showcase_run()
 {
-    gfx_init();
-    std::vector<std::uint8_t> frame(GFX_FB_SIZE);
-    std::uint8_t* fb = frame.data();
-    gfx_clear(APP_SHOW_BLACK, fb);
-    han_load_fonts(APP_SHOWCASE_HFONT, APP_SHOWCASE_EFONT);
-    if (han_fonts_status() != HAN_FONTS_LOADED) {
-        gfx_text_mode(); /* the load said why */
-        return 1;
-    }
-    kbd_install();
+    std::uint8_t* fb = session_open(); /* cleared to APP_SHOW_BLACK */
+    if (!fb)
+        return 1; /* the start said why */
     kbd_clear();
     tmr_install();
     tmr_open(APP_SHOW_FADE_TIMER);
@@ -339,8 +332,7 @@ int app_showcase_run()
     tmr_close(APP_SHOW_ANIM_TIMER);
     tmr_close(APP_SHOW_FADE_TIMER);
     tmr_remove();
-    kbd_remove();
-    gfx_text_mode();
+    session_close(fb);
     return 0;
 }
 

@@ -1,7 +1,8 @@
 # hf_write_target_map(FILE): writes, at generate time, what the include
 # check (tests/cmake/include_rule.py) needs to know of every target whose
-# files are in this tree: its kind, its files (sources and the headers it
-# exports) and the include folders each of them sees.  Called once every
+# files are in this tree: its kind, its files (sources, the headers it
+# offers and those it keeps to itself) and the include folders each of them
+# sees.  Called once every
 # target exists.
 function(hf_collect_targets dir var)
   get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
@@ -26,9 +27,15 @@ function(hf_write_target_map file)
     get_target_property(headers ${target} HF_HEADERS)
     get_target_property(internal ${target} HF_INTERNAL_HEADERS)
     set(exported)
-    foreach(h ${headers} ${internal})
+    foreach(h ${headers})
       if(h)
         list(APPEND exported ${PROJECT_SOURCE_DIR}/${h})
+      endif()
+    endforeach()
+    set(kept)
+    foreach(h ${internal})
+      if(h)
+        list(APPEND kept ${PROJECT_SOURCE_DIR}/${h})
       endif()
     endforeach()
     set(sources)
@@ -50,8 +57,9 @@ function(hf_write_target_map file)
     set(offered "$<TARGET_PROPERTY:${target},INTERFACE_INCLUDE_DIRECTORIES>")
     string(REPLACE ";" "|" sources "${sources}")
     string(REPLACE ";" "|" exported "${exported}")
+    string(REPLACE ";" "|" kept "${kept}")
     list(APPEND lines "target ${target}" "sources ${sources}" "headers ${exported}"
-      "sees $<JOIN:${seen},|>" "offers $<JOIN:${offered},|>")
+      "internal ${kept}" "sees $<JOIN:${seen},|>" "offers $<JOIN:${offered},|>")
   endforeach()
   list(JOIN lines "\n" content)
   file(GENERATE OUTPUT ${file} CONTENT "${content}\n")

@@ -1,8 +1,9 @@
-# The toolkit's modules, the same sources in the plain and the DOS build,
-# and hf_toolkit, which links them all.  The modules that reach the machine
-# include platform/pc.h (hf_pc) and link ${HF_PLATFORM}, the library behind
-# it, which the including file sets (and builds): they see the seam and
-# nothing else of the platform.
+# The toolkit's modules, the same sources in the plain, the DOS and the web
+# build, and hf_toolkit, which links them all.  The modules that reach the
+# machine include platform/pc.h (hf_pc) and link ${HF_PLATFORM}, the
+# library behind it, which the including file sets (and makes first), only
+# to link it (hf_link_only): they see the seam and nothing else of the
+# platform.
 #
 #   hf_pc       platform/pc.h, the PC services (a header)
 #   hf_program  platform/program.h: a program and hf_main, which each
@@ -15,6 +16,7 @@ add_subdirectory(${PROJECT_SOURCE_DIR}/hangul ${PROJECT_BINARY_DIR}/hangul)
 add_subdirectory(${PROJECT_SOURCE_DIR}/ime ${PROJECT_BINARY_DIR}/ime)
 add_subdirectory(${PROJECT_SOURCE_DIR}/input ${PROJECT_BINARY_DIR}/input)
 add_subdirectory(${PROJECT_SOURCE_DIR}/timing ${PROJECT_BINARY_DIR}/timing)
+add_subdirectory(${PROJECT_SOURCE_DIR}/session ${PROJECT_BINARY_DIR}/session)
 add_library(hf_toolkit INTERFACE)
-target_link_libraries(hf_toolkit INTERFACE hf_ime hf_input hf_hangul hf_gfx hf_timing)
+target_link_libraries(hf_toolkit INTERFACE hf_session hf_ime hf_input hf_hangul hf_gfx hf_timing)
 set_target_properties(hf_toolkit PROPERTIES EXPORT_NAME toolkit)

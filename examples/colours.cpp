@@ -8,13 +8,13 @@
 //     ./colours --dir PREFIX/share/hanframe
 //     ./colours --dir PREFIX/share/hanframe --keys '{Wait}{Enter}' --png colours.png
 #include <cstdint>
-#include <cstdlib>
 
 #include "gfx/gfx.h"
 #include "gfx/palette.h"
 #include "hangul/hangul.h"
 #include "input/kbd.h"
 #include "platform/program.h"
+#include "session/session.h"
 
 namespace {
 
@@ -50,22 +50,14 @@ void colours_palette()
 
 int colours_run(int, char**)
 {
-    gfx_init(); // 640x480 in 256 colours (the program ends if it cannot be had)
-    // The program owns its frame buffer; everything is drawn there first.
-    auto* fb = static_cast<std::uint8_t*>(std::malloc(GFX_FB_SIZE));
-    if (!fb) {
-        gfx_text_mode();
+    // The start of every program: 640x480 in 256 colours (the program ends
+    // if it cannot be had), the program's own frame buffer, where everything
+    // is drawn first, the fonts, and our keyboard handler, in before anything
+    // is shown so that no key pressed from then on is missed.  Without the
+    // frame buffer or the fonts it has said why, in one line.
+    std::uint8_t* fb = session_open();
+    if (!fb)
         return 1;
-    }
-    han_load_fonts("HFONT.FNT", "EFONT.FNT");
-    if (han_fonts_status() != HAN_FONTS_LOADED) { // the load said which file, in one line
-        std::free(fb);
-        gfx_text_mode();
-        return 1;
-    }
-    // Our keyboard handler goes in before anything is shown, so that no key
-    // pressed from then on is missed, and comes out at the end.
-    kbd_install();
     colours_palette();
 
     // The background: one colour, a band of stripes (every second row), a frame.
@@ -85,9 +77,7 @@ int colours_run(int, char**)
     gfx_present(fb); // the frame buffer to the display, bank by bank
 
     kbd_wait_key();
-    kbd_remove();
-    std::free(fb);
-    gfx_text_mode();
+    session_close(fb); // the keyboard handler out, the frame buffer freed, the text screen back
     return 0;
 }
 

@@ -8,7 +8,6 @@
 //     ./fade --dir PREFIX/share/hanframe
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 
 #include "gfx/gfx.h"
 #include "gfx/images/img.h"
@@ -16,6 +15,7 @@
 #include "hangul/hangul.h"
 #include "input/kbd.h"
 #include "platform/program.h"
+#include "session/session.h"
 #include "timing/tmr.h"
 
 namespace {
@@ -41,19 +41,18 @@ std::uint8_t fade_extreme(const Palette pal, bool brightest)
 
 int fade_run(int, char**)
 {
-    gfx_init();
-    auto* fb = static_cast<std::uint8_t*>(std::calloc(GFX_FB_SIZE, 1));
-    if (!fb) {
-        gfx_text_mode();
+    // The mode, a cleared frame buffer, the fonts and our handler on the
+    // keyboard interrupt, before anything shows; without them it has said why.
+    std::uint8_t* fb = session_open();
+    if (!fb)
+        return 1;
+    // The probe reads the picture's header: without a picture there is
+    // nothing to fade (it said why, in one line).
+    ImgInfo info = {0, 0};
+    if (!img_probe_pcx(PICTURE, &info)) {
+        session_close(fb);
         return 1;
     }
-    han_load_fonts("HFONT.FNT", "EFONT.FNT");
-    if (han_fonts_status() != HAN_FONTS_LOADED) { // the load said which file, in one line
-        std::free(fb);
-        gfx_text_mode();
-        return 1;
-    }
-    kbd_install(); // our handler on the keyboard interrupt, before anything shows
     tmr_install(); // our handler on the timer interrupt; slots count on it
     tmr_open(FADE_TIMER);
     tmr_set_rate(FADE_TIMER, 100);
@@ -62,8 +61,6 @@ int fade_run(int, char**)
     // A loader reads the pixels into the frame buffer and the colours into
     // pal, and puts them on the display; black them out before presenting.
     Palette pal, black = {};
-    ImgInfo info = {0, 0};
-    img_probe_pcx(PICTURE, &info);
     img_load_pcx(PICTURE, 0, 0, pal, 0, fb);
     pal_set(black);
     gfx_present(fb);
@@ -86,9 +83,7 @@ int fade_run(int, char**)
 
     tmr_close(FADE_TIMER);
     tmr_remove(); // both interrupts go back to what they were
-    kbd_remove();
-    std::free(fb);
-    gfx_text_mode();
+    session_close(fb);
     return 0;
 }
 

@@ -7,7 +7,6 @@
 // (--hangul types Korean text as its keys):
 //     ./read_line --dir PREFIX/share/hanframe --hangul '안녕 Hi' --keys '{Enter}{Enter}'
 #include <cstdint>
-#include <cstdlib>
 
 #include "gfx/gfx.h"
 #include "gfx/palette.h"
@@ -15,6 +14,7 @@
 #include "ime/ime.h"
 #include "input/kbd.h"
 #include "platform/program.h"
+#include "session/session.h"
 
 namespace {
 
@@ -43,20 +43,12 @@ void read_line_palette()
 
 int read_line_run(int, char**)
 {
-    gfx_init();
-    auto* fb = static_cast<std::uint8_t*>(std::malloc(GFX_FB_SIZE));
-    if (!fb) {
-        gfx_text_mode();
+    // The mode, a frame buffer, the fonts and the keyboard handler, whose
+    // tables the editor reads; without them it has said why.
+    std::uint8_t* fb = session_open();
+    if (!fb)
         return 1;
-    }
-    han_load_fonts("HFONT.FNT", "EFONT.FNT");
-    if (han_fonts_status() != HAN_FONTS_LOADED) { // the load said which file, in one line
-        std::free(fb);
-        gfx_text_mode();
-        return 1;
-    }
     read_line_palette();
-    kbd_install(); // the editor reads the keyboard handler's tables
 
     gfx_clear(BACKGROUND, fb);
     gfx_fill_box(16, 56, 16 + 8 * LINE_CELLS + 15, 79, FIELD, fb);
@@ -74,9 +66,7 @@ int read_line_run(int, char**)
     gfx_present(fb);
 
     kbd_wait_key();
-    kbd_remove();
-    std::free(fb);
-    gfx_text_mode();
+    session_close(fb);
     return 0;
 }
 

@@ -1,4 +1,5 @@
-// files.cpp - whole files, written beside their place and renamed into it.
+// files.cpp - whole files: read in one call, and written beside their
+// place and renamed into it.
 #include "files/files.h"
 
 #include <fcntl.h>
@@ -69,6 +70,33 @@ bool files_write_straight(const std::string& path, const void* data, std::size_t
 }
 
 } // namespace
+
+bool files_read_stream(std::FILE* stream, std::vector<std::uint8_t>* bytes)
+{
+    bytes->clear();
+    std::uint8_t chunk[65536];
+    std::size_t n;
+    while ((n = std::fread(chunk, 1, sizeof chunk, stream)) > 0)
+        bytes->insert(bytes->end(), chunk, chunk + n);
+    return !std::ferror(stream);
+}
+
+bool files_read(const std::string& path, std::vector<std::uint8_t>* bytes, std::string* error)
+{
+    bytes->clear();
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) {
+        files_set_error(error, "cannot open " + path + ": " + std::strerror(errno));
+        return false;
+    }
+    const bool ok = files_read_stream(f, bytes);
+    const int saved = errno;
+    std::fclose(f);
+    errno = saved;
+    if (!ok)
+        files_set_error(error, "cannot read " + path + ": " + std::strerror(saved));
+    return ok;
+}
 
 bool files_write(const std::string& path, const void* data, std::size_t size, std::string* error)
 {

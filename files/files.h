@@ -1,9 +1,28 @@
-// files.h - writing a whole file so that a failure never leaves it half
-// written (the host build's tools and front ends).
+// files.h - whole files: read in one call, and written so that a failure
+// never leaves one half written (the host build's tools and front ends).
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <cstdio>
 #include <string>
+#include <vector>
+
+/* files.cpp */
+
+/* files_read:
+ *  The whole of the file at path, in place of what *bytes held.  False when
+ *  it cannot be opened or read, with errno saying why and a one-line reason
+ *  ("cannot open PATH: ...", "cannot read PATH: ...") in *error; *bytes
+ *  then holds what was read before the failure.
+ */
+bool files_read(const std::string& path, std::vector<std::uint8_t>* bytes, std::string* error = nullptr);
+/* files_read_stream:
+ *  What is left of an open stream (standard input, say), in place of what
+ *  *bytes held, read to its end; the stream stays open.  False, with errno
+ *  saying why, when a read fails.
+ */
+bool files_read_stream(std::FILE* stream, std::vector<std::uint8_t>* bytes);
 
 /* files_write:
  *  Makes the file at path hold exactly the size bytes at data.  They go to

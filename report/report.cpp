@@ -49,7 +49,16 @@ int report_fail(const char* format, ...)
     va_start(args, format);
     report_vline(format, args);
     va_end(args);
-    return 1;
+    return REPORT_FAIL_STATUS;
+}
+
+int report_usage(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    report_vline(format, args);
+    va_end(args);
+    return REPORT_USAGE_STATUS;
 }
 
 void report_warn(const char* format, ...)

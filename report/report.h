@@ -29,11 +29,25 @@ const char* report_name();
  */
 void report_set_stream(std::FILE* out);
 
+/* The exit statuses of every program and command: 0 it did what it was
+ * asked; REPORT_FAIL_STATUS it could not (a file, a font, the text, the
+ * machine); REPORT_USAGE_STATUS the command line is wrong (an unknown
+ * option, command or argument, one missing or one too many, a value that
+ * is not one the option takes), and nothing was done. */
+constexpr int REPORT_FAIL_STATUS = 1;
+constexpr int REPORT_USAGE_STATUS = 2;
+
 /* report_fail:
- *  Prints "NAME: MESSAGE" as one line on standard error and returns 1, for
- *  `return report_fail(...)` where an error ends a command.
+ *  Prints "NAME: MESSAGE" as one line on standard error and returns
+ *  REPORT_FAIL_STATUS, for `return report_fail(...)` where an error ends a
+ *  command.
  */
 int report_fail(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+/* report_usage:
+ *  The same line, for a wrong command line: returns REPORT_USAGE_STATUS.
+ */
+int report_usage(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 /* report_warn:
  *  Prints the same line for a problem the program goes on after.

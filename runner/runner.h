@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/host/host.h"
+#include "runner/runner_text.h"
 
 /* runner_script.cpp */
 /* runner_script_parse:
@@ -32,17 +33,16 @@ bool runner_script_parse(const std::string& script, std::vector<HostScriptKey>* 
  */
 std::string runner_script_key_names();
 
-/* runner_text.cpp */
-/* runner_text_utf8:
- *  A mixed string as UTF-8; a code that no character stands for (a
- *  syllable begun with a vowel that took a final) becomes U+FFFD.
+/* runner_fonts.cpp */
+/* runner_fonts_folder:
+ *  The folder `--fonts NAME` means, for a program that runs from base:
+ *  NAME itself when it is a path (it has a '/') or a folder, whose fonts
+ *  then say the rest; else the face NAME's folder base/fonts/NAME.  False,
+ *  with *error the one line that says so and names the faces built there,
+ *  when it is neither.
  */
-std::string runner_text_utf8(const std::uint8_t* text);
-
-/* runner_text_hex:
- *  The bytes of a mixed string up to its terminating 0, as hex.
- */
-std::string runner_text_hex(const std::uint8_t* text);
+bool runner_fonts_folder(const std::string& base, const std::string& name, std::string* folder,
+                         std::string* error);
 
 /* runner_main.cpp */
 /* runner_is_option:

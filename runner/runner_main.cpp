@@ -11,8 +11,8 @@
 // with "--" and is not an option here is refused, so a mistyped option
 // never reaches the program.  After a run that returned 0 the program's
 // result, if it has one, is printed in UTF-8 on one line.  A bad option is
-// one line on standard error and exit status 1.
-#include <sys/stat.h>
+// one line on standard error and exit status 2 (REPORT_USAGE_STATUS); a
+// folder it cannot run from, 1.
 #include <unistd.h>
 
 #include <cerrno>
@@ -63,12 +63,6 @@ std::string runner_absolute(const std::string& path)
     if (!getcwd(cwd, sizeof cwd))
         return path;
     return std::string(cwd) + "/" + path;
-}
-
-bool runner_is_folder(const std::string& path)
-{
-    struct stat st;
-    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 bool runner_option_keys(RunnerOptions* o, const char* value)
@@ -255,18 +249,10 @@ bool runner_parse(int argc, char** argv, RunnerOptions* o)
  */
 bool runner_enter_folder(const RunnerOptions& o)
 {
-    std::string folder = o.dir;
-    if (!o.fonts.empty()) {
-        const std::string base = o.dir.empty() ? std::string(".") : o.dir;
-        const std::string face = base + "/fonts/" + o.fonts;
-        if (runner_is_folder(o.fonts)) {
-            folder = o.fonts;
-        } else if (o.fonts.find('/') == std::string::npos && runner_is_folder(face)) {
-            folder = face;
-        } else {
-            report_warn("--fonts '%s' is neither a folder nor a face in %s/fonts", o.fonts.c_str(), base.c_str());
-            return false;
-        }
+    std::string folder = o.dir, error;
+    if (!o.fonts.empty() && !runner_fonts_folder(o.dir.empty() ? "." : o.dir, o.fonts, &folder, &error)) {
+        report_warn("%s", error.c_str());
+        return false;
     }
     if (!folder.empty() && chdir(folder.c_str()) != 0) {
         report_warn("cannot enter %s: %s", folder.c_str(), std::strerror(errno));
@@ -323,7 +309,7 @@ int hf_main(int argc, char** argv, const HfProgram& program)
     RunnerOptions o;
     o.program_argv.push_back(const_cast<char*>(program.name));
     if (!runner_parse(argc, argv, &o))
-        return 1;
+        return REPORT_USAGE_STATUS;
     if (o.help) {
         runner_print_help(report_name());
         return 0;

@@ -1,6 +1,9 @@
 // runner_text.cpp - a program's result as the runner prints it.
+#include "runner/runner_text.h"
+
+#include <cstdio>
+
 #include "hangul/utf8.h"
-#include "runner/runner.h"
 
 std::string runner_text_utf8(const std::uint8_t* text)
 {

@@ -7,6 +7,10 @@
 #   --layout 390|3final      (with either) Hangul on a three-set layout
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# The keys of the hint where there is no display: four Backspaces take the
+# field's four syllables, Shift+Space switches to Hangul, gksrmf is 한글,
+# the first Enter ends the edit and the second the demo.
+hint_keys='{Backspace}{Backspace}{Backspace}{Backspace}{Shift+Space}gksrmf{Enter}{Enter}'
 layout=()
 args=()
 while [[ $# -gt 0 ]]; do
@@ -28,8 +32,9 @@ fi
 cd "$run"
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
   echo "hanframe: no display here, so no window for the demo." >&2
-  echo "Try it with the scripted runner instead, for example:" >&2
-  echo "  build/plain/tools/hanframe run --keys '{Shift+Space}gksrmf{Enter}{Enter}' --png demo.png${1:+ --fonts $1}" >&2
+  echo "Try it with the scripted runner instead: this clears the field's 문자없음, types 한글 and" >&2
+  echo "prints it, with the last screen in demo.png:" >&2
+  echo "  build/plain/tools/hanframe run --keys '$hint_keys' --png demo.png${1:+ --fonts $1}" >&2
   exit 1
 fi
 exec "$root/build/plain/run/hanframe-demo" ${layout[@]+"${layout[@]}"}

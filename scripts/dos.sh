@@ -21,8 +21,11 @@ esac
 scripts/setup.sh --dos
 mkdir -p build
 scripts/build.sh build/plain
-cmake -S . -B build/dos -G Ninja -Wno-dev -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_TOOLCHAIN_FILE=platform/dos/toolchain.cmake > /dev/null
+# The toolchain file is for the first configuration only: CMake keeps it,
+# and warns of one given again.
+toolchain=()
+[[ -f build/dos/CMakeCache.txt ]] || toolchain=(-DCMAKE_TOOLCHAIN_FILE=platform/dos/toolchain.cmake)
+cmake -S . -B build/dos -G Ninja -Wno-dev -DCMAKE_BUILD_TYPE=RelWithDebInfo "${toolchain[@]}" > /dev/null
 ninja -C build/dos -j "$(nproc)"
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
   echo "hanframe: no display here, so no DOSBox window; the DOS programs are in build/dos/run." >&2

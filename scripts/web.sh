@@ -28,7 +28,10 @@ scripts/build.sh build/plain
 # which another node does not look in (the toolchain file sets the same
 # for the build's own steps).
 export NODE_PATH=/usr/share/nodejs
-cmake -S . -B build/web -G Ninja -Wno-dev -DCMAKE_TOOLCHAIN_FILE=platform/web/toolchain.cmake \
+# The toolchain file is for the first configuration only (CMake keeps it).
+toolchain=()
+[[ -f build/web/CMakeCache.txt ]] || toolchain=(-DCMAKE_TOOLCHAIN_FILE=platform/web/toolchain.cmake)
+cmake -S . -B build/web -G Ninja -Wno-dev "${toolchain[@]}" \
   > build/web.configure.log 2>&1 || { cat build/web.configure.log >&2; exit 1; }
 ninja -C build/web -j "$(nproc)"
 [[ $serve == 1 ]] || exit 0

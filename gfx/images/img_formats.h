@@ -12,24 +12,30 @@
 
 #include "gfx/images/img.h"
 
+/* A format's probe: whether its loader reads the file, and the picture's
+ * size (img_probe_pcx and the others). */
 using ImgProbe = bool (*)(const char* path, ImgInfo* info);
+/* A format's loader, with the arguments of img_load_pcx. */
 using ImgLoader = void (*)(const char* path, std::int16_t x0, std::int16_t y0, Palette palette, int flags,
                            FrameBuffer fb);
+/* A format's encoder (img_write.h): width x height pixels and their palette
+ * as a file's bytes in *out; false when they cannot be written so. */
 using ImgEncoder = bool (*)(const std::uint8_t* pixels, int width, int height, const Palette pal,
                             std::vector<std::uint8_t>* out);
 /* Whether a file's first bytes (n of them, n may be short) carry the
  * format's signature. */
 using ImgSignature = bool (*)(const std::uint8_t* head, std::size_t n);
 
+/* One entry of the table of formats. */
 struct ImgFormat {
-    ImgKind kind;
+    ImgKind kind;                  /* the kind it reads */
     const char* name;              /* "PCX", "RLE", "BMP" */
     const char* const* extensions; /* lower case, without the dot, ended by nullptr */
     const char* description;       /* what a file must be, for messages: "an ... picture" */
     ImgSignature signature;        /* nullptr: the format has none */
-    ImgProbe probe;
-    ImgLoader load;
-    ImgEncoder encode;
+    ImgProbe probe;                /* whether the loader reads a file */
+    ImgLoader load;                /* the loader */
+    ImgEncoder encode;             /* our encoder of the format */
     int flags;                     /* the IMG_ flags this loader acts on */
 };
 

@@ -33,27 +33,17 @@ add_subdirectory(platform/dos)
 
 # The toolkit, one source for both targets, and the list of programs.
 include(cmake/programs.cmake)
+include(cmake/data_files.cmake)
 include(cmake/toolkit_modules.cmake)
 # hf_main on DOS, above the toolkit.
 add_subdirectory(runner/dos)
 
-# The fonts and pictures the programs read, as the plain build makes them
-# (from GNU Unifont and our picture tools): copied from its run folder.
+# What the programs read (cmake/data_files.cmake), as the plain build
+# makes it (from GNU Unifont, libhangul's lists and our picture tools):
+# copied from its run folder.
 set(HF_PLAIN_RUN_DIR ${CMAKE_SOURCE_DIR}/build/plain/run CACHE PATH
   "The plain build's run folder, where the fonts and pictures come from")
-set(HF_DOS_DATA)
-foreach(file HFONT.FNT EFONT.FNT HANJA.FNT SYMBOL.FNT HANJA.DIC WORDS.DIC 1.PCX SHOW.BMP SHOW.RLE)
-  add_custom_command(OUTPUT ${HF_RUN_DIR}/${file}
-    COMMAND ${CMAKE_COMMAND} -E copy ${HF_PLAIN_RUN_DIR}/${file} ${HF_RUN_DIR}/${file}
-    DEPENDS ${HF_PLAIN_RUN_DIR}/${file}
-    COMMENT "Copying ${file} from the plain build"
-    VERBATIM)
-  list(APPEND HF_DOS_DATA ${HF_RUN_DIR}/${file})
-endforeach()
-if(NOT EXISTS ${HF_PLAIN_RUN_DIR}/HFONT.FNT)
-  message(WARNING "${HF_PLAIN_RUN_DIR} has no fonts yet: build the plain build (build/plain) "
-    "before this one, or set HF_PLAIN_RUN_DIR")
-endif()
+hf_data_copy(${HF_PLAIN_RUN_DIR} ${HF_RUN_DIR} HF_DOS_DATA)
 add_custom_target(hf_dos_data ALL DEPENDS ${HF_DOS_DATA})
 
 # The programs: the same one-line mains as on the host.
@@ -65,18 +55,21 @@ foreach(example exe IN ZIP_LISTS HF_EXAMPLE_NAMES HF_EXAMPLE_EXES)
 endforeach()
 # What DOSBox's BIOS, DAC, timer and keyboard do, and the editor's speed there.
 hf_add_program(probe PROBE SOURCES ${CMAKE_SOURCE_DIR}/bench/dos/probe.cpp)
+# It times the runtime's own DPMI calls, through the runtime's internals.
+hf_see_internal_headers(hf_dos_probe hf_dos)
 
 if(BUILD_TESTING)
   add_subdirectory(tests/dos)
 endif()
 include(cmake/dos_install.cmake)
 
-# The include rule holds in this build too: every file includes only
-# headers of its own target and of the targets that target links.
+# The seams hold in this build too: every file includes only public
+# headers of its own target and of the targets that target links, and the
+# runtime's headers, internal (dos_rt.h) or public (dos_counters.h), are
+# out of reach of the modules that link it only to link it.
 hf_write_target_map(${PROJECT_BINARY_DIR}/target-map.txt)
 if(BUILD_TESTING)
   find_package(Python3 COMPONENTS Interpreter REQUIRED)
-  add_test(NAME Build.FilesIncludeOnlyHeadersOfTheTargetsTheirTargetLinks
-    COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/tests/cmake/include_rule.py
-      ${PROJECT_BINARY_DIR}/target-map.txt ${PROJECT_SOURCE_DIR})
+  include(tests/cmake/seams.cmake)
+  hf_add_seam_tests(gfx/draw.cpp:platform/dos/dos_rt.h timing/tmr.cpp:platform/dos/dos_counters.h)
 endif()

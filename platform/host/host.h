@@ -27,6 +27,9 @@ struct HostDriver {
     /* A display frame's time passed while the program ran without a frame
      * or a wait (PC_EMU_CLOCK_HOOK_NS); nullptr for none. */
     void (*clock)();
+    /* The program leaves through pc_exit with status: the front end's last
+     * word, after close and before the process ends; nullptr for none. */
+    void (*exit)(int status) = nullptr;
 };
 
 /* host_sdl2.cpp: a window, host keys as scan codes, real-time interrupts. */
@@ -35,24 +38,58 @@ extern const HostDriver host_sdl2;
 /* host_headless.cpp: scripted keys in, frames out, stepped interrupts. */
 extern const HostDriver host_headless;
 
+/* (The web build's front end, a page's canvas and keys, is host_web of
+ * platform/web/web.h.) */
+
 /* host_run.cpp */
-/* Starts the machine in the driver's mode, runs program(argc, argv) with
- * the driver on the hooks, stops the machine; returns program's result. */
+/* Starts the machine in the given mode, runs program(argc, argv) with the
+ * driver on the hooks, stops the machine; returns program's result, or 1
+ * when the driver cannot open.  The one wiring of a front end to the
+ * machine, for every front end. */
 int host_run(const HostDriver& driver, PcEmuMode mode, int (*program)(int argc, char** argv), int argc,
              char** argv);
 
-/* ---- scan codes (host_scancode.cpp) ---- */
+/* ---- scan codes ---- */
 /* A key of the PC keyboard in scan code set 1: its make code and whether it
  * is one of the extended keys sent after an E0h prefix. */
 struct HostPcKey {
     std::uint8_t make;     /* the make code; 0 for no key */
     std::uint8_t extended; /* 1: sent after an E0h prefix */
 };
-/* The PC key at a physical key position given as an SDL scancode (a USB HID
- * usage); make 0 for keys the PC keyboard does not have. */
+/* host_scancode.cpp: the PC key at a physical key position given as an SDL
+ * scancode (a USB HID usage); make 0 for keys the PC keyboard does not
+ * have. */
 HostPcKey host_pc_key_of_sdl(int sdl_scancode);
-/* Appends the set-1 bytes of a key going down (make) or up (break). */
+/* host_keys.cpp: appends the set-1 bytes of a key going down (make) or up
+ * (break), the one encoding of every front end. */
 void host_pc_key_bytes(HostPcKey key, bool down, std::vector<std::uint8_t>* bytes);
+
+/* ---- key events held for the program to see (host_key_hold.cpp) ---- */
+/* A key event of a window system, as the PC key it is. */
+struct HostKeyEvent {
+    HostPcKey key; /* the key */
+    bool down;     /* true: it went down; false: it came up */
+};
+/* A key let go less than this long after another key went down under it
+ * (a Shift pressed and released around a key in one moment, as `xdotool
+ * key shift+space` or a quick hand does it) stays down until then: three
+ * display frames, the time a line editor takes to see a key and type it
+ * with the Shift state it reads meanwhile. */
+constexpr std::uint64_t HOST_KEY_HOLD_NS = 3 * (1000000000ull / 60);
+/* A front end's key events on their way to the keyboard, in order. */
+struct HostKeyHold {
+    std::vector<HostKeyEvent> waiting; /* not gone yet; the first is a held release */
+    std::uint64_t press_ns = 0;        /* when the last press went */
+    std::uint32_t presses = 0;         /* presses gone so far */
+    std::uint32_t down_at[256] = {};   /* by make | 0x80 when extended: presses when it went down */
+};
+/* Appends a key event behind those that wait. */
+void host_key_hold_push(HostKeyHold* h, HostKeyEvent e);
+/* Moves into *out, in order, the events that may go at now_ns (a steady
+ * clock): all up to the release of a key that another went down under
+ * less than HOST_KEY_HOLD_NS ago.  Returns the time that release may go,
+ * or 0 when nothing waits. */
+std::uint64_t host_key_hold_take(HostKeyHold* h, std::uint64_t now_ns, std::vector<HostKeyEvent>* out);
 
 /* ---- the keyboard's own buffer (host_keys.cpp) ---- */
 /* Bytes for the keyboard controller: what its 64-byte queue cannot take now

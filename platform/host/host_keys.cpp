@@ -1,5 +1,9 @@
-// host_keys.cpp - the keyboard's own buffer, in front of the emulated
-// keyboard controller.
+// host_keys.cpp - what every front end hands the emulated keyboard
+// controller: a key's set-1 bytes, and the keyboard's own buffer in front
+// of the controller.
+//
+// A key going down sends its make code, going up the same with bit 7 set
+// (its break code); an extended key sends E0h before either.
 //
 // A front end hands every scan-code byte to host_key_send.  The controller
 // holds 64 bytes; while the program cannot read them (interrupts off, or
@@ -16,6 +20,15 @@ namespace {
 std::deque<std::uint8_t> host_key_waiting;
 
 } // namespace
+
+void host_pc_key_bytes(HostPcKey key, bool down, std::vector<std::uint8_t>* bytes)
+{
+    if (key.make == 0 || key.make > 0x7F)
+        return;
+    if (key.extended)
+        bytes->push_back(0xE0);
+    bytes->push_back(static_cast<std::uint8_t>(down ? key.make : key.make | 0x80));
+}
 
 void host_key_send(const std::vector<std::uint8_t>& bytes)
 {

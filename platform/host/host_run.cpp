@@ -44,9 +44,12 @@ int host_run(const HostDriver& driver, PcEmuMode mode, int (*program)(int argc, 
             driver.mode(m);
     };
     /* pc_exit: the front end goes before the process does. */
-    hooks.on_exit = [](int) {
+    hooks.on_exit = [&driver](int status) {
         host_run_close_once();
         std::fflush(stdout);
+        std::fflush(stderr);
+        if (driver.exit)
+            driver.exit(status);
     };
     pc_emu_set_hooks(hooks);
     const int status = program(argc, argv);

@@ -135,12 +135,3 @@ HostPcKey host_pc_key_of_sdl(int sdl_scancode)
             return e.pc;
     return HostPcKey{0, 0};
 }
-
-void host_pc_key_bytes(HostPcKey key, bool down, std::vector<std::uint8_t>* bytes)
-{
-    if (key.make == 0 || key.make > 0x7F)
-        return;
-    if (key.extended)
-        bytes->push_back(0xE0);
-    bytes->push_back(static_cast<std::uint8_t>(down ? key.make : key.make | 0x80));
-}

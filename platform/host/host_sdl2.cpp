@@ -6,7 +6,9 @@
 // the display's 60 Hz, and a frame that shows nothing new is not drawn
 // again, so a program that only waits costs little processor.  Host keys
 // reach the emulated keyboard controller as scan code set 1 by position;
-// the host's key repeat sends repeated make codes.  Closing the window, or
+// the host's key repeat sends repeated make codes, and a key let go just
+// after another went down under it stays down a few frames more
+// (host_key_hold.cpp), so a Shift around a key counts.  Closing the window, or
 // Ctrl+C / SIGTERM in the terminal, ends the program through pc_exit.
 #include <SDL2/SDL.h>
 
@@ -39,6 +41,7 @@ bool host_have_shown = false;
 HostClock::time_point host_next_frame;
 HostClock::time_point host_last_look; /* when host_sdl2_draw last looked at the display */
 std::set<int> host_held; /* SDL scancodes held down, released on focus loss */
+HostKeyHold host_key_hold; /* the window's key events on their way to the keyboard */
 std::atomic<int> host_signal{0};
 
 void host_sdl2_on_signal(int sig)
@@ -102,11 +105,31 @@ void host_sdl2_render()
     SDL_RenderPresent(host_renderer);
 }
 
+std::uint64_t host_sdl2_now_ns()
+{
+    return static_cast<std::uint64_t>(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(HostClock::now().time_since_epoch()).count());
+}
+
+/* host_sdl2_keys_go:
+ *  sends the keyboard the key events that may go at now_ns; returns when
+ *  the next held one may, or 0.
+ */
+std::uint64_t host_sdl2_keys_go(std::uint64_t now_ns)
+{
+    std::vector<HostKeyEvent> events;
+    const std::uint64_t due = host_key_hold_take(&host_key_hold, now_ns, &events);
+    std::vector<std::uint8_t> bytes;
+    for (const HostKeyEvent& e : events)
+        host_pc_key_bytes(e.key, e.down, &bytes);
+    host_key_send(bytes);
+    return due;
+}
+
 void host_sdl2_send_key(int scancode, bool down)
 {
-    std::vector<std::uint8_t> bytes;
-    host_pc_key_bytes(host_pc_key_of_sdl(scancode), down, &bytes);
-    host_key_send(bytes);
+    host_key_hold_push(&host_key_hold, HostKeyEvent{host_pc_key_of_sdl(scancode), down});
+    host_sdl2_keys_go(host_sdl2_now_ns());
 }
 
 /* host_sdl2_event:
@@ -127,6 +150,7 @@ void host_sdl2_event(const SDL_Event& e)
         break;
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            host_sdl2_keys_go(UINT64_MAX); /* what waits goes, then every key held is let go */
             for (int sc : host_held)
                 host_sdl2_send_key(sc, false);
             host_held.clear();
@@ -147,6 +171,7 @@ void host_sdl2_event(const SDL_Event& e)
 void host_sdl2_events()
 {
     host_key_flush();
+    host_sdl2_keys_go(host_sdl2_now_ns());
     SDL_Event e;
     while (SDL_PollEvent(&e))
         host_sdl2_event(e);
@@ -203,6 +228,7 @@ void host_sdl2_close()
 {
     host_sdl2_destroy_window();
     SDL_Quit();
+    host_key_hold = HostKeyHold{};
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGTERM, SIG_DFL);
 }
@@ -281,8 +307,14 @@ void host_sdl2_pump()
     if (HostClock::now() - host_last_look >= HOST_FRAME)
         host_sdl2_draw();
     host_key_flush();
+    /* A key release held back goes when its time comes, event or not. */
+    const std::uint64_t now = host_sdl2_now_ns();
+    const std::uint64_t due = host_sdl2_keys_go(now);
+    int timeout = host_sdl2_pump_timeout_ms();
+    if (due && (due - now) / 1000000 + 1 < static_cast<std::uint64_t>(timeout))
+        timeout = static_cast<int>((due - now) / 1000000 + 1);
     SDL_Event e;
-    if (SDL_WaitEventTimeout(&e, host_sdl2_pump_timeout_ms())) {
+    if (SDL_WaitEventTimeout(&e, timeout)) {
         host_sdl2_event(e);
         host_sdl2_events();
         std::this_thread::sleep_for(std::chrono::milliseconds(2));

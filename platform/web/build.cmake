@@ -1,5 +1,5 @@
 # The web build: the toolkit modules as they are, the emulated PC, the web
-# front end and its hf_main, and a page for each program and example in
+# front end and the hf_main on it (runner/web), and a page for each program and example in
 # site/, with the fonts, pictures and a sample text beside them; the pages'
 # tests in headless Chromium.  Included by the top-level CMakeLists.txt
 # when the toolchain file platform/web/toolchain.cmake set HF_TARGET to web.
@@ -24,26 +24,18 @@ find_package(Python3 COMPONENTS Interpreter REQUIRED)
 # on its stepped clock, which the web front end keeps to the page's.
 set(HF_PLATFORM hf_emu)
 include(cmake/programs.cmake)
-include(cmake/toolkit_modules.cmake)
+include(cmake/data_files.cmake)
 add_subdirectory(platform/web)
+include(cmake/toolkit_modules.cmake)
+# hf_main in a page, above the toolkit.
+add_subdirectory(runner/web)
 
-# The fonts and pictures the programs read, as the plain build makes them
-# (from GNU Unifont and our picture tools): copied from its run folder.
+# What the programs read (cmake/data_files.cmake), as the plain build
+# makes it (from GNU Unifont, libhangul's lists and our picture tools):
+# copied from its run folder.
 set(HF_PLAIN_RUN_DIR ${CMAKE_SOURCE_DIR}/build/plain/run CACHE PATH
   "The plain build's run folder, where the fonts and pictures come from")
-set(HF_WEB_DATA)
-foreach(file HFONT.FNT EFONT.FNT 1.PCX SHOW.BMP SHOW.RLE)
-  add_custom_command(OUTPUT ${HF_RUN_DIR}/${file}
-    COMMAND ${CMAKE_COMMAND} -E copy ${HF_PLAIN_RUN_DIR}/${file} ${HF_RUN_DIR}/${file}
-    DEPENDS ${HF_PLAIN_RUN_DIR}/${file}
-    COMMENT "Copying ${file} from the plain build"
-    VERBATIM)
-  list(APPEND HF_WEB_DATA ${HF_RUN_DIR}/${file})
-endforeach()
-if(NOT EXISTS ${HF_PLAIN_RUN_DIR}/HFONT.FNT)
-  message(WARNING "${HF_PLAIN_RUN_DIR} has no fonts yet: build the plain build (build/plain) "
-    "before this one, or set HF_PLAIN_RUN_DIR")
-endif()
+hf_data_copy(${HF_PLAIN_RUN_DIR} ${HF_RUN_DIR} HF_WEB_DATA)
 # The reader's sample: a Korean text written here in UTF-8 and stored in
 # CP949, as most Korean text of the DOS years was.
 add_custom_command(OUTPUT ${HF_RUN_DIR}/sample.txt
@@ -56,26 +48,21 @@ add_custom_command(OUTPUT ${HF_RUN_DIR}/sample.txt
 list(APPEND HF_WEB_DATA ${HF_RUN_DIR}/sample.txt)
 add_custom_target(hf_web_data ALL DEPENDS ${HF_WEB_DATA})
 
-# What each page fetches for its program, the arguments it gives it, its
-# title and the line under its screen.
-set(HF_WEB_FONTS HFONT.FNT EFONT.FNT)
-set(HF_WEB_demo_FILES ${HF_WEB_FONTS} 1.PCX)
+# What each page gives its program besides the files it reads (the list's,
+# which the page fetches), the arguments it gives it, its title and the
+# line under its screen.
 set(HF_WEB_demo_TITLE "the demonstration")
 set(HF_WEB_demo_HELP "Type English; Shift+Space switches to Hangul (two-set layout); Backspace takes back a jamo, the right arrow ends a syllable, Enter ends the sentence, and then any key the demo.")
-set(HF_WEB_showcase_FILES ${HF_WEB_FONTS} SHOW.BMP SHOW.RLE)
 set(HF_WEB_showcase_TITLE "the showcase")
 set(HF_WEB_showcase_HELP "Pictures, fades, a tint and the drawing primitives; then an animation on the timers until any key.")
-set(HF_WEB_reader_FILES ${HF_WEB_FONTS} sample.txt)
+set(HF_WEB_reader_FILES sample.txt)
 set(HF_WEB_reader_ARGS sample.txt)
 set(HF_WEB_reader_TITLE "the reader, on a CP949 text")
 set(HF_WEB_reader_HELP "Page Down or Space, Page Up, the arrows, Home and End move through the text; Escape ends the reader.")
-set(HF_WEB_colours_FILES ${HF_WEB_FONTS})
 set(HF_WEB_colours_TITLE "example: colours")
 set(HF_WEB_colours_HELP "Text in colours, outlined and ramped; any key ends it.")
-set(HF_WEB_read_line_FILES ${HF_WEB_FONTS})
 set(HF_WEB_read_line_TITLE "example: a line read with the editor")
 set(HF_WEB_read_line_HELP "Type a line (Shift+Space for Hangul) and Enter; any key then ends it.")
-set(HF_WEB_fade_FILES ${HF_WEB_FONTS} 1.PCX)
 set(HF_WEB_fade_TITLE "example: a picture faded in and out")
 set(HF_WEB_fade_HELP "The picture fades in on a software timer; any key fades it out.")
 
@@ -121,10 +108,12 @@ function(hf_add_program name exe)
   cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "LINK;SOURCES")
   string(REGEX REPLACE "^example_" "" page ${name})
   add_executable(hf_web_${name} ${arg_SOURCES})
-  target_link_libraries(hf_web_${name} PRIVATE ${arg_LINK} hf_toolkit hf_web)
+  target_link_libraries(hf_web_${name} PRIVATE ${arg_LINK} hf_toolkit hf_web_runner)
   hf_web_executable(hf_web_${name} ${page} ${HF_RUN_DIR})
   add_dependencies(hf_web_${name} hf_web_data)
-  hf_web_page(${page} ${HF_RUN_DIR} "${HF_WEB_${page}_FILES}" "${HF_WEB_${page}_ARGS}"
+  hf_data_files(files READ_BY ${page})
+  list(APPEND files ${HF_WEB_${page}_FILES})
+  hf_web_page(${page} ${HF_RUN_DIR} "${files}" "${HF_WEB_${page}_ARGS}"
     "${HF_WEB_${page}_TITLE}" "${HF_WEB_${page}_HELP}")
 endfunction()
 
@@ -145,11 +134,8 @@ configure_file(${CMAKE_SOURCE_DIR}/platform/web/page/index.html.in ${HF_RUN_DIR}
 
 add_subdirectory(tests/web)
 
-# The include rule holds in this build too: every file includes only
+# The seams hold in this build too: every file includes only public
 # headers of its own target and of the targets that target links.
 hf_write_target_map(${PROJECT_BINARY_DIR}/target-map.txt)
-# (Python by its path: emscripten's toolchain would run an executable
-# target's command under node.)
-add_test(NAME Build.FilesIncludeOnlyHeadersOfTheTargetsTheirTargetLinks
-  COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tests/cmake/include_rule.py
-    ${PROJECT_BINARY_DIR}/target-map.txt ${PROJECT_SOURCE_DIR})
+include(tests/cmake/seams.cmake)
+hf_add_seam_tests(gfx/draw.cpp:platform/pc_emu.h input/kbd.cpp:platform/pc_emu.h)

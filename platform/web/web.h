@@ -12,6 +12,18 @@
 
 #include <cstdint>
 
+#include "platform/host/host.h"
+
+/* ---- the front end (web_front.cpp) ---- */
+/* The page's front end of the stepped emulated PC, for host_run: open (a
+ * new machine: the page's clock from now, no keys waiting), close, pump (the
+ * program waits: the page runs until a key or the next timer tick),
+ * show_frame (a whole frame: shown, then a wait for the next 60 Hz tick),
+ * mode, clock (the program has spun a frame's time on a port without
+ * waiting: the page runs until it has caught up with the machine) and exit
+ * (the page ends with the status of pc_exit). */
+extern const HostDriver host_web;
+
 /* ---- the page (web_library.js) ---- */
 extern "C" {
 /* Sleeps for ms milliseconds (ASYNCIFY: the program's stack is put away
@@ -34,18 +46,3 @@ void web_screen_mode(int graphics);
 void web_page_end(int status, const char* text);
 }
 
-/* ---- the front end (web_front.cpp) ---- */
-/* A new machine: the page's clock from now, no keys waiting. */
-void web_front_open();
-/* The program ended, or left through pc_exit. */
-void web_front_close();
-/* A whole frame is in video memory: shown, then a wait for the next 60 Hz
- * tick. */
-void web_front_show_frame();
-/* The program waits: the page runs until a key or the next timer tick. */
-void web_front_pump();
-/* The program has spun a frame's time on a port without waiting: the page
- * runs until it has caught up with the machine. */
-void web_front_clock();
-/* The video mode changed (0x101 graphics, 0x03 text). */
-void web_front_mode(std::uint16_t mode);

@@ -173,7 +173,7 @@ void web_deliver_keys()
         if (e.down && web_sleeps_since_make < WEB_MAKE_GAP)
             break;
         std::vector<std::uint8_t> bytes;
-        web_key_bytes(e.key, e.down, &bytes);
+        host_pc_key_bytes(e.key, e.down, &bytes);
         host_key_send(bytes);
         web_keys.pop_front();
         if (e.down) {
@@ -249,9 +249,11 @@ double web_pump_ms()
     return static_cast<double>(pc_emu_pit_count()) * 1000.0 / PC_PIT_CLOCK_HZ;
 }
 
-} // namespace
-
-void web_front_open()
+/* web_front_open:
+ *  a new machine: the page's clock from now, no keys waiting, the page
+ *  taking the keys the PC keyboard has.
+ */
+bool web_front_open()
 {
     web_start_ms = emscripten_get_now();
     web_lost_ns = 0;
@@ -261,13 +263,21 @@ void web_front_open()
     web_graphics = false;
     web_have_shown = false;
     web_keys_take(web_key_codes().c_str());
+    return true;
 }
 
+/* web_front_close:
+ *  the program ended, or left through pc_exit: the keys still waiting go.
+ */
 void web_front_close()
 {
     web_keys.clear();
 }
 
+/* web_front_show_frame:
+ *  a whole frame is in video memory: shown, then a wait for the next 60 Hz
+ *  tick.
+ */
 void web_front_show_frame()
 {
     web_refresh(false);
@@ -275,6 +285,9 @@ void web_front_show_frame()
     web_sleep_until(web_next_frame_ms, false);
 }
 
+/* web_front_pump:
+ *  the program waits: the page runs until a key or the next timer tick.
+ */
 void web_front_pump()
 {
     double now = emscripten_get_now();
@@ -288,6 +301,10 @@ void web_front_pump()
     web_sleep_until(deadline, true);
 }
 
+/* web_front_clock:
+ *  the program has spun a frame's time on a port without waiting: the page
+ *  runs until it has caught up with the machine.
+ */
 void web_front_clock()
 {
     const double now = emscripten_get_now();
@@ -301,9 +318,28 @@ void web_front_clock()
     web_deliver_keys();
 }
 
+/* web_front_mode:
+ *  the video mode changed (0x101 graphics, 0x03 text): the page shows the
+ *  screen or the text in its place.
+ */
 void web_front_mode(std::uint16_t mode)
 {
     web_graphics = mode == 0x101;
     web_have_shown = false;
     web_screen_mode(web_graphics ? 1 : 0);
 }
+
+/* web_front_exit:
+ *  the program left through pc_exit: the page ends there, with its status.
+ */
+void web_front_exit(int status)
+{
+    web_page_end(status, nullptr);
+}
+
+} // namespace
+
+const HostDriver host_web = {
+    "web", web_front_open, web_front_close, web_front_pump, web_front_show_frame, web_front_mode, web_front_clock,
+    web_front_exit,
+};

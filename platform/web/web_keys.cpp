@@ -135,15 +135,6 @@ HostPcKey web_pc_key_of_code(const char* code)
     return HostPcKey{0, 0};
 }
 
-void web_key_bytes(HostPcKey key, bool down, std::vector<std::uint8_t>* bytes)
-{
-    if (key.make == 0 || key.make > 0x7F)
-        return;
-    if (key.extended)
-        bytes->push_back(0xE0);
-    bytes->push_back(static_cast<std::uint8_t>(down ? key.make : key.make | 0x80));
-}
-
 std::string web_key_codes()
 {
     std::string codes;

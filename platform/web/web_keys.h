@@ -9,7 +9,6 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "platform/host/host.h"
 
@@ -18,14 +17,6 @@
  *  name of a key the PC keyboard does not have (or no key at all).
  */
 HostPcKey web_pc_key_of_code(const char* code);
-
-/* web_key_bytes:
- *  appends the set-1 bytes of a key going down (make) or up (break): E0h
- *  first for an extended key, bit 7 set in a break.  (The window's
- *  host_pc_key_bytes, which this build leaves out with the rest of its
- *  SDL table.)
- */
-void web_key_bytes(HostPcKey key, bool down, std::vector<std::uint8_t>* bytes);
 
 /* web_key_codes:
  *  every name web_pc_key_of_code knows, separated by spaces: the keys a

@@ -3,10 +3,11 @@
 // The program runs on the machine as it is.  The runner takes one option of
 // the host's, --layout NAME, the layout of the line editor; every
 // other argument goes to the program, in order, and so does every argument
-// after "--".  A bad layout is one line and exit status 1.  After a run
-// that returned 0 the program's result, a mixed string, goes to standard
-// output as its Johab bytes, unchanged, and a line end: a Korean DOS shows
-// them as text, and `PROG > FILE` keeps them.
+// after "--".  A bad layout is one line and exit status 2, as a bad option
+// is everywhere (REPORT_USAGE_STATUS).  After a run that returned 0 the
+// program's result, a mixed string, goes to standard output as its Johab
+// bytes, unchanged, and a line end: a Korean DOS shows them as text, and
+// `PROG > FILE` keeps them.
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
@@ -85,7 +86,7 @@ int hf_main(int argc, char** argv, const HfProgram& program)
     argv[0] = const_cast<char*>(program.name);
     argc = dos_main_options(argc, argv);
     if (argc < 0)
-        return 1;
+        return REPORT_USAGE_STATUS;
     const int status = program.run(argc, argv);
     if (status != 0 || !program.result)
         return status;

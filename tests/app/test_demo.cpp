@@ -18,6 +18,7 @@
 #include "runner/runner.h"
 #include "png/png_io.h"
 #include "platform/pc_emu.h"
+#include "session/session.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ protected:
     }
     void TearDown() override
     {
-        app_demo_alloc = std::malloc;
+        session_alloc = std::malloc;
         EXPECT_EQ(chdir(here.c_str()), 0);
     }
 
@@ -193,7 +194,7 @@ TEST_F(Demo, TheSameScriptGivesTheSamePictures)
 
 TEST_F(Demo, NoFrameBufferEndsInTextModeWithAFailureStatus)
 {
-    app_demo_alloc = [](std::size_t) -> void* { return nullptr; };
+    session_alloc = [](std::size_t) -> void* { return nullptr; };
     EXPECT_EQ(run("{Enter}{Enter}"), 1);
     EXPECT_EQ(pc_emu_video_mode(), 0x03);
 }

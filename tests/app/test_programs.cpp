@@ -64,7 +64,7 @@ TEST(ProgramOptions, HelpAndMistypedOptions)
         EXPECT_NE(help.out.find(std::string("  ") + option + " "), std::string::npos) << option;
 
     const ToolRun typo = tool_run_command("timeout 30 " + DEMO + " --kyes '{Enter}{Enter}'");
-    EXPECT_EQ(typo.status, 1);
+    EXPECT_EQ(typo.status, 2);
     EXPECT_EQ(typo.err, "hanframe-demo: unknown option '--kyes' (see hanframe-demo --help; put the program's own "
                         "after --)\n");
     EXPECT_EQ(typo.out, "");

@@ -261,22 +261,23 @@ struct ReaderFault {
     const char* name;
     const char* args;
     const char* says;
+    int status; /* 2 for a wrong command line, 1 for a file it cannot show */
 };
 
 const ReaderFault reader_faults[] = {
-    {"no_file_named", "", "usage: reader FILE"},
-    {"missing_file", "/no/such/file.txt", "cannot read /no/such/file.txt"},
-    {"not_a_text", "/dev/null/x", "cannot read"},
-    {"two_files", "a b", "usage"},
+    {"no_file_named", "", "usage: reader FILE", 2},
+    {"missing_file", "/no/such/file.txt", "cannot read /no/such/file.txt", 1},
+    {"not_a_text", "/dev/null/x", "cannot read", 1},
+    {"two_files", "a b", "usage", 2},
 };
 
 class ReaderFaults : public testing::TestWithParam<ReaderFault> {};
 
-TEST_P(ReaderFaults, OneLineAndExitStatus1)
+TEST_P(ReaderFaults, OneLineAndItsExitStatus)
 {
     const ReaderFault& f = GetParam();
     const ToolRun r = tool_run(std::string("run --program reader --keys '{Escape}' -- ") + f.args);
-    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.status, f.status);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err.rfind("hanframe run: ", 0), 0u) << r.err;
     EXPECT_NE(r.err.find(f.says), std::string::npos) << r.err;

@@ -20,17 +20,19 @@ x_wait_shown "$window" "window test" "$log/err.txt"
 sleep 0.5
 
 press() { xdotool key "$@"; sleep 0.15; }
-# Clear the field's initial text (four syllables), switch to Hangul with
-# Shift held around Space, type 한 글 and end the edit; then any key.
+# Clear the field's initial text (four syllables), switch to Hangul with a
+# Shift pressed and let go around Space in one moment (the window gets all
+# four events at once), type 한 글 and a shifted ㄲ the same way, and end
+# the edit; then any key.
 for _ in 1 2 3 4; do press BackSpace; done
-xdotool keydown Shift_L; sleep 0.15; press space; xdotool keyup Shift_L; sleep 0.15
-for k in g k s space r m f; do press "$k"; done
+press shift+space
+for k in g k s space r m f shift+r k; do press "$k"; done
 press Return
 sleep 0.5
 press Return
 
-demo_expect_end $demo "window test" "한 글" "$log/out.txt" "$log/err.txt"
-echo "window test: the demo printed '한 글' and exited 0"
+demo_expect_end $demo "window test" "한 글까" "$log/out.txt" "$log/err.txt"
+echo "window test: the demo printed '한 글까' (Shift+Space and Shift+r each sent at once) and exited 0"
 
 # Ctrl+C in the terminal ends the demo at any point, window and all.
 ./hanframe-demo > "$log/out2.txt" 2> "$log/err2.txt" &

@@ -276,11 +276,11 @@ echo "dosbox test: the demo typed in 390 wrote 'hi한글1' ($want_hex) as hanfra
 "$hanframe" run --layout 4 > /dev/null 2> "$work/layout_host_err.txt" || true
 box badlayout svga_s3 "ERR2OUT.COM DEMO.EXE --layout 4 > OUT.TXT" @status
 box_end badlayout
-[[ $(box_status) == 1 ]] || fail "bad layout: exit status $(box_status) (expected 1)"
+[[ $(box_status) == 2 ]] || fail "bad layout: exit status $(box_status) (expected 2, a wrong command line)"
 sed 's/^hanframe run: /DEMO: /; s/$/\r/' "$work/layout_host_err.txt" > "$work/layout_want.txt"
 cmp -s "$work/layout_want.txt" "$box_dir/c/OUT.TXT" ||
   fail "bad layout: the DOS demo wrote '$(cat -v "$box_dir/c/OUT.TXT")', the host's line is '$(cat -v "$work/layout_want.txt")'"
-echo "dosbox test: --layout with a name that is no layout stops the DOS demo with the host's line and status 1"
+echo "dosbox test: --layout with a name that is no layout stops the DOS demo with the host's line and status 2"
 
 # ---- the showcase to its end ----
 # The emulated PC's last frame is the animation's first; the animation strip

@@ -47,9 +47,30 @@ done
 rm -rf "$work/build" "$work/dos" # what follows has only the prefix
 version=$(sed -n 's/^project(hanframe VERSION \([0-9.]*\).*/\1/p' "$src/CMakeLists.txt")
 [[ "$("$prefix/bin/hanframe" --version)" == "hanframe $version" ]] || fail "hanframe --version is not $version"
-# The installed tool runs the programs from the installed data folder.
-[[ "$(cd / && "$prefix/bin/hanframe" run --keys '{Enter}{Enter}' 2> "$work/run.err")" == "문자없음" &&
-   ! -s "$work/run.err" ]] || { cat "$work/run.err"; fail "the installed hanframe run did not find its fonts"; }
+# Every subcommand of the installed tool finds the installed data (the
+# build it came from is gone): the fonts, the hanja and symbol fonts, the
+# dictionary and the pictures, with nothing said on standard error.
+hf=$prefix/bin/hanframe
+tool() { # tool NAME EXPECTED-OUTPUT COMMAND...: run from /
+  local name=$1 expected=$2; shift 2
+  local out
+  out=$(cd / && "$@" 2> "$work/tool.err") || { cat "$work/tool.err"; fail "the installed hanframe $name failed"; }
+  [[ "$out" == "$expected" ]] || fail "the installed hanframe $name printed '$out', not '$expected'"
+  [[ ! -s "$work/tool.err" ]] || { cat "$work/tool.err"; fail "the installed hanframe $name did not find its data"; }
+}
+printf '\xc7\xd1\xb1\xdb \xf9\xd3\xed\xae \xa6\xa1\xa6\xa2\n' > "$work/cp949.txt" # 한글 漢字 ─│
+tool run 문자없음 "$hf" run --keys '{Enter}{Enter}'
+tool "run, the Hanja key" 漢 "$hf" run --keys '{Backspace}{Backspace}{Backspace}{Backspace}{Shift+Space}gks{F9}2{Enter}{Enter}'
+tool "run --program showcase" "" "$hf" run --program showcase --keys '{Enter}'
+tool "run --program reader" "" "$hf" run --program reader --keys '{Escape}' -- "$work/cp949.txt"
+tool keyboard "" "$hf" keyboard -o "$work/tool-keyboard.png"
+tool render "" "$hf" render '설치된 도구 漢字 ─│' -o "$work/tool-render.png"
+tool "render --file" "" "$hf" render --file "$work/cp949.txt" -o "$work/tool-render-file.png"
+tool view "" "$hf" view "$prefix/share/hanframe/1.PCX" -o "$work/tool-view.png"
+tool convert "" "$hf" convert "$prefix/share/hanframe/SHOW.BMP" "$work/tool-show.pcx"
+tool smoke "" "$hf" smoke -o "$work/tool-smoke.png"
+tool johab 한 "$hf" johab decode D065
+tool iconv "한글 漢字 ─│" "$hf" iconv -f CP949 -t UTF-8 "$work/cp949.txt"
 for face in "$prefix"/share/hanframe/fonts/*/; do # the other faces, where the build made them
   [[ -d "$face" ]] || continue
   [[ "$("$prefix/bin/hanframe" run --fonts "$(basename "$face")" --keys '{Enter}{Enter}')" == "문자없음" ]] ||
@@ -79,6 +100,15 @@ run colours-pc "색깔 있는 한글 Colours" "$work/colours-pc" --keys '{Wait}{
 run read_line "안녕 Hi" "$work/examples/read_line" --hangul '안녕 Hi' --keys '{Enter}{Enter}'
 run fade "그림 1.PCX, 640x480" "$work/examples/fade" --keys '{Enter}'
 "$prefix/bin/hanframe" view "$data/1.PCX" -o "$work/picture.png"
+# Without its picture, fade says so in one line and exits 1, on each PC.
+mkdir -p "$work/no-picture"
+cp "$data/HFONT.FNT" "$data/EFONT.FNT" "$work/no-picture"
+fade_status=0
+"$work/examples/fade" --dir "$work/no-picture" --keys '{Enter}' > "$work/no-picture.out" 2> "$work/no-picture.err" ||
+  fade_status=$?
+[[ $fade_status == 1 && $(wc -l < "$work/no-picture.err") == 1 && ! -s "$work/no-picture.out" ]] &&
+  grep -q 1.PCX "$work/no-picture.err" ||
+  { cat "$work/no-picture.err"; fail "fade without 1.PCX: status $fade_status and the lines above, not one line and 1"; }
 cmp -s "$work/colours.png" "$work/colours-pc.png" || fail "the pkg-config build showed another picture"
 # The guide shows these pictures: they have to be what the examples make.
 for name in colours read_line fade; do
@@ -149,6 +179,14 @@ dos colours-dos "색깔 있는 한글 Colours" "$work/examples-dos/COLOURS.EXE" 
 dos colours-dos-cc "색깔 있는 한글 Colours" "$work/dos-cc/COLOURS.EXE" --keys '{Wait}{Enter}'
 dos read_line-dos "안녕 Hi" "$work/examples-dos/READLINE.EXE" --hangul '안녕 Hi' --keys '{Enter}{Enter}'
 dos fade-dos "그림 1.PCX, 640x480" "$work/examples-dos/FADE.EXE" --keys '{Enter}'
+cp "$work/examples-dos/FADE.EXE" "$work/no-picture"
+fade_status=0
+"$hanframe" dos "$work/no-picture/FADE.EXE" --keys '{Enter}' > "$work/no-picture-dos.out" 2> "$work/no-picture-dos.err" ||
+  fade_status=$?
+[[ $fade_status == 1 && $(wc -l < "$work/no-picture-dos.err") == 1 && ! -s "$work/no-picture-dos.out" ]] &&
+  grep -q 1.PCX "$work/no-picture-dos.err" ||
+  { cat "$work/no-picture-dos.out" "$work/no-picture-dos.err"
+    fail "FADE.EXE without 1.PCX: status $fade_status and the lines above, not one line and 1"; }
 /usr/bin/python3 - "$work" <<'PY' || fail "a DOS screen is not the host's"
 import sys
 from PIL import Image

@@ -168,14 +168,25 @@ TEST_F(Present, WindowChoice)
     }
 }
 
+/* Only AH 01h (the call failed) ends the program: with any other status
+ * gfx_init returns with the display in mode 101h, and what it presents
+ * reaches the display memory. */
 TEST_F(Present, SetModeStatusOtherThan01CountsAsSuccess)
 {
+    std::vector<std::uint8_t> fb(GFX_FB_SIZE);
+    for (std::uint32_t i = 0; i < GFX_FB_SIZE; i++)
+        fb[i] = static_cast<std::uint8_t>(i * 7 + i / 640);
     for (std::uint8_t ah : {0x00, 0x02, 0x03}) {
         PcVideoConfig video;
         video.set_mode_ah = ah;
         start(video);
+        ASSERT_EQ(pc_emu_video_mode(), 0x03);
+        pc_emu_clear_bios_calls();
         gfx_init();
-        SUCCEED() << "returned with AH " << int(ah);
+        EXPECT_EQ(pc_emu_bios_count(0x4F02), 1u) << "AH " << int(ah);
+        EXPECT_EQ(pc_emu_video_mode(), 0x101) << "AH " << int(ah);
+        gfx_present(fb.data());
+        EXPECT_EQ(std::memcmp(pc_emu_vram(), fb.data(), GFX_FB_SIZE), 0) << "AH " << int(ah);
     }
 }
 

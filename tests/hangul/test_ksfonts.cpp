@@ -266,13 +266,14 @@ TEST(KsFontBuilder, SameBytesAndOneLineRefusals)
     const std::string before = ks_read(dir + "/HANJA.FNT");
     struct Refusal {
         std::string args, says;
+        int status; /* 2: a wrong command line */
     };
-    for (const Refusal& r : {Refusal{"--unifont " + partial + " --out " + dir, "U+6F22"},
-                             Refusal{"--unifont /no/such.hex --out " + dir, "/no/such.hex"},
-                             Refusal{"--unifont " HF_UNIFONT_HEX " --out /no/such/dir", "/no/such/dir"},
-                             Refusal{"--out " + dir, "usage"}}) {
+    for (const Refusal& r : {Refusal{"--unifont " + partial + " --out " + dir, "U+6F22", 1},
+                             Refusal{"--unifont /no/such.hex --out " + dir, "/no/such.hex", 1},
+                             Refusal{"--unifont " HF_UNIFONT_HEX " --out /no/such/dir", "/no/such/dir", 1},
+                             Refusal{"--out " + dir, "usage", 2}}) {
         const auto run = ks_run_builder(r.args);
-        EXPECT_EQ(run.first, 1) << r.args;
+        EXPECT_EQ(run.first, r.status) << r.args;
         EXPECT_NE(run.second.find(r.says), std::string::npos) << run.second;
         EXPECT_EQ(run.second.find('\n'), run.second.size() - 1) << run.second;
     }

@@ -180,17 +180,32 @@ TEST_F(Devices, PitCountSetsTheRateOfIrq0)
     }
 }
 
+/* The latch command holds the count left at that moment until both of its
+ * bytes are read, however far the counter has run on since, and a read
+ * after them sees the count running again.  Port accesses take no time
+ * here: only the clock's own steps do, 1 ms each (1193.18 input cycles),
+ * well within one period of 4096 cycles (3.4 ms). */
 TEST_F(Devices, PitCounterLatchReadsTheCountLeft)
 {
-    pc_outp(0x43, 0x34);
+    PcEmuConfig config;
+    config.io_cost_ns = 0;
+    pc_emu_start(config);
+    const auto read_count = [] {
+        const int lo = pc_inp(0x40);
+        return lo | pc_inp(0x40) << 8;
+    };
+    pc_outp(0x43, 0x34); /* channel 0, low then high, mode 2 */
     pc_outp(0x40, 0x00);
-    pc_outp(0x40, 0x10); /* 4096 */
-    pc_outp(0x43, 0x00); /* latch */
+    pc_outp(0x40, 0x10); /* 4096: the period starts */
+    pc_emu_advance_ns(1000000);
+    pc_outp(0x43, 0x00); /* latch: about 4096 - 1193 = 2903 left */
+    pc_emu_advance_ns(1000000);
     const int lo = pc_inp(0x40);
+    pc_emu_advance_ns(1000000);
     const int hi = pc_inp(0x40);
-    const int left = lo | (hi << 8);
-    EXPECT_GT(left, 0);
-    EXPECT_LE(left, 4096);
+    EXPECT_NEAR(lo | hi << 8, 2903, 1) << "the count of the moment of the latch, both bytes";
+    EXPECT_NEAR(read_count(), 4096 - 3580, 1) << "unlatched again: the count 3 ms in";
+    EXPECT_EQ(pc_emu_irq_count(0), 0u);
 }
 
 TEST_F(Devices, PicHoldsAnIrqUntilItIsAcknowledged)

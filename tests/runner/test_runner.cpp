@@ -2,7 +2,10 @@
 // program, what it prints after the program, and its one-line errors.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <array>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -88,20 +91,26 @@ TEST(Runner, PrintsTheResultOnlyAfterStatusZeroAndOnlyWhenThereIsOne)
 
 TEST(Runner, BadOptionsAreOneLineUnderTheCommandsName)
 {
+    /* A wrong command line is status 2; a folder it cannot run from or a
+     * frame it cannot write, 1. */
     struct Case {
         std::vector<std::string> command;
         const char* says;
+        int status;
     } cases[] = {
-        {{"/usr/bin/prog", "--keys"}, "prog: --keys wants a value"},
-        {{"prog", "--keys", "{Nope}"}, "prog: unknown key {Nope}"},
-        {{"prog", "--hangul", "漢"}, "prog: no key types the character at byte 1"},
-        {{"prog", "--png-at", "0:x.png"}, "prog: --png-at wants N:FILE"},
-        {{"prog", "--headless", "--dir", "/nonexistent/dir"}, "prog: cannot enter /nonexistent/dir"},
-        {{"prog", "--png-at", "9:/dev/null"}, "prog: the program presented only 0 frames"},
+        {{"/usr/bin/prog", "--keys"}, "prog: --keys wants a value", 2},
+        {{"prog", "--keys", "{Nope}"}, "prog: unknown key {Nope}", 2},
+        {{"prog", "--hangul", "漢"}, "prog: no key types the character at byte 1", 2},
+        {{"prog", "--png-at", "0:x.png"}, "prog: --png-at wants N:FILE", 2},
+        {{"prog", "--layout", "4"}, "prog: --layout wants 2, 390 or 3final", 2},
+        {{"prog", "--kyes", "x"}, "prog: unknown option '--kyes'", 2},
+        {{"prog", "--headless", "--dir", "/nonexistent/dir"}, "prog: cannot enter /nonexistent/dir", 1},
+        {{"prog", "--headless", "--fonts", "nosuchface"}, "prog: --fonts 'nosuchface' is neither", 1},
+        {{"prog", "--png-at", "9:/dev/null"}, "prog: the program presented only 0 frames", 1},
     };
     for (const Case& c : cases) {
         const Outcome o = run_main(c.command);
-        EXPECT_EQ(o.status, 1) << c.says;
+        EXPECT_EQ(o.status, c.status) << c.says;
         EXPECT_EQ(o.err.rfind(c.says, 0), 0u) << o.err;
         EXPECT_EQ(o.err.find('\n'), o.err.size() - 1) << o.err;
         EXPECT_EQ(o.out, "") << c.says;
@@ -181,4 +190,50 @@ TEST(RunnerScripts, AnUnknownKeyNameListsTheNames)
         << error;
     for (const char* name : {" Enter", " Backspace", " Right", " PageDown", " Escape"})
         EXPECT_NE(error.find(name), std::string::npos) << name << " in " << error;
+}
+
+/* --fonts NAME, for the runner and the tool alike: a path or a folder is
+ * taken as it is, a name is a face built into the run folder's fonts/, and
+ * anything else is one line that names the faces there. */
+TEST(RunnerFonts, APathAFolderOrAFaceOfTheRunFolder)
+{
+    const std::string base = testing::TempDir() + "runner-fonts-" + std::to_string(getpid());
+    ASSERT_EQ(std::system(("mkdir -p " + base + "/fonts/dotum " + base + "/fonts/batang " + base +
+                           "/fonts/.hidden && touch " + base + "/fonts/file")
+                              .c_str()),
+              0);
+    const struct {
+        const char* name;
+        const char* folder; /* BASE for base; nullptr: refused */
+    } cases[] = {
+        {"dotum", "BASE/fonts/dotum"},
+        {"batang", "BASE/fonts/batang"},
+        {"/no/such/folder", "/no/such/folder"}, /* a path: its fonts say the rest */
+        {"some/path", "some/path"},
+        {".", "."}, /* a folder here */
+        {"nosuch", nullptr},
+        {".hidden", nullptr},
+        {"file", nullptr},
+        {"", nullptr},
+    };
+    for (const auto& c : cases) {
+        std::string folder = "unchanged", error;
+        const bool ok = runner_fonts_folder(base, c.name, &folder, &error);
+        if (!c.folder) {
+            EXPECT_FALSE(ok) << c.name;
+            EXPECT_EQ(folder, "unchanged") << c.name;
+            EXPECT_EQ(error, std::string("--fonts '") + c.name + "' is neither a folder nor a face built into " +
+                                 base + "/fonts (batang, dotum)");
+            continue;
+        }
+        std::string want = c.folder;
+        if (want.rfind("BASE", 0) == 0)
+            want.replace(0, 4, base);
+        EXPECT_TRUE(ok) << c.name << ": " << error;
+        EXPECT_EQ(folder, want) << c.name;
+    }
+    std::string folder, error;
+    EXPECT_FALSE(runner_fonts_folder(base + "/none", "dotum", &folder, &error));
+    EXPECT_NE(error.find("(none built)"), std::string::npos) << error;
+    std::system(("rm -rf " + base).c_str());
 }

@@ -21,4 +21,10 @@ cd "$build/run"
 out=$(./hanframe-demo --keys '{Backspace}{Backspace}{Backspace}{Backspace}' --hangul '시작' --keys '{Enter}{Enter}') ||
   fail "the demo did not run"
 [[ $out == "시작" ]] || fail "the demo returned '$out', not 시작"
-echo "demo build test: built without doxygen, GoogleTest and Benchmark; the demo returned $out"
+# Where there is no display, scripts/demo.sh gives a hanframe run line
+# instead: its keys type what its words say.
+hint_keys=$(sed -n "s/^hint_keys='\(.*\)'\$/\1/p" "$src/scripts/demo.sh")
+[[ -n $hint_keys ]] || fail "scripts/demo.sh has no hint_keys"
+hint=$(../tools/hanframe run --keys "$hint_keys" --png "$build/hint.png") || fail "the hint of scripts/demo.sh failed"
+[[ $hint == "한글" ]] || fail "the hint of scripts/demo.sh types '$hint', not 한글"
+echo "demo build test: built without doxygen, GoogleTest and Benchmark; the demo returned $out, the hint $hint"

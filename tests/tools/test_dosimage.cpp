@@ -225,7 +225,8 @@ TEST(DosImage, BadInputGetsOneLineAndNoOutput)
     };
     for (const auto& c : cases) {
         const DosImageRun r = dosimage_run(c.stub, c.elf, c.extra);
-        EXPECT_EQ(r.run.status, 1) << c.name;
+        /* a wrong command line is 2, a file it cannot make into a program 1 */
+        EXPECT_EQ(r.run.status, c.extra.empty() ? 1 : 2) << c.name;
         EXPECT_EQ(r.run.err, "hf_dosimage: " + c.message + "\n") << c.name;
         EXPECT_FALSE(r.exe_exists) << c.name;
     }

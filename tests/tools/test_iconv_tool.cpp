@@ -132,10 +132,11 @@ const FaultCase fault_cases[] = {
      "at byte 3"},
     {"extension_into_euckr_left_out", "-c -f utf-8 -t euc-kr", "\xEB\xB0\xA9\xEB\x98\xA0!", 1,
      "\xB9\xE6!", "left out"},
-    {"unknown_code", "-f latin-9 -t utf-8", "x", 1, "", "not supported"},
-    {"no_codes", "-t utf-8", "x", 1, "", "usage"},
+    /* A wrong command line: status 2. */
+    {"unknown_code", "-f latin-9 -t utf-8", "x", 2, "", "not supported"},
+    {"no_codes", "-t utf-8", "x", 2, "", "usage"},
     {"missing_file", "-f cp949 -t utf-8 /no/such/file", "", 1, "", "cannot open input file /no/such/file"},
-    {"unknown_option", "-f cp949 -t utf-8 --fast", "", 1, "", "unknown"},
+    {"unknown_option", "-f cp949 -t utf-8 --fast", "", 2, "", "unknown"},
 };
 
 class IconvToolFaults : public testing::TestWithParam<FaultCase> {};

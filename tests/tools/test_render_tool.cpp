@@ -246,7 +246,7 @@ TEST(RenderToolFile, FilesThatCannotBeDrawn)
              return s;
          }(), "", "31 lines, more than the 30 a frame holds: draw it a page at a time, --page 1 to --page 2"},
         {"page_past_the_end", "a\nb\n", "--page 2", "has 1 page(s) of 30 lines: there is no page 2"},
-        {"page_zero", "a\n", "--page 0", "--page wants a page number from 1"},
+        {"page_zero", "a\n", "--page 0", "--page wants a page number from 1"}, /* status 2 */
     };
     for (const auto& c : cases) {
         const std::string in = tool_stem() + ".txt";
@@ -255,7 +255,7 @@ TEST(RenderToolFile, FilesThatCannotBeDrawn)
         std::fwrite(c.bytes.data(), 1, c.bytes.size(), f);
         std::fclose(f);
         const RenderRun r = render_tool("--file " + in + " " + c.options + " -o /dev/null");
-        EXPECT_EQ(r.status, 1) << c.name;
+        EXPECT_EQ(r.status, std::string(c.name) == "page_zero" ? 2 : 1) << c.name;
         EXPECT_NE(r.err.find(c.says), std::string::npos) << c.name << ": " << r.err;
         EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
         std::remove(in.c_str());

@@ -79,13 +79,13 @@ const SamePosition same_positions[] = {
 std::vector<std::uint8_t> bytes_of(const char* code, bool down)
 {
     std::vector<std::uint8_t> bytes;
-    web_key_bytes(web_pc_key_of_code(code), down, &bytes);
+    host_pc_key_bytes(web_pc_key_of_code(code), down, &bytes);
     return bytes;
 }
 
 } // namespace
 
-TEST(WebKeys, EachPositionSendsTheBytesTheWindowSends)
+TEST(WebKeys, EachPositionIsTheKeyTheWindowGives)
 {
     for (const SamePosition& p : same_positions) {
         const HostPcKey web = web_pc_key_of_code(p.code);
@@ -93,12 +93,6 @@ TEST(WebKeys, EachPositionSendsTheBytesTheWindowSends)
         EXPECT_NE(web.make, 0) << p.code;
         EXPECT_EQ(web.make, window.make) << p.code;
         EXPECT_EQ(web.extended, window.extended) << p.code;
-        for (const bool down : {true, false}) {
-            std::vector<std::uint8_t> page, host;
-            web_key_bytes(web, down, &page);
-            host_pc_key_bytes(window, down, &host);
-            EXPECT_EQ(page, host) << p.code << (down ? " down" : " up");
-        }
     }
 }
 

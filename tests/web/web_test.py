@@ -185,6 +185,30 @@ def case_demo(run, browser):
           % (scale[0], got))
 
 
+def case_hanja(run, browser):
+    """The Hanja key on the demo page: 한, F9, the second candidate and
+    Enter make 漢 the sentence, as hanframe run makes it, with the
+    dictionary and the hanja font the page fetched (no line of a file it
+    lacks)."""
+    script = "{Backspace}{Backspace}{Backspace}{Backspace}{Shift+Space}gks{F9}2{Enter}"
+    host_png = os.path.join(run.work, "hanja_host.png")
+    status, sentence, err = run.host("--keys", script + "{Enter}", "--png", host_png)
+    if status != 0 or err or sentence != "漢\n":
+        raise Failure("hanframe run typed %r and printed %r (status %d): %s" % (script, sentence, status, err))
+    with Site(run.args.site) as site:
+        page = open_page(browser, site, "demo")
+        page.wait("document.body.dataset.frames > 0", 20, "show its first frame")
+        take_focus(page, "demo")
+        page.type_script(script)
+        wait_screen(run, page, host_png, "demo, the Hanja key")  # the sentence shown, the demo waits
+        page.type_script("{Enter}")
+        ended(page, 0, "demo")
+        got = page.evaluate("document.getElementById('result').textContent")
+        if got != "漢" or message_lines(page):
+            raise Failure("demo: F9 on 한 gave the sentence %r; the page says %r" % (got, message_lines(page)))
+    print("web test: 한, F9 and 2 on the demo page typed %r, as hanframe run does" % got)
+
+
 def case_showcase(run, browser):
     """The showcase runs through its pictures, fades and primitives to the
     animation: that waiting frame is the emulated PC's but for the strip the
@@ -205,14 +229,16 @@ def case_showcase(run, browser):
 
 
 def case_reader(run, browser):
-    """The reader on the CP949 sample: its first and second pages are the
-    host's, Page Down between them, and Escape ends it."""
+    """The reader on the CP949 sample, whose first page has hanja and a box
+    drawn with SYMBOL.FNT: its first and second pages are the host's, Page
+    Down between them, and Escape ends it; neither the host nor the page
+    lacks a font."""
     p1 = os.path.join(run.work, "read1_host.png")
     p2 = os.path.join(run.work, "read2_host.png")
     status, _, err = run.host("--program", "reader", "--keys", "{PageDown}{Escape}", "--png-at", "1:" + p1,
                               "--png-at", "2:" + p2, "--", "sample.txt")
-    if status != 0:
-        raise Failure("hanframe run failed: " + err)
+    if status != 0 or err:
+        raise Failure("hanframe run failed or warned: " + err)
     with Site(run.args.site) as site:
         page = open_page(browser, site, "reader")
         wait_screen(run, page, p1, "reader page 1")
@@ -221,7 +247,10 @@ def case_reader(run, browser):
         wait_screen(run, page, p2, "reader page 2")
         page.type_script("{Escape}")
         ended(page, 0, "reader")
-    print("web test: the reader page showed both pages of the CP949 sample as the host does, ended on Escape")
+        if message_lines(page):
+            raise Failure("reader: the page says %r" % message_lines(page))
+    print("web test: the reader page showed both pages of the CP949 sample, hanja and box drawn, as the host "
+          "does, ended on Escape")
 
 
 def case_missing(run, browser):

@@ -55,6 +55,7 @@
 #include <string>
 #include <vector>
 
+#include "files/files.h"
 #include "report/report.h"
 
 namespace {
@@ -100,21 +101,16 @@ struct DosImage {
 [[noreturn]] void dosimage_fail(const std::string& what)
 {
     report_fail("%s", what.c_str());
-    std::exit(1);
+    std::exit(REPORT_FAIL_STATUS);
 }
 
-bool dosimage_read_file(const char* path, std::vector<std::uint8_t>& out)
+/* dosimage_usage_fail:
+ *  the one line of a wrong command line, and its status.
+ */
+[[noreturn]] void dosimage_usage_fail(const std::string& what)
 {
-    std::FILE* f = std::fopen(path, "rb");
-    if (!f)
-        return false;
-    std::uint8_t buf[65536];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
-        out.insert(out.end(), buf, buf + n);
-    const bool ok = !std::ferror(f);
-    std::fclose(f);
-    return ok;
+    report_usage("%s", what.c_str());
+    std::exit(REPORT_USAGE_STATUS);
 }
 
 /* dosimage_u16, dosimage_u32:
@@ -434,7 +430,7 @@ int main(int argc, char** argv)
             char* end = nullptr;
             const unsigned long v = std::strtoul(argv[++i], &end, 0);
             if (*end != '\0' || v < 4096 || v > DOSIMAGE_MAX_BYTES)
-                dosimage_fail("--stack wants a byte count from 4096 to 64 MiB");
+                dosimage_usage_fail("--stack wants a byte count from 4096 to 64 MiB");
             stack = static_cast<std::uint32_t>((v + 15) & ~15ul);
         } else if (a == "--help") {
             std::printf("usage: hf_dosimage --stub STUB.BIN [--stack BYTES] PROGRAM.ELF OUT.EXE\n");
@@ -444,16 +440,16 @@ int main(int argc, char** argv)
         } else if (!out_path) {
             out_path = argv[i];
         } else {
-            dosimage_fail("unexpected argument " + a);
+            dosimage_usage_fail("unexpected argument " + a);
         }
     }
     if (!stub_path || !in_path || !out_path)
-        dosimage_fail("usage: hf_dosimage --stub STUB.BIN [--stack BYTES] PROGRAM.ELF OUT.EXE");
+        dosimage_usage_fail("usage: hf_dosimage --stub STUB.BIN [--stack BYTES] PROGRAM.ELF OUT.EXE");
 
     std::vector<std::uint8_t> stub, elf;
-    if (!dosimage_read_file(stub_path, stub))
+    if (!files_read(stub_path, &stub))
         dosimage_fail(std::string("cannot read ") + stub_path);
-    if (!dosimage_read_file(in_path, elf))
+    if (!files_read(in_path, &elf))
         dosimage_fail(std::string("cannot read ") + in_path);
     dosimage_check_stub(stub);
     DosImage img = dosimage_parse(elf);

@@ -208,6 +208,15 @@ struct FontbuildOptions {
     FontbuildFit fit = FontbuildFit::LEGIBLE;
 };
 
+/* fontbuild_usage_fail:
+ *  the one line of a wrong command line, and its status.
+ */
+[[noreturn]] void fontbuild_usage_fail(const std::string& message)
+{
+    report_usage("%s", message.c_str());
+    std::exit(REPORT_USAGE_STATUS);
+}
+
 void fontbuild_set_fit(FontbuildOptions* o, const std::string& f)
 {
     if (f == "legible")
@@ -217,7 +226,7 @@ void fontbuild_set_fit(FontbuildOptions* o, const std::string& f)
     else if (f == "mean")
         o->fit = FontbuildFit::MEAN;
     else
-        fontbuild_fail("--fit wants legible, identical or mean, not '" + f + "'");
+        fontbuild_usage_fail("--fit wants legible, identical or mean, not '" + f + "'");
 }
 
 /* The options, each with a value. */
@@ -256,7 +265,7 @@ FontbuildOptions fontbuild_parse_options(int argc, char** argv)
         const auto it = std::find_if(std::begin(FONTBUILD_OPTIONS), std::end(FONTBUILD_OPTIONS),
                                      [&](const FontbuildOption& opt) { return a == opt.name; });
         if (it == std::end(FONTBUILD_OPTIONS) || i + 1 >= argc)
-            fontbuild_fail("unknown or incomplete option '" + a + "' (try --help)");
+            fontbuild_usage_fail("unknown or incomplete option '" + a + "' (try --help)");
         it->set(&o, argv[++i]);
     }
     if (o.specimen.empty())

@@ -11,7 +11,7 @@
 #include <map>
 
 #include "hangul/hangul.h"
-#include "platform/host/png_io.h"
+#include "png/png_io.h"
 #include "tools/fontbuild/fontbuild.h"
 
 namespace {

@@ -128,20 +128,13 @@ bool convert_read(const std::string& path, ConvertPicture* pic)
  */
 int convert_run(int argc, char** argv)
 {
-    if (argc == 2 && (!std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h"))) {
-        std::printf("usage: hanframe convert %s\n"
-                    "  Writes an 8-bit indexed picture in another format with our own encoders;\n"
-                    "  the format to write follows OUT's extension.\n",
-                    CONVERT_USAGE);
-        return 0;
-    }
     if (argc != 3)
-        return report_fail("usage: hanframe convert %s", CONVERT_USAGE);
+        return report_usage("usage: hanframe convert %s", CONVERT_USAGE);
     const std::string in = argv[1], out = argv[2];
     const std::string ext = convert_ext(out);
     const ImgFormat* out_format = img_format_by_name(out.c_str());
     if (!out_format && ext != "png")
-        return report_fail("%s: cannot tell the format to write; name it .pcx, .rle, .bmp or .png",
+        return report_usage("%s: cannot tell the format to write; name it .pcx, .rle, .bmp or .png",
                        out.c_str());
     ConvertPicture pic;
     if (!convert_read(in, &pic))

@@ -314,16 +314,10 @@ void dos_stop(pid_t pid)
 
 bool dos_read_file(const std::string& path, std::string* out)
 {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f)
-        return false;
-    out->clear();
-    char buf[4096];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
-        out->append(buf, n);
-    std::fclose(f);
-    return true;
+    std::vector<std::uint8_t> bytes;
+    const bool ok = files_read(path, &bytes);
+    out->assign(bytes.begin(), bytes.end());
+    return ok;
 }
 
 /* dos_text_utf8:

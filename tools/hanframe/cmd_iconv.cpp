@@ -56,25 +56,6 @@ bool hf_code_parse(const char* name, HanCode* code)
 
 namespace {
 
-/* iconv_read_all:
- *  the whole of a file, or of standard input for "-"; false when it cannot
- *  be opened or read.
- */
-bool iconv_read_all(const std::string& path, std::vector<std::uint8_t>* bytes)
-{
-    std::FILE* f = path == "-" ? stdin : std::fopen(path.c_str(), "rb");
-    if (!f)
-        return false;
-    std::uint8_t chunk[65536];
-    std::size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0)
-        bytes->insert(bytes->end(), chunk, chunk + n);
-    const bool ok = !std::ferror(f);
-    if (f != stdin)
-        std::fclose(f);
-    return ok;
-}
-
 /* iconv_fault_length:
  *  how many input bytes -c leaves out at a fault: the whole character when
  *  it has no form, one byte of bytes that are no code.
@@ -248,7 +229,7 @@ int iconv_run(int argc, char** argv)
         } else if (a == "-" || a.empty() || a[0] != '-') {
             files.push_back(a);
         } else {
-            return report_fail("unknown or incomplete option '%s' (usage: hanframe iconv %s)", argv[i],
+            return report_usage("unknown or incomplete option '%s' (usage: hanframe iconv %s)", argv[i],
                            ICONV_USAGE);
         }
     }
@@ -258,12 +239,12 @@ int iconv_run(int argc, char** argv)
     }
     HanCode from, to;
     if (!from_name || !to_name)
-        return report_fail("usage: hanframe iconv %s", ICONV_USAGE);
+        return report_usage("usage: hanframe iconv %s", ICONV_USAGE);
     if (!hf_code_parse(from_name, &from))
-        return report_fail("conversion from '%s' is not supported (hanframe iconv -l lists the codes)",
+        return report_usage("conversion from '%s' is not supported (hanframe iconv -l lists the codes)",
                        from_name);
     if (!hf_code_parse(to_name, &to))
-        return report_fail("conversion to '%s' is not supported (hanframe iconv -l lists the codes)", to_name);
+        return report_usage("conversion to '%s' is not supported (hanframe iconv -l lists the codes)", to_name);
     if (files.empty())
         files.push_back("-");
 
@@ -276,7 +257,7 @@ int iconv_run(int argc, char** argv)
     std::size_t omitted = 0;
     for (const std::string& file : files) {
         std::vector<std::uint8_t> in;
-        if (!iconv_read_all(file, &in)) {
+        if (!(file == "-" ? files_read_stream(stdin, &in) : files_read(file, &in))) {
             report_fail("cannot open input file %s: %s", file.c_str(), std::strerror(errno));
             ok = false;
             break;

@@ -59,19 +59,19 @@ int johab_decode(int argc, char** argv, int first)
                 continue;
             const int d = johab_hex_digit(*p);
             if (d < 0)
-                return report_fail("'%c' is not a hex digit", *p);
+                return report_usage("'%c' is not a hex digit", *p);
             if (high < 0) {
                 high = d;
                 continue;
             }
             if (high * 16 + d == 0)
-                return report_fail("byte 00 at byte %zu would end the text", bytes.size());
+                return report_usage("byte 00 at byte %zu would end the text", bytes.size());
             bytes.push_back(static_cast<std::uint8_t>(high * 16 + d));
             high = -1;
         }
     }
     if (high >= 0)
-        return report_fail("odd number of hex digits");
+        return report_usage("odd number of hex digits");
     bytes.push_back(0);
     std::vector<char> out(bytes.size() * 3 / 2 + 2);
     const HanConvResult r = han_johab_to_utf8(bytes.data(), out.data(), out.size());
@@ -91,12 +91,12 @@ int johab_run(int argc, char** argv)
 {
     if (argc >= 3 && !std::strcmp(argv[1], "encode")) {
         if (argc > 3)
-            return report_fail("encode takes one TEXT argument (quote it)");
+            return report_usage("encode takes one TEXT argument (quote it)");
         return johab_encode(argv[2]);
     }
     if (argc >= 3 && !std::strcmp(argv[1], "decode"))
         return johab_decode(argc, argv, 2);
-    return report_fail("usage: hanframe johab encode TEXT | hanframe johab decode HEX");
+    return report_usage("usage: hanframe johab encode TEXT | hanframe johab decode HEX");
 }
 
 const HfCommandRegistrar johab_command({"johab", "encode TEXT | decode HEX",

@@ -215,24 +215,21 @@ int keyboard_run(int argc, char** argv)
         const bool has_value = i + 1 < argc;
         if (a == "--layout" && has_value) {
             if (!ime_layout_from_name(argv[++i], &layout))
-                return report_fail("--layout wants %s, not '%s'", ime_layout_names(), argv[i]);
+                return report_usage("--layout wants %s, not '%s'", ime_layout_names(), argv[i]);
         } else if (a == "-o" && has_value) {
             out = argv[++i];
         } else if (a == "--scale" && has_value) {
-            char* end = nullptr;
-            scale = std::strtol(argv[++i], &end, 10);
-            if (!*argv[i] || *end || scale < 1 || scale > 8)
-                return report_fail("--scale wants 1-8, not '%s'", argv[i]);
+            if (!hf_scale_parse(argv[++i], &scale))
+                return REPORT_USAGE_STATUS;
         } else if (a == "--fonts" && has_value) {
             if (!hf_font_folder(argv[++i], &fonts))
-                return report_fail("--fonts '%s' is neither a folder nor a face built into %s/fonts (%s)", argv[i],
-                                   hf_run_dir(), hf_font_faces().c_str());
+                return 1;
         } else {
-            return report_fail("unexpected argument '%s' (usage: hanframe keyboard %s)", argv[i], KEYBOARD_USAGE);
+            return report_usage("unexpected argument '%s' (usage: hanframe keyboard %s)", argv[i], KEYBOARD_USAGE);
         }
     }
     if (out.empty())
-        return report_fail("no output file (usage: hanframe keyboard %s)", KEYBOARD_USAGE);
+        return report_usage("no output file (usage: hanframe keyboard %s)", KEYBOARD_USAGE);
     if (kb_fonts_load(fonts, kb_has_symbols(layout)) != 0)
         return 1;
 
@@ -252,9 +249,19 @@ int keyboard_run(int argc, char** argv)
     return 0;
 }
 
+void keyboard_options(std::FILE* out)
+{
+    std::fprintf(out, "  --layout NAME      2 (two-set, the default), the three-set 390, 3final, 3noshift\n"
+                      "                     or 3on2, romaja or ahnmatae (libhangul's ids too)\n"
+                      "  -o OUT.png         the picture to write\n"
+                      "  --scale N          each pixel N by N (1 to %ld, default 1)\n"
+                      "  --fonts FACE|DIR   a face built into the run folder's fonts/, or a folder of fonts\n",
+                 HF_SCALE_MAX);
+}
+
 const HfCommandRegistrar keyboard_command({"keyboard", KEYBOARD_USAGE,
                                            "draw a Hangul layout's keys (two-set, the three-set ones, romaja,\n"
-                                           "             Ahnmatae) as a keyboard with the built fonts and write it as PNG",
-                                           keyboard_run});
+                                           "Ahnmatae) as a keyboard with the built fonts and write it as PNG",
+                                           keyboard_run, keyboard_options});
 
 } // namespace

@@ -11,7 +11,6 @@
 // with symbols or hanja draws them with the fonts of the folder,
 // HANJA.FNT and SYMBOL.FNT; without them (one warning line) they are blank
 // cells.
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "files/files.h"
 #include "hangul/hangul.h"
 #include "png/png_io.h"
 #include "report/report.h"
@@ -106,26 +106,14 @@ bool render_font_ok(const std::string& path, long size)
 bool render_file_lines(const char* path, const char* from_name, std::vector<std::vector<std::uint8_t>>* lines)
 {
     std::vector<std::uint8_t> bytes;
-    std::FILE* f = std::fopen(path, "rb");
-    if (!f) {
-        report_fail("cannot open %s: %s", path, std::strerror(errno));
-        return false;
-    }
-    std::uint8_t chunk[65536];
-    std::size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0)
-        bytes.insert(bytes.end(), chunk, chunk + n);
-    const bool read_ok = !std::ferror(f);
-    std::fclose(f);
-    if (!read_ok) {
-        report_fail("cannot read %s", path);
+    std::string error;
+    if (!files_read(path, &bytes, &error)) {
+        report_fail("%s", error.c_str());
         return false;
     }
     HanCode code = han_code_guess(bytes.data(), bytes.size());
-    if (from_name && !hf_code_parse(from_name, &code)) {
-        report_fail("unknown code '%s' (UTF-8, CP949, EUC-KR or JOHAB)", from_name);
-        return false;
-    }
+    if (from_name)
+        hf_code_parse(from_name, &code); /* a name render_parse took */
     std::vector<std::uint8_t> mixed(bytes.size() + 1);
     const HanConvResult conv = han_code_to_johab(code, bytes.data(), bytes.size(), mixed.data(), mixed.size(), 0);
     if (conv.status != HAN_CONV_OK) {
@@ -173,14 +161,15 @@ struct RenderOptions {
     const char* file = nullptr; /* --file FILE */
     const char* from = nullptr; /* --from CODE */
     std::string out;            /* -o OUT.png */
-    std::string fonts = HF_RUN_DIR;
+    std::string fonts = hf_run_dir(); /* the installed data folder, or the build's run folder */
     long colour = 1, background = 15, scale = 1;
     long page = 0;          /* --page N, 0 without */
     std::uint8_t flags = 0; /* HAN_FLAG_OUTLINE, HAN_FLAG_RAMP */
 };
 
 /* render_parse:
- *  Reads the command line into *o: 0, or 1 with the error printed.
+ *  Reads the command line into *o: 0, or its failing status with the error
+ *  printed.
  */
 int render_parse(int argc, char** argv, RenderOptions* o)
 {
@@ -191,39 +180,41 @@ int render_parse(int argc, char** argv, RenderOptions* o)
             o->out = argv[++i];
         } else if ((a == "--colour" || a == "--color") && has_value) {
             if (!render_number(argv[++i], 0, 255, &o->colour))
-                return report_fail("--colour wants a palette index 0-255, not '%s'", argv[i]);
+                return report_usage("--colour wants a palette index 0-255, not '%s'", argv[i]);
         } else if (a == "--background" && has_value) {
             if (!render_number(argv[++i], 0, 255, &o->background))
-                return report_fail("--background wants a palette index 0-255, not '%s'", argv[i]);
+                return report_usage("--background wants a palette index 0-255, not '%s'", argv[i]);
         } else if (a == "--scale" && has_value) {
-            if (!render_number(argv[++i], 1, 16, &o->scale))
-                return report_fail("--scale wants 1-16, not '%s'", argv[i]);
+            if (!hf_scale_parse(argv[++i], &o->scale))
+                return REPORT_USAGE_STATUS;
         } else if (a == "--file" && has_value) {
             o->file = argv[++i];
         } else if (a == "--page" && has_value) {
             if (!render_number(argv[++i], 1, 1000000, &o->page))
-                return report_fail("--page wants a page number from 1, not '%s'", argv[i]);
+                return report_usage("--page wants a page number from 1, not '%s'", argv[i]);
         } else if (a == "--from" && has_value) {
             o->from = argv[++i];
         } else if (a == "--fonts" && has_value) {
             if (!hf_font_folder(argv[++i], &o->fonts))
-                return report_fail("--fonts '%s' is neither a folder nor a face built into %s/fonts (%s)",
-                                   argv[i], hf_run_dir(), hf_font_faces().c_str());
+                return 1;
         } else if (a == "--outline") {
             o->flags |= HAN_FLAG_OUTLINE;
         } else if (a == "--ramp") {
             o->flags |= HAN_FLAG_RAMP;
         } else if (!a.empty() && a[0] == '-') {
-            return report_fail("unknown or incomplete option '%s' (usage: hanframe render %s)", a.c_str(),
+            return report_usage("unknown or incomplete option '%s' (usage: hanframe render %s)", a.c_str(),
                                RENDER_USAGE);
         } else if (!o->text) {
             o->text = argv[i];
         } else {
-            return report_fail("one TEXT only (quote it): '%s'", argv[i]);
+            return report_usage("one TEXT only (quote it): '%s'", argv[i]);
         }
     }
     if ((!o->text) == (!o->file) || o->out.empty() || (o->from && !o->file) || (o->page && !o->file))
-        return report_fail("usage: hanframe render %s", RENDER_USAGE);
+        return report_usage("usage: hanframe render %s", RENDER_USAGE);
+    HanCode code;
+    if (o->from && !hf_code_parse(o->from, &code))
+        return report_usage("unknown code '%s' (UTF-8, CP949, EUC-KR or JOHAB)", o->from);
     return 0;
 }
 
@@ -363,15 +354,33 @@ int render_run(int argc, char** argv)
     RenderLines lines;
     std::size_t first_line = 0;
     int width = 0;
-    if (render_parse(argc, argv, &o) != 0 || render_text_lines(o, &lines, &first_line) != 0 ||
-        render_measure(o, lines, first_line, &width) != 0 || render_fonts_load(o.fonts, lines) != 0)
+    if (const int parsed = render_parse(argc, argv, &o))
+        return parsed;
+    if (render_text_lines(o, &lines, &first_line) != 0 || render_measure(o, lines, first_line, &width) != 0 ||
+        render_fonts_load(o.fonts, lines) != 0)
         return 1;
     return render_write(o, lines, width);
 }
 
+void render_options(std::FILE* out)
+{
+    std::fprintf(out, "  --file FILE        a text file instead of TEXT, one row of cells a line\n"
+                      "  --from CODE        the file's code: UTF-8, CP949 (UHC), EUC-KR or JOHAB (default: guessed)\n"
+                      "  --page N           lines 30(N-1)+1 to 30N of a file of more than a page\n"
+                      "  -o OUT.png         the picture to write: the area the text covers\n"
+                      "  --colour N         the text's palette index (default 1; 0-15 the EGA colours,\n"
+                      "                     16-231 a 6x6x6 cube, 232-255 greys)\n"
+                      "  --background N     the background's palette index (default 15)\n"
+                      "  --outline          a one-pixel outline in index 0 around the strokes\n"
+                      "  --ramp             the text's index raised by 2 on every row of a cell\n"
+                      "  --scale N          each pixel N by N (1 to %ld, default 1)\n"
+                      "  --fonts FACE|DIR   a face built into the run folder's fonts/, or a folder of fonts\n",
+                 HF_SCALE_MAX);
+}
+
 const HfCommandRegistrar render_command({"render", RENDER_USAGE,
                                          "draw UTF-8 text, or a text file in any of the codes (30 lines a page), with the\n"
-                                         "             built fonts and write it as PNG",
-                                         render_run});
+                                         "built fonts and write it as PNG",
+                                         render_run, render_options});
 
 } // namespace

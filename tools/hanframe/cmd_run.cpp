@@ -7,8 +7,9 @@
 // second with --johab), nothing else.  Arguments after "--" go to the
 // program; one that names a file from here (the reader's file) is made a
 // full path first, since the program runs from another folder.  --fonts
-// FACE runs it from that face's font folder, which holds the face's fonts
-// and links to the pictures.
+// FACE runs it from that face's font folder in the folder it runs from,
+// which holds the face's fonts and links to the rest (the runner's
+// --fonts, as every program's).
 #include <unistd.h>
 
 #include <climits>
@@ -52,25 +53,19 @@ int run_run(int argc, char** argv)
     std::string dir_option = "--dir", dir = hf_run_dir();
     std::string headless = "--headless", name = "hanframe run";
     std::vector<char*> args{name.data(), headless.data(), dir_option.data(), dir.data()};
-    std::list<std::string> font_dirs; /* what the --dir arguments of --fonts point at */
     std::list<std::string> program_args; /* the program's arguments, paths made full */
     for (int i = 1; i < argc; i++) {
         bool takes_value = false;
-        if (!std::strcmp(argv[i], "--fonts") && i + 1 < argc) {
-            font_dirs.emplace_back();
-            if (!hf_font_folder(argv[++i], &font_dirs.back()))
-                return report_fail("--fonts '%s' is neither a folder nor a face built into %s/fonts (%s)",
-                               argv[i], hf_run_dir(), hf_font_faces().c_str());
-            args.push_back(dir_option.data());
-            args.push_back(font_dirs.back().data());
-        } else if (!std::strcmp(argv[i], "--program") && i + 1 < argc) {
+        if (!std::strcmp(argv[i], "--program") && i + 1 < argc) {
             program = nullptr;
             for (const HfProgram* p : run_programs)
                 if (!std::strcmp(p->name, argv[i + 1]))
                     program = p;
             if (!program)
-                return report_fail("unknown program '%s' (demo, showcase or reader)", argv[i + 1]);
+                return report_usage("unknown program '%s' (demo, showcase or reader)", argv[i + 1]);
             i++;
+        } else if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h")) {
+            return hf_command_help("run");
         } else if (!std::strcmp(argv[i], "--")) {
             args.push_back(argv[i]);
             for (i++; i < argc; i++) {
@@ -82,7 +77,7 @@ int run_run(int argc, char** argv)
             if (takes_value && i + 1 < argc)
                 args.push_back(argv[++i]);
         } else {
-            return report_fail("unexpected argument '%s' (see hanframe run --help)", argv[i]);
+            return report_usage("unexpected argument '%s' (see hanframe run --help)", argv[i]);
         }
     }
     const int count = static_cast<int>(args.size());
@@ -90,15 +85,24 @@ int run_run(int argc, char** argv)
     return hf_main(count, args.data(), *program);
 }
 
+/* run_options:
+ *  --program, then the runner's options, which hanframe run passes on.
+ */
+void run_options(std::FILE* out)
+{
+    std::fprintf(out, "  %-18s %s\n", "--program NAME", "the program: demo (the default), showcase or reader");
+    runner_print_options(out);
+}
+
 const HfCommandRegistrar run_command(
     {"run",
      "[--program demo|showcase|reader] [--keys SCRIPT] [--hangul TEXT] [--png FILE] [--png-at N:FILE]\n"
-     "             [--layout NAME] [--johab] [--dir DIR | --fonts FACE|DIR] [-- ARGS]",
+     "[--layout NAME] [--johab] [--dir DIR | --fonts FACE|DIR] [-- ARGS]",
      "run the demo (or the showcase, or the reader on the file after --) headless, typing a key\n"
-     "             script: US-layout characters and {Enter} {Backspace} {Right} {PageDown}\n"
-     "             {Shift+Space} {Shift+t} {Wait} ...; --hangul types a text in the --layout\n"
-     "             (two-set, three-set 390 or final); prints the sentence; it runs from DIR\n"
-     "             (default the run folder), or from a face's font folder",
-     run_run});
+     "script: US-layout characters and {Enter} {Backspace} {Right} {PageDown}\n"
+     "{Shift+Space} {Shift+t} {Wait} ...; --hangul types a text in the --layout\n"
+     "(two-set, the three-set ones, romaja or Ahnmatae); prints the sentence; it runs from DIR\n"
+     "(default the run folder), or from a face's font folder",
+     run_run, run_options});
 
 } // namespace

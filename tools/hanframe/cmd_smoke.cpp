@@ -75,7 +75,7 @@ int smoke_run(int argc, char** argv)
         if (!std::strcmp(argv[i], "-o") && i + 1 < argc)
             out = argv[++i];
         else
-            return report_fail("unknown argument '%s' (usage: hanframe smoke [-o OUT.png])", argv[i]);
+            return report_usage("unknown argument '%s' (usage: hanframe smoke [-o OUT.png])", argv[i]);
     }
     return hf_run_on_pc("smoke", smoke_draw, out.c_str());
 }

@@ -110,16 +110,7 @@ int view_run(int argc, char** argv)
         const std::string a = argv[i];
         const bool has_value = i + 1 < argc;
         if (a == "--help" || a == "-h") {
-            std::printf("usage: hanframe view %s\n"
-                        "  Loads PICTURE (PCX, RLE or BMP) through the toolkit's loaders on the emulated PC\n"
-                        "  and writes what the 640x480 display shows as OUT.png.\n"
-                        "  --at X,Y        place the picture's top-left pixel there (default 0,0)\n"
-                        "  --transparent   pixels of value 0 are not drawn\n"
-                        "  --match         RLE pictures: show in the colours on display, keeping them\n"
-                        "  --under PICTURE load this picture first, at 0,0 with its colours\n"
-                        "  --fill INDEX    palette index the frame buffer starts with (default 0)\n",
-                        VIEW_USAGE);
-            return 0;
+            return hf_command_help("view");
         } else if (a == "-o" && has_value) {
             out = argv[++i];
         } else if (a == "--at" && has_value) {
@@ -128,7 +119,7 @@ int view_run(int argc, char** argv)
             if (comma == std::string::npos ||
                 !view_parse_int(v.substr(0, comma).c_str(), -32768, 32767, &x0) ||
                 !view_parse_int(v.substr(comma + 1).c_str(), -32768, 32767, &y0))
-                return report_fail("--at wants X,Y with whole numbers from -32768 to 32767, not '%s'", v.c_str());
+                return report_usage("--at wants X,Y with whole numbers from -32768 to 32767, not '%s'", v.c_str());
         } else if (a == "--transparent") {
             flags |= IMG_TRANSPARENT;
         } else if (a == "--match") {
@@ -137,23 +128,23 @@ int view_run(int argc, char** argv)
             under = argv[++i];
         } else if (a == "--fill" && has_value) {
             if (!view_parse_int(argv[++i], 0, 255, &fill))
-                return report_fail("--fill wants a palette index from 0 to 255, not '%s'", argv[i]);
+                return report_usage("--fill wants a palette index from 0 to 255, not '%s'", argv[i]);
         } else if (a.size() > 1 && a[0] == '-') {
-            return report_fail("unknown option '%s' (usage: hanframe view %s)", a.c_str(), VIEW_USAGE);
+            return report_usage("unknown option '%s' (usage: hanframe view %s)", a.c_str(), VIEW_USAGE);
         } else if (picture.empty()) {
             picture = a;
         } else {
-            return report_fail("one picture at a time: '%s' is one too many", a.c_str());
+            return report_usage("one picture at a time: '%s' is one too many", a.c_str());
         }
     }
     if (picture.empty() || out.empty())
-        return report_fail("usage: hanframe view %s", VIEW_USAGE);
+        return report_usage("usage: hanframe view %s", VIEW_USAGE);
 
     ViewPicture pic, base;
     if (!view_check(picture, &pic))
         return 1;
     if ((flags & IMG_MATCH_PALETTE) && !(pic.format->flags & IMG_MATCH_PALETTE))
-        return report_fail("--match works with RLE pictures only; %s is not one", picture.c_str());
+        return report_usage("--match works with RLE pictures only; %s is not one", picture.c_str());
     if (!under.empty() && !view_check(under, &base))
         return 1;
 
@@ -161,8 +152,19 @@ int view_run(int argc, char** argv)
     return hf_run_on_pc("view", view_draw, out.c_str());
 }
 
+void view_options(std::FILE* out)
+{
+    std::fputs("  -o OUT.png         what the 640x480 display shows, as an RGB PNG\n"
+               "  --at X,Y           place the picture's top-left pixel there (default 0,0)\n"
+               "  --transparent      pixels of value 0 are not drawn\n"
+               "  --match            RLE pictures: show in the colours on display, keeping them\n"
+               "  --under PICTURE    load this picture first, at 0,0 with its colours\n"
+               "  --fill INDEX       palette index the frame buffer starts with (default 0)\n",
+               out);
+}
+
 const HfCommandRegistrar view_command({"view", VIEW_USAGE,
                                        "show a PCX, RLE or BMP picture on the emulated display, write it as PNG",
-                                       view_run});
+                                       view_run, view_options});
 
 } // namespace

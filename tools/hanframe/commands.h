@@ -4,16 +4,20 @@
 // static-initialisation time; main dispatches on the first argument.
 #pragma once
 
+#include <cstdio>
 #include <string>
 
 #include "hangul/cp949.h"
 
 struct HfCommand {
-    const char* name;     /* first argument that selects it */
-    const char* usage;    /* one line: arguments and options */
-    const char* summary;  /* one line: what it does */
+    const char* name;    /* first argument that selects it */
+    const char* usage;   /* arguments and options; a '\n' breaks the line */
+    const char* summary; /* what it does, a sentence; a '\n' breaks the line */
     /* argv[0] is the subcommand's name; returns the exit status. */
     int (*run)(int argc, char** argv);
+    /* The lines about its options that `hanframe NAME --help` prints after
+     * the summary, or nullptr for none. */
+    void (*options)(std::FILE* out) = nullptr;
 };
 
 struct HfCommandRegistrar {
@@ -22,6 +26,13 @@ struct HfCommandRegistrar {
 
 /* A subcommand's errors are report_fail lines (report/report.h): main names
  * them "hanframe NAME" before it runs the subcommand. */
+
+/* hf_command_help:
+ *  What `hanframe NAME --help` prints, on standard output: the usage, the
+ *  summary and the options of the subcommand NAME.  Returns 0, for a
+ *  subcommand that takes --help among its arguments too.
+ */
+int hf_command_help(const char* name);
 
 /* hf_run_on_pc:
  *  runs program headless on the emulated PC through the runner, as
@@ -37,13 +48,17 @@ int hf_run_on_pc(const char* command, int (*program)(int argc, char** argv), con
 const char* hf_run_dir();
 
 /* hf_font_folder:
- *  the folder `--fonts NAME` means: NAME itself when it is a path or a
- *  folder, else the face NAME's folder in the run folder's fonts/; false
- *  when there is no such face.  hf_font_faces lists the faces built there,
- *  for error lines.
+ *  the folder `--fonts NAME` means for a subcommand, as for the runner
+ *  (runner_fonts_folder), from the run folder; false after printing the
+ *  one line of an error.
  */
 bool hf_font_folder(const std::string& name, std::string* folder);
-std::string hf_font_faces();
+
+/* The pictures the subcommands write are scaled by whole numbers from 1
+ * to HF_SCALE_MAX (--scale N), the same in each.  hf_scale_parse reads N:
+ * false, having printed the one line, when it is not such a number. */
+constexpr long HF_SCALE_MAX = 16;
+bool hf_scale_parse(const char* text, long* scale);
 
 /* hf_code_parse (cmd_iconv.cpp):
  *  the code a name stands for, in any case: UTF-8 (UTF8), CP949 (UHC),

@@ -286,11 +286,11 @@ int main(int argc, char** argv)
         else if (a == "-o" && i + 1 < argc)
             out = argv[++i];
         else
-            return report_fail("%s", usage);
+            return report_usage("%s", usage);
     }
     if (words) {
         if (hanja.empty() || out.empty() || !symbols.empty())
-            return report_fail("%s", usage);
+            return report_usage("%s", usage);
         WordKeys keys;
         std::size_t dropped = 0;
         std::string why;
@@ -301,7 +301,7 @@ int main(int argc, char** argv)
         return words_write(keys, dropped, out);
     }
     if (hanja.empty() || symbols.empty() || out.empty())
-        return report_fail("%s", usage);
+        return report_usage("%s", usage);
 
     DicKeys keys;
     std::string why;

@@ -227,10 +227,10 @@ int main(int argc, char** argv)
         else if (a == "--out" && i + 1 < argc)
             out = argv[++i];
         else
-            return report_fail("usage: hf_ksxfont --unifont FILE.hex --out DIR");
+            return report_usage("usage: hf_ksxfont --unifont FILE.hex --out DIR");
     }
     if (unifont.empty() || out.empty())
-        return report_fail("usage: hf_ksxfont --unifont FILE.hex --out DIR");
+        return report_usage("usage: hf_ksxfont --unifont FILE.hex --out DIR");
     /* A file that cannot be read ends the run with its one line. */
     const KsxUnifont font = fontbuild_read_unifont(unifont);
 

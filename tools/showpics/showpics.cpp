@@ -112,7 +112,7 @@ int main(int argc, char** argv)
 {
     if (argc != 2) {
         std::fprintf(stderr, "hf_showpics: usage: hf_showpics OUT_DIR\n");
-        return 1;
+        return 2; /* a wrong command line, as everywhere */
     }
     const std::string dir = argv[1];
 
