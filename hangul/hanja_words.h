@@ -60,11 +60,11 @@ enum HanWordsStatus : std::uint8_t {
  * text and meaning are mixed strings, not terminated, in the caller's
  * area. */
 struct HanWordCandidate {
-    const std::uint8_t* text;
-    std::uint8_t text_length;
-    std::uint8_t replaces;
-    const std::uint8_t* meaning;
-    std::uint8_t meaning_length;
+    const std::uint8_t* text;     /* the text, a mixed string not terminated */
+    std::uint8_t text_length;     /* its bytes, 1 or more */
+    std::uint8_t replaces;        /* the bytes of the word it replaces, ending the word */
+    const std::uint8_t* meaning;  /* the meaning, a mixed string not terminated */
+    std::uint8_t meaning_length;  /* its bytes, 0-255 */
 };
 
 /* hanja_words.cpp */

@@ -178,6 +178,6 @@ inline std::uint16_t ime_compose_key(std::uint8_t* text, std::uint16_t cursor, s
     }
 }
 
-/* The three-set and romaja composers, on the words above. */
+/* The three-set composer (and after it the romaja one), on the words
+ * above. */
 #include "ime/composer3.h"
-#include "ime/composer_romaja.h"

@@ -18,7 +18,7 @@
 #include "ime/composer.h"
 #include "ime/ime.h"
 
-/* ime_trail_places:
+/* ime_trail_places_of:
  *  The word bits of the places up to the last that a trail's `joined`
  *  names: those the keys after it have left as they were.
  */
@@ -32,6 +32,9 @@ inline constexpr std::uint16_t ime_trail_places_table[8] = {
     ime_trail_places_of(0), ime_trail_places_of(1), ime_trail_places_of(2), ime_trail_places_of(3),
     ime_trail_places_of(4), ime_trail_places_of(5), ime_trail_places_of(6), ime_trail_places_of(7),
 };
+/* ime_trail_places:
+ *  ime_trail_places_of, looked up (the composers ask it on every join).
+ */
 constexpr std::uint16_t ime_trail_places(std::uint8_t joined)
 {
     return ime_trail_places_table[joined & 7];
@@ -125,3 +128,6 @@ inline std::uint16_t ime_compose_jaso(const ImeJasoLayout& layout, ImeTrail* tra
     }
     return cursor;
 }
+
+/* The romaja composer, on the words and the trail above. */
+#include "ime/composer_romaja.h"

@@ -77,15 +77,16 @@ extern const std::uint8_t ime_final_pairs[IME_FINAL_PAIRS][3];
  * key (with Shift for a double consonant or ㅒ ㅖ), or the two keys of a
  * compound vowel or final; count 0 where no key types it. */
 struct ImeJamoKeys {
-    std::uint8_t count;
+    std::uint8_t count;    /* keys: 0 (none), 1 or 2 */
     std::uint8_t code[2];  /* make codes */
     std::uint8_t shift[2]; /* 1: with Shift */
 };
 /* [field][field value]: built from the key rows and the compound tables at
  * compile time, the inverse of ime_jamo_table. */
 struct ImeJamoKeyTable {
-    ImeJamoKeys of[3][32];
+    ImeJamoKeys of[3][32]; /* [field][field value] */
 };
+/* The one instance of it. */
 extern const ImeJamoKeyTable ime_jamo_keys;
 
 /* What the composer reads, built from the rows above at compile time so
@@ -146,7 +147,7 @@ struct ImeJasoJoins;
  * the keys [Shift state][make code] and the joins of its combinations. */
 struct ImeJasoLayout {
     ImeJasoKey keys[2][128]; /* [Shift state][make code] */
-    const ImeJasoJoins* joins;
+    const ImeJasoJoins* joins; /* its combinations */
 };
 /* The three-set layouts 390, final, noshift and the one on the two-set
  * keys, Ahnmatae and romaja, each built from one row per key at compile
@@ -173,6 +174,7 @@ struct ImeRomajaFinals {
     std::uint16_t keep_bits[32];
     std::uint16_t move_start[32];
 };
+/* The one instance of them. */
 extern const ImeRomajaFinals ime_romaja_finals;
 /* {field, jamo, doubled}: the same jamo typed twice in a row, as an initial
  * (ㄱ ㄷ ㅂ ㅅ ㅈ) or a final (ㄱ ㅅ), makes its double. */
@@ -214,7 +216,7 @@ struct ImeTrail {
 
 /* The keys of a chord: pressed together, they make one syllable. */
 struct ImeChord {
-    std::uint8_t count;
+    std::uint8_t count;                 /* keys, at most IME_CHORD_KEYS */
     std::uint8_t code[IME_CHORD_KEYS];  /* make codes */
     std::uint8_t shift[IME_CHORD_KEYS]; /* 1: with Shift */
 };
@@ -253,9 +255,9 @@ constexpr std::size_t IME_HANJA_AREA = 1536;
  * first, longest ending first, then the last character's; each says how
  * many bytes of the word, ending at `end`, it replaces. */
 struct ImeHanjaCandidates {
-    HanWordCandidate list[IME_HANJA_MOST];
-    std::uint16_t count;
-    std::uint16_t start, end;
+    HanWordCandidate list[IME_HANJA_MOST]; /* the candidates, in the list's order */
+    std::uint16_t count;                   /* how many */
+    std::uint16_t start, end;              /* the word's bytes in the text */
     std::uint8_t area[IME_HANJA_AREA]; /* the words' texts and meanings */
 };
 /* Looks up the word that ends at the cursor (the syllable being composed

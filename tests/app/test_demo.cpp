@@ -245,17 +245,17 @@ TEST_F(Demo, MissingFontsStopItAndAMissingPictureIsNamed)
     EXPECT_EQ(only_picture.find('\n'), only_picture.size() - 1) << only_picture;
 }
 
-/* The Hanja key in the demo's editor: the last syllable of a typed word
- * becomes a hanja, and the sentence comes back holding it, in UTF-8 and as
- * its Johab bytes; a lone consonant becomes a symbol. */
+/* The Hanja key in the demo's editor: a typed word becomes its hanja (the
+ * word's candidates come first), and the sentence comes back holding them,
+ * in UTF-8 and as their Johab bytes; a lone consonant becomes a symbol. */
 TEST_F(Demo, TheHanjaKeyPutsHanjaAndSymbolsInTheSentence)
 {
     ASSERT_EQ(run("{Backspace}{Backspace}{Backspace}{Backspace}", "대한민국",
                   "{F9}1 {F9}{Escape}{Shift+Space}{Shift+Space}a{F9}6{Enter}{Enter}"),
               0);
-    EXPECT_EQ(runner_text_utf8(app_edit_buffer), "대한민國 ※");
+    EXPECT_EQ(runner_text_utf8(app_edit_buffer), "大韓民國 ※");
     std::uint8_t expected[64];
-    ASSERT_EQ(han_utf8_to_johab("대한민國 ※", expected, sizeof expected).status, HAN_CONV_OK);
+    ASSERT_EQ(han_utf8_to_johab("大韓民國 ※", expected, sizeof expected).status, HAN_CONV_OK);
     EXPECT_EQ(runner_text_hex(app_edit_buffer), runner_text_hex(expected));
     /* The last frame shows it under the caption, hanja and symbol drawn. */
     han_load_ks_fonts(HF_RUN_DIR "/HANJA.FNT", HF_RUN_DIR "/SYMBOL.FNT");

@@ -102,7 +102,7 @@ TEST(Runner, BadOptionsAreOneLineUnderTheCommandsName)
         {{"prog", "--keys", "{Nope}"}, "prog: unknown key {Nope}", 2},
         {{"prog", "--hangul", "漢"}, "prog: no key types the character at byte 1", 2},
         {{"prog", "--png-at", "0:x.png"}, "prog: --png-at wants N:FILE", 2},
-        {{"prog", "--layout", "4"}, "prog: --layout wants 2, 390 or 3final", 2},
+        {{"prog", "--layout", "4"}, "prog: --layout wants 2, 390, 3final, 3noshift, 3on2, romaja or ahnmatae", 2},
         {{"prog", "--kyes", "x"}, "prog: unknown option '--kyes'", 2},
         {{"prog", "--headless", "--dir", "/nonexistent/dir"}, "prog: cannot enter /nonexistent/dir", 1},
         {{"prog", "--headless", "--fonts", "nosuchface"}, "prog: --fonts 'nosuchface' is neither", 1},
