@@ -52,7 +52,7 @@ add_custom_target(hf_web_data ALL DEPENDS ${HF_WEB_DATA})
 # which the page fetches), the arguments it gives it, its title and the
 # line under its screen.
 set(HF_WEB_demo_TITLE "the demonstration")
-set(HF_WEB_demo_HELP "Type English; Shift+Space switches to Hangul (two-set layout); Backspace takes back a jamo, the right arrow ends a syllable, Enter ends the sentence, and then any key the demo.")
+set(HF_WEB_demo_HELP "Type English; Shift+Space switches to Hangul (in the layout below); Backspace takes back a jamo, the right arrow ends a syllable, F9 converts the word before the cursor to hanja, Enter ends the sentence, and then any key the demo.")
 set(HF_WEB_showcase_TITLE "the showcase")
 set(HF_WEB_showcase_HELP "Pictures, fades, a tint and the drawing primitives; then an animation on the timers until any key.")
 set(HF_WEB_reader_FILES sample.txt)
@@ -66,12 +66,21 @@ set(HF_WEB_read_line_HELP "Type a line (Shift+Space for Hangul) and Enter; any k
 set(HF_WEB_fade_TITLE "example: a picture faded in and out")
 set(HF_WEB_fade_HELP "The picture fades in on a software timer; any key fades it out.")
 
+# The pages whose programs type into the line editor: they offer the
+# Hangul layouts, which the program lists when it starts (runner/web); the
+# one chosen comes back in the page's address, ?layout=NAME.
+set(HF_WEB_EDITOR_PAGES demo read_line)
+
 # hf_web_page(PAGE DIR FILES ARGS TITLE HELP): DIR/PAGE.html, which runs
 # PAGE.js with those files and arguments.
 function(hf_web_page page dir files args title help)
   set(HF_WEB_PROGRAM ${page})
   set(HF_WEB_TITLE ${title})
   set(HF_WEB_HELP ${help})
+  set(HF_WEB_LAYOUT_CHOICE "")
+  if(page IN_LIST HF_WEB_EDITOR_PAGES)
+    set(HF_WEB_LAYOUT_CHOICE "<p id=\"layouts\"><label>Hangul layout: <select id=\"layout\"></select></label></p>")
+  endif()
   list(TRANSFORM files PREPEND "\"")
   list(TRANSFORM files APPEND "\"")
   list(JOIN files ", " HF_WEB_FILES)
@@ -94,7 +103,7 @@ hf_web_assets(${HF_RUN_DIR})
 function(hf_web_executable target page dir)
   set_target_properties(${target} PROPERTIES OUTPUT_NAME ${page} SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${dir})
   target_link_options(${target} PRIVATE -Os
-    -sASYNCIFY -sASYNCIFY_IMPORTS=[web_wait] -sASYNCIFY_STACK_SIZE=16384
+    -sASYNCIFY -sASYNCIFY_IMPORTS=[web_wait,web_fetch_file] -sASYNCIFY_STACK_SIZE=16384
     -sALLOW_MEMORY_GROWTH -sENVIRONMENT=web -sFORCE_FILESYSTEM
     -sEXPORTED_RUNTIME_METHODS=[FS,addRunDependency,removeRunDependency]
     --js-library ${CMAKE_SOURCE_DIR}/platform/web/web_library.js)

@@ -171,7 +171,7 @@ const DosKeysym dos_keysyms[] = {
     {0x2D, 0, "x"},         {0x2E, 0, "c"},          {0x2F, 0, "v"},         {0x30, 0, "b"},
     {0x31, 0, "n"},         {0x32, 0, "m"},          {0x33, 0, "comma"},     {0x34, 0, "period"},
     {0x35, 0, "slash"},     {0x36, 0, "Shift_R"},    {0x38, 0, "Alt_L"},     {0x39, 0, "space"},
-    {0x3B, 0, "F1"},        {0x44, 0, "F10"},        {0x4D, 0, "KP_Right"},  {0x47, 1, "Home"},
+    {0x3B, 0, "F1"},        {0x43, 0, "F9"},         {0x44, 0, "F10"},        {0x4D, 0, "KP_Right"},  {0x47, 1, "Home"},
     {0x48, 1, "Up"},        {0x49, 1, "Prior"},      {0x4B, 1, "Left"},      {0x4D, 1, "Right"},
     {0x4F, 1, "End"},       {0x50, 1, "Down"},       {0x51, 1, "Next"},      {0x52, 1, "Insert"},
     {0x53, 1, "Delete"},
@@ -484,9 +484,13 @@ struct DosSession {
         return false;
     }
 
+    /* The keys of a chord that are down, waiting for its last. */
+    std::vector<const char*> chord;
+
     /* press:
      *  one key of the script, as a person presses it: Shift held around it
-     *  when the script says so.
+     *  when the script says so.  The keys of a chord go down one after
+     *  another, a gap apart, and up together after the last.
      */
     bool press(const HostScriptKey& key)
     {
@@ -500,6 +504,18 @@ struct DosSession {
                 keysym = k.keysym;
         if (!keysym)
             return false;
+        if (key.with_next || !chord.empty()) {
+            bool ok = xdo({"keydown", "--window", window, keysym});
+            dos_sleep_ms(DOS_KEY_GAP_MS);
+            chord.push_back(keysym);
+            if (key.with_next)
+                return ok;
+            for (std::size_t k = chord.size(); k-- > 0;)
+                ok = xdo({"keyup", "--window", window, chord[k]}) && ok;
+            chord.clear();
+            dos_sleep_ms(DOS_KEY_GAP_MS);
+            return ok;
+        }
         /* Each change comes a pass of the program's loop after the one
          * before: an editor that presents a frame between keys sees Shift
          * held when its key comes, and the key before this one taken. */
