@@ -34,6 +34,26 @@ press Return
 demo_expect_end $demo "window test" "한 글까" "$log/out.txt" "$log/err.txt"
 echo "window test: the demo printed '한 글까' (Shift+Space and Shift+r each sent at once) and exited 0"
 
+# Ahnmatae in the window: the keys of 간 held down together (m, j, f down,
+# then up), and 가 typed one key after another.
+./hanframe-demo --layout ahnmatae > "$log/out3.txt" 2> "$log/err3.txt" &
+demo=$!
+window=$(x_find_window "window test: the demo in Ahnmatae" "$log/err3.txt")
+xdotool windowfocus --sync "$window" 2>/dev/null || true
+x_wait_shown "$window" "window test" "$log/err3.txt"
+sleep 0.5
+for _ in 1 2 3 4; do press BackSpace; done
+press shift+space
+for k in m j f; do xdotool keydown "$k"; sleep 0.1; done
+for k in f j m; do xdotool keyup "$k"; done
+sleep 0.15
+for k in f j; do press "$k"; done
+press Return
+sleep 0.5
+press Return
+demo_expect_end $demo "window test" "간가" "$log/out3.txt" "$log/err3.txt"
+echo "window test: in Ahnmatae the chord m+j+f and then f, j typed '간가' and the demo exited 0"
+
 # Ctrl+C in the terminal ends the demo at any point, window and all.
 ./hanframe-demo > "$log/out2.txt" 2> "$log/err2.txt" &
 demo=$!
