@@ -13,10 +13,10 @@
 set(HF_DATA_FILES
   "HFONT.FNT    hf_fonts              always    all"
   "EFONT.FNT    hf_fonts              always    all"
-  "HANJA.FNT    hf_ks_fonts           always    demo reader"
-  "SYMBOL.FNT   hf_ks_fonts           always    demo reader"
-  "HANJA.DIC    hf_hanja_dic          optional  demo"
-  "WORDS.DIC    hf_hanja_dic          optional  demo:later"
+  "HANJA.FNT    hf_ks_fonts           always    demo reader menu"
+  "SYMBOL.FNT   hf_ks_fonts           always    demo reader menu"
+  "HANJA.DIC    hf_hanja_dic          optional  demo menu"
+  "WORDS.DIC    hf_hanja_dic          optional  demo:later menu:later"
   "1.PCX        hf_pictures           always    demo fade"
   "SHOW.BMP     hf_showcase_pictures  always    showcase"
   "SHOW.RLE     hf_showcase_pictures  always    showcase")

@@ -276,20 +276,17 @@ bool ime_hanja_lookup(const std::uint8_t* text, std::uint16_t cursor, ImeHanjaCa
 std::uint16_t ime_hanja_apply(std::uint8_t* text, std::uint16_t cursor, std::uint8_t max,
                               const ImeHanjaCandidates& found, std::uint16_t picked);
 /* The Hanja key (F9) of the editor whose field is at (x, y): looks up the
- * word before the cursor (ime_hanja_lookup) and shows its candidates in a
- * list beside the field (ime_hanja_choose) until one is picked or Escape
- * closes the list; the pick replaces its ending (ime_hanja_apply).
- * Nothing to convert changes nothing.  Returns the new cursor. */
+ * word before the cursor (ime_hanja_lookup) and shows its candidates with
+ * their meanings on the console's choice list (console.h), nine a page and
+ * numbered, in a window under the field (above it when there is no room
+ * below), the word as its title, in colour on palette index 0, until a
+ * digit, Enter or Space picks one or Escape closes the list.  The keys
+ * typed since F9 are the list's, from the keyboard's queue.  The pick
+ * replaces the ending it is of (ime_hanja_apply); the list's area is then
+ * as it was.  The console is started on fb (con_init) unless it is on fb
+ * already.  Nothing to convert changes nothing.  Returns the new cursor. */
 std::uint16_t ime_hanja_key(std::int16_t x, std::int16_t y, std::uint8_t* text, std::uint16_t cursor,
                             std::uint8_t max, std::uint8_t colour, FrameBuffer fb);
-
-/* hanja_list.cpp */
-/* Shows the candidates beside the field at (x, y), nine a page, in colour
- * on palette index 0, until a digit, Enter or Space picks one or Escape
- * closes the list (ime_keys.h names its other keys); the list's area is
- * then as it was.  The index of the candidate picked, or -1. */
-int ime_hanja_choose(std::int16_t x, std::int16_t y, const ImeHanjaCandidates& found, std::uint8_t colour,
-                     FrameBuffer fb);
 
 /* composer3.h (inline) and composer3.cpp */
 /* Feeds key `key` of three-set `layout` to the syllable at the cursor and
@@ -380,6 +377,20 @@ std::uint16_t ime_char_start_before(const std::uint8_t* text, std::uint16_t curs
  * does where no syllable is composing: its bytes become 0, and the new
  * cursor is where it started. */
 std::uint16_t ime_edit_delete_before(std::uint8_t* text, std::uint16_t cursor);
+/* The lines a history keeps, and the longest (an editor's max is at most
+ * 255 bytes). */
+constexpr int IME_HISTORY_LINES = 16;
+constexpr int IME_HISTORY_LINE_BYTES = 256;
+/* Earlier lines that the line editor's Up and Down arrows bring back:
+ * owned by the caller and kept between calls (all zero is empty).  Each
+ * line ended with Enter joins it, unless empty or the same as the last;
+ * the oldest make room for the newest. */
+struct ImeHistory {
+    std::uint8_t lines[IME_HISTORY_LINES][IME_HISTORY_LINE_BYTES]; /* mixed strings, a ring */
+    std::uint8_t count;                                            /* lines held */
+    std::uint8_t next;                                             /* where the next line goes */
+};
+
 /* Where the editor takes its background strip from (std::malloc; tests put
  * in one that fails).  Without a strip from the heap it uses a static one. */
 extern void* (*ime_edit_alloc)(std::size_t bytes);
@@ -393,5 +404,12 @@ extern void* (*ime_edit_alloc)(std::size_t bytes);
  * zero after the text. */
 void ime_edit_line(std::int16_t x, std::int16_t y, std::uint8_t* text, std::uint8_t colour,
                    std::uint8_t max, std::uint8_t flags, FrameBuffer fb);
+/* ime_edit_line with a history: the Up arrow puts the line before the one
+ * shown in the field (cut to max bytes, the cursor at its end, the mode
+ * kept), the Down arrow the one after, and after the newest the text as it
+ * was before the first Up; Enter adds the text to the history.  Without a
+ * history (nullptr) it is ime_edit_line. */
+void ime_edit_line_history(std::int16_t x, std::int16_t y, std::uint8_t* text, std::uint8_t colour,
+                           std::uint8_t max, std::uint8_t flags, ImeHistory* history, FrameBuffer fb);
 
 #include "ime/composer.h"
