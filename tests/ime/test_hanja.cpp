@@ -163,11 +163,12 @@ const HanjaCase hanja_cases[] = {
      "{Shift+Space}gks{F9}{Right}{Right}{Right}{Right}{Right}{Right}{Right}{Right}{Right}{Enter}{Enter}", "", "邯"},
     {"Escape leaves the composing syllable as it was", "", 50, "{Shift+Space}gk{F9}{Escape}s{Enter}", "", "한"},
     {"the syllable before the cursor, committed", "", 50, "{Shift+Space}gks{Right}{F9}2rk{Enter}", "", "漢가"},
-    /* 대한's words: 大寒 大旱 大限 大恨 大汗 大韓, a page of six slots, then
-     * 對韓 大漢 and 한's hanja. */
+    /* 대한's words: 大寒 大旱 大限 大恨 大汗 大韓 對韓 大漢, then 한's hanja
+     * 韓 漢 ..., nine a page. */
     {"after a word, the word's candidates", "대한", 50, "{F9}1 {Enter}", "", "大寒 "},
     {"the word's sixth", "대한", 50, "{F9}6{Enter}", "", "大韓"},
-    {"then its last syllable's", "대한", 50, "{F9}{PageDown}3{Enter}", "", "대韓"},
+    {"then its last syllable's", "대한", 50, "{F9}9{Enter}", "", "대韓"},
+    {"... on the next page too", "대한", 50, "{F9}{PageDown}1{Enter}", "", "대漢"},
     {"a word as it is typed, its last syllable composing", "", 50, "{Shift+Space}eogksalsrnr{F9}1{Enter}", "",
      "大韓民國"},
     {"the word ends at a space", "", 50, "{Shift+Space}eo gks{F9}1{Enter}", "", "대 韓"},
@@ -179,11 +180,11 @@ const HanjaCase hanja_cases[] = {
     /* With max 4 the third syllable is composed at the maximum, where ㄴ no
      * longer joins 하; the pick commits it all the same.  가가하's
      * candidates: 가하's 加下, then 하's 下 夏 河; 가가's: 假家 可呵 可嘉
-     * 家家 呵呵 and 가's 可 on the first page, then 家 加 歌. */
+     * 家家 呵呵, then 가's 可 家 加. */
     {"at the field's maximum", "", 4, "{Shift+Space}rkrkgks{F9}3{Enter}", "", "가가夏"},
     {"at the field's maximum, the word's ending", "", 4, "{Shift+Space}rkrkgks{F9}1{Enter}", "", "가加下"},
     {"at the field's maximum, the word before the cursor", "가가", 4, "{F9}3{Enter}", "", "可嘉"},
-    {"at the field's maximum, the syllable before the cursor", "가가", 4, "{F9}{PageDown}2{Enter}", "", "가加"},
+    {"at the field's maximum, the syllable before the cursor", "가가", 4, "{F9}8{Enter}", "", "가加"},
     {"a symbol by its consonant", "", 50, "{Shift+Space}r{F9}2{Enter}", "", "！"},
     {"a symbol after paging", "", 50, "{Shift+Space}a{F9}{PageDown}1{Enter}", "", "●"},
     {"a symbol of a doubled consonant", "", 50, "{Shift+Space}R{F9}1{Enter}", "", "Æ"},
