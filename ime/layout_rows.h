@@ -140,6 +140,21 @@ constexpr ImeJasoJoins ime_jaso_joins_build(const ImeJasoCombination (&rows)[N])
     return t;
 }
 
+/* ime_jaso_value_is_modern:
+ *  Whether v is one of place field's values that the modern syllables use.
+ */
+constexpr bool ime_jaso_value_is_modern(int field, int v)
+{
+    if (v < 0 || v >= 32)
+        return false;
+    switch (field) {
+    case IME_INITIAL: return johab_initial_index[v] != 0;
+    case IME_MEDIAL: return johab_medial_index[v] != 0;
+    case IME_FINAL: return johab_final_index[v] != 0;
+    default: return false;
+    }
+}
+
 /* ime_jaso_combinations_are_sound:
  *  Every combination joins two jamo of its place into a third, all of
  *  them assigned values of the modern syllables.
@@ -147,14 +162,9 @@ constexpr ImeJasoJoins ime_jaso_joins_build(const ImeJasoCombination (&rows)[N])
 template <std::size_t N>
 constexpr bool ime_jaso_combinations_are_sound(const ImeJasoCombination (&rows)[N])
 {
-    for (const ImeJasoCombination& c : rows) {
-        const std::uint8_t* index = c.field == IME_INITIAL  ? johab_initial_index
-                                    : c.field == IME_MEDIAL ? johab_medial_index
-                                    : c.field == IME_FINAL  ? johab_final_index
-                                                            : nullptr;
-        if (!index || c.first >= 32 || c.second >= 32 || c.result >= 32 || !index[c.first] || !index[c.second] ||
-            !index[c.result])
+    for (const ImeJasoCombination& c : rows)
+        if (!ime_jaso_value_is_modern(c.field, c.first) || !ime_jaso_value_is_modern(c.field, c.second) ||
+            !ime_jaso_value_is_modern(c.field, c.result))
             return false;
-    }
     return true;
 }
