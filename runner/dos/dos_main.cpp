@@ -16,38 +16,8 @@
 #include "report/report.h"
 #include "runner/runner_layout.h"
 
-namespace {
-
-/* dos_main_name:
- *  the name the program's messages go under: its file's name without the
- *  folder and the extension ("C:\\RUN\\DEMO.EXE" is DEMO), or the
- *  program's own name when DOS did not tell the path.
- */
-void dos_main_name(const char* path, const char* fallback)
-{
-    if (!path || !*path) {
-        report_set_name(fallback);
-        return;
-    }
-    const char* start = path;
-    for (const char* p = path; *p; p++)
-        if (*p == '\\' || *p == '/' || *p == ':')
-            start = p + 1;
-    char name[16];
-    std::size_t n = 0;
-    while (start[n] && start[n] != '.' && n + 1 < sizeof name) {
-        name[n] = start[n];
-        n++;
-    }
-    name[n] = 0;
-    report_set_name(n ? name : fallback);
-}
-
-} // namespace
-
 int hf_main(int argc, char** argv, const HfProgram& program)
 {
-    dos_main_name(argc > 0 ? argv[0] : nullptr, program.name);
     if (argc < 1)
         return program.run(argc, argv);
     argv[0] = const_cast<char*>(program.name);
