@@ -233,14 +233,14 @@ got_hex=$(od -An -v -tx1 "$box_dir/c/OUT.TXT" | tr -d ' \n' | tr a-f A-F)
 echo "dosbox test: the demo wrote $want_hex as hanframe run does, its final screen is the host's, ERRORLEVEL 0"
 
 # ---- the demo, with the Hanja key ----
-# 대한민국 typed, F9 on the composing 국 and 1 for 國, then ㅁ and F9 6
-# for ※: the sentence holds the hanja and the symbol, written as their
-# Johab bytes.
+# 대한민국 typed, F9 on the composing 국 and 1 for the word's 大韓民國
+# (WORDS.DIC, read from the disk), then ㅁ and F9 6 for ※: the sentence
+# holds the hanja and the symbol, written as their Johab bytes.
 demo_keys_hanja=(BackSpace BackSpace BackSpace BackSpace shift+space e o g k s a l s r n r F9 1 space a F9 6 Return)
 demo_script_hanja='{Backspace}{Backspace}{Backspace}{Backspace}{Shift+Space}eogksalsrnr{F9}1 a{F9}6{Enter}'
 "$hanframe" run --keys "$demo_script_hanja{Enter}" --johab --png "$work/demohanja_host.png" > "$work/demohanja_host.txt"
-[[ $(head -n1 "$work/demohanja_host.txt") == "대한민國 ※" ]] ||
-  fail "demo with F9: hanframe run typed '$(head -n1 "$work/demohanja_host.txt")', not '대한민國 ※'"
+[[ $(head -n1 "$work/demohanja_host.txt") == "大韓民國 ※" ]] ||
+  fail "demo with F9: hanframe run typed '$(head -n1 "$work/demohanja_host.txt")', not '大韓民國 ※'"
 want_hex=$(sed -n 2p "$work/demohanja_host.txt")
 box demohanja svga_s3 "DEMO.EXE > OUT.TXT" @status
 wait_graphics demohanja
@@ -252,7 +252,7 @@ box_keys_to_end demohanja space
 got_hex=$(od -An -v -tx1 "$box_dir/c/OUT.TXT" | tr -d ' \n' | tr a-f A-F)
 [[ $got_hex == "${want_hex}0D0A" ]] ||
   fail "demo with F9: it wrote $got_hex, where hanframe run --johab gives $want_hex (and a line end)"
-echo "dosbox test: the demo with F9 wrote '대한민國 ※' ($want_hex) as hanframe run does, the same final screen"
+echo "dosbox test: the demo with F9 wrote '大韓民國 ※' ($want_hex) as hanframe run does, the same final screen"
 
 # ---- the demo, typed in 390 ----
 "$hanframe" run --layout 390 --keys "$demo_script_390{Enter}" --johab --png "$work/demo390_host.png" \
