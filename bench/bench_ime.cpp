@@ -106,12 +106,13 @@ void BM_ime_compose_key(benchmark::State& state)
         return;
     }
     std::uint8_t text[256] = {};
+    const ImeKey* const keys = s.keys.data();
     for (auto _ : state) {
         std::size_t k = 0;
         for (std::size_t end : s.ends) {
             std::uint16_t cursor = 0;
             for (; k < end; k++)
-                cursor = ime_compose_key(text, cursor, s.keys[k].code, s.keys[k].shift);
+                cursor = ime_compose_key(text, cursor, keys[k].code, keys[k].shift);
             cursor = ime_commit(text, cursor);
             benchmark::DoNotOptimize(text);
             std::memset(text, 0, BENCH_IME_WORD_BYTES);
@@ -136,12 +137,13 @@ void BM_ime_compose_jaso(benchmark::State& state, ImeLayoutId layout)
     const ImeJasoLayout& table = *ime_jaso_layout(layout);
     std::uint8_t text[256] = {};
     ImeTrail trail{};
+    const ImeKey* const keys = s.keys.data();
     for (auto _ : state) {
         std::size_t k = 0;
         for (std::size_t end : s.ends) {
             std::uint16_t cursor = 0;
             for (; k < end; k++)
-                cursor = ime_compose_jaso(table, &trail, text, cursor, s.keys[k].code, s.keys[k].shift);
+                cursor = ime_compose_jaso(table, &trail, text, cursor, keys[k].code, keys[k].shift);
             cursor = ime_commit(text, cursor);
             benchmark::DoNotOptimize(text);
             std::memset(text, 0, BENCH_IME_WORD_BYTES);
@@ -168,14 +170,15 @@ void BM_ime_compose_romaja(benchmark::State& state)
     }
     std::uint8_t text[256] = {};
     ImeTrail trail{};
+    const ImeKey* const keys = s.keys.data();
     for (auto _ : state) {
         std::size_t k = 0;
         for (std::size_t end : s.ends) {
             std::uint16_t cursor = 0;
             for (; k < end; k++)
-                cursor = s.keys[k].code == IME_KEY_RIGHT
+                cursor = keys[k].code == IME_KEY_RIGHT
                              ? ime_commit(text, cursor)
-                             : ime_compose_romaja(ime_jaso_romaja, &trail, text, cursor, s.keys[k].code, s.keys[k].shift);
+                             : ime_compose_romaja(ime_jaso_romaja, &trail, text, cursor, keys[k].code, keys[k].shift);
             cursor = ime_commit(text, cursor);
             benchmark::DoNotOptimize(text);
             std::memset(text, 0, BENCH_IME_WORD_BYTES);
@@ -197,15 +200,16 @@ void BM_libhangul_ic_process(benchmark::State& state, ImeLayoutId layout, const 
         return;
     }
     HangulInputContext* hic = hangul_ic_new(keyboard);
+    const char* const ascii = s.ascii.data();
     for (auto _ : state) {
         std::size_t k = 0;
         for (std::size_t end : s.ends) {
             for (; k < end; k++) {
-                if (s.ascii[k] == 0) {
+                if (ascii[k] == 0) {
                     benchmark::DoNotOptimize(hangul_ic_flush(hic));
                     continue;
                 }
-                hangul_ic_process(hic, s.ascii[k]);
+                hangul_ic_process(hic, ascii[k]);
                 benchmark::DoNotOptimize(hangul_ic_get_commit_string(hic));
             }
             benchmark::DoNotOptimize(hangul_ic_flush(hic));

@@ -44,11 +44,18 @@ constexpr std::uint16_t IME_ROMAJA_EU_W = ime_field_word(IME_MEDIAL, IME_ROMAJA_
 
 /* ime_romaja_taken:
  *  Whether the place whose bits are `mask` in `word` holds a jamo: neither
- *  0 nor its fill.
+ *  0 nor its fill.  Each place's fill is a value of one bit (1, 2, 1), so
+ *  the place holds 0 or its fill exactly when no other of its bits is set:
+ *  one test, where two compares would make two branches the typing cannot
+ *  foretell.
  */
+static_assert((IME_ROMAJA_INITIAL_FILL_W & (IME_ROMAJA_INITIAL_FILL_W - 1)) == 0 &&
+                  (IME_ROMAJA_MEDIAL_FILL_W & (IME_ROMAJA_MEDIAL_FILL_W - 1)) == 0 &&
+                  (IME_ROMAJA_FINAL_FILL_W & (IME_ROMAJA_FINAL_FILL_W - 1)) == 0,
+              "each place's fill is one bit of its word");
 constexpr bool ime_romaja_taken(std::uint16_t word, std::uint16_t mask, std::uint16_t fill)
 {
-    return (word & mask) != 0 && (word & mask) != fill;
+    return (word & (mask & ~fill)) != 0;
 }
 
 /* ime_compose_romaja:
