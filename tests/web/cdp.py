@@ -184,35 +184,36 @@ class Browser:
         return page
 
 
-# Keys of a key script (the syntax of hanframe run --keys) as the browser
-# names them: KeyboardEvent.code and key, and the Windows key code that
-# Chromium's input wants with them.
-NAMED_KEYS = {
-    "Enter": ("Enter", "Enter", 13), "Backspace": ("Backspace", "Backspace", 8),
-    "Tab": ("Tab", "Tab", 9), "Space": ("Space", " ", 32), "Escape": ("Escape", "Escape", 27),
-    "Right": ("ArrowRight", "ArrowRight", 39), "Left": ("ArrowLeft", "ArrowLeft", 37),
-    "Up": ("ArrowUp", "ArrowUp", 38), "Down": ("ArrowDown", "ArrowDown", 40),
-    "Home": ("Home", "Home", 36), "End": ("End", "End", 35),
-    "PageUp": ("PageUp", "PageUp", 33), "PageDown": ("PageDown", "PageDown", 34),
-    "F9": ("F9", "F9", 120),
-}
-SHIFT = ("ShiftLeft", "Shift", 16)
+# Keys of a key script (the syntax of hanframe run --keys), as the runner's
+# one table of key names has them: the plain build writes it, with the
+# KeyboardEvent.code of the key at each one's place (key_names.txt, from
+# tests/web/key_names).  load_key_names reads it before a script is typed.
+KEY_NAMES = {}  # a name in braces: (code, shift)
+KEY_CHARS = {}  # a character: (code, shift)
+SHIFT = None    # the left Shift, as a key of Page.key
 
 
-def key_of_char(c):
-    """The key that types a lower-case letter, a digit or a space on a US
-    keyboard."""
-    if c == " ":
-        return NAMED_KEYS["Space"]
-    if "a" <= c <= "z":
-        return ("Key" + c.upper(), c, ord(c.upper()))
-    if "0" <= c <= "9":
-        return ("Digit" + c, c, ord(c))
-    raise CdpError("no key for %r in this client" % c)
+def load_key_names(path):
+    global SHIFT
+    with open(path, encoding="ascii") as f:
+        for line in f:
+            if line.startswith("#"):
+                continue
+            kind, token, _make, _extended, shift, code = line.rstrip("\n").split("\t")
+            (KEY_NAMES if kind == "name" else KEY_CHARS)[token] = (code, shift == "1")
+    SHIFT = browser_key(KEY_NAMES["LeftShift"][0])
+
+
+def browser_key(code, char=""):
+    """A key as Chromium's input takes it: KeyboardEvent.code, and key (the
+    character it types, when it types one); the page reads only the code."""
+    return (code, char or code, 0)
 
 
 def parse_script(script):
     """A key script as (key, shift) pairs."""
+    if not KEY_NAMES:
+        raise CdpError("no key names loaded (cdp.load_key_names)")
     keys = []
     i = 0
     while i < len(script):
@@ -222,10 +223,20 @@ def parse_script(script):
             shift = name.startswith("Shift+")
             if shift:
                 name = name[len("Shift+"):]
-            keys.append((NAMED_KEYS[name] if name in NAMED_KEYS else key_of_char(name), shift))
+            if name in KEY_NAMES:
+                code, held = KEY_NAMES[name]
+                keys.append((browser_key(code), shift or held))
+            elif name in KEY_CHARS:
+                code, held = KEY_CHARS[name]
+                keys.append((browser_key(code, name), shift or held))
+            else:
+                raise CdpError("no key {%s} in the table of key names" % name)
             i = end + 1
         else:
-            keys.append((key_of_char(script[i]), False))
+            if script[i] not in KEY_CHARS:
+                raise CdpError("no key types %r" % script[i])
+            code, held = KEY_CHARS[script[i]]
+            keys.append((browser_key(code, script[i]), held))
             i += 1
     return keys
 
