@@ -4,8 +4,9 @@
 // Korean title and prompt, lets the user edit one sentence in place, shows
 // it again below a caption, waits for a key and returns to the text screen.
 // The editor has the Hanja key (F9): the demo loads the fonts of the
-// symbols and hanja and opens HANJA.DIC, each optional (without them the
-// key does nothing, or the hanja are blank cells).
+// symbols and hanja and opens HANJA.DIC and WORDS.DIC, each optional
+// (without them the key does nothing, converts no words, or the hanja are
+// blank cells).
 #include "app/demo.h"
 
 #include <cstring>
@@ -49,6 +50,7 @@ int app_demo_run()
         return 1;
     han_load_ks_fonts("HANJA.FNT", "SYMBOL.FNT");
     han_dic_open("HANJA.DIC");
+    han_words_open("WORDS.DIC");
     img_load_pcx("1.PCX", 0, 0, app_palette, 0, app_fb);
     han_draw_string(1, 1, APP_TITLE, APP_COLOUR, 0, app_fb);
     han_draw_string(1, 19, APP_PROMPT, APP_COLOUR, 0, app_fb);

@@ -1,10 +1,14 @@
 // bench_ime.cpp - keys per second through the syllable composers, beside
-// libhangul's keyboards on the same keys: two-set ("2"), and three-set 390
-// ("39") and final ("3f").
+// libhangul's keyboards on the same keys: two-set ("2"), the three-set 390
+// ("39"), final ("3f"), noshift ("3s") and on the two-set keys ("32"),
+// romaja ("ro") and Ahnmatae ("ahn", its keys one after another).
 //
 // The keys are those of the readings in libhangul-data's hanja dictionary,
 // word by word, as each layout types them; each word ends with a commit
-// (ours) or a flush (libhangul).
+// (ours) or a flush (libhangul), as does the right arrow that romaja puts
+// between syllables a key would otherwise join.
+// Also: the Hanja key's lookup of a word in WORDS.DIC and HANJA.DIC,
+// beside libhangul's hanja_table_match_suffix on hanja.txt in memory.
 // Also: one pass of the line editor on the stepped emulated PC (strip
 // restore, cursor, text, present), beside a present alone.
 #include <benchmark/benchmark.h>
@@ -67,7 +71,8 @@ BenchImeStream bench_ime_build_stream(ImeLayoutId layout)
             continue;
         for (const ImeKey& k : keys) {
             s.keys.push_back(k);
-            s.ascii.push_back(static_cast<char>(ime_scan_to_ascii(k.code, k.shift)));
+            /* The right arrow commits: libhangul's flush. */
+            s.ascii.push_back(k.code == IME_KEY_RIGHT ? '\0' : static_cast<char>(ime_scan_to_ascii(k.code, k.shift)));
         }
         s.ends.push_back(s.keys.size());
     }
@@ -101,12 +106,13 @@ void BM_ime_compose_key(benchmark::State& state)
         return;
     }
     std::uint8_t text[256] = {};
+    const ImeKey* const keys = s.keys.data();
     for (auto _ : state) {
         std::size_t k = 0;
         for (std::size_t end : s.ends) {
             std::uint16_t cursor = 0;
             for (; k < end; k++)
-                cursor = ime_compose_key(text, cursor, s.keys[k].code, s.keys[k].shift);
+                cursor = ime_compose_key(text, cursor, keys[k].code, keys[k].shift);
             cursor = ime_commit(text, cursor);
             benchmark::DoNotOptimize(text);
             std::memset(text, 0, BENCH_IME_WORD_BYTES);
@@ -131,12 +137,13 @@ void BM_ime_compose_jaso(benchmark::State& state, ImeLayoutId layout)
     const ImeJasoLayout& table = *ime_jaso_layout(layout);
     std::uint8_t text[256] = {};
     ImeTrail trail{};
+    const ImeKey* const keys = s.keys.data();
     for (auto _ : state) {
         std::size_t k = 0;
         for (std::size_t end : s.ends) {
             std::uint16_t cursor = 0;
             for (; k < end; k++)
-                cursor = ime_compose_jaso(table, &trail, text, cursor, s.keys[k].code, s.keys[k].shift);
+                cursor = ime_compose_jaso(table, &trail, text, cursor, keys[k].code, keys[k].shift);
             cursor = ime_commit(text, cursor);
             benchmark::DoNotOptimize(text);
             std::memset(text, 0, BENCH_IME_WORD_BYTES);
@@ -146,6 +153,40 @@ void BM_ime_compose_jaso(benchmark::State& state, ImeLayoutId layout)
 }
 BENCHMARK_CAPTURE(BM_ime_compose_jaso, 390, IME_LAYOUT_390)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ime_compose_jaso, 3final, IME_LAYOUT_3FINAL)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ime_compose_jaso, 3noshift, IME_LAYOUT_3NOSHIFT)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ime_compose_jaso, 3on2, IME_LAYOUT_3ON2)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ime_compose_jaso, ahnmatae, IME_LAYOUT_AHNMATAE)->Unit(benchmark::kMillisecond);
+
+/* BM_ime_compose_romaja:
+ *  The romaja stream through ime_compose_romaja with its trail, the right
+ *  arrows committing, each word committed at its end and cleared.
+ */
+void BM_ime_compose_romaja(benchmark::State& state)
+{
+    const BenchImeStream& s = bench_ime_stream(IME_LAYOUT_ROMAJA);
+    if (s.keys.empty()) {
+        state.SkipWithError("no word list (libhangul-data)");
+        return;
+    }
+    std::uint8_t text[256] = {};
+    ImeTrail trail{};
+    const ImeKey* const keys = s.keys.data();
+    for (auto _ : state) {
+        std::size_t k = 0;
+        for (std::size_t end : s.ends) {
+            std::uint16_t cursor = 0;
+            for (; k < end; k++)
+                cursor = keys[k].code == IME_KEY_RIGHT
+                             ? ime_commit(text, cursor)
+                             : ime_compose_romaja(ime_jaso_romaja, &trail, text, cursor, keys[k].code, keys[k].shift);
+            cursor = ime_commit(text, cursor);
+            benchmark::DoNotOptimize(text);
+            std::memset(text, 0, BENCH_IME_WORD_BYTES);
+        }
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * s.keys.size()));
+}
+BENCHMARK(BM_ime_compose_romaja)->Unit(benchmark::kMillisecond);
 
 /* BM_libhangul_ic_process:
  *  The same keys as ASCII through libhangul's keyboard of the layout, the
@@ -159,11 +200,16 @@ void BM_libhangul_ic_process(benchmark::State& state, ImeLayoutId layout, const 
         return;
     }
     HangulInputContext* hic = hangul_ic_new(keyboard);
+    const char* const ascii = s.ascii.data();
     for (auto _ : state) {
         std::size_t k = 0;
         for (std::size_t end : s.ends) {
             for (; k < end; k++) {
-                hangul_ic_process(hic, s.ascii[k]);
+                if (ascii[k] == 0) {
+                    benchmark::DoNotOptimize(hangul_ic_flush(hic));
+                    continue;
+                }
+                hangul_ic_process(hic, ascii[k]);
                 benchmark::DoNotOptimize(hangul_ic_get_commit_string(hic));
             }
             benchmark::DoNotOptimize(hangul_ic_flush(hic));
@@ -175,10 +221,18 @@ void BM_libhangul_ic_process(benchmark::State& state, ImeLayoutId layout, const 
 BENCHMARK_CAPTURE(BM_libhangul_ic_process, 2, IME_LAYOUT_2SET, "2")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_libhangul_ic_process, 390, IME_LAYOUT_390, "39")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_libhangul_ic_process, 3final, IME_LAYOUT_3FINAL, "3f")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_libhangul_ic_process, 3noshift, IME_LAYOUT_3NOSHIFT, "3s")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_libhangul_ic_process, 3on2, IME_LAYOUT_3ON2, "32")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_libhangul_ic_process, romaja, IME_LAYOUT_ROMAJA, "ro")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_libhangul_ic_process, ahnmatae, IME_LAYOUT_AHNMATAE, "ahn")->Unit(benchmark::kMillisecond);
 
 HF_BENCH_RATIO("compose_vs_libhangul", "BM_libhangul_ic_process/2", "BM_ime_compose_key");
 HF_BENCH_RATIO("compose_vs_libhangul_390", "BM_libhangul_ic_process/390", "BM_ime_compose_jaso/390");
 HF_BENCH_RATIO("compose_vs_libhangul_3final", "BM_libhangul_ic_process/3final", "BM_ime_compose_jaso/3final");
+HF_BENCH_RATIO("compose_vs_libhangul_3noshift", "BM_libhangul_ic_process/3noshift", "BM_ime_compose_jaso/3noshift");
+HF_BENCH_RATIO("compose_vs_libhangul_3on2", "BM_libhangul_ic_process/3on2", "BM_ime_compose_jaso/3on2");
+HF_BENCH_RATIO("compose_vs_libhangul_romaja", "BM_libhangul_ic_process/romaja", "BM_ime_compose_romaja");
+HF_BENCH_RATIO("compose_vs_libhangul_ahnmatae", "BM_libhangul_ic_process/ahnmatae", "BM_ime_compose_jaso/ahnmatae");
 
 /* BM_ime_edit_pass:
  *  The demo's field: "문자없음" at (161, 19), colour 255, max 50, with the

@@ -1,7 +1,9 @@
 # The files the programs read at run time, one a line: its name, the target
 # of the plain build that makes it in the run folder, whether that build
 # always makes it (always) or only where what it is made from is there
-# (optional), and the programs that read it (all: every one).  Everything
+# (optional), and the programs that read it (all: every one; PROGRAM:later,
+# one that reads it only when the user asks for what it holds, which a web
+# page fetches then rather than before the program starts).  Everything
 # else is made from this list: the plain build's run folder and the run
 # folders of the other faces (fonts/FACE, which link to what their face does
 # not make), the install's data folder, the DOS build's run folder and the
@@ -14,6 +16,7 @@ set(HF_DATA_FILES
   "HANJA.FNT    hf_ks_fonts           always    demo reader menu"
   "SYMBOL.FNT   hf_ks_fonts           always    demo reader menu"
   "HANJA.DIC    hf_hanja_dic          optional  demo menu"
+  "WORDS.DIC    hf_hanja_dic          optional  demo:later menu:later"
   "1.PCX        hf_pictures           always    demo fade"
   "SHOW.BMP     hf_showcase_pictures  always    showcase"
   "SHOW.RLE     hf_showcase_pictures  always    showcase")
@@ -36,11 +39,16 @@ function(hf_data_entry entry file_var maker_var made_var readers_var)
   set(${readers_var} ${fields} PARENT_SCOPE)
 endfunction()
 
-# hf_data_files(VAR [OPTIONAL|ALWAYS] [READ_BY PROGRAM]): the names of the
-# files of the list, in its order; only the optional or the always-made
-# ones, and only those PROGRAM reads, when asked.
+# hf_data_files(VAR [OPTIONAL|ALWAYS] [READ_BY PROGRAM | READ_LATER_BY
+# PROGRAM]): the names of the files of the list, in its order; only the
+# optional or the always-made ones, and only those PROGRAM reads from its
+# start (READ_BY) or only when asked (READ_LATER_BY, PROGRAM:later in the
+# list), when asked.
 function(hf_data_files var)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "OPTIONAL;ALWAYS" "READ_BY" "")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "OPTIONAL;ALWAYS" "READ_BY;READ_LATER_BY" "")
+  if(arg_READ_LATER_BY)
+    set(arg_READ_BY ${arg_READ_LATER_BY}:later)
+  endif()
   set(files)
   foreach(entry ${HF_DATA_FILES})
     hf_data_entry("${entry}" file maker made readers)

@@ -9,7 +9,7 @@
 function(hanframe_web_link target js_library)
   set_target_properties(${target} PROPERTIES SUFFIX ".js")
   target_link_options(${target} PRIVATE -Os
-    -sASYNCIFY -sASYNCIFY_IMPORTS=[web_wait] -sASYNCIFY_STACK_SIZE=16384
+    -sASYNCIFY -sASYNCIFY_IMPORTS=[web_wait,web_fetch_file] -sASYNCIFY_STACK_SIZE=16384
     -sALLOW_MEMORY_GROWTH -sENVIRONMENT=web -sFORCE_FILESYSTEM
     -sEXPORTED_RUNTIME_METHODS=[FS,addRunDependency,removeRunDependency]
     --js-library ${js_library})

@@ -119,6 +119,7 @@ int menu_run(int, char**)
     // the console's own, hanja as blank cells, and F9 does nothing.
     han_load_ks_fonts("HANJA.FNT", "SYMBOL.FNT");
     han_dic_open("HANJA.DIC");
+    han_words_open("WORDS.DIC");
 
     con_init(fb); // the whole screen is the first window
     con_set_colours(WHITE, BLUE);

@@ -156,6 +156,34 @@ def main():
         put("hanjadic", "small", bytes([0x12]) + struct.pack("<HH", 0xD065, 0x8841) + bytes(range(8)) + small)
         put("hanjadic", "cut", bytes([0x11]) + struct.pack("<H", 0xD065) + bytes(8) + small[:-3])
 
+        # WORDS.DIC: words to look up (a length byte and the word's Johab
+        # bytes each), then the file: a small dictionary of one block, the
+        # same cut short, and one of two blocks.
+        def words_dic(entries, per_block):
+            keys = sorted((k.encode("johab"), v) for k, v in entries.items())
+            index, blocks = b"", b""
+            for start in range(0, len(keys), per_block):
+                block = b""
+                for key, cands in keys[start:start + per_block]:
+                    block += bytes([len(key)]) + key + bytes([len(cands)])
+                    for text, meaning in cands:
+                        t, m = text.encode("johab"), meaning.encode("johab")
+                        block += bytes([len(t)]) + t + bytes([len(m)]) + m
+                first = keys[start][0]
+                index += bytes([len(first)]) + first + bytes(48 - 1 - len(first))
+                blocks += block + bytes(2048 - len(block))
+            longest = max(len(k) for k, _ in keys) // 2
+            header = b"HWRD" + struct.pack("<HHIIH", 1, longest, len(keys), len(index) // 48, 2048)
+            return header + bytes(32 - len(header)) + index + blocks
+        entries = {"대한": [("大寒", ""), ("大韓", "")], "대한민국": [("大韓民國", "대한민국")],
+                   "민국": [("民國", "")], "구천": [("龜川洞", "지명")], "한국": [("韓國", "")]}
+        lookups = b"".join(bytes([len(w.encode("johab"))]) + w.encode("johab")
+                           for w in ("대한민국", "우리대한", "한국", "쀍민국"))
+        small = words_dic(entries, 8)
+        put("hanjawords", "small", bytes([4]) + lookups + small)
+        put("hanjawords", "cut", bytes([4]) + lookups + small[:-100])
+        put("hanjawords", "two-blocks", bytes([4]) + lookups + words_dic(entries, 3))
+
         # Whole pictures larger than the frame: drawn cut to it, too large.
         wide = struct.pack("<H", 641) + bytes(768) + struct.pack("<H", 2)
         put("matched", "too-wide.rle", head(0, 0, 0) + b"RLE".ljust(29, b"\0") + wide + bytes(range(100)) * 13)

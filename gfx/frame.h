@@ -22,8 +22,8 @@ typedef std::uint8_t Palette[768];
 typedef std::uint8_t ColourMap[256];
 
 /* The little-endian field reader of every header the toolkit reads (the
- * video BIOS's mode information, PCX, RLE and BMP headers): the 16- or
- * 32-bit value whose low byte is at p. */
+ * video BIOS's mode information, PCX, RLE and BMP headers, the Hanja
+ * key's dictionaries): the 16- or 32-bit value whose low byte is at p. */
 inline std::uint16_t gfx_read_le16(const std::uint8_t* p)
 {
     return static_cast<std::uint16_t>(p[0] | p[1] << 8);

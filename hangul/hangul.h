@@ -15,6 +15,7 @@
 #include "hangul/utf8.h"
 #include "hangul/cp949.h"
 #include "hangul/hanja_dic.h"
+#include "hangul/hanja_words.h"
 #include "hangul/text_page.h"
 
 /* font.cpp */

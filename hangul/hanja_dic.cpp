@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "gfx/frame.h"
 #include "hangul/utf8.h"
 #include "report/report.h"
 
@@ -27,16 +28,6 @@ HanDic han_dic;
 
 /* A key's entries as the last lookup read them. */
 std::uint8_t han_dic_entries[HAN_DIC_MAX_ENTRY_BYTES];
-
-std::uint16_t han_dic_le16(const std::uint8_t* p)
-{
-    return static_cast<std::uint16_t>(p[0] | p[1] << 8);
-}
-
-std::uint32_t han_dic_le32(const std::uint8_t* p)
-{
-    return static_cast<std::uint32_t>(p[0] | p[1] << 8 | p[2] << 16) | static_cast<std::uint32_t>(p[3]) << 24;
-}
 
 /* han_dic_damaged:
  *  closes the dictionary as damaged, with one line saying where.
@@ -105,9 +96,9 @@ HanDicStatus han_dic_open(const char* path)
         std::fclose(f);
         return han_dic_damaged(path, "no header");
     }
-    const std::uint16_t version = han_dic_le16(header + 4), keys = han_dic_le16(header + 6);
-    const std::uint32_t entries = han_dic_le32(header + 8);
-    if (std::memcmp(header, HAN_DIC_MAGIC, 4) != 0 || version != HAN_DIC_VERSION || han_dic_le32(header + 12)) {
+    const std::uint16_t version = gfx_read_le16(header + 4), keys = gfx_read_le16(header + 6);
+    const std::uint32_t entries = gfx_read_le32(header + 8);
+    if (std::memcmp(header, HAN_DIC_MAGIC, 4) != 0 || version != HAN_DIC_VERSION || gfx_read_le32(header + 12)) {
         std::fclose(f);
         return han_dic_damaged(path, "not a dictionary of this version");
     }
@@ -124,9 +115,9 @@ HanDicStatus han_dic_open(const char* path)
             std::fclose(f);
             return han_dic_damaged(path, "its index is cut short");
         }
-        han_dic.key[k] = han_dic_le16(record);
-        han_dic.count[k] = han_dic_le16(record + 2);
-        han_dic.start[k] = han_dic_le32(record + 4);
+        han_dic.key[k] = gfx_read_le16(record);
+        han_dic.count[k] = gfx_read_le16(record + 2);
+        han_dic.start[k] = gfx_read_le32(record + 4);
         const bool ascending = k == 0 ? han_dic.start[0] == 0 : han_dic.key[k] > han_dic.key[k - 1] &&
                                                                     han_dic.start[k] > han_dic.start[k - 1];
         if (!ascending || !han_dic_key_ok(han_dic.key[k]) || han_dic.count[k] == 0 ||
@@ -208,7 +199,7 @@ std::uint16_t han_dic_lookup(JohabCode key, HanDicCandidate* out, std::uint16_t 
                 return han_dic_unreadable("a meaning is no mixed string");
         }
         if (n < max)
-            out[n] = HanDicCandidate{code, length, meaning};
+            out[n] = HanDicCandidate{code, length, meaning, han_dic_entries + p};
         p += 3u + length;
     }
     if (p != bytes)

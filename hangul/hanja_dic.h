@@ -56,6 +56,7 @@ struct HanDicCandidate {
     JohabCode code;               /* the hanja, symbol or jamo */
     std::uint8_t meaning_length;  /* bytes of the meaning, 0-255 */
     const std::uint8_t* meaning;  /* the meaning, a mixed string not terminated */
+    const std::uint8_t* text;     /* the code's two bytes, high first, as a mixed string holds them */
 };
 
 /* hanja_dic.cpp */

@@ -125,20 +125,88 @@ inline constexpr std::uint8_t johab_final_index[32] = {
     0,  /* 31 unassigned */
 };
 
-/* johab_is_hangul:
- *  1 when bit 15 of code is set (a Hangul code), else 0.
- */
-constexpr std::uint8_t johab_is_hangul(JohabCode code) { return (code & 0x8000) ? 1 : 0; }
+/* ---- the fields of a Hangul code ---- */
 
-/* The fill value of each field: the field holds no jamo. */
+/* The three fields, in the order a syllable takes them, for the calls that
+ * take a field as a number (johab_field, johab_set_field). */
+constexpr int JOHAB_INITIAL = 0;
+constexpr int JOHAB_MEDIAL = 1;
+constexpr int JOHAB_FINAL = 2;
+
+/* Bit 15, set in every Hangul code, and the bits of each field in place. */
+constexpr std::uint16_t JOHAB_HANGUL_BIT = 0x8000;
+constexpr std::uint16_t JOHAB_INITIAL_BITS = 0x7C00;
+constexpr std::uint16_t JOHAB_MEDIAL_BITS = 0x03E0;
+constexpr std::uint16_t JOHAB_FINAL_BITS = 0x001F;
+/* Where each field's value starts: bits 14-10, 9-5 and 4-0. */
+constexpr int JOHAB_INITIAL_SHIFT = 10;
+constexpr int JOHAB_MEDIAL_SHIFT = 5;
+constexpr int JOHAB_FINAL_SHIFT = 0;
+
+/* The fill value of each field: a place the syllable leaves empty (for
+ * the final, no final).  A field value above its fill is a jamo (or an
+ * unassigned value); 0 below it is unassigned too. */
 constexpr std::uint8_t JOHAB_INITIAL_FILL = 1;
 constexpr std::uint8_t JOHAB_MEDIAL_FILL = 2;
 constexpr std::uint8_t JOHAB_FINAL_FILL = 1;
 
+/* The bits of one field's value, before its shift. */
+constexpr std::uint16_t JOHAB_FIELD_VALUES = 0x1F;
+static_assert(JOHAB_INITIAL_SHIFT - JOHAB_MEDIAL_SHIFT == JOHAB_MEDIAL_SHIFT - JOHAB_FINAL_SHIFT,
+              "the fields are evenly spaced, so a field's shift is arithmetic");
+
+/* johab_field_shift, johab_field_bits, johab_field_fill:
+ *  The shift, the bits in place and the fill value of field `field`
+ *  (JOHAB_INITIAL, JOHAB_MEDIAL or JOHAB_FINAL), worked out without a
+ *  branch, since the composers ask them of a key's field on every key.
+ */
+constexpr int johab_field_shift(int field)
+{
+    return JOHAB_INITIAL_SHIFT - field * (JOHAB_INITIAL_SHIFT - JOHAB_MEDIAL_SHIFT);
+}
+constexpr std::uint16_t johab_field_bits(int field)
+{
+    return static_cast<std::uint16_t>(JOHAB_FIELD_VALUES << johab_field_shift(field));
+}
+constexpr std::uint8_t johab_field_fill(int field)
+{
+    /* Initial 1, medial 2, final 1: 1 + (1 for the medial). */
+    return static_cast<std::uint8_t>(JOHAB_INITIAL_FILL + (field == JOHAB_MEDIAL ? 1 : 0));
+}
+static_assert(johab_field_bits(JOHAB_INITIAL) == JOHAB_INITIAL_BITS && johab_field_bits(JOHAB_MEDIAL) == JOHAB_MEDIAL_BITS &&
+                  johab_field_bits(JOHAB_FINAL) == JOHAB_FINAL_BITS,
+              "each field's bits");
+static_assert(johab_field_fill(JOHAB_INITIAL) == JOHAB_INITIAL_FILL && johab_field_fill(JOHAB_MEDIAL) == JOHAB_MEDIAL_FILL &&
+                  johab_field_fill(JOHAB_FINAL) == JOHAB_FINAL_FILL,
+              "each field's fill");
+
+/* johab_fields_through:
+ *  The bits of the fields from the initial through `field`, in place (the
+ *  places a syllable fills before the ones after `field`); 0 for a field
+ *  before the initial.
+ */
+constexpr std::uint16_t johab_fields_through(int field)
+{
+    return field >= JOHAB_FINAL     ? JOHAB_INITIAL_BITS | JOHAB_MEDIAL_BITS | JOHAB_FINAL_BITS
+           : field == JOHAB_MEDIAL  ? JOHAB_INITIAL_BITS | JOHAB_MEDIAL_BITS
+           : field == JOHAB_INITIAL ? JOHAB_INITIAL_BITS
+                                    : 0;
+}
+
+/* johab_is_hangul:
+ *  1 when bit 15 of code is set (a Hangul code), else 0.
+ */
+constexpr std::uint8_t johab_is_hangul(JohabCode code) { return (code & JOHAB_HANGUL_BIT) ? 1 : 0; }
+
 /* johab_fill:
  *  The code with every field filled (initial 1, medial 2, final 1).
  */
-constexpr JohabCode johab_fill() { return 0x8441; }
+constexpr JohabCode johab_fill()
+{
+    return JOHAB_HANGUL_BIT | JOHAB_INITIAL_FILL << JOHAB_INITIAL_SHIFT | JOHAB_MEDIAL_FILL << JOHAB_MEDIAL_SHIFT |
+           JOHAB_FINAL_FILL << JOHAB_FINAL_SHIFT;
+}
+static_assert(johab_fill() == 0x8441, "the fill code");
 
 /* johab_read:
  *  The two bytes at text[pos], high byte first; a JohabCode only when
@@ -152,9 +220,9 @@ inline std::uint16_t johab_read(const std::uint8_t* text, std::uint16_t pos)
 /* johab_initial, johab_medial, johab_final:
  *  The field values, 0-31, of bits 14-10, 9-5 and 4-0.
  */
-constexpr std::uint8_t johab_initial(JohabCode code) { return (code >> 10) & 0x1F; }
-constexpr std::uint8_t johab_medial(JohabCode code) { return (code >> 5) & 0x1F; }
-constexpr std::uint8_t johab_final(JohabCode code) { return code & 0x1F; }
+constexpr std::uint8_t johab_initial(JohabCode code) { return (code & JOHAB_INITIAL_BITS) >> JOHAB_INITIAL_SHIFT; }
+constexpr std::uint8_t johab_medial(JohabCode code) { return (code & JOHAB_MEDIAL_BITS) >> JOHAB_MEDIAL_SHIFT; }
+constexpr std::uint8_t johab_final(JohabCode code) { return (code & JOHAB_FINAL_BITS) >> JOHAB_FINAL_SHIFT; }
 
 /* johab_set_initial, johab_set_medial, johab_set_final:
  *  code with one field replaced by value (0-31; a larger value reaches the
@@ -162,15 +230,38 @@ constexpr std::uint8_t johab_final(JohabCode code) { return code & 0x1F; }
  */
 constexpr JohabCode johab_set_initial(JohabCode code, std::uint8_t value)
 {
-    return static_cast<JohabCode>((code & 0x83FF) | (value << 10));
+    return static_cast<JohabCode>((code & ~JOHAB_INITIAL_BITS) | (value << JOHAB_INITIAL_SHIFT));
 }
 constexpr JohabCode johab_set_medial(JohabCode code, std::uint8_t value)
 {
-    return static_cast<JohabCode>((code & 0xFC1F) | (value << 5));
+    return static_cast<JohabCode>((code & ~JOHAB_MEDIAL_BITS) | (value << JOHAB_MEDIAL_SHIFT));
 }
 constexpr JohabCode johab_set_final(JohabCode code, std::uint8_t value)
 {
-    return static_cast<JohabCode>((code & 0xFFE0) | value);
+    return static_cast<JohabCode>((code & ~JOHAB_FINAL_BITS) | (value << JOHAB_FINAL_SHIFT));
+}
+
+/* johab_field, johab_set_field:
+ *  The value of field `field` (JOHAB_INITIAL, JOHAB_MEDIAL or JOHAB_FINAL)
+ *  of code, and code with that field set to value (0-31, the other fields
+ *  and bit 15 kept).
+ */
+constexpr std::uint8_t johab_field(JohabCode code, int field)
+{
+    return static_cast<std::uint8_t>((code & johab_field_bits(field)) >> johab_field_shift(field));
+}
+constexpr JohabCode johab_set_field(JohabCode code, int field, std::uint8_t value)
+{
+    return static_cast<JohabCode>((code & ~johab_field_bits(field)) |
+                                  ((value << johab_field_shift(field)) & johab_field_bits(field)));
+}
+
+/* johab_field_taken:
+ *  Whether field `field` of code holds a jamo: a value above its fill.
+ */
+constexpr bool johab_field_taken(JohabCode code, int field)
+{
+    return johab_field(code, field) > johab_field_fill(field);
 }
 
 /* ---- the kinds of codes, and the symbol and hanja area ---- */

@@ -13,14 +13,12 @@ void ime_take_back_jamo(std::uint8_t* text, std::uint16_t cursor)
     JohabCode s = ime_read_code(text, cursor);
     if (!johab_is_hangul(s))
         return;
-    const std::uint8_t initial = johab_initial(s);
-    if (initial == 0 || initial == 1)
+    if (!johab_field_taken(s, IME_INITIAL))
         return;
-    const std::uint8_t f = johab_final(s);
-    if (f != 0 && f != 1)
-        s = johab_set_final(s, 1);
-    else if (johab_medial(s) > 2)
-        s = johab_set_medial(s, 2);
+    if (johab_field_taken(s, IME_FINAL))
+        s = johab_set_final(s, JOHAB_FINAL_FILL);
+    else if (johab_field_taken(s, IME_MEDIAL))
+        s = johab_set_medial(s, JOHAB_MEDIAL_FILL);
     else
         s = 0;
     ime_write_code(text, cursor, s);

@@ -35,6 +35,15 @@ constexpr std::uint16_t ime_word(std::uint32_t code)
         return static_cast<std::uint16_t>(code);
 }
 
+/* ime_field_word:
+ *  The word bits of `value` in field `field` (IME_INITIAL, IME_MEDIAL or
+ *  IME_FINAL): the value in its place in a word, every other bit 0.
+ */
+constexpr std::uint16_t ime_field_word(int field, std::uint8_t value)
+{
+    return ime_word(johab_set_field(0, field, value));
+}
+
 /* ime_load_word, ime_store_word:
  *  The word at byte position `pos`.
  */
@@ -67,10 +76,9 @@ inline JohabCode ime_read_code(const std::uint8_t* text, std::uint16_t pos)
  */
 inline ImeState ime_state_of(JohabCode s)
 {
-    const std::uint8_t f = johab_final(s);
-    if (f != 0 && f != 1)
+    if (johab_field_taken(s, IME_FINAL))
         return IME_WITH_FINAL;
-    if (johab_medial(s) <= 2)
+    if (!johab_field_taken(s, IME_MEDIAL))
         return IME_INITIAL_ONLY;
     return IME_WITH_VOWEL;
 }
@@ -113,10 +121,10 @@ inline std::uint16_t ime_compose_key(std::uint8_t* text, std::uint16_t cursor, s
     const ImeKeyJamo k = t.keys[shift ? 1 : 0][key];
     if (k.kind == 0)
         return cursor;
-    constexpr std::uint16_t MEDIAL = ime_word(0x03E0), FINAL = ime_word(0x001F);
+    constexpr std::uint16_t MEDIAL = ime_word(JOHAB_MEDIAL_BITS), FINAL = ime_word(JOHAB_FINAL_BITS);
 
     const std::uint16_t w = ime_load_word(text, cursor);
-    if ((w & ime_word(0x8000)) == 0) {
+    if ((w & ime_word(JOHAB_HANGUL_BIT)) == 0) {
         /* No syllable at the cursor: the key begins one. */
         ime_store_word(text, cursor, k.start);
         return cursor;
@@ -152,7 +160,7 @@ inline std::uint16_t ime_compose_key(std::uint8_t* text, std::uint16_t cursor, s
             ime_store_word(text, cursor, static_cast<std::uint16_t>((w & ~MEDIAL) | joined));
             return cursor;
         }
-        ime_store_word(text, cursor, static_cast<std::uint16_t>((w & ~FINAL) | ime_word(1)));
+        ime_store_word(text, cursor, static_cast<std::uint16_t>((w & ~FINAL) | ime_word(JOHAB_FINAL_FILL)));
         return ime_start(text, cursor, k.start);
     }
     default: {
@@ -170,5 +178,6 @@ inline std::uint16_t ime_compose_key(std::uint8_t* text, std::uint16_t cursor, s
     }
 }
 
-/* The three-set composer, on the words above. */
+/* The three-set composer (and after it the romaja one), on the words
+ * above. */
 #include "ime/composer3.h"

@@ -18,13 +18,26 @@
 #include "ime/composer.h"
 #include "ime/ime.h"
 
-/* ime_trail_places:
+/* ime_trail_places_of:
  *  The word bits of the places up to the last that a trail's `joined`
  *  names: those the keys after it have left as they were.
  */
+constexpr std::uint16_t ime_trail_places_of(int joined)
+{
+    const int last = (joined & 4) ? IME_FINAL : (joined & 2) ? IME_MEDIAL : (joined & 1) ? IME_INITIAL : -1;
+    return ime_word(johab_fields_through(last));
+}
+/* The same for each `joined` of the places' bits, looked up. */
+inline constexpr std::uint16_t ime_trail_places_table[8] = {
+    ime_trail_places_of(0), ime_trail_places_of(1), ime_trail_places_of(2), ime_trail_places_of(3),
+    ime_trail_places_of(4), ime_trail_places_of(5), ime_trail_places_of(6), ime_trail_places_of(7),
+};
+/* ime_trail_places:
+ *  ime_trail_places_of, looked up (the composers ask it on every join).
+ */
 constexpr std::uint16_t ime_trail_places(std::uint8_t joined)
 {
-    return (joined & 4) ? ime_word(0x7FFF) : (joined & 2) ? ime_word(0x7FE0) : (joined & 1) ? ime_word(0x7C00) : 0;
+    return ime_trail_places_table[joined & 7];
 }
 
 /* ime_trail_holds:
@@ -45,11 +58,20 @@ inline bool ime_trail_holds(const ImeTrail* trail, std::uint16_t cursor, std::ui
 inline void ime_trail_join(ImeTrail* trail, std::uint16_t cursor, int field, std::uint8_t now, std::uint16_t before,
                            std::uint16_t word)
 {
-    if (!ime_trail_holds(trail, cursor, before))
-        trail->joined = 0;
+    /* The fields are read once and written once: the text the composer
+     * writes may, as far as the compiler knows, be the trail. */
+    std::uint8_t joined = ime_trail_holds(trail, cursor, before) ? trail->joined : 0;
+    std::uint8_t joins = (joined >> field & 1) ? trail->joins[field] : 0;
+    if (joins >= IME_TRAIL_JOINS) {
+        /* More joins than it keeps: the oldest is forgotten. */
+        for (int j = 1; j < IME_TRAIL_JOINS; j++)
+            trail->first[field][j - 1] = trail->first[field][j];
+        joins = IME_TRAIL_JOINS - 1;
+    }
+    trail->first[field][joins] = now;
+    trail->joins[field] = static_cast<std::uint8_t>(joins + 1);
+    trail->joined = static_cast<std::uint8_t>(joined | 1 << field);
     trail->cursor = cursor;
-    trail->joined = static_cast<std::uint8_t>(trail->joined | 1 << field);
-    trail->first[field] = now;
     trail->word = word;
 }
 
@@ -83,8 +105,8 @@ inline std::uint16_t ime_compose_jaso(const ImeJasoLayout& layout, ImeTrail* tra
             ime_store_word(text, cursor, static_cast<std::uint16_t>((w & ~k.place) | k.bits));
             return cursor;
         }
-        const std::uint8_t now = (ime_word(w) >> (10 - 5 * k.field)) & 31;
-        const std::uint16_t bits = ime_jaso_joins.join[k.field][now][k.value];
+        const std::uint8_t now = johab_field(ime_word(w), k.field);
+        const std::uint16_t bits = layout.joins->join[k.field][now][k.value];
         if (bits != 0) {
             const std::uint16_t word = static_cast<std::uint16_t>((w & ~k.place) | bits);
             ime_store_word(text, cursor, word);
@@ -96,7 +118,7 @@ inline std::uint16_t ime_compose_jaso(const ImeJasoLayout& layout, ImeTrail* tra
         }
     }
     /* The jamo does not join: a syllable at the cursor is committed. */
-    if (w & ime_word(0x8000))
+    if (w & ime_word(JOHAB_HANGUL_BIT))
         cursor = static_cast<std::uint16_t>(cursor + 2);
     /* The jamo begins a syllable of its own. */
     ime_store_word(text, cursor, k.start);
@@ -106,3 +128,6 @@ inline std::uint16_t ime_compose_jaso(const ImeJasoLayout& layout, ImeTrail* tra
     }
     return cursor;
 }
+
+/* The romaja composer, on the words and the trail above. */
+#include "ime/composer_romaja.h"

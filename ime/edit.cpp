@@ -88,23 +88,6 @@ inline std::uint16_t ime_edit_length(const std::uint8_t* text)
     return static_cast<std::uint16_t>(std::strlen(reinterpret_cast<const char*>(text)));
 }
 
-/* ime_edit_delete_before:
- *  Deletes the character that ends at the cursor, reading the text from its
- *  start (a byte of 80h or more and the byte after it are one character);
- *  returns the new cursor.
- */
-std::uint16_t ime_edit_delete_before(std::uint8_t* text, std::uint16_t cursor)
-{
-    std::uint16_t start = 0, p = 0;
-    while (p < cursor) {
-        start = p;
-        p = static_cast<std::uint16_t>(p + (text[p] >= 0x80 ? 2 : 1));
-    }
-    for (std::uint16_t q = start; q < cursor; q++)
-        text[q] = 0;
-    return start;
-}
-
 /* The most bytes the text takes: max (at most 255) and the two of a
  * syllable begun at the last place, with its 0. */
 constexpr int IME_EDIT_MOST = 255 + 3;
@@ -117,7 +100,8 @@ struct ImeEditState {
     std::uint8_t shift;        /* a Shift key held in this pass: 1, else 0 */
     std::uint8_t pending;      /* the key the next pass types, 0 for none */
     std::uint8_t blink;        /* passes into the cursor's blink period */
-    ImeTrail trail;            /* the keys of a three-set composing syllable */
+    ImeTrail trail;            /* the keys of the composing syllable */
+    ImeChord chord;            /* the jamo keys held together, not yet typed */
     /* The history line shown, counted back from the newest (1); 0 while
      * the field holds the user's own text, which `draft` then keeps. */
     int back;
@@ -166,41 +150,6 @@ void ime_edit_join(std::uint8_t* text, ImeEditState* st)
     std::memcpy(text + head, st->tail, st->tail_length + 1u);
     st->tail_length = 0;
     st->tail[0] = 0;
-}
-
-/* ime_edit_click:
- *  A click of the left button in the field since the last pass: the
- *  composing syllable committed, the cursor at the character boundary
- *  nearest the click (by the pixel's middle, so the left half of a
- *  character is before it and the right half after), the text after it in
- *  the tail.  A click past the text's end puts the cursor at the end; one
- *  outside the field does nothing.
- */
-void ime_edit_click(const ImeEditField& f, std::uint8_t* text, ImeEditState* st)
-{
-    std::int16_t mx = 0, my = 0;
-    if (mouse_presses(MOUSE_LEFT, &mx, &my) == 0)
-        return;
-    if (my < f.y || my >= f.y + IME_FIELD_ROWS || mx < f.x || mx >= f.x + f.strip_width)
-        return;
-    st->cursor = ime_commit(text, st->cursor);
-    ime_edit_join(text, st);
-    const std::uint16_t length = ime_edit_length(text);
-    /* Twice the distances, from the click's middle to each boundary. */
-    const int click = 2 * (mx - f.x) + 1;
-    std::uint16_t best = 0, p = 0;
-    for (;;) {
-        if (std::abs(click - 16 * p) < std::abs(click - 16 * best))
-            best = p;
-        if (p >= length)
-            break;
-        p = static_cast<std::uint16_t>(p + (text[p] >= 0x80 && p + 1 < length ? 2 : 1));
-    }
-    st->tail_length = static_cast<std::uint16_t>(length - best);
-    std::memcpy(st->tail, text + best, st->tail_length + 1u);
-    std::memset(text + best, 0, static_cast<std::size_t>(length - best));
-    st->cursor = best;
-    st->trail = ImeTrail{};
 }
 
 /* ime_edit_shift_held:
@@ -261,22 +210,96 @@ bool ime_edit_backspace(std::uint8_t* text, ImeEditState* st)
  *  Types the pending key, when it types something and there is room: in
  *  Hangul mode a jamo key of the current layout composes, any other key
  *  commits the composing syllable and puts its character (the layout's, in
- *  Hangul mode) after it.
+ *  Hangul mode: ASCII, or a symbol of two bytes) after it.
  */
 void ime_edit_type(std::uint8_t* text, ImeEditState* st, std::uint8_t max)
 {
     const bool jamo = st->mode == 1 && ime_hangul_is_jamo(st->pending, st->shift);
-    const std::uint8_t c =
+    const std::uint16_t c =
         st->mode == 1 ? ime_hangul_char(st->pending, st->shift) : ime_scan_to_ascii(st->pending, st->shift);
     if ((!jamo && c == 0) || st->cursor + st->tail_length + st->mode >= max)
         return;
     if (jamo) {
         st->cursor = ime_hangul_compose(&st->trail, text, st->cursor, st->pending, st->shift);
-    } else {
-        st->cursor = ime_commit(text, st->cursor);
-        text[st->cursor] = c;
-        st->cursor++;
+        return;
     }
+    const std::uint16_t at = ime_commit(text, st->cursor);
+    if (c >= 0x80) {
+        /* A symbol takes two bytes, and the text must keep within max. */
+        if (at + st->tail_length + 2 > max)
+            return;
+        ime_write_code(text, at, c);
+        st->cursor = static_cast<std::uint16_t>(at + 2);
+    } else {
+        text[at] = static_cast<std::uint8_t>(c);
+        st->cursor = static_cast<std::uint16_t>(at + 1);
+    }
+}
+
+/* ime_edit_chord_held:
+ *  Whether a key of the waiting chord is still down.
+ */
+bool ime_edit_chord_held(const ImeChord& chord)
+{
+    for (int n = 0; n < chord.count; n++)
+        if (kbd_table.down[chord.code[n]].load(std::memory_order_relaxed) == 1)
+            return true;
+    return false;
+}
+
+/* ime_edit_type_chord:
+ *  Types the waiting chord, when there is room, and empties it.
+ */
+void ime_edit_type_chord(std::uint8_t* text, ImeEditState* st, std::uint8_t max)
+{
+    if (st->chord.count != 0 && st->cursor + st->tail_length + st->mode < max)
+        st->cursor = ime_hangul_compose_chord(&st->trail, text, st->cursor, st->chord);
+    st->chord.count = 0;
+}
+
+/* ime_edit_click:
+ *  A click of the left button in the field since the last pass: a chord
+ *  waiting typed and the composing syllable committed, the cursor at the character boundary
+ *  nearest the click (by the pixel's middle, so the left half of a
+ *  character is before it and the right half after), the text after it in
+ *  the tail.  A click past the text's end puts the cursor at the end; one
+ *  outside the field does nothing.
+ */
+void ime_edit_click(const ImeEditField& f, std::uint8_t* text, ImeEditState* st, std::uint8_t max)
+{
+    std::int16_t mx = 0, my = 0;
+    if (mouse_presses(MOUSE_LEFT, &mx, &my) == 0)
+        return;
+    if (my < f.y || my >= f.y + IME_FIELD_ROWS || mx < f.x || mx >= f.x + f.strip_width)
+        return;
+    ime_edit_type_chord(text, st, max);
+    st->cursor = ime_commit(text, st->cursor);
+    ime_edit_join(text, st);
+    const std::uint16_t length = ime_edit_length(text);
+    /* Twice the distances, from the click's middle to each boundary. */
+    const int click = 2 * (mx - f.x) + 1;
+    std::uint16_t best = 0, p = 0;
+    for (;;) {
+        if (std::abs(click - 16 * p) < std::abs(click - 16 * best))
+            best = p;
+        if (p >= length)
+            break;
+        p = static_cast<std::uint16_t>(p + (text[p] >= 0x80 && p + 1 < length ? 2 : 1));
+    }
+    st->tail_length = static_cast<std::uint16_t>(length - best);
+    std::memcpy(st->tail, text + best, st->tail_length + 1u);
+    std::memset(text + best, 0, static_cast<std::size_t>(length - best));
+    st->cursor = best;
+    st->trail = ImeTrail{};
+}
+
+/* ime_edit_chords:
+ *  Whether the editor gathers the jamo keys held together into chords:
+ *  Hangul mode in a layout with chords.
+ */
+bool ime_edit_chords(const ImeEditState& st)
+{
+    return st.mode == 1 && ime_layout_has_chords(ime_current_layout());
 }
 
 /* ime_edit_end_pass:
@@ -290,11 +313,22 @@ void ime_edit_end_pass(ImeEditState* st)
 {
     ime_edit_unlatch(st->pending);
     st->pending = 0;
-    for (std::uint8_t k = 0; k < 128; k++)
-        if (ime_edit_latched(k)) {
-            st->pending = k;
-            break;
+    const bool chords = ime_edit_chords(*st);
+    for (std::uint8_t k = 0; k < 128; k++) {
+        if (!ime_edit_latched(k))
+            continue;
+        if (chords && ime_hangul_is_jamo(k, st->shift) && st->chord.count < IME_CHORD_KEYS) {
+            /* A jamo key joins the chord, which is typed once its keys are
+             * all up. */
+            st->chord.code[st->chord.count] = k;
+            st->chord.shift[st->chord.count] = st->shift;
+            st->chord.count++;
+            ime_edit_unlatch(k);
+            continue;
         }
+        if (st->pending == 0)
+            st->pending = k;
+    }
     ime_edit_unlatch(IME_KEY_SPACE);
     ime_edit_unlatch(IME_KEY_BACKSPACE);
     kbd_queue_clear();
@@ -326,6 +360,7 @@ void ime_edit_replace(std::uint8_t* text, const std::uint8_t* line, std::uint8_t
     }
     st->cursor = n;
     st->trail = ImeTrail{};
+    st->chord.count = 0;
 }
 
 /* ime_edit_recall:
@@ -366,14 +401,42 @@ void ime_edit_remember(ImeHistory* h, const std::uint8_t* text)
 
 } // namespace
 
+/* ime_char_start_before:
+ *  Where the last character that begins before byte position `cursor`
+ *  starts, the text read from its start (a byte of 80h or more and the
+ *  byte after it are one character); 0 for cursor 0.
+ */
+std::uint16_t ime_char_start_before(const std::uint8_t* text, std::uint16_t cursor)
+{
+    std::uint16_t start = 0, p = 0;
+    while (p < cursor) {
+        start = p;
+        p = static_cast<std::uint16_t>(p + (text[p] >= 0x80 ? 2 : 1));
+    }
+    return start;
+}
+
+/* ime_edit_delete_before:
+ *  Deletes the character that ends at the cursor (its bytes become 0);
+ *  returns the new cursor, where it started.
+ */
+std::uint16_t ime_edit_delete_before(std::uint8_t* text, std::uint16_t cursor)
+{
+    const std::uint16_t start = ime_char_start_before(text, cursor);
+    for (std::uint16_t q = start; q < cursor; q++)
+        text[q] = 0;
+    return start;
+}
+
 /* ime_edit_line:
  *  Lets the user edit the mixed string `text` in a 16-row field at (x, y)
  *  until Enter is pressed.  Shift+Space switches between English and Hangul
  *  mode (not with IME_FLAG_ENGLISH_ONLY); in Hangul mode the jamo keys of
- *  the current layout compose syllables and the right arrow commits one;
- *  F9 converts a syllable to hanja or a lone consonant to a symbol; a click
- *  in the field moves the cursor.  A key that types something is taken
- *  only while the text's length + mode is below max.
+ *  the current layout compose syllables (in Ahnmatae the keys held down
+ *  together, once they are all up) and the right arrow commits one; F9
+ *  converts a syllable to hanja or a lone consonant to a symbol; a click in
+ *  the field moves the cursor.  A key that types something is taken only
+ *  while the text's length + mode is below max.
  *  The buffer holds at least max + 3 bytes, zero after the text.
  */
 void ime_edit_line(std::int16_t x, std::int16_t y, std::uint8_t* text, std::uint8_t colour,
@@ -397,14 +460,22 @@ void ime_edit_line_history(std::int16_t x, std::int16_t y, std::uint8_t* text, s
     ime_edit_strip_copy(x, y, field.strip_width, field.strip, fb, false);
 
     std::uint8_t draft[IME_HISTORY_LINE_BYTES + 3];
-    ImeEditState st{ime_edit_length(text), 0, 8, 0, 0, 0, {}, 0, draft, 0, {}};
+    ImeEditState st{ime_edit_length(text), 0, 8, 0, 0, 0, {}, {}, 0, draft, 0, {}};
     for (;;) {
         /* The click first, so that the pass shows where it put the cursor;
          * the keys are looked at after the present, as ever. */
-        ime_edit_click(field, text, &st);
+        ime_edit_click(field, text, &st, max);
         ime_edit_show(field, &st, text, colour, flags, fb);
-        /* Shift state for this pass; Enter ends the editing. */
+        /* Shift state for this pass. */
         st.shift = ime_edit_shift_held();
+        /* A chord is typed once its keys are all up, or before any other
+         * key acts. */
+        if (st.chord.count != 0 &&
+            (!ime_edit_chord_held(st.chord) || st.pending != 0 || ime_edit_latched(IME_KEY_ENTER) ||
+             ime_edit_latched(IME_KEY_SPACE) || ime_edit_latched(IME_KEY_BACKSPACE) ||
+             ime_edit_latched(IME_KEY_RIGHT)))
+            ime_edit_type_chord(text, &st, max);
+        /* Enter ends the editing. */
         if (ime_edit_latched(IME_KEY_ENTER))
             break;
         /* Shift+Space switches the mode; the pending key waits for the
@@ -424,7 +495,10 @@ void ime_edit_line_history(std::int16_t x, std::int16_t y, std::uint8_t* text, s
             ime_edit_recall(text, &st, history, max, st.pending == IME_KEY_UP ? 1 : -1);
         } else if (st.pending == IME_KEY_F9) {
             /* The Hanja key: the candidate list, over the frame as it is. */
-            st.cursor = ime_hanja_key(x, y, text, st.cursor, colour, fb);
+            /* The text after the cursor waits in the tail: a pick may
+             * lengthen the word only by what the whole text has room for. */
+            st.cursor = ime_hanja_key(x, y, text, st.cursor, static_cast<std::uint8_t>(max - st.tail_length),
+                                      colour, fb);
         } else {
             ime_edit_type(text, &st, max);
         }

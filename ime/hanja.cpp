@@ -1,14 +1,21 @@
-// hanja.cpp - the Hanja key of the line editor: a list of candidates for
-// the syllable being composed, or else the syllable just before the cursor,
-// on the console's choice list in a window beside the field.
+// hanja.cpp - the Hanja key of the line editor: what the text before the
+// cursor converts to, its candidates on the console's choice list in a
+// window beside the field, and putting the pick in its place.
 //
-// The candidates are the dictionary's (hangul/hanja_dic.h): the hanja of a
-// syllable, the symbols grouped under a lone consonant.  The list shows
-// nine a page, numbered 1-9, each with its meaning, the highlighted one
-// inverted and the page in the frame's bottom row; it reads the keys typed
-// since the editor took F9 from the keyboard's queue (the editor empties
-// it as it goes) until a candidate is picked or Escape closes it, and its
-// window then puts back what lay under it.
+// The key converts the word that ends at the cursor: the Hangul characters
+// (syllables and lone jamo) before it, back to the first character that is
+// not Hangul (a space, a letter, a hanja), the syllable being composed
+// included.  Its candidates are those of its endings of two syllables or
+// more in the word dictionary (hangul/hanja_words.h), the longest ending
+// first, then those of its last character in HANJA.DIC (hangul/hanja_dic.h):
+// the hanja of a syllable, the symbols grouped under a lone consonant.  The
+// lookup (ime_hanja_lookup) and the pick (ime_hanja_apply) are apart from
+// the list, which is the console's (con_choose): nine a page, numbered 1-9,
+// each with its meaning, the highlighted one inverted and the page in the
+// frame's bottom row; it reads the keys typed since the editor took F9 from
+// the keyboard's queue (the editor empties it as it goes) until a candidate
+// is picked or Escape closes it, and its window then puts back what lay
+// under it.
 //
 //   a digit 1-9                picks that candidate of the page
 //   Enter, Space               picks the highlighted one
@@ -17,9 +24,8 @@
 //   Home / End                 the first / the last candidate
 //   Escape                     closes the list, the text as it was
 //
-// The pick replaces the syllable with the candidate's code: same length, so
-// the text stays as long as it was, within the field; a composing syllable
-// is committed, as the mode switch commits it.
+// A pick replaces the ending it is of with its text (usually as long: a
+// hanja for each syllable), and the syllable being composed is committed.
 #include <cstring>
 
 #include "console/console.h"
@@ -35,88 +41,150 @@ namespace {
 
 /* The list: nine candidates a page, in a window of 30 columns (26 inside
  * its frame: the number, the candidate, its meaning as far as it goes),
- * in the text's colour on palette index 0. */
+ * in the text's colour on palette index 0; the word as its title, as much
+ * of its end as fits. */
 constexpr int IME_HANJA_PAGE = 9;
 constexpr int IME_HANJA_COLUMNS = 30;
+constexpr int IME_HANJA_TITLE = 20;
 constexpr std::uint8_t IME_HANJA_PAPER = 0;
-/* The most candidates a list takes (the dictionary's keys have at most a
- * hundred or so), and the bytes of each one's row: the candidate, a space
- * and its meaning, cut at a whole character. */
-constexpr std::uint16_t IME_HANJA_MOST = 900;
+/* The bytes of each candidate's row: its text, a space and its meaning,
+ * cut at a whole character. */
 constexpr int IME_HANJA_ITEM = 64;
 
-/* The candidates of the open list, and their rows. */
-HanDicCandidate ime_hanja_candidates[IME_HANJA_MOST];
+/* The last character's candidates as HANJA.DIC gives them: as many as the
+ * list takes after a word's (HANJA.DIC's keys have at most 94). */
+constexpr std::uint16_t IME_HANJA_SYLLABLE_MOST = 128;
+HanDicCandidate ime_hanja_syllables[IME_HANJA_SYLLABLE_MOST];
+
+/* The open list's candidates, and their rows. */
+ImeHanjaCandidates ime_hanja_found;
 std::uint8_t ime_hanja_rows[IME_HANJA_MOST][IME_HANJA_ITEM];
 const std::uint8_t* ime_hanja_items[IME_HANJA_MOST];
 
-/* ime_hanja_target:
- *  The byte position of the syllable the key acts on: the composing one at
- *  the cursor, else the two-byte character that ends at the cursor (the
- *  text read from its start); -1 when there is none.
+/* ime_hanja_is_hangul:
+ *  Whether the two-byte character at p is Hangul a word is made of: a
+ *  syllable or a lone jamo.
  */
-int ime_hanja_target(const std::uint8_t* text, std::uint16_t cursor)
+bool ime_hanja_is_hangul(const std::uint8_t* text, std::uint16_t p)
 {
-    if (text[cursor] >= 0x80)
-        return cursor;
-    std::uint16_t start = 0, p = 0;
-    while (p < cursor) {
-        start = p;
-        p = static_cast<std::uint16_t>(p + (text[p] >= 0x80 ? 2 : 1));
+    const JohabKind kind = johab_kind(static_cast<JohabCode>(text[p] << 8 | text[p + 1]));
+    return kind == JOHAB_SYLLABLE || kind == JOHAB_JAMO;
+}
+
+/* ime_hanja_cut:
+ *  Appends to row[*n..] as much of the mixed string s (length bytes) as
+ *  fits before byte `room`, whole characters only.
+ */
+void ime_hanja_cut(std::uint8_t* row, std::size_t* n, const std::uint8_t* s, std::size_t length, std::size_t room)
+{
+    for (std::size_t k = 0; k < length;) {
+        const std::size_t w = s[k] >= 0x80 ? 2 : 1;
+        if (*n + w >= room || k + w > length)
+            break;
+        std::memcpy(row + *n, s + k, w);
+        *n += w;
+        k += w;
     }
-    return cursor >= 2 && p == cursor && text[start] >= 0x80 ? start : -1;
 }
 
 /* ime_hanja_row:
- *  A candidate's row of the list: its code, a space and its meaning, cut
+ *  A candidate's row of the list: its text, a space and its meaning, cut
  *  at a whole character.
  */
-void ime_hanja_row(const HanDicCandidate& c, std::uint8_t* row)
+void ime_hanja_row(const HanWordCandidate& c, std::uint8_t* row)
 {
-    row[0] = static_cast<std::uint8_t>(c.code >> 8);
-    row[1] = static_cast<std::uint8_t>(c.code & 0xFF);
-    row[2] = ' ';
-    std::size_t n = 3;
-    for (std::size_t k = 0; k < c.meaning_length;) {
-        const std::size_t w = c.meaning[k] >= 0x80 ? 2 : 1;
-        if (n + w >= IME_HANJA_ITEM || k + w > c.meaning_length)
-            break;
-        std::memcpy(row + n, c.meaning + k, w);
-        n += w;
-        k += w;
+    std::size_t n = 0;
+    ime_hanja_cut(row, &n, c.text, c.text_length, IME_HANJA_ITEM - 1);
+    if (c.meaning_length != 0 && n + 1 < IME_HANJA_ITEM - 1) {
+        row[n++] = ' ';
+        ime_hanja_cut(row, &n, c.meaning, c.meaning_length, IME_HANJA_ITEM);
     }
     row[n] = 0;
 }
 
 } // namespace
 
+/* ime_hanja_lookup:
+ *  The word before the cursor and its candidates: the words' first, then
+ *  the last character's.
+ */
+bool ime_hanja_lookup(const std::uint8_t* text, std::uint16_t cursor, ImeHanjaCandidates* out)
+{
+    out->count = 0;
+    /* The word ends after the composing syllable, or at the cursor. */
+    std::uint16_t end = cursor;
+    if (text[cursor] >= 0x80)
+        end = static_cast<std::uint16_t>(cursor + 2);
+    std::uint16_t start = end;
+    while (start >= 2) {
+        const std::uint16_t before = ime_char_start_before(text, start);
+        if (before + 2 != start || text[before] < 0x80 || !ime_hanja_is_hangul(text, before))
+            break;
+        start = before;
+    }
+    if (start == end)
+        return false;
+    out->start = start;
+    out->end = end;
+    if (end - start >= 4)
+        out->count = han_words_match_suffix(text + start, end - start, out->list, IME_HANJA_MOST, out->area,
+                                            sizeof out->area);
+    const JohabCode last = static_cast<JohabCode>(text[end - 2] << 8 | text[end - 1]);
+    const std::uint16_t found = han_dic_lookup(han_dic_key(last), ime_hanja_syllables, IME_HANJA_SYLLABLE_MOST);
+    for (std::uint16_t n = 0; n < found && n < IME_HANJA_SYLLABLE_MOST && out->count < IME_HANJA_MOST; n++) {
+        const HanDicCandidate& c = ime_hanja_syllables[n];
+        out->list[out->count++] = HanWordCandidate{c.text, 2, 2, c.meaning, c.meaning_length};
+    }
+    return out->count != 0;
+}
+
+/* ime_hanja_apply:
+ *  Candidate `picked` in the place of the ending it is of; nothing when
+ *  it would make the text longer than max bytes.
+ */
+std::uint16_t ime_hanja_apply(std::uint8_t* text, std::uint16_t cursor, std::uint8_t max,
+                              const ImeHanjaCandidates& found, std::uint16_t picked)
+{
+    if (picked >= found.count)
+        return cursor;
+    const HanWordCandidate& c = found.list[picked];
+    const std::uint16_t from = static_cast<std::uint16_t>(found.end - c.replaces);
+    const std::uint16_t new_end = static_cast<std::uint16_t>(from + c.text_length);
+    /* A pick no longer than what it replaces always fits (the syllable
+     * being composed may stand past max); a longer one must keep the text
+     * within max. */
+    if (c.replaces > found.end - found.start || (new_end > found.end && new_end > max))
+        return cursor;
+    std::memcpy(text + from, c.text, c.text_length);
+    for (std::uint16_t p = new_end; p < found.end; p++)
+        text[p] = 0;
+    /* The pick is committed: the cursor stands after it. */
+    return new_end;
+}
+
 /* ime_hanja_key:
- *  The Hanja key: the candidates of the syllable (or lone consonant) at or
- *  before the cursor, in a list below the field (above it when there is no
- *  room below), the syllable as its title; the pick replaces the syllable.
- *  The new cursor.
+ *  The Hanja key: the candidates of the word before the cursor on the
+ *  console's choice list, in a window under the word (above the field when
+ *  there is no room below), the word as its title; the pick replaces the
+ *  ending it is of.  The new cursor.
  */
 std::uint16_t ime_hanja_key(std::int16_t x, std::int16_t y, std::uint8_t* text, std::uint16_t cursor,
-                            std::uint8_t colour, FrameBuffer fb)
+                            std::uint8_t max, std::uint8_t colour, FrameBuffer fb)
 {
-    const int at = ime_hanja_target(text, cursor);
-    if (at < 0)
+    ImeHanjaCandidates& found = ime_hanja_found;
+    if (!ime_hanja_lookup(text, cursor, &found))
         return cursor;
-    const JohabCode key = han_dic_key(static_cast<JohabCode>(text[at] << 8 | text[at + 1]));
-    const std::uint16_t found = han_dic_lookup(key, ime_hanja_candidates, IME_HANJA_MOST);
-    if (found == 0)
-        return cursor;
-    const int count = found < IME_HANJA_MOST ? found : IME_HANJA_MOST;
+    const int count = found.count;
     for (int i = 0; i < count; i++) {
-        ime_hanja_row(ime_hanja_candidates[i], ime_hanja_rows[i]);
+        ime_hanja_row(found.list[i], ime_hanja_rows[i]);
         ime_hanja_items[i] = ime_hanja_rows[i];
     }
 
-    /* The window: under the syllable, in the first row of cells below the
+    /* The window: under the word, in the first row of cells below the
      * field and 2 pixels clear of it, or above the field when that leaves
      * too little room; moved left to stay on the screen. */
     const int rows = (count < IME_HANJA_PAGE ? count : IME_HANJA_PAGE) + 2;
-    int col = (x + 8 * at) / CON_CELL_WIDTH;
+    int col = (x + 8 * found.start) / CON_CELL_WIDTH;
     if (col + IME_HANJA_COLUMNS > CON_COLUMNS)
         col = CON_COLUMNS - IME_HANJA_COLUMNS;
     if (col < 0)
@@ -126,7 +194,13 @@ std::uint16_t ime_hanja_key(std::int16_t x, std::int16_t y, std::uint8_t* text, 
         row = (y - 2) / CON_CELL_HEIGHT - rows;
     if (row < 0)
         row = 0;
-    const std::uint8_t title[] = {static_cast<std::uint8_t>(key >> 8), static_cast<std::uint8_t>(key & 0xFF), 0};
+    /* The title: the word, or its end where it is longer than the frame. */
+    std::uint8_t title[IME_HANJA_TITLE + 1];
+    std::uint16_t from = found.start;
+    while (found.end - from > IME_HANJA_TITLE)
+        from = static_cast<std::uint16_t>(from + 2);
+    std::memcpy(title, text + from, found.end - from);
+    title[found.end - from] = 0;
 
     /* The console on this frame buffer, unless it is there already. */
     if (con_frame_buffer() != fb)
@@ -136,8 +210,5 @@ std::uint16_t ime_hanja_key(std::int16_t x, std::int16_t y, std::uint8_t* text, 
                                   CON_LIST_NUMBERED);
     if (picked < 0)
         return cursor;
-    const JohabCode code = ime_hanja_candidates[picked].code;
-    text[at] = static_cast<std::uint8_t>(code >> 8);
-    text[at + 1] = static_cast<std::uint8_t>(code & 0xFF);
-    return at == cursor ? ime_commit(text, cursor) : cursor;
+    return ime_hanja_apply(text, cursor, max, found, static_cast<std::uint16_t>(picked));
 }

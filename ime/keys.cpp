@@ -1,130 +1,17 @@
 // keys.cpp - UTF-8 text to key presses in the current layout.
 //
-// In two-set each jamo is written as the US keys that type it, an
-// upper-case letter standing for Shift with that letter ("hk" is ㅗ then ㅏ,
-// "R" Shift+r).  A three-set layout's keys are found in its own table: a
-// jamo's key, or the two keys of its double or compound.
+// In two-set each jamo is typed by the keys the layout's own inverse table
+// gives (ime_jamo_keys, built from its key rows: ㅘ is ㅗ then ㅏ, ㄲ
+// Shift+r).  The other layouts' keys are found in their own tables: a
+// jamo's key, or the keys of the jamo its combinations make it of.  Where
+// the keys of a syllable would join the one before (a romaja final that
+// the next vowel takes along, say), the right arrow commits between them.
 #include "ime/ime_keys.h"
 
 #include "hangul/utf8.h"
 #include "ime/ime.h"
 
 namespace {
-
-/* The 19 initial consonants in Unicode order. */
-const char* const ime_keys_initial[19] = {
-    "r", /*  0 ㄱ */
-    "R", /*  1 ㄲ */
-    "s", /*  2 ㄴ */
-    "e", /*  3 ㄷ */
-    "E", /*  4 ㄸ */
-    "f", /*  5 ㄹ */
-    "a", /*  6 ㅁ */
-    "q", /*  7 ㅂ */
-    "Q", /*  8 ㅃ */
-    "t", /*  9 ㅅ */
-    "T", /* 10 ㅆ */
-    "d", /* 11 ㅇ */
-    "w", /* 12 ㅈ */
-    "W", /* 13 ㅉ */
-    "c", /* 14 ㅊ */
-    "z", /* 15 ㅋ */
-    "x", /* 16 ㅌ */
-    "v", /* 17 ㅍ */
-    "g", /* 18 ㅎ */
-};
-
-/* The 21 vowels in Unicode order (also that of U+314F-U+3163). */
-const char* const ime_keys_vowel[21] = {
-    "k",  /*  0 ㅏ */
-    "o",  /*  1 ㅐ */
-    "i",  /*  2 ㅑ */
-    "O",  /*  3 ㅒ */
-    "j",  /*  4 ㅓ */
-    "p",  /*  5 ㅔ */
-    "u",  /*  6 ㅕ */
-    "P",  /*  7 ㅖ */
-    "h",  /*  8 ㅗ */
-    "hk", /*  9 ㅘ */
-    "ho", /* 10 ㅙ */
-    "hl", /* 11 ㅚ */
-    "y",  /* 12 ㅛ */
-    "n",  /* 13 ㅜ */
-    "nj", /* 14 ㅝ */
-    "np", /* 15 ㅞ */
-    "nl", /* 16 ㅟ */
-    "b",  /* 17 ㅠ */
-    "m",  /* 18 ㅡ */
-    "ml", /* 19 ㅢ */
-    "l",  /* 20 ㅣ */
-};
-
-/* The 27 finals in Unicode order, after "no final". */
-const char* const ime_keys_final[28] = {
-    "",   /*  0 none */
-    "r",  /*  1 ㄱ */
-    "R",  /*  2 ㄲ */
-    "rt", /*  3 ㄳ */
-    "s",  /*  4 ㄴ */
-    "sw", /*  5 ㄵ */
-    "sg", /*  6 ㄶ */
-    "e",  /*  7 ㄷ */
-    "f",  /*  8 ㄹ */
-    "fr", /*  9 ㄺ */
-    "fa", /* 10 ㄻ */
-    "fq", /* 11 ㄼ */
-    "ft", /* 12 ㄽ */
-    "fx", /* 13 ㄾ */
-    "fv", /* 14 ㄿ */
-    "fg", /* 15 ㅀ */
-    "a",  /* 16 ㅁ */
-    "q",  /* 17 ㅂ */
-    "qt", /* 18 ㅄ */
-    "t",  /* 19 ㅅ */
-    "T",  /* 20 ㅆ */
-    "d",  /* 21 ㅇ */
-    "w",  /* 22 ㅈ */
-    "c",  /* 23 ㅊ */
-    "z",  /* 24 ㅋ */
-    "x",  /* 25 ㅌ */
-    "v",  /* 26 ㅍ */
-    "g",  /* 27 ㅎ */
-};
-
-/* The consonants of U+3131-U+314E; nullptr for the compound finals, which
- * no key sequence types on their own. */
-const char* const ime_keys_compat_consonant[30] = {
-    "r",     /* U+3131 ㄱ */
-    "R",     /* U+3132 ㄲ */
-    nullptr, /* U+3133 ㄳ */
-    "s",     /* U+3134 ㄴ */
-    nullptr, /* U+3135 ㄵ */
-    nullptr, /* U+3136 ㄶ */
-    "e",     /* U+3137 ㄷ */
-    "E",     /* U+3138 ㄸ */
-    "f",     /* U+3139 ㄹ */
-    nullptr, /* U+313A ㄺ */
-    nullptr, /* U+313B ㄻ */
-    nullptr, /* U+313C ㄼ */
-    nullptr, /* U+313D ㄽ */
-    nullptr, /* U+313E ㄾ */
-    nullptr, /* U+313F ㄿ */
-    nullptr, /* U+3140 ㅀ */
-    "a",     /* U+3141 ㅁ */
-    "q",     /* U+3142 ㅂ */
-    "Q",     /* U+3143 ㅃ */
-    nullptr, /* U+3144 ㅄ */
-    "t",     /* U+3145 ㅅ */
-    "T",     /* U+3146 ㅆ */
-    "d",     /* U+3147 ㅇ */
-    "w",     /* U+3148 ㅈ */
-    "W",     /* U+3149 ㅉ */
-    "c",     /* U+314A ㅊ */
-    "z",     /* U+314B ㅋ */
-    "x",     /* U+314C ㅌ */
-    "v",     /* U+314D ㅍ */
-    "g",     /* U+314E ㅎ */
-};
 
 /* ime_keys_of_ascii:
  *  The key that types character c: the lowest make code that types it
@@ -145,11 +32,11 @@ bool ime_keys_of_ascii(std::uint8_t c, ImeKey* key)
 }
 
 /* ime_keys_of_hangul_char:
- *  The key that types character c in Hangul mode in the current layout
- *  (the lowest make code without Shift, else with it); false when only
- *  English mode types it.
+ *  The key that types character c (ASCII, or the Johab code of a symbol)
+ *  in Hangul mode in the current layout (the lowest make code without
+ *  Shift, else with it); false when only English mode types it.
  */
-bool ime_keys_of_hangul_char(std::uint8_t c, ImeKey* key)
+bool ime_keys_of_hangul_char(std::uint16_t c, ImeKey* key)
 {
     if (c == 0)
         return false;
@@ -162,75 +49,137 @@ bool ime_keys_of_hangul_char(std::uint8_t c, ImeKey* key)
     return false;
 }
 
-/* ime_keys_jaso_key:
- *  The key of three-set layout t that types jamo `value` in place `field`
- *  (the lowest make code without Shift, else with it); false for none.
+/* ime_keys_rank:
+ *  The order in which the keys of layout t are tried for a jamo in place
+ *  `field`: the make codes in order; in romaja the letters of the revised
+ *  romanization first, as a reader of the keys would write the word (ㄹ r
+ *  where it begins a syllable, l where it ends one), then its other
+ *  letters.
  */
-bool ime_keys_jaso_key(const ImeJasoLayout& t, std::uint8_t field, std::uint8_t value, ImeKey* key)
+int ime_keys_rank(const ImeJasoLayout& t, int field, std::uint8_t code)
 {
-    for (std::uint8_t shift = 0; shift < 2; shift++)
-        for (std::uint8_t code = 0; code < 128; code++)
-            if (t.keys[shift][code].field == field && t.keys[shift][code].value == value) {
-                *key = ImeKey{code, shift};
-                return true;
-            }
+    if (&t == &ime_jaso_romaja) {
+        const char* order = field == IME_FINAL ? "abcdeghijklmnopstu" "rfqvwxyz" : "abcdeghijkmnoprstu" "lfqvwxyz";
+        const std::uint8_t letter = ime_scan_to_ascii(code, 0);
+        for (int i = 0; order[i]; i++)
+            if (order[i] == letter)
+                return i;
+    }
+    return 128 + code;
+}
+
+/* ime_keys_jaso_key:
+ *  The key of layout t that types jamo `value` in place `field` by itself
+ *  (the first in ime_keys_rank's order without Shift, else with it): a key
+ *  of that jamo, or in romaja, where a consonant after a vowel is its
+ *  final, the key of the consonant of a final.  False for none.
+ */
+bool ime_keys_jaso_key(const ImeJasoLayout& t, int field, std::uint8_t value, ImeKey* key)
+{
+    const bool romaja = &t == &ime_jaso_romaja;
+    for (std::uint8_t shift = 0; shift < 2; shift++) {
+        int best = -1;
+        for (std::uint8_t code = 0; code < 128; code++) {
+            const ImeJasoKey& k = t.keys[shift][code];
+            const bool own = k.field == field && k.value == value;
+            const bool romaja_final = romaja && field == IME_FINAL && k.field == IME_INITIAL &&
+                                      ime_romaja_finals.of_initial[k.value] == value;
+            if ((own || romaja_final) && (best < 0 ||
+                                            ime_keys_rank(t, field, code) <
+                                                ime_keys_rank(t, field, static_cast<std::uint8_t>(best))))
+                best = code;
+        }
+        if (best >= 0) {
+            *key = ImeKey{static_cast<std::uint8_t>(best), shift};
+            return true;
+        }
+    }
     return false;
 }
 
+/* The most keys' depth of a jamo: a combination of combinations, as
+ * Ahnmatae's ㄾ (ㄹ with ㅎ, then ㄷ) and romaja's ㅕ (ㅣ with ㅔ, then ㅗ). */
+constexpr int IME_KEYS_DEPTH = 2;
+
 /* ime_keys_of_jaso:
- *  Appends the keys of three-set layout t that type jamo `value` in place
- *  `field`: its own key, else the keys of the two jamo of its double or
- *  compound.  False when the layout types it neither way.
+ *  Appends the keys of layout t that type jamo `value` in place `field`:
+ *  its own key, else the keys of two jamo its combinations make it of,
+ *  those with keys of their own first (the lowest values first), then
+ *  those of combinations themselves, down to `depth`.  False when the
+ *  layout types it no way.
  */
-bool ime_keys_of_jaso(const ImeJasoLayout& t, std::uint8_t field, std::uint8_t value, std::vector<ImeKey>* keys)
+bool ime_keys_of_jaso(const ImeJasoLayout& t, int field, std::uint8_t value, int depth, std::vector<ImeKey>* keys)
 {
-    ImeKey key{}, second{};
+    ImeKey key{};
     if (ime_keys_jaso_key(t, field, value, &key)) {
         keys->push_back(key);
         return true;
     }
-    auto pair = [&](std::uint8_t a, std::uint8_t b) {
-        if (!ime_keys_jaso_key(t, field, a, &key) || !ime_keys_jaso_key(t, field, b, &second))
-            return false;
-        keys->push_back(key);
-        keys->push_back(second);
-        return true;
-    };
-    for (const auto& row : ime_double_pairs)
-        if (row[0] == field && row[2] == value && pair(row[1], row[1]))
-            return true;
-    if (field == IME_MEDIAL)
-        for (const auto& row : ime_vowel_pairs)
-            if (row[2] == value && pair(row[0], row[1]))
-                return true;
-    if (field == IME_FINAL)
-        for (const auto& row : ime_final_pairs)
-            if (row[2] == value && pair(row[0], row[1]))
-                return true;
+    const std::uint16_t wanted = ime_field_word(field, value);
+    const std::uint8_t fill = johab_field_fill(field);
+    for (int d = 0; d < depth; d++)
+        for (std::uint8_t a = fill + 1; a < 32; a++)
+            for (std::uint8_t b = fill + 1; b < 32; b++) {
+                if (t.joins->join[field][a][b] != wanted || a == value || b == value)
+                    continue;
+                std::vector<ImeKey> both;
+                if (ime_keys_of_jaso(t, field, a, d, &both) && ime_keys_of_jaso(t, field, b, d, &both)) {
+                    keys->insert(keys->end(), both.begin(), both.end());
+                    return true;
+                }
+            }
     return false;
 }
 
 /* ime_keys_of_code:
- *  Appends the keys of three-set layout t that type the fields of Johab
- *  code `code`, initial, medial, final; false when one has no keys.
+ *  Appends the keys of layout t that type the fields of Johab code `code`,
+ *  initial, medial, final; false when one has no keys.  In romaja a vowel
+ *  brings its syllable's initial ㅇ itself, and nothing else types it, so
+ *  neither a vowel nor ㅇ stands alone, and a final needs the vowel before
+ *  it.
  */
 bool ime_keys_of_code(const ImeJasoLayout& t, JohabCode code, std::vector<ImeKey>* keys)
 {
-    const std::uint8_t i = johab_initial(code), m = johab_medial(code), f = johab_final(code);
-    return (i <= 1 || ime_keys_of_jaso(t, IME_INITIAL, i, keys)) &&
-           (m <= 2 || ime_keys_of_jaso(t, IME_MEDIAL, m, keys)) && (f <= 1 || ime_keys_of_jaso(t, IME_FINAL, f, keys));
+    constexpr std::uint8_t IEUNG = 13;
+    const bool romaja = &t == &ime_jaso_romaja;
+    /* A romaja final is a consonant after a vowel: without one it begins
+     * a syllable instead. */
+    if (romaja && johab_field_taken(code, IME_FINAL) && !johab_field_taken(code, IME_MEDIAL))
+        return false;
+    /* And a vowel with no initial begins with ㅇ. */
+    if (romaja && johab_field_taken(code, IME_MEDIAL) && !johab_field_taken(code, IME_INITIAL))
+        return false;
+    for (int field = IME_INITIAL; field <= IME_FINAL; field++) {
+        if (!johab_field_taken(code, field))
+            continue;
+        const std::uint8_t value = johab_field(code, field);
+        if (romaja && field == IME_INITIAL && value == IEUNG && johab_field_taken(code, IME_MEDIAL))
+            continue;
+        if (!ime_keys_of_jaso(t, field, value, IME_KEYS_DEPTH, keys))
+            return false;
+    }
+    return true;
 }
 
-/* ime_keys_append:
- *  Appends the keys of a layout string ("hk", "R") to *keys.
+/* ime_keys_of_two_set_code:
+ *  Appends the two-set keys that type the fields of Johab code `code`,
+ *  initial, medial, final; false when one has no keys, or for a final
+ *  without a vowel, which no two-set key sequence leaves alone.
  */
-void ime_keys_append(const char* layout, std::vector<ImeKey>* keys)
+bool ime_keys_of_two_set_code(JohabCode code, std::vector<ImeKey>* keys)
 {
-    for (; *layout; layout++) {
-        ImeKey key{};
-        ime_keys_of_ascii(static_cast<std::uint8_t>(*layout), &key);
-        keys->push_back(key);
+    if (johab_field_taken(code, IME_FINAL) && !johab_field_taken(code, IME_MEDIAL))
+        return false;
+    for (int field = IME_INITIAL; field <= IME_FINAL; field++) {
+        if (!johab_field_taken(code, field))
+            continue;
+        const ImeJamoKeys& k = ime_jamo_keys.of[field][johab_field(code, field)];
+        if (k.count == 0)
+            return false;
+        for (int n = 0; n < k.count; n++)
+            keys->push_back(ImeKey{k.code[n], k.shift[n]});
     }
+    return true;
 }
 
 /* ime_keys_compose:
@@ -248,7 +197,8 @@ bool ime_keys_compose(JohabCode before, const std::vector<ImeKey>& keys, std::si
     for (std::size_t k = from; k < to && cursor < 56; k++)
         cursor = ime_hangul_compose(nullptr, text, cursor, keys[k].code, keys[k].shift);
     const std::uint16_t expected = before ? 2 : 0;
-    return cursor == expected && johab_read(text, cursor) == after && text[cursor + 2] == 0;
+    return cursor == expected && (!before || johab_read(text, 0) == before) && johab_read(text, cursor) == after &&
+           text[cursor + 2] == 0;
 }
 
 } // namespace
@@ -293,25 +243,27 @@ ImeKeysResult ime_utf8_to_keys(const char* utf8, std::uint8_t mode, std::vector<
 
         const std::size_t first = keys->size();
         const ImeJasoLayout* three = ime_jaso_layout(ime_current_layout());
-        if (three) {
-            const JohabCode target = han_johab_from_unicode(c);
-            if (target == 0 || !ime_keys_of_code(*three, target, keys)) {
-                keys->resize(first);
-                return ImeKeysResult{false, i, mode};
+        const JohabCode target = han_johab_from_unicode(c);
+        const JohabKind kind = johab_kind(target);
+        ImeKey symbol{};
+        if ((kind == JOHAB_SYMBOL || kind == JOHAB_HANJA) && ime_keys_of_hangul_char(target, &symbol)) {
+            /* A symbol the layout types in Hangul mode (final's · “ ” ※). */
+            if (mode == 0) {
+                keys->push_back(ImeKey{IME_KEY_SPACE, 1});
+                mode = 1;
             }
-        } else if (c >= 0xAC00 && c <= 0xD7A3) {
-            const std::uint32_t v = c - 0xAC00;
-            ime_keys_append(ime_keys_initial[v / 588], keys);
-            ime_keys_append(ime_keys_vowel[v % 588 / 28], keys);
-            ime_keys_append(ime_keys_final[v % 28], keys);
-        } else if (c >= 0x3131 && c <= 0x314E && ime_keys_compat_consonant[c - 0x3131]) {
-            ime_keys_append(ime_keys_compat_consonant[c - 0x3131], keys);
-        } else if (c >= 0x314F && c <= 0x3163) {
-            ime_keys_append(ime_keys_vowel[c - 0x314F], keys);
-        } else {
+            keys->push_back(symbol);
+            composing = 0;
+            i += n;
+            continue;
+        }
+        const bool typed = (kind == JOHAB_SYLLABLE || kind == JOHAB_JAMO) &&
+                           (three ? ime_keys_of_code(*three, target, keys) : ime_keys_of_two_set_code(target, keys));
+        if (!typed) {
+            keys->resize(first);
             return ImeKeysResult{false, i, mode};
         }
-        const JohabCode code = han_johab_from_unicode(c);
+        const JohabCode code = target;
         if (mode == 0) {
             keys->insert(keys->begin() + static_cast<std::ptrdiff_t>(first), ImeKey{IME_KEY_SPACE, 1});
             mode = 1;

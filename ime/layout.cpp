@@ -173,43 +173,43 @@ constexpr std::uint8_t ime_double_pairs[IME_DOUBLE_PAIRS][3] = {
 
 namespace {
 
-/* ime_jaso_joins_build:
+/* ime_jaso_default_joins_build:
  *  Each place's joins: into an empty place (0 or fill) every jamo goes as
  *  it is; onto a jamo, the double initials, the compound medials and the
  *  compound and double finals by their two parts (the first matching row
  *  counting).
  */
-constexpr ImeJasoJoins ime_jaso_joins_build()
+constexpr ImeJasoJoins ime_jaso_default_joins_build()
 {
     ImeJasoJoins t{};
-    const std::uint8_t fill[3] = {1, 2, 1};
-    const int shift[3] = {10, 5, 0};
-    for (int field = 0; field < 3; field++)
+    for (int field = IME_INITIAL; field <= IME_FINAL; field++)
         for (int v = 0; v < 32; v++)
-            t.join[field][0][v] = t.join[field][fill[field]][v] = ime_word(std::uint32_t(v) << shift[field]);
+            t.join[field][0][v] = t.join[field][johab_field_fill(field)][v] =
+                ime_field_word(field, static_cast<std::uint8_t>(v));
     for (int r = IME_VOWEL_PAIRS - 1; r >= 0; r--)
         t.join[IME_MEDIAL][ime_vowel_pairs[r][0]][ime_vowel_pairs[r][1]] =
-            ime_word(std::uint32_t{ime_vowel_pairs[r][2]} << 5);
+            ime_field_word(IME_MEDIAL, ime_vowel_pairs[r][2]);
     for (int r = IME_FINAL_PAIRS - 1; r >= 0; r--)
-        t.join[IME_FINAL][ime_final_pairs[r][0]][ime_final_pairs[r][1]] = ime_word(ime_final_pairs[r][2]);
+        t.join[IME_FINAL][ime_final_pairs[r][0]][ime_final_pairs[r][1]] =
+            ime_field_word(IME_FINAL, ime_final_pairs[r][2]);
     for (int r = IME_DOUBLE_PAIRS - 1; r >= 0; r--) {
         const std::uint8_t field = ime_double_pairs[r][0], j = ime_double_pairs[r][1];
-        t.join[field][j][j] = ime_word(std::uint32_t{ime_double_pairs[r][2]} << shift[field]);
+        t.join[field][j][j] = ime_field_word(field, ime_double_pairs[r][2]);
     }
     return t;
 }
 
 } // namespace
 
-constexpr ImeJasoJoins ime_jaso_joins = ime_jaso_joins_build();
+constexpr ImeJasoJoins ime_jaso_joins = ime_jaso_default_joins_build();
 
-static_assert(ime_jaso_joins.join[IME_INITIAL][2][2] == ime_word(3 << 10), "g + g is gg");
+static_assert(ime_jaso_joins.join[IME_INITIAL][2][2] == ime_field_word(IME_INITIAL, 3), "g + g is gg");
 static_assert(ime_jaso_joins.join[IME_INITIAL][2][11] == 0, "initials g and s make no final gs");
-static_assert(ime_jaso_joins.join[IME_INITIAL][1][11] == ime_word(11 << 10), "s goes into an empty place");
+static_assert(ime_jaso_joins.join[IME_INITIAL][1][11] == ime_field_word(IME_INITIAL, 11), "s goes into an empty place");
 static_assert(ime_jaso_joins.join[IME_FINAL][21][21] == ime_word(22) &&
                   ime_jaso_joins.join[IME_FINAL][2][21] == ime_word(4),
               "s + s is ss, g + s is gs");
-static_assert(ime_jaso_joins.join[IME_MEDIAL][13][3] == ime_word(14 << 5) &&
+static_assert(ime_jaso_joins.join[IME_MEDIAL][13][3] == ime_field_word(IME_MEDIAL, 14) &&
                   ime_jaso_joins.join[IME_MEDIAL][3][3] == 0,
               "o + a is wa, a + a nothing");
 
@@ -238,16 +238,15 @@ constexpr ImeComposerTables ime_composer_build()
                                     : kind == IME_VOWEL   ? johab_set_medial(fill, medial)
                                                           : 0;
             const std::uint8_t jamo = kind == IME_VOWEL ? medial : final;
-            const std::uint16_t bits = kind == IME_VOWEL ? ime_word(std::uint32_t{medial} << 5) : ime_word(final);
+            const std::uint16_t bits = kind == IME_VOWEL ? ime_field_word(IME_MEDIAL, medial) : ime_field_word(IME_FINAL, final);
             t.keys[shift][code] = {kind, jamo, bits, ime_word(start)};
         }
     for (int r = IME_VOWEL_PAIRS - 1; r >= 0; r--)
-        t.vowel_join[ime_vowel_pairs[r][0]][ime_vowel_pairs[r][1]] =
-            ime_word(std::uint32_t{ime_vowel_pairs[r][2]} << 5);
+        t.vowel_join[ime_vowel_pairs[r][0]][ime_vowel_pairs[r][1]] = ime_field_word(IME_MEDIAL, ime_vowel_pairs[r][2]);
     for (int r = IME_FINAL_PAIRS - 1; r >= 0; r--)
-        t.final_join[ime_final_pairs[r][0]][ime_final_pairs[r][1]] = ime_word(ime_final_pairs[r][2]);
+        t.final_join[ime_final_pairs[r][0]][ime_final_pairs[r][1]] = ime_field_word(IME_FINAL, ime_final_pairs[r][2]);
     for (int f = 0; f < 32; f++) {
-        std::uint8_t keep = 1, move = static_cast<std::uint8_t>(f);
+        std::uint8_t keep = JOHAB_FINAL_FILL, move = static_cast<std::uint8_t>(f);
         for (const auto& row : ime_final_pairs)
             if (row[2] == f) {
                 keep = row[0];
@@ -255,7 +254,7 @@ constexpr ImeComposerTables ime_composer_build()
                 break;
             }
         const std::uint8_t initial = ime_layout.initial_of_final[move];
-        t.split_keep[f] = ime_word(keep);
+        t.split_keep[f] = ime_field_word(IME_FINAL, keep);
         t.split_start[f] = initial != 0 ? ime_word(johab_set_medial(johab_set_initial(fill, initial), 0)) : 0;
     }
     return t;
@@ -267,13 +266,72 @@ constexpr ImeComposerTables ime_composer_build()
  * with the external linkage of its declaration in ime.h. */
 constexpr ImeComposerTables ime_composer_tables = ime_composer_build();
 
-static_assert(ime_composer_tables.vowel_join[13][3] == ime_word(14 << 5), "o + a joins");
+static_assert(ime_composer_tables.vowel_join[13][3] == ime_field_word(IME_MEDIAL, 14), "o + a joins");
 static_assert(ime_composer_tables.final_join[9][2] == ime_word(10), "l + g joins");
 static_assert(ime_composer_tables.split_keep[10] == ime_word(9) &&
                   ime_composer_tables.split_start[10] == ime_word(0x8801),
               "lg splits into l and g");
-static_assert(ime_composer_tables.split_keep[2] == ime_word(1), "g moves whole");
+static_assert(ime_composer_tables.split_keep[2] == ime_field_word(IME_FINAL, JOHAB_FINAL_FILL), "g moves whole");
 static_assert(ime_composer_tables.split_start[18] == 0, "no key types final 18");
+
+namespace {
+
+/* ime_jamo_keys_build:
+ *  The inverse of the layout: for every jamo in its place the key that
+ *  types it (the lowest make code without Shift, else the lowest with
+ *  it), and for a compound vowel or final without a key of its own the
+ *  keys of its two parts, in order.
+ */
+constexpr ImeJamoKeyTable ime_jamo_keys_build()
+{
+    ImeJamoKeyTable t{};
+    for (int field = IME_INITIAL; field <= IME_FINAL; field++)
+        for (int shift = 1; shift >= 0; shift--)
+            for (int code = 127; code >= 0; code--) {
+                const std::uint8_t v = ime_layout.jamo[shift][field][code];
+                if (v != 0)
+                    t.of[field][v] = {1, {static_cast<std::uint8_t>(code), 0}, {static_cast<std::uint8_t>(shift), 0}};
+            }
+    auto pair = [&t](int field, std::uint8_t a, std::uint8_t b, std::uint8_t whole) {
+        const ImeJamoKeys& x = t.of[field][a];
+        const ImeJamoKeys& y = t.of[field][b];
+        if (t.of[field][whole].count == 0 && x.count == 1 && y.count == 1)
+            t.of[field][whole] = {2, {x.code[0], y.code[0]}, {x.shift[0], y.shift[0]}};
+    };
+    for (const auto& row : ime_vowel_pairs)
+        pair(IME_MEDIAL, row[0], row[1], row[2]);
+    for (const auto& row : ime_final_pairs)
+        pair(IME_FINAL, row[0], row[1], row[2]);
+    return t;
+}
+
+} // namespace
+
+constexpr ImeJamoKeyTable ime_jamo_keys = ime_jamo_keys_build();
+
+/* ime_jamo_keys_are_complete:
+ *  Every jamo of the modern syllables has its keys: the 19 initials, the
+ *  21 vowels and the 27 finals.
+ */
+constexpr bool ime_jamo_keys_are_complete()
+{
+    int initials = 0, vowels = 0, finals = 0;
+    for (int v = 0; v < 32; v++) {
+        initials += johab_initial_index[v] != 0 && ime_jamo_keys.of[IME_INITIAL][v].count != 0;
+        vowels += johab_medial_index[v] != 0 && ime_jamo_keys.of[IME_MEDIAL][v].count != 0;
+        finals += johab_final_index[v] != 0 && ime_jamo_keys.of[IME_FINAL][v].count != 0;
+    }
+    return initials == 19 && vowels == 21 && finals == 27;
+}
+static_assert(ime_jamo_keys_are_complete(), "a jamo of the modern syllables has no two-set keys");
+static_assert(ime_jamo_keys.of[IME_INITIAL][3].count == 1 && ime_jamo_keys.of[IME_INITIAL][3].code[0] == 0x13 &&
+                  ime_jamo_keys.of[IME_INITIAL][3].shift[0] == 1,
+              "initial kk is Shift+r");
+static_assert(ime_jamo_keys.of[IME_FINAL][4].count == 2 && ime_jamo_keys.of[IME_FINAL][4].code[0] == 0x13 &&
+                  ime_jamo_keys.of[IME_FINAL][4].code[1] == 0x14,
+              "final gs is r t");
+static_assert(ime_jamo_keys.of[IME_MEDIAL][15].count == 2 && ime_jamo_keys.of[IME_MEDIAL][15].code[1] == 0x18,
+              "wae is h o");
 
 /* ime_scan_to_ascii:
  *  The character that key `scan` types in Shift state `shift`, 0 for none.

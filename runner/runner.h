@@ -77,7 +77,8 @@ std::string runner_key_describe(const HostScriptKey& key);
  *  Appends the keys of a key script: each character is the US-layout key
  *  that types it (an upper-case letter or a shifted symbol holds Shift), a
  *  name in braces is one key ({Enter}, {Backspace}, {Right}, {Space},
- *  {Shift+Space}, {Shift+t}, ...); {Wait} is a step of the typist without a
+ *  {Shift+Space}, {Shift+t}, ...), keys joined by + in braces are a chord,
+ *  held down together ({f+j+m}); {Wait} is a step of the typist without a
  *  key (make 0); {Move:X,Y}, {Click:X,Y}, {Press:X,Y} and {Release:X,Y}
  *  are steps of the mouse and its left button at pixel (X, Y) of the
  *  640x480 screen.  False, with a one-line reason, on a malformed script;

@@ -151,7 +151,8 @@ const RunnerOption runner_options_rows[] = {
     {"--hangul", "TEXT", runner_option_hangul,
      "type Korean text as its keys in the layout (the editor in Hangul mode stays in it)", false},
     {"--layout", "NAME", runner_option_layout,
-     "the Hangul layout: 2 (two-set, the default), 390 or 3final (three-set)", true},
+     "the Hangul layout: 2 (two-set, the default); the three-set 390, 3final, 3noshift or 3on2; romaja; "
+     "ahnmatae (chords); libhangul's ids (39, 3f, 3s, 32, ro, ahn) too", true},
     {"--png", "FILE", runner_option_png, "write the last frame as PNG", false},
     {"--png-at", "N:FILE", runner_option_png_at, "write frame N (from 1) as PNG", false},
     {"--johab", nullptr, runner_option_johab, "print the result's Johab bytes in hex on a second line", false},

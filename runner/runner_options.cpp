@@ -102,7 +102,7 @@ bool runner_layout_choose(const char* name)
 {
     ImeLayoutId layout;
     if (!ime_layout_from_name(name, &layout)) {
-        report_warn("--layout wants 2, 390 or 3final, not '%s'", name);
+        report_warn("--layout wants %s, not '%s'", ime_layout_names(), name);
         return false;
     }
     ime_set_layout(layout);

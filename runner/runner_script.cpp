@@ -3,6 +3,7 @@
 // A script is US-layout characters, each typed by the key that types it on
 // a US keyboard (Shift held for upper-case letters and shifted symbols),
 // and key names in braces.  {Wait} is a step of the typist without a key.
+// Keys joined by + in braces ({f+j+m}) are a chord: held down together.
 // {Move:X,Y}, {Click:X,Y}, {Press:X,Y} and {Release:X,Y} are steps of the
 // mouse at pixel (X, Y) of the 640x480 screen, with its left button.
 // The --keys and --hangul options of every command that types a script
@@ -126,19 +127,37 @@ bool runner_script_parse(const std::string& script, std::vector<HostScriptKey>* 
             i = close;
             continue;
         }
-        const HostPcKey named = runner_key_of_name(name);
-        HostScriptKey key{named.make, named.extended, shift};
-        if (!key.make && name.size() == 1) {
-            const RunnerCharKey k = runner_key_of_char(name[0]);
-            key = HostScriptKey{k.key.make, k.key.extended, static_cast<std::uint8_t>(shift | k.shift)};
+        /* One key, or the keys of a chord joined by + ("+" alone is the
+         * key of +). */
+        std::vector<std::string> parts;
+        for (std::size_t from = 0; name.size() > 1 && from <= name.size();) {
+            const std::size_t plus = name.find('+', from);
+            parts.push_back(name.substr(from, plus == std::string::npos ? std::string::npos : plus - from));
+            if (plus == std::string::npos)
+                break;
+            from = plus + 1;
         }
-        if (!key.make) {
-            *error = "unknown key {" + runner_script_printable(script.substr(i + 1, close - i - 1)) +
-                     "} in the key script (the names, which are case-sensitive: " + runner_script_key_names() +
-                     ", a single character, and Shift+ before any of them)";
-            return false;
+        if (parts.size() < 2)
+            parts.assign(1, name);
+        const std::size_t first = keys->size();
+        for (const std::string& part : parts) {
+            const HostPcKey named = runner_key_of_name(part);
+            HostScriptKey key{named.make, named.extended, shift};
+            if (!key.make && part.size() == 1) {
+                const RunnerCharKey k = runner_key_of_char(part[0]);
+                key = HostScriptKey{k.key.make, k.key.extended, static_cast<std::uint8_t>(shift | k.shift)};
+            }
+            if (!key.make) {
+                keys->resize(first);
+                *error = "unknown key {" + runner_script_printable(script.substr(i + 1, close - i - 1)) +
+                         "} in the key script (the names, which are case-sensitive: " + runner_script_key_names() +
+                         ", a single character, Shift+ before any of them, and keys joined by + for a chord)";
+                return false;
+            }
+            keys->push_back(key);
         }
-        keys->push_back(key);
+        for (std::size_t k = first; k + 1 < keys->size(); k++)
+            (*keys)[k].with_next = 1;
         i = close;
     }
     return true;

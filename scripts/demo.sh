@@ -4,7 +4,8 @@
 #   scripts/demo.sh          with the font built from GNU Unifont
 #   scripts/demo.sh FACE     with the combination font built from FACE
 #                            (dotum, batang: build/plain/run/fonts/FACE)
-#   --layout 390|3final      (with either) Hangul on a three-set layout
+#   --layout NAME            (with either) Hangul in another layout: 390, 3final,
+#                            3noshift, 3on2, romaja, ahnmatae
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # The keys of the hint where there is no display: four Backspaces take the

@@ -3,8 +3,10 @@
 #   scripts/dos.sh             the demo; the sentence is printed here after DOSBox closes
 #   scripts/dos.sh --showcase  the showcase
 #   scripts/dos.sh --probe     PROBE.EXE: what DOSBox's BIOS, DAC and timer do, and the
-#                              editor's speed there (at cycles=fixed 60000)
-#   scripts/dos.sh --layout 390|3final   the demo with Hangul on a three-set layout
+#                              editor's speed and the Hanja key's lookup there (at
+#                              cycles=fixed 60000)
+#   scripts/dos.sh --layout NAME   the demo with Hangul in another layout: 390, 3final,
+#                              3noshift, 3on2, romaja, ahnmatae (or libhangul's id)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 program=DEMO.EXE
@@ -14,9 +16,9 @@ case "${1:-}" in
   --showcase) program=SHOWCASE.EXE ;;
   --probe) program=PROBE.EXE; cycles="fixed 60000" ;;
   --layout)
-    [[ $# -gt 1 && $2 =~ ^[0-9a-zA-Z]+$ ]] || { echo "usage: scripts/dos.sh --layout 2|390|3final" >&2; exit 2; }
+    [[ $# -gt 1 && $2 =~ ^[0-9a-zA-Z]+$ ]] || { echo "usage: scripts/dos.sh --layout NAME" >&2; exit 2; }
     program="DEMO.EXE --layout $2" ;;
-  *) echo "usage: scripts/dos.sh [--showcase | --probe | --layout 2|390|3final]" >&2; exit 2 ;;
+  *) echo "usage: scripts/dos.sh [--showcase | --probe | --layout NAME]" >&2; exit 2 ;;
 esac
 scripts/setup.sh --dos
 mkdir -p build

@@ -12,6 +12,8 @@
 //     editor runs unthrottled, one present a pass; Enter is put into the
 //     key table from the timer interrupt after a fixed time);
 //   - the memory the program holds: image, heap, conventional blocks;
+//   - the Hanja key's lookup of a word (WORDS.DIC, its index on disk, and
+//     HANJA.DIC), in milliseconds a lookup.
 //   - the mouse driver: its vector, its reset's answer, its range and
 //     position in mode 101h after the reset, the wheel, whether showing its
 //     cursor draws into the display.
@@ -26,6 +28,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "gfx/gfx.h"
@@ -209,6 +212,39 @@ void probe_rates()
                 present_rate, pass_rate, pass_rate / present_rate);
 }
 
+/* probe_hanja: the Hanja key's lookup of words of 4, 9 and 127 syllables
+ * (대한민국, 대한민국헌법제일조, 가... 대한민국), timed over whole BIOS
+ * ticks. */
+void probe_hanja()
+{
+    if (han_dic_open("HANJA.DIC") != HAN_DIC_OPEN || han_words_open("WORDS.DIC") != HAN_WORDS_OPEN) {
+        std::printf("hanja: no HANJA.DIC or WORDS.DIC\n");
+        return;
+    }
+    static std::uint8_t words[3][260];
+    han_utf8_to_johab("대한민국", words[0], sizeof words[0]);
+    han_utf8_to_johab("대한민국헌법제일조", words[1], sizeof words[1]);
+    std::string longest;
+    for (int n = 0; n < 123; n++)
+        longest += "가";
+    han_utf8_to_johab((longest + "대한민국").c_str(), words[2], sizeof words[2]);
+    static ImeHanjaCandidates found;
+    for (int w = 0; w < 3; w++) {
+        const std::uint16_t cursor = static_cast<std::uint16_t>(std::strlen(reinterpret_cast<char*>(words[w])));
+        const std::uint32_t start = probe_wait_tick_edge();
+        int lookups = 0;
+        while (probe_ticks() - start < 18 || lookups < 10) {
+            ime_hanja_lookup(words[w], cursor, &found);
+            lookups++;
+        }
+        const double ms = (probe_ticks() - start) / PROBE_TICK_HZ * 1000.0 / lookups;
+        std::printf("hanja: a word of %u syllables, %u candidates: %.2f ms a lookup (%d lookups)\n",
+                    cursor / 2u, found.count, ms, lookups);
+    }
+    han_words_close();
+    han_dic_close();
+}
+
 void probe_memory()
 {
     const DosStart* st = dos_start_block;
@@ -381,6 +417,7 @@ int probe_run(int argc, char** argv)
     probe_mouse();
     gfx_text_mode();
     probe_rates();
+    probe_hanja();
     probe_memory();
     return 0;
 }

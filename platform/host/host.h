@@ -126,6 +126,9 @@ struct HostScriptKey {
     std::uint8_t shift; /* held around the key */
     std::uint8_t pointer = HOST_POINTER_NONE; /* a step of the mouse (make 0) */
     std::int16_t x = 0, y = 0;                /* its pixel of the 640x480 screen */
+    /* 1: held down with the key after it, as the keys of a chord are: they
+     * go down one after another and up together after the chord's last. */
+    std::uint8_t with_next = 0;
 };
 /* What the headless front end does in the next run. */
 struct HostHeadlessOptions {

@@ -7,7 +7,8 @@
 // the scan codes of at most one key.  A key goes down in one step and up in
 // the next, and a quiet step follows (three after Enter), so the program has
 // taken it before the next one comes; a Shift goes down with its key and up
-// three steps later, after the key has been typed.  {Wait} in a script is a
+// three steps later, after the key has been typed.  The keys of a chord go
+// down one a step and then up one a step, the last first.  {Wait} in a script is a
 // step without a key: a program that shows something and then waits for a
 // key gets to its wait before the next key comes.  A step of the mouse
 // moves the pointer there first; a click presses the left button in one
@@ -38,10 +39,40 @@ std::vector<std::uint8_t> host_last_rgb;
 std::map<std::uint64_t, bool> host_written;
 std::string host_error;
 
+/* host_headless_chord_steps:
+ *  The steps of a chord, keys[0..n): each key down, a step each (Shift
+ *  with the first that holds it), then each up, the last first, then the
+ *  Shift and a quiet step.
+ */
+void host_headless_chord_steps(const HostScriptKey* keys, std::size_t n)
+{
+    bool shift = false;
+    for (std::size_t i = 0; i < n; i++) {
+        std::vector<std::uint8_t> press;
+        if (keys[i].shift && !shift)
+            press.push_back(0x2A);
+        shift = shift || keys[i].shift;
+        host_pc_key_bytes(HostPcKey{keys[i].make, keys[i].extended}, true, &press);
+        host_steps.push_back(press);
+    }
+    for (std::size_t i = n; i-- > 0;) {
+        std::vector<std::uint8_t> release;
+        host_pc_key_bytes(HostPcKey{keys[i].make, keys[i].extended}, false, &release);
+        host_steps.push_back(release);
+    }
+    host_steps.push_back({});
+    if (shift) {
+        host_steps.push_back({0xAA});
+        host_steps.push_back({});
+    }
+}
+
 void host_headless_build_steps()
 {
     host_steps.clear();
-    for (const HostScriptKey& k : host_options.keys) {
+    const std::vector<HostScriptKey>& keys = host_options.keys;
+    for (std::size_t i = 0; i < keys.size(); i++) {
+        const HostScriptKey& k = keys[i];
         if (k.pointer != HOST_POINTER_NONE) {
             const bool click = k.pointer == HOST_POINTER_CLICK;
             host_steps.push_back(HostStep{{}, click ? std::uint8_t{HOST_POINTER_PRESS} : k.pointer, k.x, k.y});
@@ -53,6 +84,14 @@ void host_headless_build_steps()
         }
         if (k.make == 0) { /* {Wait}: a step without a key */
             host_steps.push_back({});
+            continue;
+        }
+        if (k.with_next) {
+            std::size_t n = 1;
+            while (i + n < keys.size() && keys[i + n - 1].with_next && keys[i + n].make)
+                n++;
+            host_headless_chord_steps(&keys[i], n);
+            i += n - 1;
             continue;
         }
         std::vector<std::uint8_t> press, release;

@@ -59,7 +59,7 @@ add_custom_target(hf_web_data ALL DEPENDS ${HF_WEB_DATA})
 # which the page fetches), the arguments it gives it, its title and the
 # line under its screen.
 set(HF_WEB_demo_TITLE "the demonstration")
-set(HF_WEB_demo_HELP "Type English; Shift+Space switches to Hangul (two-set layout); Backspace takes back a jamo, the right arrow ends a syllable, Enter ends the sentence, and then any key the demo.")
+set(HF_WEB_demo_HELP "Type English; Shift+Space switches to Hangul (in the layout below); Backspace takes back a jamo, the right arrow ends a syllable, F9 converts the word before the cursor to hanja, Enter ends the sentence, and then any key the demo.")
 set(HF_WEB_showcase_TITLE "the showcase")
 set(HF_WEB_showcase_HELP "Pictures, fades, a tint and the drawing primitives; then an animation on the timers until any key.")
 set(HF_WEB_reader_FILES sample.txt)
@@ -75,10 +75,19 @@ set(HF_WEB_fade_HELP "The picture fades in on a software timer; any key fades it
 set(HF_WEB_menu_TITLE "example: a menu in text windows")
 set(HF_WEB_menu_HELP "The arrows (or 1-4) choose and Enter picks: a name read in Hangul, 200 lines of the constitution scrolling through a window, a window inside a window; Escape ends it.")
 
+# The pages whose programs type into the line editor: they offer the
+# Hangul layouts, which the program lists when it starts (runner/web); the
+# one chosen comes back in the page's address, ?layout=NAME.
+set(HF_WEB_EDITOR_PAGES demo read_line)
+
 # hf_web_page(PAGE DIR FILES ARGS TITLE HELP): DIR/PAGE.html, which runs
 # PAGE.js with those files and arguments (cmake/hanframe_web.cmake).
 include(cmake/hanframe_web.cmake)
 function(hf_web_page page dir files args title help)
+  set(HF_WEB_LAYOUT_CHOICE "")
+  if(page IN_LIST HF_WEB_EDITOR_PAGES)
+    set(HF_WEB_LAYOUT_CHOICE "<p id=\"layouts\"><label>Hangul layout: <select id=\"layout\"></select></label></p>")
+  endif()
   hanframe_web_page(${page} ${dir} ${CMAKE_SOURCE_DIR}/platform/web/page/page.html.in "${files}" "${args}"
     "${title}" "${help}")
 endfunction()

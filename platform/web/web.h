@@ -48,7 +48,14 @@ void web_keys_take(const char* codes);
 void web_screen_show(const std::uint8_t* rgba, int first, int rows);
 /* The display left (0) or entered (1) the graphics mode. */
 void web_screen_mode(int graphics);
+/* The Hangul layouts the page may offer, their names separated by spaces,
+ * and the one the program types in. */
+void web_page_layouts(const char* names, const char* current);
 /* The program ended with status; text is its result in UTF-8, or null. */
 void web_page_end(int status, const char* text);
+/* Fetches the file `path` from beside the page into the program's file
+ * system (ASYNCIFY: the program waits, the browser runs); 1 when it is
+ * there now, 0 when the page could not get it. */
+int web_fetch_file(const char* path);
 }
 

@@ -52,7 +52,29 @@ mergeInto(LibraryManager.library, {
     Module['hf'].mode(graphics !== 0);
   },
 
+  web_page_layouts: function(names, current) {
+    Module['hf'].layouts(UTF8ToString(names), UTF8ToString(current));
+  },
+
   web_page_end: function(status, text) {
     Module['hf'].end(status, text ? UTF8ToString(text) : null);
+  },
+
+  // A file the program reads only when the user asks for what it holds
+  // (the word dictionary at the first F9), fetched from beside the page
+  // into its file system while the program waits; 1 when it came.
+  web_fetch_file: function(path) {
+    return Asyncify.handleAsync(async function() {
+      var name = UTF8ToString(path);
+      try {
+        var r = await fetch(name);
+        if (!r.ok) return 0;
+        Module['FS'].writeFile(name, new Uint8Array(await r.arrayBuffer()));
+        Module['hf'].fetched(name);
+        return 1;
+      } catch (e) {
+        return 0;
+      }
+    });
   },
 });

@@ -1,7 +1,7 @@
 // dos_main.cpp - hf_main on a real PC under DOS.
 //
 // The program runs on the machine as it is.  The runner takes one option of
-// the host's, --layout 2|390|3final, the layout of the line editor; every
+// the host's, --layout NAME, the layout of the line editor; every
 // other argument goes to the program, in order, and so does every argument
 // after "--".  A bad layout is one line and exit status 2, as a bad option
 // is everywhere (REPORT_USAGE_STATUS).  After a run that returned 0 the
@@ -12,53 +12,16 @@
 #include <cstdio>
 #include <cstring>
 
-#include "ime/ime.h"
 #include "platform/program.h"
 #include "report/report.h"
-
-namespace {
-
-/* dos_main_options:
- *  Takes the runner's options out of argv, leaving the program's own
- *  arguments in order after argv[0]; returns their count with argv[0], or
- *  -1 after the one line of an error.
- */
-int dos_main_options(int argc, char** argv)
-{
-    int kept = 1;
-    for (int i = 1; i < argc; i++) {
-        if (!std::strcmp(argv[i], "--")) {
-            while (++i < argc)
-                argv[kept++] = argv[i];
-            break;
-        }
-        if (std::strcmp(argv[i], "--layout") != 0) {
-            argv[kept++] = argv[i];
-            continue;
-        }
-        ImeLayoutId layout;
-        if (i + 1 >= argc) {
-            report_warn("--layout wants a value (NAME)");
-            return -1;
-        }
-        if (!ime_layout_from_name(argv[++i], &layout)) {
-            report_warn("--layout wants 2, 390 or 3final, not '%s'", argv[i]);
-            return -1;
-        }
-        ime_set_layout(layout);
-    }
-    argv[kept] = nullptr;
-    return kept;
-}
-
-} // namespace
+#include "runner/runner_layout.h"
 
 int hf_main(int argc, char** argv, const HfProgram& program)
 {
     if (argc < 1)
         return program.run(argc, argv);
     argv[0] = const_cast<char*>(program.name);
-    argc = dos_main_options(argc, argv);
+    argc = runner_layout_take(argc, argv);
     if (argc < 0)
         return REPORT_USAGE_STATUS;
     const int status = program.run(argc, argv);

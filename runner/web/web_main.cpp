@@ -1,10 +1,13 @@
 // web_main.cpp - hf_main in a page: a program on the emulated PC, its
 // display a canvas, its keys the page's.
 //
-// The runner takes no options here: the page gives the program its
-// arguments (the reader's file), and every one goes to the program.  The
-// files the program reads are in the page's memory file system, fetched
-// from beside the page before it starts.  The program runs through
+// The runner takes one option, --layout NAME, which the page gives it from
+// its address (demo.html?layout=romaja); the page's other arguments (the
+// reader's file) go to the program.  The files the program reads are in
+// the page's memory file system, fetched from beside the page before it
+// starts; the word dictionary, which the Hanja key reads only when it is
+// pressed, is fetched then (han_words_fetch), so that the page shows its
+// first frame without it.  The program runs through
 // host_run on the stepped machine with the page's front end, host_web, on
 // its hooks, as the host's runner runs it with the window or the headless
 // front end.  Its messages go, under the program's name, to the page's
@@ -16,10 +19,26 @@
 #include <cstdio>
 #include <string>
 
+#include "hangul/hanja_words.h"
+#include "ime/ime.h"
 #include "platform/program.h"
 #include "platform/web/web.h"
 #include "report/report.h"
+#include "runner/runner_layout.h"
 #include "runner/runner_text.h"
+
+namespace {
+
+/* web_main_fetch:
+ *  A file the program reads only when asked, fetched from beside the page
+ *  into its file system; whether it is there now.
+ */
+bool web_main_fetch(const char* path)
+{
+    return web_fetch_file(path) != 0;
+}
+
+} // namespace
 
 int hf_main(int argc, char** argv, const HfProgram& program)
 {
@@ -30,6 +49,17 @@ int hf_main(int argc, char** argv, const HfProgram& program)
         argv = no_arguments;
     }
     argv[0] = const_cast<char*>(program.name);
+    han_words_fetch = web_main_fetch;
+    argc = runner_layout_take(argc, argv);
+    if (argc < 0) {
+        std::fflush(stderr);
+        web_page_end(REPORT_USAGE_STATUS, nullptr);
+        return REPORT_USAGE_STATUS;
+    }
+    std::string names;
+    for (int l = 0; l < IME_LAYOUTS; l++)
+        names += std::string(l ? " " : "") + ime_layout_name(static_cast<ImeLayoutId>(l));
+    web_page_layouts(names.c_str(), ime_layout_name(ime_current_layout()));
     const int status = host_run(host_web, PcEmuMode::STEPPED, program.run, argc, argv);
     const std::uint8_t* result = status == 0 && program.result ? program.result() : nullptr;
     const std::string text = result ? runner_text_utf8(result) : std::string();

@@ -253,33 +253,34 @@ TEST_F(Demo, MissingFontsStopItAndAMissingPictureIsNamed)
     EXPECT_NE(picture_err.find("picture file 1.PCX cannot be opened"), std::string::npos) << picture_err;
     EXPECT_NE(picture_err.find("HANJA.FNT cannot be opened"), std::string::npos) << picture_err;
     EXPECT_NE(picture_err.find("HANJA.DIC cannot be opened"), std::string::npos) << picture_err;
+    EXPECT_NE(picture_err.find("WORDS.DIC cannot be opened"), std::string::npos) << picture_err;
     EXPECT_EQ(picture_err.find("HFONT"), std::string::npos) << picture_err;
     EXPECT_EQ(runner_text_utf8(app_edit_buffer), "문자없음");
 
     /* With every font and the dictionary, only the picture is named. */
-    for (const char* optional : {"HANJA.FNT", "SYMBOL.FNT", "HANJA.DIC"})
+    for (const char* optional : {"HANJA.FNT", "SYMBOL.FNT", "HANJA.DIC", "WORDS.DIC"})
         ASSERT_EQ(symlink((std::string(HF_RUN_DIR) + "/" + optional).c_str(), optional), 0) << optional;
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(run("{Enter}{Enter}"), 0);
     const std::string only_picture = ::testing::internal::GetCapturedStderr();
-    for (const char* name : {"HFONT.FNT", "EFONT.FNT", "HANJA.FNT", "SYMBOL.FNT", "HANJA.DIC"})
+    for (const char* name : {"HFONT.FNT", "EFONT.FNT", "HANJA.FNT", "SYMBOL.FNT", "HANJA.DIC", "WORDS.DIC"})
         unlink(name);
     rmdir(dir);
     EXPECT_NE(only_picture.find("picture file 1.PCX cannot be opened"), std::string::npos) << only_picture;
     EXPECT_EQ(only_picture.find('\n'), only_picture.size() - 1) << only_picture;
 }
 
-/* The Hanja key in the demo's editor: the last syllable of a typed word
- * becomes a hanja, and the sentence comes back holding it, in UTF-8 and as
- * its Johab bytes; a lone consonant becomes a symbol. */
+/* The Hanja key in the demo's editor: a typed word becomes its hanja (the
+ * word's candidates come first), and the sentence comes back holding them,
+ * in UTF-8 and as their Johab bytes; a lone consonant becomes a symbol. */
 TEST_F(Demo, TheHanjaKeyPutsHanjaAndSymbolsInTheSentence)
 {
     ASSERT_EQ(run("{Backspace}{Backspace}{Backspace}{Backspace}", "대한민국",
                   "{F9}1 {F9}{Escape}{Shift+Space}{Shift+Space}a{F9}6{Enter}{Enter}"),
               0);
-    EXPECT_EQ(runner_text_utf8(app_edit_buffer), "대한민國 ※");
+    EXPECT_EQ(runner_text_utf8(app_edit_buffer), "大韓民國 ※");
     std::uint8_t expected[64];
-    ASSERT_EQ(han_utf8_to_johab("대한민國 ※", expected, sizeof expected).status, HAN_CONV_OK);
+    ASSERT_EQ(han_utf8_to_johab("大韓民國 ※", expected, sizeof expected).status, HAN_CONV_OK);
     EXPECT_EQ(runner_text_hex(app_edit_buffer), runner_text_hex(expected));
     /* The last frame shows it under the caption, hanja and symbol drawn. */
     han_load_ks_fonts(HF_RUN_DIR "/HANJA.FNT", HF_RUN_DIR "/SYMBOL.FNT");
@@ -312,7 +313,7 @@ TEST_F(Demo, AClickInTheFieldPutsTheNextSyllableWhereItPointed)
  * it, as Escape does. */
 TEST_F(Demo, AClickOnAHanjaCandidatePicksItAndOneOutsideClosesTheList)
 {
-    ASSERT_EQ(run("{Shift+Space}gks{F9}{Click:270,88}{Enter}{Enter}"), 0);
+    ASSERT_EQ(run("{Shift+Space}gks{F9}{Click:270,120}{Enter}{Enter}"), 0);
     EXPECT_EQ(runner_text_utf8(app_edit_buffer), "문자없음漢");
     ASSERT_EQ(run("{Shift+Space}gks{F9}{Click:600,400}{Enter}{Enter}"), 0);
     EXPECT_EQ(runner_text_utf8(app_edit_buffer), "문자없음한");

@@ -58,6 +58,26 @@ press Return
 demo_expect_end $demo "window test (mouse)" "문가자하없음" "$log/out3.txt" "$log/err3.txt"
 echo "window test: clicks in the field at 2x and at 1.5x with bars put the cursor where they pointed ('문가자하없음')"
 
+# Ahnmatae in the window: the keys of 간 held down together (m, j, f down,
+# then up), and 가 typed one key after another.
+./hanframe-demo --layout ahnmatae > "$log/out4.txt" 2> "$log/err4.txt" &
+demo=$!
+window=$(x_find_window "window test: the demo in Ahnmatae" "$log/err4.txt")
+xdotool windowfocus --sync "$window" 2>/dev/null || true
+x_wait_shown "$window" "window test" "$log/err4.txt"
+sleep 0.5
+for _ in 1 2 3 4; do press BackSpace; done
+press shift+space
+for k in m j f; do xdotool keydown "$k"; sleep 0.1; done
+for k in f j m; do xdotool keyup "$k"; done
+sleep 0.15
+for k in f j; do press "$k"; done
+press Return
+sleep 0.5
+press Return
+demo_expect_end $demo "window test" "간가" "$log/out4.txt" "$log/err4.txt"
+echo "window test: in Ahnmatae the chord m+j+f and then f, j typed '간가' and the demo exited 0"
+
 # Ctrl+C in the terminal ends the demo at any point, window and all.
 ./hanframe-demo > "$log/out2.txt" 2> "$log/err2.txt" &
 demo=$!

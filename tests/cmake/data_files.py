@@ -38,7 +38,8 @@ def data_list(source_dir):
     text = read(os.path.join(source_dir, "cmake", "data_files.cmake"))
     body = text[text.index("set(HF_DATA_FILES"):]
     body = body[:body.index(")")]
-    return {m.group(1): set(m.group(4).split()) for m in ENTRY.finditer(body)}
+    # A program that reads a file only when asked (PROGRAM:later) reads it.
+    return {m.group(1): set(r.split(":")[0] for r in m.group(4).split()) for m in ENTRY.finditer(body)}
 
 
 def programs(source_dir):

@@ -27,7 +27,7 @@ for tool in dosbox Xvfb xdotool nasm; do
   command -v $tool > /dev/null || fail "$tool is missing (scripts/setup.sh --test installs it)"
 done
 for f in run/DEMO.EXE run/PROBE.EXE run/SHOWCASE.EXE run/READER.EXE run/COLOURS.EXE run/DEFPAL.EXE run/HFONT.FNT run/EFONT.FNT run/1.PCX \
-  run/SHOW.BMP run/SHOW.RLE run/HANJA.FNT run/SYMBOL.FNT run/HANJA.DIC \
+  run/SHOW.BMP run/SHOW.RLE run/HANJA.FNT run/SYMBOL.FNT run/HANJA.DIC run/WORDS.DIC \
   tests/dos/exe/RTCHECK.EXE; do
   [[ -f "$dos/$f" ]] || fail "$dos/$f is missing"
 done
@@ -269,14 +269,14 @@ got_hex=$(od -An -v -tx1 "$box_dir/c/OUT.TXT" | tr -d ' \n' | tr a-f A-F)
 echo "dosbox test: without a mouse driver (a vector at an IRET, or none) the status is \"no mouse\" and the demo types as before"
 
 # ---- the demo, with the Hanja key ----
-# 대한민국 typed, F9 on the composing 국 and 1 for 國, then ㅁ and F9 6
-# for ※: the sentence holds the hanja and the symbol, written as their
-# Johab bytes.
+# 대한민국 typed, F9 on the composing 국 and 1 for the word's 大韓民國
+# (WORDS.DIC, read from the disk), then ㅁ and F9 6 for ※: the sentence
+# holds the hanja and the symbol, written as their Johab bytes.
 demo_keys_hanja=(BackSpace BackSpace BackSpace BackSpace shift+space e o g k s a l s r n r F9 1 space a F9 6 Return)
 demo_script_hanja='{Backspace}{Backspace}{Backspace}{Backspace}{Shift+Space}eogksalsrnr{F9}1 a{F9}6{Enter}'
 "$hanframe" run --keys "$demo_script_hanja{Enter}" --johab --png "$work/demohanja_host.png" > "$work/demohanja_host.txt"
-[[ $(head -n1 "$work/demohanja_host.txt") == "대한민國 ※" ]] ||
-  fail "demo with F9: hanframe run typed '$(head -n1 "$work/demohanja_host.txt")', not '대한민國 ※'"
+[[ $(head -n1 "$work/demohanja_host.txt") == "大韓民國 ※" ]] ||
+  fail "demo with F9: hanframe run typed '$(head -n1 "$work/demohanja_host.txt")', not '大韓民國 ※'"
 want_hex=$(sed -n 2p "$work/demohanja_host.txt")
 box demohanja svga_s3 "DEMO.EXE > OUT.TXT" @status
 wait_graphics demohanja
@@ -288,7 +288,7 @@ box_keys_to_end demohanja space
 got_hex=$(od -An -v -tx1 "$box_dir/c/OUT.TXT" | tr -d ' \n' | tr a-f A-F)
 [[ $got_hex == "${want_hex}0D0A" ]] ||
   fail "demo with F9: it wrote $got_hex, where hanframe run --johab gives $want_hex (and a line end)"
-echo "dosbox test: the demo with F9 wrote '대한민國 ※' ($want_hex) as hanframe run does, the same final screen"
+echo "dosbox test: the demo with F9 wrote '大韓民國 ※' ($want_hex) as hanframe run does, the same final screen"
 
 # ---- the demo and the mouse ----
 # A click in the field (x 178 is in 자's left half) puts 가 before 자; a
@@ -298,7 +298,7 @@ echo "dosbox test: the demo with F9 wrote '대한민國 ※' ($want_hex) as hanf
   > "$work/democlick_host.txt"
 [[ $(head -n1 "$work/democlick_host.txt") == "문가자없음" ]] ||
   fail "demo click: hanframe run typed '$(head -n1 "$work/democlick_host.txt")', not '문가자없음'"
-"$hanframe" run --keys '{Shift+Space}gks{F9}{Click:270,88}{Enter}{Enter}' --johab --png "$work/demopick_host.png" \
+"$hanframe" run --keys '{Shift+Space}gks{F9}{Click:270,120}{Enter}{Enter}' --johab --png "$work/demopick_host.png" \
   > "$work/demopick_host.txt"
 [[ $(head -n1 "$work/demopick_host.txt") == "문자없음漢" ]] ||
   fail "demo pick: hanframe run typed '$(head -n1 "$work/demopick_host.txt")', not '문자없음漢'"

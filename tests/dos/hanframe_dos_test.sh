@@ -55,6 +55,28 @@ got=$("$hanframe" dos "$dos/run/DEMO.EXE" --layout 390 --keys "$script" --hangul
 [[ $got == "$host" ]] || fail "the demo in 390 wrote '$got' in DOSBox, '$host' on the emulated PC"
 echo "hanframe dos test: the demo typed in 390 through hanframe dos --layout 390 wrote '$got'"
 
+# ---- the other layouts: noshift, on the two-set keys (Shift for the finals), romaja, Ahnmatae's chords,
+# final's symbols and the Hanja key by the word ----
+# Each as hanframe run types it on the emulated PC.  xdotool holds a
+# chord's keys down one after another and lets them go after the last, and
+# DOSBox passes each press and release on as it comes: the demo sees them
+# held together.
+for layout_case in "3noshift|{Backspace}{Backspace}{Backspace}{Backspace}|읽고 닭값 뷁, 순아래|" \
+                   "3on2|{Backspace}{Backspace}{Backspace}{Backspace}|읽고 닭값 뷁, 두벌자판|" \
+                   "romaja|{Backspace}{Backspace}{Backspace}{Backspace}|한국 항아리 서울|" \
+                   "ahnmatae|{Backspace}{Backspace}{Backspace}{Backspace}{Shift+Space}{m+j+f}{v+.+j+d} |핥는 왜|" \
+                   "3final|{Backspace}{Backspace}{Backspace}{Backspace}|“가·나” ※ 대한민국|{F9}1"; do
+  IFS='|' read -r layout before text after <<< "$layout_case"
+  host=$("$hanframe" run --layout "$layout" --keys "$before" --hangul "$text" --keys "$after{Enter}{Enter}")
+  # The text alone, typed into the emptied field, comes back as it was.
+  [[ $before != "{Backspace}{Backspace}{Backspace}{Backspace}" || -n $after || $host == "$text" ]] ||
+    fail "hanframe run --layout $layout --hangul '$text' wrote '$host'"
+  got=$("$hanframe" dos "$dos/run/DEMO.EXE" --layout "$layout" --keys "$before" --hangul "$text" \
+    --keys "$after{Enter}{Enter}" 2> "$work/layout.err") || { cat "$work/layout.err"; fail "the demo in $layout did not exit 0"; }
+  [[ $got == "$host" ]] || fail "the demo in $layout wrote '$got' in DOSBox, '$host' on the emulated PC"
+  echo "hanframe dos test: the demo typed in $layout wrote '$got', as on the emulated PC"
+done
+
 # ---- the reader, with its file after -- ----
 mkdir -p "$work/reader"
 cp "$dos/run/READER.EXE" "$dos/run/HFONT.FNT" "$dos/run/EFONT.FNT" "$work/reader/"

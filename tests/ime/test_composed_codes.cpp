@@ -1,6 +1,7 @@
 // test_composed_codes.cpp - every code the composers can leave in the text
-// goes through UTF-8 and back: the codes of the two-set, 390 and final
-// composers, found by walking every state they reach from an empty cursor.
+// goes through UTF-8 and back: the codes of the two-set composer, the
+// three-set one in each of its layouts, and romaja, found by walking every
+// state they reach from an empty cursor.
 #include <gtest/gtest.h>
 #include <iconv.h>
 
@@ -24,37 +25,50 @@ struct ComposerState {
 };
 
 /* composer_state_key:
- *  The state as one number, its trail cut to what the composer reads of
- *  it: a trail that does not hold for the syllable (another cursor, other
- *  jamo in its places) acts as none, and of one that holds only the places
- *  it names count.  So states that type alike are one.
+ *  The state as a string of its bytes, its trail cut to what the composer
+ *  reads of it: a trail that does not hold for the syllable (another
+ *  cursor, other jamo in its places) acts as none, and of one that holds
+ *  only the places it names count, each with the joins it keeps.  So
+ *  states that type alike are one.
  */
-std::uint64_t composer_state_key(ComposerState* s)
+std::string composer_state_key(ComposerState* s)
 {
     ImeTrail& t = s->trail;
     if (!ime_trail_holds(&t, 0, ime_word(s->code)) || t.joined == 0) {
         t = ImeTrail{};
     } else {
         t.word &= ime_trail_places(t.joined);
-        for (int f = 0; f < 3; f++)
-            if (!(t.joined & 1 << f))
-                t.first[f] = 0;
+        for (int f = 0; f < 3; f++) {
+            const int kept = (t.joined & 1 << f) ? t.joins[f] : 0;
+            for (int j = kept; j < IME_TRAIL_JOINS; j++)
+                t.first[f][j] = 0;
+            t.joins[f] = static_cast<std::uint8_t>(kept);
+        }
     }
-    return static_cast<std::uint64_t>(s->code) << 48 | static_cast<std::uint64_t>(t.word) << 32 |
-           static_cast<std::uint64_t>(t.joined) << 24 | static_cast<std::uint64_t>(t.first[0]) << 16 |
-           static_cast<std::uint64_t>(t.first[1]) << 8 | t.first[2];
+    std::string key;
+    auto put = [&key](unsigned v) { key += static_cast<char>(v & 0xFF); };
+    put(s->code >> 8), put(s->code), put(t.word >> 8), put(t.word), put(t.joined);
+    for (int f = 0; f < 3; f++) {
+        put(t.joins[f]);
+        for (int j = 0; j < IME_TRAIL_JOINS; j++)
+            put(t.first[f][j]);
+    }
+    return key;
 }
+
+/* The three composers. */
+enum class Composer { TWO_SET, THREE_SET, ROMAJA };
 
 /* composed_codes_walk:
  *  Every code a composer leaves in the text, composing or committed, over
  *  every key in both Shift states, Backspace and the commit (the right
- *  arrow), from every state reached from an empty cursor.  layout nullptr
- *  is the two-set composer.
+ *  arrow), from every state reached from an empty cursor.  layout is the
+ *  three-set or romaja composer's table (nullptr for two-set).
  */
-std::set<JohabCode> composed_codes_walk(const ImeJasoLayout* layout, std::size_t* states)
+std::set<JohabCode> composed_codes_walk(Composer composer, const ImeJasoLayout* layout, std::size_t* states)
 {
     std::set<JohabCode> codes;
-    std::set<std::uint64_t> seen;
+    std::set<std::string> seen;
     std::vector<ComposerState> todo(1);
     seen.insert(composer_state_key(&todo[0]));
     auto reach = [&](const std::uint8_t* text, std::uint16_t cursor, ImeTrail trail) {
@@ -85,12 +99,16 @@ std::set<JohabCode> composed_codes_walk(const ImeJasoLayout* layout, std::size_t
         for (std::uint8_t shift = 0; shift < 2; shift++)
             for (std::uint8_t key = 0; key < 128; key++) {
                 start();
-                const std::uint16_t cursor = layout ? ime_compose_jaso(*layout, &trail, text, 0, key, shift)
-                                                    : ime_compose_key(text, 0, key, shift);
+                const std::uint16_t cursor =
+                    composer == Composer::TWO_SET  ? ime_compose_key(text, 0, key, shift)
+                    : composer == Composer::ROMAJA ? ime_compose_romaja(*layout, &trail, text, 0, key, shift)
+                                                   : ime_compose_jaso(*layout, &trail, text, 0, key, shift);
                 reach(text, cursor, trail);
             }
         start();
-        if (layout)
+        if (composer == Composer::ROMAJA)
+            ime_take_back_romaja(&trail, text, 0);
+        else if (composer == Composer::THREE_SET)
             ime_take_back_jaso(&trail, text, 0);
         else
             ime_take_back_jamo(text, 0);
@@ -129,12 +147,23 @@ TEST(ComposedCodes, EveryCodeTheComposersMakeGoesThroughUtf8AndBack)
     ASSERT_NE(cd, reinterpret_cast<iconv_t>(-1));
     const struct {
         const char* name;
+        Composer composer;
         const ImeJasoLayout* layout;
-        JohabCode made; /* one code with a fill part it makes */
-    } composers[] = {{"2", nullptr, 0x84E9}, {"390", &ime_jaso_390, 0xB445}, {"3final", &ime_jaso_3final, 0xB445}};
+        JohabCode made; /* one code with a fill part it makes, 0 for none */
+    } composers[] = {
+        {"2", Composer::TWO_SET, nullptr, 0x84E9},
+        {"390", Composer::THREE_SET, &ime_jaso_390, 0xB445},
+        {"3final", Composer::THREE_SET, &ime_jaso_3final, 0xB445},
+        {"3noshift", Composer::THREE_SET, &ime_jaso_3noshift, 0xB445},
+        {"3on2", Composer::THREE_SET, &ime_jaso_3on2, 0xB445},
+        {"ahnmatae", Composer::THREE_SET, &ime_jaso_ahnmatae, 0xB445},
+        /* Romaja gives a vowel its ㅇ and a lone consonant its ㅡ: no
+         * syllable of its lacks a place before its final. */
+        {"romaja", Composer::ROMAJA, &ime_jaso_romaja, 0},
+    };
     for (const auto& composer : composers) {
         std::size_t states = 0;
-        const std::set<JohabCode> codes = composed_codes_walk(composer.layout, &states);
+        const std::set<JohabCode> codes = composed_codes_walk(composer.composer, composer.layout, &states);
         std::size_t partial = 0, glibc = 0;
         for (const JohabCode code : codes) {
             ASSERT_TRUE(johab_is_hangul(code)) << composer.name << std::hex << " " << code;
@@ -162,8 +191,10 @@ TEST(ComposedCodes, EveryCodeTheComposersMakeGoesThroughUtf8AndBack)
             }
             EXPECT_NE(conjoining, theirs.size() > 0) << composer.name << std::hex << " " << code;
         }
-        EXPECT_EQ(codes.count(composer.made), 1u) << composer.name;
-        EXPECT_GT(partial, 0u) << composer.name;
+        if (composer.made != 0) {
+            EXPECT_EQ(codes.count(composer.made), 1u) << composer.name;
+            EXPECT_GT(partial, 0u) << composer.name;
+        }
         /* Every modern syllable can be typed, whatever else is. */
         EXPECT_GE(glibc, 11172u) << composer.name;
         std::printf("%s: %zu states, %zu codes, %zu with a fill part, %zu glibc reads\n", composer.name, states,

@@ -43,6 +43,17 @@ struct EditEvent {
     EditEvent(std::initializer_list<std::uint8_t> b = {}) : bytes(b) {}
 };
 
+/* A click of the left button x pixels right of the field's left edge, in
+ * its middle row. */
+EditEvent click_at(int x)
+{
+    EditEvent click;
+    click.click = true;
+    click.click_x = x;
+    click.click_y = 8;
+    return click;
+}
+
 /* Scripts: a lower-case letter, digit, punctuation or space is that key,
  * pressed and released within one present; an upper-case letter or a
  * character typed with Shift holds Shift around its key; '~' is
@@ -402,6 +413,101 @@ TEST_F(EditLine, ScriptedKeysThreeSet)
             EXPECT_EQ(cursor.column, 8 * c.cursor) << what;
             EXPECT_EQ(cursor.width, c.width) << what;
         }
+    }
+}
+
+/* The other layouts in the editor: final's symbols of two bytes, romaja's
+ * syllable that waits for the next key, Ahnmatae's chords (the keys of one
+ * "[...]" go down together; typed one after another they compose in that
+ * order, as libhangul's keyboard does). */
+struct EditCaseLayout {
+    const char* what;
+    ImeLayoutId layout;
+    std::uint8_t max;
+    const char* script;
+    const char* bytes;
+    int cursor;
+};
+
+const EditCaseLayout edit_cases_layouts[] = {
+    {"final: Shift+7 types “", IME_LAYOUT_3FINAL, 50, "~&", "D9 40", 2},
+    {"final: · after a syllable commits it", IME_LAYOUT_3FINAL, 50, "~kf\"", "88 61 D9 34", 4},
+    {"final: Backspace deletes a symbol whole", IME_LAYOUT_3FINAL, 50, "~kf\"\b", "88 61", 2},
+    {"final: no room for a symbol's two bytes", IME_LAYOUT_3FINAL, 3, "~kf\"", "88 61", 0},
+    /* The text after a click's cursor counts against max too. */
+    {"final: a symbol typed before 가 by a click", IME_LAYOUT_3FINAL, 50, "~kf@0;\"", "D9 34 88 61", 2},
+    {"final: no room for it after ㄱ, before 가, with max 5", IME_LAYOUT_3FINAL, 5, "~kf@0;k\"", "88 41 88 61", 0},
+    {"3on2: a doubled initial typed twice", IME_LAYOUT_3ON2, 50, "~rrk", "8C 61", 0},
+    {"3on2: Shift for the finals", IME_LAYOUT_3ON2, 50, "~ekFR", "94 6A", 0},
+    {"romaja: han, then a takes n along", IME_LAYOUT_ROMAJA, 50, "~hana", "D0 61 90 61", 2},
+    {"romaja: ng stays before a vowel", IME_LAYOUT_ROMAJA, 50, "~hang", "D0 77", 0},
+    {"romaja: Backspace takes back the last key", IME_LAYOUT_ROMAJA, 50, "~dalg\b", "94 69", 0},
+    {"romaja: a vowel goes with the ㅇ it brought", IME_LAYOUT_ROMAJA, 50, "~an\b\b", "", 0},
+    {"romaja: an upper-case letter begins a syllable", IME_LAYOUT_ROMAJA, 50, "~hanGug", "D0 65 8A 82", 2},
+    {"romaja: without it n and g make ng", IME_LAYOUT_ROMAJA, 50, "~hangug", "D0 77 B6 82", 2},
+    {"ahnmatae: keys one after another", IME_LAYOUT_AHNMATAE, 50, "~fjm", "88 65", 0},
+    {"ahnmatae: a chord in any order", IME_LAYOUT_AHNMATAE, 50, "~[mjf]", "88 65", 0},
+    {"ahnmatae: two chords, two syllables", IME_LAYOUT_AHNMATAE, 50, "~[mjf][jf]", "88 65 88 61", 2},
+    {"ahnmatae: a chord of four keys (ㄺ as ㄹ with ㄱ)", IME_LAYOUT_AHNMATAE, 50, "~[d.jv]", "94 6A", 0},
+    /* A chord's keys of one place go in the order of their make codes
+     * where that order joins (v's ㄱ, then .'s ㄹ), so Backspace takes
+     * back the ㄹ. */
+    {"ahnmatae: Backspace after a chord takes back its last jamo", IME_LAYOUT_AHNMATAE, 50, "~[d.jv]\b", "94 62", 0},
+};
+
+TEST_F(EditLine, ScriptedKeysInTheOtherLayouts)
+{
+    for (const EditCaseLayout& c : edit_cases_layouts) {
+        ime_set_layout(c.layout);
+        std::uint8_t text[300];
+        std::memset(text, 0, sizeof text);
+        std::fill(fb.begin(), fb.end(), BACKGROUND);
+        const CursorSeen cursor = edit(text, "", c.max, 0, c.script, 2);
+        EXPECT_EQ(test_hex(text), c.bytes) << c.what;
+        for (std::size_t p = std::strlen(reinterpret_cast<char*>(text)); p < sizeof text; p++)
+            ASSERT_EQ(text[p], 0) << c.what << ": byte " << p << " after the text";
+        EXPECT_EQ(cursor.column, 8 * c.cursor) << c.what;
+    }
+}
+
+/* An Ahnmatae chord held down across passes is typed once its last key is
+ * up, in the syllable's order; any other key pressed while a chord is held
+ * (Space, Enter) types the chord first. */
+TEST_F(EditLine, AhnmataeChordsHeldAcrossPasses)
+{
+    ime_set_layout(IME_LAYOUT_AHNMATAE);
+    constexpr std::uint8_t F = 0x21, J = 0x24, M = 0x32, LSHIFT = 0x2A;
+    struct Case {
+        const char* what;
+        std::vector<EditEvent> events;
+        const char* bytes;
+        const char* initial = "";
+    } cases[] = {
+        {"m, j, f down, then up", {{LSHIFT, SPACE, SPACE | BREAK}, {LSHIFT | BREAK}, {M}, {}, {J}, {}, {F}, {}, {},
+                                    {M | BREAK, J | BREAK}, {}, {F | BREAK}, {}, {}},
+         "88 65"},
+        {"Enter while the chord is held", {{LSHIFT, SPACE, SPACE | BREAK}, {LSHIFT | BREAK}, {F}, {}, {J}, {},
+                                           {ENTER, ENTER | BREAK}},
+         "88 61"},
+        {"Space while the chord is held", {{LSHIFT, SPACE, SPACE | BREAK}, {LSHIFT | BREAK}, {F}, {}, {J}, {},
+                                           {SPACE, SPACE | BREAK}, {}, {J | BREAK, F | BREAK}, {}, {}},
+         "88 61 20"},
+        /* A click while a chord is held types the chord where it was
+         * typed, after ab, before the cursor moves to the click. */
+        {"a click while the chord is held", {{LSHIFT, SPACE, SPACE | BREAK}, {LSHIFT | BREAK}, {F}, {}, {J}, {},
+                                             click_at(0), {}, {J | BREAK, F | BREAK}, {}, {}},
+         "61 62 88 61", "ab"},
+    };
+    for (const Case& c : cases) {
+        std::uint8_t text[64] = {};
+        std::strcpy(reinterpret_cast<char*>(text), c.initial);
+        events = c.events;
+        next_event = 0;
+        frames.clear();
+        settle = 3;
+        ime_edit_line(FIELD_X, FIELD_Y, text, 255, 50, 0, fb.data());
+        EXPECT_EQ(test_hex(text), c.bytes) << c.what;
+        kbd_clear();
     }
 }
 

@@ -33,6 +33,7 @@ struct HanjaField {
     int x = 100, y = 60;
     std::uint8_t max = 50;
     std::string dictionary = HF_RUN_DIR "/HANJA.DIC";
+    std::string words = HF_RUN_DIR "/WORDS.DIC";
     std::uint8_t text[300];
 };
 
@@ -60,6 +61,7 @@ int hanja_program(int, char**)
     han_load_fonts(HF_RUN_DIR "/HFONT.FNT", HF_RUN_DIR "/EFONT.FNT");
     han_load_ks_fonts(HF_RUN_DIR "/HANJA.FNT", HF_RUN_DIR "/SYMBOL.FNT");
     han_dic_open(g_field.dictionary.c_str());
+    han_words_open(g_field.words.c_str());
     kbd_install();
     mouse_install();
     gfx_present(fb.data());
@@ -68,6 +70,7 @@ int hanja_program(int, char**)
     mouse_remove();
     kbd_remove();
     han_dic_close();
+    han_words_close();
     return 0;
 }
 
@@ -163,16 +166,28 @@ const HanjaCase hanja_cases[] = {
      "{Shift+Space}gks{F9}{Right}{Right}{Right}{Right}{Right}{Right}{Right}{Right}{Right}{Enter}{Enter}", "", "邯"},
     {"Escape leaves the composing syllable as it was", "", 50, "{Shift+Space}gk{F9}{Escape}s{Enter}", "", "한"},
     {"the syllable before the cursor, committed", "", 50, "{Shift+Space}gks{Right}{F9}2rk{Enter}", "", "漢가"},
-    {"after a word, the last syllable", "대한", 50, "{F9}1 {Enter}", "", "대韓 "},
+    /* 대한's words: 大寒 大旱 大限 大恨 大汗 大韓 對韓 大漢, then 한's hanja
+     * 韓 漢 ..., nine a page. */
+    {"after a word, the word's candidates", "대한", 50, "{F9}1 {Enter}", "", "大寒 "},
+    {"the word's sixth", "대한", 50, "{F9}6{Enter}", "", "大韓"},
+    {"then its last syllable's", "대한", 50, "{F9}9{Enter}", "", "대韓"},
+    {"... on the next page too", "대한", 50, "{F9}{PageDown}1{Enter}", "", "대漢"},
+    {"a word as it is typed, its last syllable composing", "", 50, "{Shift+Space}eogksalsrnr{F9}1{Enter}", "",
+     "大韓民國"},
+    {"the word ends at a space", "", 50, "{Shift+Space}eo gks{F9}1{Enter}", "", "대 韓"},
     {"a picked hanja is committed: the next keys start a syllable", "", 50, "{Shift+Space}gks{F9}1tks{Enter}",
      "", "韓산"},
     {"nothing to convert: an empty text", "", 50, "{F9}2{Enter}", "", "2"},
     {"nothing to convert: a letter before the cursor", "", 50, "ab{F9}c{Enter}", "", "abc"},
     {"nothing to convert: a syllable with no hanja", "", 50, "{Shift+Space}Tm{F9}1{Enter}", "", "쓰1"},
     /* With max 4 the third syllable is composed at the maximum, where ㄴ no
-     * longer joins 하; the pick commits it all the same. */
-    {"at the field's maximum", "", 4, "{Shift+Space}rkrkgks{F9}2{Enter}", "", "가가夏"},
-    {"at the field's maximum, the syllable before the cursor", "가가", 4, "{F9}3{Enter}", "", "가加"},
+     * longer joins 하; the pick commits it all the same.  가가하's
+     * candidates: 가하's 加下, then 하's 下 夏 河; 가가's: 假家 可呵 可嘉
+     * 家家 呵呵, then 가's 可 家 加. */
+    {"at the field's maximum", "", 4, "{Shift+Space}rkrkgks{F9}3{Enter}", "", "가가夏"},
+    {"at the field's maximum, the word's ending", "", 4, "{Shift+Space}rkrkgks{F9}1{Enter}", "", "가加下"},
+    {"at the field's maximum, the word before the cursor", "가가", 4, "{F9}3{Enter}", "", "可嘉"},
+    {"at the field's maximum, the syllable before the cursor", "가가", 4, "{F9}8{Enter}", "", "가加"},
     {"a symbol by its consonant", "", 50, "{Shift+Space}r{F9}2{Enter}", "", "！"},
     {"a symbol after paging", "", 50, "{Shift+Space}a{F9}{PageDown}1{Enter}", "", "●"},
     {"a symbol of a doubled consonant", "", 50, "{Shift+Space}R{F9}1{Enter}", "", "Æ"},

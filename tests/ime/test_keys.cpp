@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "hangul/utf8.h"
 #include "ime/ime.h"
 #include "ime/ime_keys.h"
 
@@ -91,6 +92,21 @@ const KeysCase3 keys_cases_3set[] = {
     {IME_LAYOUT_3FINAL, "한 1!", 1, "mfs J?", 1},  /* final's 1 and ! */
     {IME_LAYOUT_390, "한a", 1, "mfs{mode}a", 0},   /* letters need English mode */
     {IME_LAYOUT_390, "[x]", 1, "[{mode}x]", 0},    /* [ types in both; x needs English */
+    {IME_LAYOUT_3FINAL, "“가·나”", 1, "&kf\"hf*", 1}, /* final's symbols of KS X 1001 */
+    {IME_LAYOUT_3FINAL, "a※", 0, "a{mode}~", 1},   /* a symbol needs Hangul mode */
+    {IME_LAYOUT_3NOSHIFT, "닭값", 1, "ufwxkf3q", 1}, /* ㅄ as ㅂ and ㅅ, no Shift at all */
+    {IME_LAYOUT_3ON2, "닭", 1, "ekFR", 1},          /* finals with Shift */
+    {IME_LAYOUT_3ON2, "까※", 1, "rrk~", 1},
+    {IME_LAYOUT_ROMAJA, "한국", 1, "han{right}gug", 1}, /* n g would be ng: commit between */
+    {IME_LAYOUT_ROMAJA, "항아리", 1, "hangari", 1},   /* ng stays before a vowel */
+    {IME_LAYOUT_ROMAJA, "서울", 1, "seoul", 1},       /* eo and u make no vowel: 우 */
+    {IME_LAYOUT_ROMAJA, "까치", 1, "ggaci", 1},       /* gg, and c for ch */
+    {IME_LAYOUT_ROMAJA, "닭", 1, "dalg", 1},
+    {IME_LAYOUT_ROMAJA, "한a", 1, "han{mode}a", 0},   /* letters need English mode */
+    {IME_LAYOUT_AHNMATAE, "닭", 1, "djv.", 1},       /* ㄺ is ㄱ with ㄹ */
+    {IME_LAYOUT_AHNMATAE, "핥", 1, "tj./x", 1},       /* ㄾ is ㄹ with ㅎ, then ㄷ */
+    {IME_LAYOUT_AHNMATAE, "왜", 1, "gjkl", 1},        /* ㅙ is ㅏ with ㅣ, then ㅗ */
+    {IME_LAYOUT_AHNMATAE, "까", 1, "fgj", 1},         /* ㄲ is ㄱ with ㅇ */
 };
 
 TEST(ImeKeys, TextsBecomeTheirKeysInTheThreeSetLayouts)
@@ -113,46 +129,77 @@ TEST(ImeKeys, LayoutNames)
         bool ok;
         ImeLayoutId layout;
     } cases[] = {
-        {"2", true, IME_LAYOUT_2SET},     {"390", true, IME_LAYOUT_390}, {"3final", true, IME_LAYOUT_3FINAL},
-        {"3FINAL", true, IME_LAYOUT_3FINAL}, {"3", false, {}},          {"39", false, {}},
-        {"3finals", false, {}},           {"", false, {}},              {"2set", false, {}},
+        {"2", true, IME_LAYOUT_2SET},            {"390", true, IME_LAYOUT_390},
+        {"3final", true, IME_LAYOUT_3FINAL},     {"3FINAL", true, IME_LAYOUT_3FINAL},
+        {"3noshift", true, IME_LAYOUT_3NOSHIFT}, {"3on2", true, IME_LAYOUT_3ON2},
+        {"Romaja", true, IME_LAYOUT_ROMAJA},     {"ahnmatae", true, IME_LAYOUT_AHNMATAE},
+        /* libhangul's ids of the same keyboards */
+        {"39", true, IME_LAYOUT_390},            {"3f", true, IME_LAYOUT_3FINAL},
+        {"3s", true, IME_LAYOUT_3NOSHIFT},       {"32", true, IME_LAYOUT_3ON2},
+        {"ro", true, IME_LAYOUT_ROMAJA},         {"AHN", true, IME_LAYOUT_AHNMATAE},
+        {"3", false, {}},                        {"3finals", false, {}},
+        {"", false, {}},                         {"2set", false, {}},
+        {"2y", false, {}},                       {"3y", false, {}}, /* old Hangul: Johab cannot hold it */
     };
     for (const auto& c : cases) {
         ImeLayoutId layout = IME_LAYOUT_390;
         EXPECT_EQ(ime_layout_from_name(c.name, &layout), c.ok) << c.name;
         if (c.ok) {
             EXPECT_EQ(layout, c.layout) << c.name;
-            EXPECT_EQ(ime_layout_from_name(ime_layout_name(layout), &layout), true);
         }
     }
+    for (int l = 0; l < IME_LAYOUTS; l++) {
+        ImeLayoutId layout = IME_LAYOUT_2SET;
+        const char* name = ime_layout_name(static_cast<ImeLayoutId>(l));
+        EXPECT_TRUE(ime_layout_from_name(name, &layout) && layout == l) << name;
+        EXPECT_NE(std::string(ime_layout_names()).find(name), std::string::npos) << name;
+        EXPECT_STRNE(ime_layout_korean_name(static_cast<ImeLayoutId>(l)), "");
+    }
     EXPECT_FALSE(ime_layout_from_name(nullptr, nullptr));
+    EXPECT_STREQ(ime_layout_name(static_cast<ImeLayoutId>(IME_LAYOUTS)), "");
     /* A value that is no layout leaves the current one. */
     ime_set_layout(IME_LAYOUT_390);
-    ime_set_layout(static_cast<ImeLayoutId>(7));
+    ime_set_layout(static_cast<ImeLayoutId>(IME_LAYOUTS));
     EXPECT_EQ(ime_current_layout(), IME_LAYOUT_390);
     ime_set_layout(IME_LAYOUT_2SET);
 }
 
-TEST(ImeKeys, EveryModernSyllableTypesBackToItself)
+/* Each of the 11172 syllables and the 51 compatibility jamo, alone, types
+ * back to its own code in every layout, through the current layout's
+ * composer as the editor calls it; the jamo a layout cannot leave alone
+ * are counted (the compound finals in two-set and romaja, and in romaja
+ * the vowels and ㅇ, since a vowel alone begins with ㅇ). */
+TEST(ImeKeys, EverySyllableAndJamoTypesBackToItselfInEveryLayout)
 {
-    /* Each of the 11172 syllables, alone, composes to its own code. */
-    for (char32_t c = 0xAC00; c <= 0xD7A3; c++) {
-        const char utf8[4] = {static_cast<char>(0xE0 | (c >> 12)),
-                              static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
-                              static_cast<char>(0x80 | (c & 0x3F)), 0};
-        std::vector<ImeKey> keys;
-        ASSERT_TRUE(ime_utf8_to_keys(utf8, 1, &keys).ok);
-        std::uint8_t text[16] = {};
-        std::uint16_t cursor = 0;
-        for (const ImeKey& k : keys)
-            cursor = ime_compose_key(text, cursor, k.code, k.shift);
-        const std::uint32_t s = c - 0xAC00;
-        const std::uint8_t medial[21] = {3, 4, 5, 6, 7, 10, 11, 12, 13, 14, 15,
-                                         18, 19, 20, 21, 22, 23, 26, 27, 28, 29};
-        const std::uint8_t final = static_cast<std::uint8_t>(s % 28 < 17 ? s % 28 + 1 : s % 28 + 2);
-        const unsigned expected = 0x8000 | ((s / 588 + 2) << 10) | (medial[s % 588 / 28] << 5) | final;
-        ASSERT_EQ(cursor, 0) << "U+" << std::hex << unsigned(c);
-        ASSERT_EQ(text[0] * 256u + text[1], expected) << "U+" << std::hex << unsigned(c);
+    struct TwoSetAfter {
+        ~TwoSetAfter() { ime_set_layout(IME_LAYOUT_2SET); }
+    } two_set_after;
+    for (int l = 0; l < IME_LAYOUTS; l++) {
+        const ImeLayoutId layout = static_cast<ImeLayoutId>(l);
+        ime_set_layout(layout);
+        int untyped = 0;
+        for (char32_t c = 0x3131; c <= 0xD7A3; c++) {
+            if (c == 0x3164)
+                c = 0xAC00;
+            const char utf8[4] = {static_cast<char>(0xE0 | (c >> 12)), static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
+                                  static_cast<char>(0x80 | (c & 0x3F)), 0};
+            std::vector<ImeKey> keys;
+            if (!ime_utf8_to_keys(utf8, 1, &keys).ok) {
+                ASSERT_LT(c, 0xAC00u) << ime_layout_name(layout) << " U+" << std::hex << unsigned(c);
+                untyped++;
+                continue;
+            }
+            std::uint8_t text[16] = {};
+            std::uint16_t cursor = 0;
+            ImeTrail trail{};
+            for (const ImeKey& k : keys)
+                cursor = ime_hangul_compose(&trail, text, cursor, k.code, k.shift);
+            ASSERT_EQ(cursor, 0) << ime_layout_name(layout) << " U+" << std::hex << unsigned(c);
+            ASSERT_EQ(johab_read(text, 0), han_johab_from_unicode(c))
+                << ime_layout_name(layout) << " U+" << std::hex << unsigned(c) << " keys " << keys_text(keys);
+        }
+        const int expected = layout == IME_LAYOUT_2SET ? 11 : layout == IME_LAYOUT_ROMAJA ? 11 + 21 + 1 : 0;
+        EXPECT_EQ(untyped, expected) << ime_layout_name(layout);
     }
 }
 

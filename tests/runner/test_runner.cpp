@@ -103,7 +103,7 @@ TEST(Runner, BadOptionsAreOneLineUnderTheCommandsName)
         {{"prog", "--keys", "{Nope}"}, "prog: unknown key {Nope}", 2},
         {{"prog", "--hangul", "漢"}, "prog: no key types U+6F22 (漢) at byte 0 of the --hangul text", 2},
         {{"prog", "--png-at", "0:x.png"}, "prog: --png-at wants N:FILE", 2},
-        {{"prog", "--layout", "4"}, "prog: --layout wants 2, 390 or 3final", 2},
+        {{"prog", "--layout", "4"}, "prog: --layout wants 2, 390, 3final, 3noshift, 3on2, romaja or ahnmatae", 2},
         {{"prog", "--kyes", "x"}, "prog: unknown option '--kyes'", 2},
         {{"prog", "--headless", "--dir", "/nonexistent/dir"}, "prog: cannot enter /nonexistent/dir", 1},
         {{"prog", "--headless", "--fonts", "nosuchface"}, "prog: --fonts 'nosuchface' is neither", 1},
@@ -137,6 +137,32 @@ TEST(RunnerScripts, NameKeysByWhatTheyType)
         EXPECT_EQ(keys[i].make, expected[i][0]) << i;
         EXPECT_EQ(keys[i].extended, expected[i][1]) << i;
         EXPECT_EQ(keys[i].shift, expected[i][2]) << i;
+    }
+}
+
+/* Keys joined by + are a chord: each but the last held down with the one
+ * after it, Shift+ before them holding Shift for all. */
+TEST(RunnerScripts, KeysJoinedByPlusAreAChord)
+{
+    std::vector<HostScriptKey> keys;
+    std::string error;
+    ASSERT_TRUE(runner_script_parse("{f+j+m}a{Shift+a+b}{+}", &keys, &error)) << error;
+    const std::vector<std::array<int, 3>> expected = {
+        {0x21, 0, 1}, {0x24, 0, 1}, {0x32, 0, 0}, /* f j m, held together */
+        {0x1E, 0, 0},                             /* a, alone */
+        {0x1E, 1, 1}, {0x30, 1, 0},               /* Shift with a and b */
+        {0x0D, 1, 0},                             /* + alone: Shift with = */
+    };
+    ASSERT_EQ(keys.size(), expected.size());
+    for (std::size_t i = 0; i < keys.size(); i++) {
+        EXPECT_EQ(keys[i].make, expected[i][0]) << i;
+        EXPECT_EQ(keys[i].shift, expected[i][1]) << i;
+        EXPECT_EQ(keys[i].with_next, expected[i][2]) << i;
+    }
+    for (const char* bad : {"{f+}", "{+f}", "{f++j}", "{f+Bogus}"}) {
+        keys.clear();
+        EXPECT_FALSE(runner_script_parse(bad, &keys, &error)) << bad;
+        EXPECT_TRUE(keys.empty()) << bad;
     }
 }
 

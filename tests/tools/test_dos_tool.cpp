@@ -62,7 +62,7 @@ const DosRefusal dos_refusals[] = {
     {"HELLO.EXE --png-at x:f.png", "", 2, "--png-at wants N:FILE with N a key of the script from 1, not 'x:f.png'"},
     {"HELLO.EXE --keys ab --png-at 4:f.png", "", 2,
      "--png-at 4: the key script has 2 keys (N goes to 3, after the script)"},
-    {"HELLO.EXE --layout 4set", "", 2, "--layout wants 2, 390 or 3final, not '4set'"},
+    {"HELLO.EXE --layout 4set", "", 2, "--layout wants 2, 390, 3final, 3noshift, 3on2, romaja or ahnmatae, not '4set'"},
     {"HELLO.EXE --cycles lots", "", 2,
      "--cycles wants max, auto or a number of cycles a millisecond from 100, not 'lots'"},
     {"HELLO.EXE --memory 64", "", 2, "--memory wants megabytes from 1 to 63 (DOSBox's memsize), not '64'"},

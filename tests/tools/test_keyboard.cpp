@@ -9,9 +9,10 @@
 /* Each layout gives a picture of its own, the same one every time. */
 TEST(KeyboardTool, DrawsEachLayoutAsAPictureOfItsOwn)
 {
-    std::string pictures[3];
-    const char* const layouts[3] = {"2", "390", "3final"};
-    for (int l = 0; l < 3; l++) {
+    constexpr int LAYOUTS = 7;
+    std::string pictures[LAYOUTS];
+    const char* const layouts[LAYOUTS] = {"2", "390", "3final", "3noshift", "3on2", "romaja", "ahnmatae"};
+    for (int l = 0; l < LAYOUTS; l++) {
         const std::string png = tool_stem() + "-" + layouts[l] + ".png";
         const ToolRun r = tool_run(std::string("keyboard --layout ") + layouts[l] + " -o " + png);
         ASSERT_EQ(r.status, 0) << layouts[l] << ": " << r.err;
@@ -21,8 +22,9 @@ TEST(KeyboardTool, DrawsEachLayoutAsAPictureOfItsOwn)
         ASSERT_EQ(tool_run(std::string("keyboard --layout ") + layouts[l] + " -o " + png).status, 0);
         EXPECT_EQ(tool_read_file(png), pictures[l]) << layouts[l];
     }
-    EXPECT_NE(pictures[0], pictures[1]);
-    EXPECT_NE(pictures[1], pictures[2]);
+    for (int a = 0; a < LAYOUTS; a++)
+        for (int b = a + 1; b < LAYOUTS; b++)
+            EXPECT_NE(pictures[a], pictures[b]) << layouts[a] << " " << layouts[b];
     /* Two-set is the default. */
     const std::string png = tool_stem() + "-default.png";
     ASSERT_EQ(tool_run("keyboard -o " + png).status, 0);
@@ -35,7 +37,7 @@ TEST(KeyboardTool, FailuresAreOneLineAndNonZero)
         const char* args;
         const char* says;
     } cases[] = {
-        {"keyboard --layout 391 -o /tmp/x.png", "--layout wants 2, 390 or 3final"},
+        {"keyboard --layout 391 -o /tmp/x.png", "--layout wants 2, 390, 3final, 3noshift, 3on2, romaja or ahnmatae, not '391'"},
         {"keyboard --layout 390", "no output file"},
         {"keyboard -o /nonexistent/dir/x.png", "/nonexistent/dir/x.png"},
         {"keyboard --scale 0 -o /tmp/x.png", "--scale"},

@@ -42,12 +42,13 @@ TEST(RunTool, TypesKoreanTextAsTwoSetKeys)
     EXPECT_EQ(r.out, "닭 있어요 Hi\n");
 }
 
-/* --layout: the editor and the --hangul typing in a three-set layout,
- * wherever the option stands; the sentence comes back as it was typed. */
+/* --layout: the editor and the --hangul typing in each layout (by our
+ * name or libhangul's id), wherever the option stands; the sentence comes
+ * back as it was typed.  Final types its symbols of KS X 1001. */
 TEST(RunTool, TypesKoreanTextInEachLayout)
 {
-    const std::string text = "닭 있어요, 값 390원! Hi 까치";
-    for (const char* layout : {"2", "390", "3final"})
+    const std::string text = "닭 있어요, 값 390원! Hi 까치 핥는 왜";
+    for (const char* layout : {"2", "390", "3final", "3noshift", "3on2", "romaja", "ahnmatae", "ro", "ahn"})
         for (bool layout_first : {true, false}) {
             const std::string typed = "--keys '{Backspace}{Backspace}{Backspace}{Backspace}' --hangul '" + text +
                                       "' --keys '{Enter}{Enter}'";
@@ -63,6 +64,16 @@ TEST(RunTool, TypesKoreanTextInEachLayout)
                                     "{Shift+Space}jf1M' --hangul 'ㄳ' --keys '{Enter}{Enter}'");
     EXPECT_EQ(keys.status, 0) << keys.err;
     EXPECT_EQ(keys.out, "앟1ㄳ\n");
+    const RunResult symbols = hanframe("run --layout 3final --keys '{Backspace}{Backspace}{Backspace}{Backspace}'"
+                                       " --hangul '“가·나” ※' --keys '{Enter}{Enter}'");
+    EXPECT_EQ(symbols.status, 0) << symbols.err;
+    EXPECT_EQ(symbols.out, "“가·나” ※\n");
+    /* Ahnmatae's chords: the keys of 간 and of 닭 down together, in any
+     * order. */
+    const RunResult chords = hanframe("run --layout ahnmatae --keys '{Backspace}{Backspace}{Backspace}{Backspace}"
+                                      "{Shift+Space}{m+j+f}{v+.+j+d}{Enter}{Enter}'");
+    EXPECT_EQ(chords.status, 0) << chords.err;
+    EXPECT_EQ(chords.out, "간닭\n");
 }
 
 TEST(RunTool, WritesTheFramesAskedForAndTheSameScriptGivesTheSamePictures)
@@ -109,7 +120,7 @@ TEST(RunTool, FailuresAreOneLineAndNonZero)
         {"run --program nosuch", "unknown program"},
         {"run --bogus", "unexpected argument"},
         {"run --fonts nosuchface", "nosuchface"},
-        {"run --layout 4", "--layout wants 2, 390 or 3final"},
+        {"run --layout 4", "--layout wants 2, 390, 3final, 3noshift, 3on2, romaja or ahnmatae, not '4'"},
     };
     for (const Case& c : cases) {
         const RunResult r = hanframe(c.args);

@@ -37,12 +37,19 @@ class Failure(Exception):
 
 
 class Site:
-    """A folder served on 127.0.0.1 at a port of its own, while in use."""
+    """A folder served on 127.0.0.1 at a port of its own, while in use;
+    the paths asked for are kept, in order."""
 
     def __init__(self, folder):
+        asked = self.asked = []
+
         class Quiet(http.server.SimpleHTTPRequestHandler):
             def log_message(self, *args):
                 pass
+
+            def do_GET(self):
+                asked.append(self.path.split("?")[0].lstrip("/"))
+                super().do_GET()
         handler = functools.partial(Quiet, directory=folder)
         self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
         self.url = "http://127.0.0.1:%d/" % self.server.server_address[1]
@@ -211,14 +218,14 @@ def case_hanja(run, browser):
 
 def case_mouse(run, browser):
     """The pointer on the demo page: a click in the field (x 178 is in 자's
-    left half) puts 가 before 자, and a click on 한's second candidate picks
-    漢, as hanframe run's {Click:X,Y} does; the frames are the host's, the
-    pointer where the click was; the click that gave the screen the
-    keyboard was not the program's."""
+    left half) puts 가 before 자, and a click on 漢 in the list (below the
+    word 음한's 陰寒 and 陰汗) picks it, as hanframe run's {Click:X,Y}
+    does; the frames are the host's, the pointer where the click was; the
+    click that gave the screen the keyboard was not the program's."""
     for name, before, after, want in (
             ("field", "", "{Shift+Space}rk", "문가자없음"),
             ("candidate", "{Shift+Space}gks{F9}", "", "문자없음漢")):
-        x, y = (178, 27) if name == "field" else (270, 88)
+        x, y = (178, 27) if name == "field" else (270, 120)
         host_png = os.path.join(run.work, "mouse_%s_host.png" % name)
         status, sentence, err = run.host("--keys", "%s{Click:%d,%d}%s{Enter}{Enter}" % (before, x, y, after),
                                          "--png", host_png)
@@ -239,6 +246,69 @@ def case_mouse(run, browser):
                 raise Failure("demo: a click on the %s gave the sentence %r, not %r" % (name, got, want))
     print("web test: clicks on the demo page's field and on a Hanja candidate typed as hanframe run's do, "
           "the same frames")
+
+
+def case_words(run, browser):
+    """The Hanja key by the word on the demo page: the page shows its first
+    frame having fetched no more than 1 MB, and not the word dictionary,
+    which it fetches at the first F9; 대한민국, F9 and 1 make 大韓民國, as
+    hanframe run makes it."""
+    script = "{Backspace}{Backspace}{Backspace}{Backspace}{Shift+Space}eogksalsrnr{F9}1{Enter}"
+    host_png = os.path.join(run.work, "words_host.png")
+    status, sentence, err = run.host("--keys", script + "{Enter}", "--png", host_png)
+    if status != 0 or err or sentence != "大韓民國\n":
+        raise Failure("hanframe run typed %r and printed %r (status %d): %s" % (script, sentence, status, err))
+    with Site(run.args.site) as site:
+        page = open_page(browser, site, "demo")
+        page.wait("document.body.dataset.frames > 0", 20, "show its first frame")
+        first = page.evaluate("performance.getEntriesByType('navigation').concat("
+                              "performance.getEntriesByType('resource')).filter(e => e.responseEnd <= "
+                              "Number(document.body.dataset.firstFrameMs)).reduce((s, e) => s + e.encodedBodySize, 0)")
+        if first > 1024 * 1024:
+            raise Failure("demo: the page fetched %d bytes before its first frame, more than 1 MB" % first)
+        if "WORDS.DIC" in site.asked:
+            raise Failure("demo: the page fetched WORDS.DIC before F9 was pressed")
+        take_focus(page, "demo")
+        page.type_script(script)
+        page.wait("(document.body.dataset.fetched || '').split(' ').indexOf('WORDS.DIC') >= 0", 30,
+                  "fetch WORDS.DIC at F9")
+        wait_screen(run, page, host_png, "demo, a word's Hanja key", skip_rows={34})  # the demo waits
+        page.type_script("{Enter}")
+        ended(page, 0, "demo")
+        got = page.evaluate("document.getElementById('result').textContent")
+        if got != "大韓民國" or message_lines(page):
+            raise Failure("demo: 대한민국 and F9 gave the sentence %r; the page says %r" % (got, message_lines(page)))
+        if site.asked.count("WORDS.DIC") != 1:
+            raise Failure("demo: the page asked for WORDS.DIC %d times" % site.asked.count("WORDS.DIC"))
+    print("web test: the demo page showed its first frame after %d KB, fetched WORDS.DIC at F9 and typed %r"
+          % (first // 1024, got))
+
+
+def case_layouts(run, browser):
+    """The demo page in another layout, ?layout=romaja: the page's choice
+    shows it, and the keys type what hanframe run --layout romaja types."""
+    script = "{Backspace}{Backspace}{Backspace}{Backspace}{Shift+Space}han{Right}gug hangari{Enter}"
+    host_png = os.path.join(run.work, "romaja_host.png")
+    status, sentence, err = run.host("--layout", "romaja", "--keys", script + "{Enter}", "--png", host_png)
+    if status != 0 or err or sentence != "한국 항아리\n":
+        raise Failure("hanframe run --layout romaja typed %r and printed %r: %s" % (script, sentence, err))
+    with Site(run.args.site) as site:
+        page = browser.page(site.url + "demo.html?layout=romaja")
+        page.wait("document.body.dataset.state == 'running'", 30, "start the program")
+        page.wait("document.body.dataset.frames > 0", 20, "show its first frame")
+        chosen = page.evaluate("document.getElementById('layout').value")
+        names = page.evaluate("Array.from(document.getElementById('layout').options).map(o => o.value).join(' ')")
+        if chosen != "romaja" or names != "2 390 3final 3noshift 3on2 romaja ahnmatae":
+            raise Failure("demo: the page's layouts are %r, %r chosen" % (names, chosen))
+        take_focus(page, "demo")
+        page.type_script(script)
+        wait_screen(run, page, host_png, "demo in romaja", skip_rows={34})
+        page.type_script("{Enter}")
+        ended(page, 0, "demo")
+        got = page.evaluate("document.getElementById('result').textContent")
+        if got != sentence.rstrip("\n"):
+            raise Failure("demo in romaja: the page typed %r, hanframe run %r" % (got, sentence))
+    print("web test: demo.html?layout=romaja typed %r, as hanframe run --layout romaja does" % got)
 
 
 def case_showcase(run, browser):

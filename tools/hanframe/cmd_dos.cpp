@@ -21,7 +21,7 @@ namespace {
 const HfCommandRegistrar dos_command(
     {"dos",
      "PROGRAM.EXE [--keys SCRIPT] [--hangul TEXT] [--png FILE] [--png-at N:FILE] [--dir DIR]\n"
-     "             [--layout 2|390|3final] [--cycles N] [--memory MB] [--timeout S] [-- ARGS]",
+     "             [--layout NAME] [--cycles N] [--memory MB] [--timeout S] [-- ARGS]",
      "run a DOS program in DOSBox with no window on the screen (on an Xvfb of its own), typing the\n"
      "             key scripts of hanframe run; prints what the program wrote (Johab as UTF-8) and\n"
      "             exits with its ERRORLEVEL; --png is the screen when the last key comes, --png-at N\n"

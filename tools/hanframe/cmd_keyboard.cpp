@@ -1,4 +1,4 @@
-// cmd_keyboard.cpp - `hanframe keyboard --layout 2|390|3final -o OUT.png`:
+// cmd_keyboard.cpp - `hanframe keyboard --layout NAME -o OUT.png`:
 // a layout's key table drawn as a keyboard with the built fonts.
 //
 // Each key of the US keyboard's main block shows what it types in Hangul
@@ -24,7 +24,7 @@
 
 namespace {
 
-const char* const KEYBOARD_USAGE = "[--layout 2|390|3final] -o OUT.png [--scale N] [--fonts FACE|DIR]";
+const char* const KEYBOARD_USAGE = "[--layout NAME] -o OUT.png [--scale N] [--fonts FACE|DIR]";
 
 /* The picture's colours (palette indices). */
 enum : std::uint8_t {
@@ -93,7 +93,12 @@ KbLabel kb_label(ImeLayoutId layout, std::uint8_t code, std::uint8_t shift)
         const ImeJasoKey& k = t->keys[shift][code];
         if (k.field != IME_CHARACTER)
             return kb_jamo_label(ime_word(k.start), k.field);
-        l.text[0] = k.value;
+        if (k.character >= 0x80) {
+            l.text[0] = static_cast<std::uint8_t>(k.character >> 8);
+            l.text[1] = static_cast<std::uint8_t>(k.character & 0xFF);
+        } else {
+            l.text[0] = static_cast<std::uint8_t>(k.character);
+        }
         return l;
     }
     if (ime_letter_table[code]) {
@@ -144,9 +149,11 @@ void kb_key(ImeLayoutId layout, std::uint8_t code, int x, int y, int w, FrameBuf
  */
 int kb_draw(ImeLayoutId layout, FrameBuffer fb)
 {
-    static const char* const titles[IME_LAYOUTS] = {"두벌식 (2)", "세벌식 390 (390)", "세벌식 최종 (3final)"};
     gfx_clear(KB_BACKGROUND, fb);
-    kb_text(KB_LEFT, 12, titles[layout], KB_TITLE, fb);
+    /* A chorded layout says so: the keys of a syllable go down together. */
+    const std::string title = std::string(ime_layout_korean_name(layout)) + " (" + ime_layout_name(layout) +
+                              (ime_layout_has_chords(layout) ? ", chords: a syllable's keys together)" : ")");
+    kb_text(KB_LEFT, 12, title.c_str(), KB_TITLE, fb);
     int y = KB_TOP;
     for (const KbRow& row : kb_rows) {
         int x = KB_LEFT + row.offset_eighths * KB_PITCH / 8;
@@ -166,10 +173,25 @@ int kb_draw(ImeLayoutId layout, FrameBuffer fb)
     return y + 24;
 }
 
-/* kb_fonts_load:
- *  Loads the folder's fonts: 0, or 1 with the error printed.
+/* kb_has_symbols:
+ *  Whether a key of the layout types a symbol of KS X 1001.
  */
-int kb_fonts_load(const std::string& folder)
+bool kb_has_symbols(ImeLayoutId layout)
+{
+    if (const ImeJasoLayout* t = ime_jaso_layout(layout))
+        for (const auto& shift : t->keys)
+            for (const ImeJasoKey& k : shift)
+                if (k.field == IME_CHARACTER && k.character >= 0x80)
+                    return true;
+    return false;
+}
+
+/* kb_fonts_load:
+ *  Loads the folder's fonts (with a layout that types symbols, the fonts
+ *  of KS X 1001 too, whose absence is a warning): 0, or 1 with the error
+ *  printed.
+ */
+int kb_fonts_load(const std::string& folder, bool symbols)
 {
     const std::string hfont = folder + "/HFONT.FNT", efont = folder + "/EFONT.FNT";
     for (const auto& [path, size] : {std::pair{hfont, HAN_HFONT_SIZE}, std::pair{efont, HAN_EFONT_SIZE}}) {
@@ -178,6 +200,8 @@ int kb_fonts_load(const std::string& folder)
             return report_fail("font %s is missing or shorter than %u bytes", path.c_str(), size);
     }
     han_load_fonts(hfont.c_str(), efont.c_str());
+    if (symbols)
+        han_load_ks_fonts((folder + "/HANJA.FNT").c_str(), (folder + "/SYMBOL.FNT").c_str());
     return han_fonts_status() == HAN_FONTS_LOADED ? 0 : 1;
 }
 
@@ -191,7 +215,7 @@ int keyboard_run(int argc, char** argv)
         const bool has_value = i + 1 < argc;
         if (a == "--layout" && has_value) {
             if (!ime_layout_from_name(argv[++i], &layout))
-                return report_usage("--layout wants 2, 390 or 3final, not '%s'", argv[i]);
+                return report_usage("--layout wants %s, not '%s'", ime_layout_names(), argv[i]);
         } else if (a == "-o" && has_value) {
             out = argv[++i];
         } else if (a == "--scale" && has_value) {
@@ -206,7 +230,7 @@ int keyboard_run(int argc, char** argv)
     }
     if (out.empty())
         return report_usage("no output file (usage: hanframe keyboard %s)", KEYBOARD_USAGE);
-    if (kb_fonts_load(fonts) != 0)
+    if (kb_fonts_load(fonts, kb_has_symbols(layout)) != 0)
         return 1;
 
     std::vector<std::uint8_t> fb(GFX_FB_SIZE);
@@ -227,7 +251,8 @@ int keyboard_run(int argc, char** argv)
 
 void keyboard_options(std::FILE* out)
 {
-    std::fprintf(out, "  --layout NAME      2 (two-set, the default), 390 or 3final (three-set)\n"
+    std::fprintf(out, "  --layout NAME      2 (two-set, the default), the three-set 390, 3final, 3noshift\n"
+                      "                     or 3on2, romaja or ahnmatae (libhangul's ids too)\n"
                       "  -o OUT.png         the picture to write\n"
                       "  --scale N          each pixel N by N (1 to %ld, default 1)\n"
                       "  --fonts FACE|DIR   a face built into the run folder's fonts/, or a folder of fonts\n",
@@ -235,8 +260,8 @@ void keyboard_options(std::FILE* out)
 }
 
 const HfCommandRegistrar keyboard_command({"keyboard", KEYBOARD_USAGE,
-                                           "draw a Hangul layout's keys (two-set, three-set 390 or final) as a\n"
-                                           "keyboard with the built fonts and write it as PNG",
+                                           "draw a Hangul layout's keys (two-set, the three-set ones, romaja,\n"
+                                           "Ahnmatae) as a keyboard with the built fonts and write it as PNG",
                                            keyboard_run, keyboard_options});
 
 } // namespace

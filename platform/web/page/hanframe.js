@@ -16,11 +16,18 @@
 // graphics, which draws a pointer of its own.  The program's messages show
 // on the message line, its result under the screen when it ends.
 //
+// A page whose program types into the line editor offers the Hangul
+// layouts the program names when it starts; the one chosen reloads the
+// page with ?layout=NAME, which the program gets as --layout NAME.  A file
+// the program reads only when asked (the word dictionary, at the first F9)
+// is fetched then (web_library.js).
+//
 // For tests and measurements the body's data attributes tell the state:
 // data-state (loading, running, ended), data-status (the exit status),
-// data-frames (pictures drawn), data-focused, and in ms since the page's
-// navigation started data-running-ms (the program started),
-// data-first-frame-ms (its first picture) and data-ended-ms.
+// data-frames (pictures drawn), data-focused, data-fetched (the files
+// fetched after the start, by name), and in ms since the page's navigation
+// started data-running-ms (the program started), data-first-frame-ms (its
+// first picture) and data-ended-ms.
 (function () {
   'use strict';
   var page = window.HF_PAGE;
@@ -84,6 +91,26 @@
 
     mode: function (graphics) {
       body.dataset.graphics = graphics ? '1' : '0';
+    },
+
+    fetched: function (name) {
+      body.dataset.fetched = (body.dataset.fetched ? body.dataset.fetched + ' ' : '') + name;
+    },
+
+    // The layouts the program offers (names separated by spaces) and the
+    // one it types in, for the page's choice of them.
+    layouts: function (names, current) {
+      var choice = document.getElementById('layout');
+      if (!choice) return;
+      names.split(' ').forEach(function (name) {
+        var option = document.createElement('option');
+        option.value = option.textContent = name;
+        option.selected = name === current;
+        choice.appendChild(option);
+      });
+      choice.onchange = function () {
+        window.location.search = '?layout=' + encodeURIComponent(choice.value);
+      };
     },
 
     end: function (status, text) {
@@ -181,9 +208,13 @@
       .then(function (bytes) { return { name: name, bytes: bytes }; });
   }));
 
+  // The layout the page's address asks for goes to the program's runner.
+  var wanted = new URLSearchParams(window.location.search).get('layout');
+  var args = wanted ? ['--layout', wanted].concat(page.args) : page.args;
+
   window.Module = {
     hf: hf,
-    arguments: page.args,
+    arguments: args,
     print: say,
     printErr: say,
     preRun: [function () {

@@ -364,3 +364,24 @@ TEST(DosRun, TheProgramsFolderIsEWhenItRunsFromAnother)
     ASSERT_EQ(fake.setup.d_files.size(), 1u);
     EXPECT_EQ(fake.setup.d_files[0].bytes, helper);
 }
+
+/* A chord: its keys go down one after another and up together after the
+ * last (the last first), so the program sees them held at once; the key
+ * after it is tapped on its own again. */
+TEST(DosRun, AChordsKeysGoDownInTurnAndUpTogether)
+{
+    ProgramDir d;
+    FakePc pc;
+    pc.files = {{"ST.TXT", std::string("\x00\x00", 2)}};
+    const RunResult r = run_on_fake(pc, {d.program, "--keys", "{f+j+m}{Escape}"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    const struct {
+        std::uint8_t make;
+        DosKeyMotion motion;
+    } want[] = {{0x21, DosKeyMotion::DOWN}, {0x24, DosKeyMotion::DOWN}, {0x32, DosKeyMotion::DOWN},
+                {0x32, DosKeyMotion::UP},   {0x24, DosKeyMotion::UP},   {0x21, DosKeyMotion::UP},
+                {0x01, DosKeyMotion::TAP}};
+    ASSERT_EQ(fake.keys.size(), std::size(want));
+    for (std::size_t k = 0; k < std::size(want); k++)
+        EXPECT_TRUE(same_key(fake.keys[k], want[k].make, 0, want[k].motion)) << "key " << k;
+}

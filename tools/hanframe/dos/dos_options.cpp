@@ -126,7 +126,7 @@ bool dos_argument(void* o, const char* arg, bool after_dashes)
 const RunnerOption dos_options_rows[] = {
     {"--keys", "SCRIPT", dos_option_keys, "type a key script, as hanframe run types it", false},
     {"--hangul", "TEXT", dos_option_hangul, "type Korean text as its keys in the layout", false},
-    {"--layout", "NAME", dos_option_layout, "the Hangul layout, 2, 390 or 3final, for --hangul and the program",
+    {"--layout", "NAME", dos_option_layout, "the Hangul layout (those of hanframe run: 2, 390, 3final, 3noshift, 3on2, romaja, ahnmatae), for --hangul and the program",
      true},
     {"--png", "FILE", dos_option_png, "write the screen when the last key comes (without keys, the last) as PNG",
      false},

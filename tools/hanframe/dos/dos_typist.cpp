@@ -7,6 +7,7 @@
 // a gap after it, and a screen asked for is the one that has settled when
 // its key comes.
 #include <algorithm>
+#include <vector>
 
 #include "report/report.h"
 #include "tools/hanframe/dos/dos_tool.h"
@@ -103,16 +104,29 @@ bool dos_point(const DosPc& pc, const HostScriptKey& step)
 /* dos_press:
  *  One key of the script, as a person presses it: Shift held around it
  *  when the script says so; a {Wait} is a pause, a step of the mouse the
- *  pointer's.  False when the PC did
- *  not take it.
+ *  pointer's.  The keys of a chord go down one after another, a gap apart,
+ *  and up together after the last (`chord` holds those down so far).
+ *  False when the PC did not take it.
  */
-bool dos_press(const DosPc& pc, const HostScriptKey& key)
+bool dos_press(const DosPc& pc, const HostScriptKey& key, std::vector<HostPcKey>* chord)
 {
     if (key.pointer != HOST_POINTER_NONE)
         return dos_point(pc, key);
     if (key.make == 0) {
         dos_sleep_ms(DOS_WAIT_MS);
         return true;
+    }
+    if (key.with_next || !chord->empty()) {
+        bool ok = pc.key(HostPcKey{key.make, key.extended}, DosKeyMotion::DOWN);
+        dos_sleep_ms(DOS_KEY_GAP_MS);
+        chord->push_back(HostPcKey{key.make, key.extended});
+        if (key.with_next)
+            return ok;
+        for (std::size_t k = chord->size(); k-- > 0;)
+            ok = pc.key((*chord)[k], DosKeyMotion::UP) && ok;
+        chord->clear();
+        dos_sleep_ms(DOS_KEY_GAP_MS);
+        return ok;
     }
     /* Each change comes a pass of the program's loop after the one before:
      * an editor that presents a frame between keys sees Shift held when its
@@ -143,6 +157,7 @@ bool dos_type(const DosPc& pc, const DosOptions& o, DosClock::time_point deadlin
         dos_settled(pc, &first);
     }
     const std::size_t count = o.script.keys.size();
+    std::vector<HostPcKey> chord;
     for (std::size_t k = 0; k < count && pc.running(); k++) {
         const std::size_t number = k + 1;
         bool wanted = number == count &&
@@ -162,7 +177,7 @@ bool dos_type(const DosPc& pc, const DosOptions& o, DosClock::time_point deadlin
         /* A key that ended the program ends the PC with it, and the PC then
          * fails the key's release: only a PC that still runs did not take
          * it. */
-        if (!dos_press(pc, o.script.keys[k]) && pc.running()) {
+        if (!dos_press(pc, o.script.keys[k], &chord) && pc.running()) {
             report_warn("%s did not take %s, the key %zu of the script", pc.keyboard,
                         runner_key_describe(o.script.keys[k]).c_str(), number);
             return false;
