@@ -53,16 +53,16 @@ void host_headless_chord_steps(const HostScriptKey* keys, std::size_t n)
             press.push_back(0x2A);
         shift = shift || keys[i].shift;
         host_pc_key_bytes(HostPcKey{keys[i].make, keys[i].extended}, true, &press);
-        host_steps.push_back(press);
+        host_steps.push_back(HostStep{press});
     }
     for (std::size_t i = n; i-- > 0;) {
         std::vector<std::uint8_t> release;
         host_pc_key_bytes(HostPcKey{keys[i].make, keys[i].extended}, false, &release);
-        host_steps.push_back(release);
+        host_steps.push_back(HostStep{release});
     }
     host_steps.push_back({});
     if (shift) {
-        host_steps.push_back({0xAA});
+        host_steps.push_back(HostStep{{0xAA}});
         host_steps.push_back({});
     }
 }
