@@ -12,6 +12,10 @@
  * does, without a copy. */
 void text_area_adopt(TextArea* a, TextUnit* units, std::size_t n, std::size_t capacity);
 
+/* text_rows.cpp */
+/* The place after the character at place pos. */
+std::size_t text_area_shown_next(const TextArea* a, std::size_t pos);
+
 /* text_history.cpp */
 /* Records the replacement of `removed` units of the buffer at pos by the n
  * units at `inserted`, before it is made, the cursor being `cursor`: it

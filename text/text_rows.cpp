@@ -14,18 +14,6 @@ constexpr TextUnit TEXT_LF = 0x0A;
 constexpr TextUnit TEXT_CR = 0x0D;
 constexpr TextUnit TEXT_TAB = 0x09;
 
-/* text_area_shown_next:
- *  the place after the character at place pos.
- */
-std::size_t text_area_shown_next(const TextArea* a, std::size_t pos)
-{
-    if (!text_area_composing(a) || pos < a->cursor)
-        return text_buffer_next(&a->text, pos);
-    if (pos == a->cursor)
-        return pos + 1;
-    return text_buffer_next(&a->text, pos - 1) + 1;
-}
-
 /* text_area_shown_line_start:
  *  the place where the line of place pos begins.
  */
@@ -79,6 +67,15 @@ std::size_t text_area_row_last_place(const TextArea* a, const TextRow& r)
 }
 
 } // namespace
+
+std::size_t text_area_shown_next(const TextArea* a, std::size_t pos)
+{
+    if (!text_area_composing(a) || pos < a->cursor)
+        return text_buffer_next(&a->text, pos);
+    if (pos == a->cursor)
+        return pos + 1;
+    return text_buffer_next(&a->text, pos - 1) + 1;
+}
 
 int text_unit_cells(TextUnit u, int cell)
 {
