@@ -44,5 +44,9 @@ void web_screen_show(const std::uint8_t* rgba, int first, int rows);
 void web_screen_mode(int graphics);
 /* The program ended with status; text is its result in UTF-8, or null. */
 void web_page_end(int status, const char* text);
+/* The file at path (in the page's memory file system) was saved: the page
+ * keeps its bytes in its storage, and gives them to the program in place
+ * of the file it fetches the next time it is opened. */
+void web_file_keep(const char* path);
 }
 

@@ -46,4 +46,9 @@ mergeInto(LibraryManager.library, {
   web_page_end: function(status, text) {
     Module['hf'].end(status, text ? UTF8ToString(text) : null);
   },
+
+  web_file_keep: function(path) {
+    var name = UTF8ToString(path);
+    Module['hf'].keep(name, Module.FS.readFile(name));
+  },
 });

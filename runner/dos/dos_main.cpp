@@ -15,7 +15,6 @@
 #include "ime/ime.h"
 #include "platform/program.h"
 #include "report/report.h"
-#include "runner/runner_replace.h"
 
 namespace {
 
@@ -96,9 +95,4 @@ int hf_main(int argc, char** argv, const HfProgram& program)
         std::fputc('\n', stdout);
     }
     return status;
-}
-
-bool hf_file_replace(const char* path, const void* data, std::size_t size, char* why, std::size_t why_size)
-{
-    return runner_replace_stdio(path, data, size, why, why_size);
 }

@@ -15,7 +15,10 @@
 // data-state (loading, running, ended), data-status (the exit status),
 // data-frames (pictures drawn), data-focused, and in ms since the page's
 // navigation started data-running-ms (the program started),
-// data-first-frame-ms (its first picture) and data-ended-ms.
+// data-first-frame-ms (its first picture) and data-ended-ms; data-kept counts
+// the files the program saved into the page's storage (localStorage, under
+// hanframe:PROGRAM:NAME), which the page gives the program in place of the
+// files it fetches the next time, unless its address asks for ?fresh.
 (function () {
   'use strict';
   var page = window.HF_PAGE;
@@ -80,6 +83,19 @@
       body.dataset.graphics = graphics ? '1' : '0';
     },
 
+    // A file the program saved, kept in the page's storage.
+    keep: function (name, bytes) {
+      var text = '';
+      for (var i = 0; i < bytes.length; i += 8192)
+        text += String.fromCharCode.apply(null, bytes.subarray(i, i + 8192));
+      try {
+        window.localStorage.setItem(kept(name), window.btoa(text));
+        body.dataset.kept = String(Number(body.dataset.kept || '0') + 1);
+      } catch (e) {
+        say('The page could not keep ' + name + ' in its storage: ' + e.message);
+      }
+    },
+
     end: function (status, text) {
       if (body.dataset.state === 'ended') return;
       if (text !== null) {
@@ -120,8 +136,28 @@
   });
 
   // The files, fetched now; one that is not there is left out, and the
-  // program says what it misses.
+  // program says what it misses.  A file the program saved before is taken
+  // from the page's storage instead (?fresh forgets what was saved).
+  function kept(name) { return 'hanframe:' + page.program + ':' + name; }
+  function stored(name) {
+    try {
+      if (/[?&]fresh\b/.test(window.location.search)) {
+        window.localStorage.removeItem(kept(name));
+        return null;
+      }
+      var text = window.localStorage.getItem(kept(name));
+      if (text === null) return null;
+      text = window.atob(text);
+      var bytes = new Uint8Array(text.length);
+      for (var i = 0; i < text.length; i++) bytes[i] = text.charCodeAt(i);
+      return bytes.buffer;
+    } catch (e) {
+      return null;
+    }
+  }
   var files = Promise.all(page.files.map(function (name) {
+    var saved = stored(name);
+    if (saved) return Promise.resolve({ name: name, bytes: saved });
     return fetch(name)
       .then(function (r) { return r.ok ? r.arrayBuffer() : null; })
       .catch(function () { return null; })
