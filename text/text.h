@@ -342,10 +342,21 @@ struct TextRow {
     bool line_end;
     bool last;
 };
-/* The cells a unit takes at cell column `cell` of a row: a tab up to the
- * next stop, a Johab code 2, a kept byte that begins a character 1, its
- * further bytes 0, anything else 1. */
-int text_unit_cells(TextUnit u, int cell);
+/* text_unit_cells:
+ *  the cells a unit takes at cell column `cell` of a row: a tab up to the
+ *  next stop, a Johab code 2, a kept byte that begins a character 1, its
+ *  further bytes 0, anything else 1.
+ */
+constexpr int text_unit_cells(TextUnit u, int cell)
+{
+    if (u == 0x09)
+        return TEXT_TAB_CELLS - cell % TEXT_TAB_CELLS;
+    if (text_unit_is_code(u))
+        return 2;
+    if ((u & 0xFF00) == TEXT_KEPT_MORE)
+        return 0;
+    return 1;
+}
 /* The row that begins at `start`.  Places count the composing syllable as
  * one unit at the cursor (text_area_shown_at), so that it wraps as the
  * character it will be. */
@@ -412,6 +423,7 @@ struct TextView {
     bool cursor_shown;  /* the cursor is drawn (a view without the keys' focus hides it) */
     bool valid;         /* shown[] is what the frame buffer holds */
     TextCell shown[TEXT_ROWS_MOST][TEXT_COLS_MOST];
+    TextCell next[TEXT_ROWS_MOST][TEXT_COLS_MOST]; /* the frame being made */
 };
 /* A view with its first cell at pixel (x, y), its cursor shown, nothing
  * drawn yet. */

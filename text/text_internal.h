@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "text/text.h"
 
@@ -15,6 +16,69 @@ void text_area_adopt(TextArea* a, TextUnit* units, std::size_t n, std::size_t ca
 /* text_rows.cpp */
 /* The place after the character at place pos. */
 std::size_t text_area_shown_next(const TextArea* a, std::size_t pos);
+
+/* The places of an area as the row walks read them, a unit at a time in
+ * the one file that walks them, without a call a unit: the text's two runs
+ * either side of the gap, and the composing syllable at the cursor. */
+struct TextWalk {
+    const TextUnit* units;
+    std::size_t gap_start, gap, capacity;
+    std::size_t compose_at; /* the cursor, or SIZE_MAX with no syllable */
+    TextUnit compose;
+    std::size_t length;     /* places */
+};
+
+/* text_walk_of:
+ *  the walk of an area's places.
+ */
+inline TextWalk text_walk_of(const TextArea* a)
+{
+    const TextBuffer& b = a->text;
+    const bool composing = a->compose[0] != 0;
+    return TextWalk{b.units,
+                    b.gap_start,
+                    b.gap_end - b.gap_start,
+                    b.capacity,
+                    composing ? a->cursor : SIZE_MAX,
+                    static_cast<TextUnit>(a->compose[0] << 8 | a->compose[1]),
+                    b.capacity - (b.gap_end - b.gap_start) + (composing ? 1 : 0)};
+}
+
+/* text_walk_at:
+ *  the unit at place p; 0 at or past the end.
+ */
+inline TextUnit text_walk_at(const TextWalk& w, std::size_t p)
+{
+    if (p >= w.compose_at) {
+        if (p == w.compose_at)
+            return w.compose;
+        p--;
+    }
+    if (p < w.gap_start)
+        return w.units[p];
+    p += w.gap;
+    return p < w.capacity ? w.units[p] : 0;
+}
+
+/* text_walk_next:
+ *  the place after the character u at place p: a kept character's
+ *  further bytes go with it (CR LF is the walker's own to see).
+ */
+inline std::size_t text_walk_next(const TextWalk& w, std::size_t p, TextUnit u)
+{
+    p++;
+    if ((u & 0xFF00) == TEXT_KEPT)
+        while (p < w.length && (text_walk_at(w, p) & 0xFF00) == TEXT_KEPT_MORE)
+            p++;
+    return p;
+}
+
+/* text_row_walk:
+ *  the row that begins at place `start`, and with `out` its cells (which
+ *  the caller has cleared): the places [sel_start, sel_end) selected.
+ */
+TextRow text_row_walk(const TextArea* a, const TextWalk& walk, std::size_t start, TextCell* out,
+                      std::size_t sel_start, std::size_t sel_end);
 
 /* text_history.cpp */
 /* Records the replacement of `removed` units of the buffer at pos by the n

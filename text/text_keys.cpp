@@ -155,6 +155,9 @@ TextKeyResult text_area_key(TextArea* a, std::uint8_t code, std::uint8_t mods)
         return r;
     }
     bool keep_goal = false;
+    /* Typing and deleting leave the scrolling to the view, which draws the
+     * rows anyway; a move brings the top to the cursor at once. */
+    bool scroll = true;
     std::size_t start, end;
     switch (code) {
     case TEXT_KEY_LEFT:
@@ -191,14 +194,25 @@ TextKeyResult text_area_key(TextArea* a, std::uint8_t code, std::uint8_t mods)
         text_area_commit(a);
         text_area_set_cursor(a, text_buffer_line_end(&a->text, a->cursor), shift);
         break;
-    case TEXT_KEY_BACKSPACE: text_area_backspace(a); break;
-    case TEXT_KEY_DELETE: text_area_delete(a); break;
+    case TEXT_KEY_BACKSPACE:
+        text_area_backspace(a);
+        scroll = false;
+        break;
+    case TEXT_KEY_DELETE:
+        text_area_delete(a);
+        scroll = false;
+        break;
     case TEXT_KEY_ENTER:
         text_area_commit(a);
         text_area_type(a, a->line_end, a->line_end_length, TEXT_EDIT_TYPING);
+        scroll = false;
         break;
-    case TEXT_KEY_TAB: text_area_type_char(a, '\t'); break;
+    case TEXT_KEY_TAB:
+        text_area_type_char(a, '\t');
+        scroll = false;
+        break;
     case TEXT_KEY_SPACE:
+        scroll = false;
         if (shift) {
             text_area_commit(a);
             a->hangul = static_cast<std::uint8_t>(1 - a->hangul);
@@ -207,6 +221,7 @@ TextKeyResult text_area_key(TextArea* a, std::uint8_t code, std::uint8_t mods)
         }
         break;
     default:
+        scroll = false;
         if (a->hangul && ime_hangul_is_jamo(code, shift)) {
             text_area_compose(a, code, shift);
         } else {
@@ -220,6 +235,7 @@ TextKeyResult text_area_key(TextArea* a, std::uint8_t code, std::uint8_t mods)
     }
     if (!keep_goal)
         a->goal = -1;
-    text_area_scroll_to_cursor(a);
+    if (scroll)
+        text_area_scroll_to_cursor(a);
     return TEXT_KEY_DONE;
 }

@@ -77,17 +77,6 @@ std::size_t text_area_shown_next(const TextArea* a, std::size_t pos)
     return text_buffer_next(&a->text, pos - 1) + 1;
 }
 
-int text_unit_cells(TextUnit u, int cell)
-{
-    if (u == TEXT_TAB)
-        return TEXT_TAB_CELLS - cell % TEXT_TAB_CELLS;
-    if (text_unit_is_code(u))
-        return 2;
-    if ((u & 0xFF00) == TEXT_KEPT_MORE)
-        return 0;
-    return 1;
-}
-
 TextUnit text_area_shown_at(const TextArea* a, std::size_t pos)
 {
     if (!text_area_composing(a) || pos < a->cursor)
@@ -102,34 +91,92 @@ std::size_t text_area_shown_length(const TextArea* a)
     return text_buffer_length(&a->text) + (text_area_composing(a) ? 1 : 0);
 }
 
-TextRow text_area_row(const TextArea* a, std::size_t start)
+TextRow text_row_walk(const TextArea* a, const TextWalk& walk, std::size_t start, TextCell* out,
+                      std::size_t sel_start, std::size_t sel_end)
 {
-    const std::size_t length = text_area_shown_length(a);
+    const std::size_t length = walk.length;
+    const int cols = a->cols;
     if (start >= length)
         return TextRow{length, length, 0, true, true};
     std::size_t pos = start;
     int cells = 0;
     for (;;) {
-        const bool full = cells >= a->cols;
+        /* The plain characters (printable ASCII, Johab codes) of a stretch
+         * that lies in one run of the block, read straight from it; the
+         * rest, and every decision at the row's end, below. */
+        std::size_t run_end = pos, skip = 0;
+        if (pos < walk.compose_at) {
+            skip = pos < walk.gap_start ? 0 : walk.gap;
+            run_end = pos < walk.gap_start ? walk.gap_start : length;
+            if (run_end > walk.compose_at)
+                run_end = walk.compose_at;
+        } else if (pos > walk.compose_at) {
+            /* Past the syllable, place p is unit p - 1. */
+            skip = pos - 1 < walk.gap_start ? 0 : walk.gap;
+            run_end = pos - 1 < walk.gap_start ? walk.gap_start + 1 : length;
+        }
+        const std::size_t back = pos > walk.compose_at ? 1 : 0;
+        if (run_end > length)
+            run_end = length;
+        while (pos < run_end) {
+            const TextUnit u = walk.units[pos + skip - back];
+            const int w = u >= 0x8000 ? 2 : (u >= 0x20 && u < 0x7F) ? 1 : 0;
+            if (w == 0 || cells + w > cols)
+                break;
+            if (out) {
+                const std::uint8_t attr = pos >= sel_start && pos < sel_end ? TEXT_CELL_SELECTED : 0;
+                out[cells] = TextCell{u, attr};
+                if (w == 2 && cells + 1 < cols)
+                    out[cells + 1] = TextCell{0, static_cast<std::uint8_t>(attr | TEXT_CELL_RIGHT)};
+            }
+            cells += w;
+            pos++;
+        }
+        const bool full = cells >= cols;
         if (pos >= length)
             return full ? TextRow{start, pos, cells, false, false} : TextRow{start, pos, cells, true, true};
-        const TextUnit u = text_area_shown_at(a, pos);
-        const bool crlf = u == TEXT_CR && pos + 1 < length && text_area_shown_at(a, pos + 1) == TEXT_LF;
+        const TextUnit u = text_walk_at(walk, pos);
+        const bool crlf = u == TEXT_CR && pos + 1 < length && text_walk_at(walk, pos + 1) == TEXT_LF;
         if (u == TEXT_LF || crlf) {
             if (full)
                 return TextRow{start, pos, cells, false, false};
+            /* A selected line end shows as one selected cell. */
+            if (out && pos >= sel_start && pos < sel_end)
+                out[cells].attr |= TEXT_CELL_SELECTED;
             return TextRow{start, pos + (crlf ? 2 : 1), cells, true, false};
         }
         int w = text_unit_cells(u, cells);
-        if (cells > 0 && cells + w > a->cols) {
+        if (cells > 0 && cells + w > cols) {
             /* A tab that would reach past the row ends it. */
-            if (u != TEXT_TAB || cells >= a->cols)
+            if (u != TEXT_TAB || full)
                 return TextRow{start, pos, cells, false, false};
-            w = a->cols - cells;
+            w = cols - cells;
+        }
+        if (out) {
+            std::uint8_t attr = pos >= sel_start && pos < sel_end ? TEXT_CELL_SELECTED : 0;
+            if (pos == walk.compose_at)
+                attr |= TEXT_CELL_COMPOSING;
+            if (text_unit_is_code(u)) {
+                out[cells] = TextCell{u, attr};
+                if (cells + 1 < cols)
+                    out[cells + 1] = TextCell{0, static_cast<std::uint8_t>(attr | TEXT_CELL_RIGHT)};
+            } else if (u == TEXT_TAB) {
+                for (int k = 0; k < w; k++)
+                    out[cells + k] = TextCell{' ', attr};
+            } else if (text_unit_is_kept(u) || u < 0x20 || u == 0x7F) {
+                out[cells] = TextCell{'?', static_cast<std::uint8_t>(attr | TEXT_CELL_MARK)};
+            } else {
+                out[cells] = TextCell{u, attr};
+            }
         }
         cells += w;
-        pos = text_area_shown_next(a, pos);
+        pos = text_walk_next(walk, pos, u);
     }
+}
+
+TextRow text_area_row(const TextArea* a, std::size_t start)
+{
+    return text_row_walk(a, text_walk_of(a), start, nullptr, 0, 0);
 }
 
 std::size_t text_area_row_start(const TextArea* a, std::size_t pos)

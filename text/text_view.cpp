@@ -67,52 +67,36 @@ void text_view_paint_row(const TextView* v, const TextCell* cells, int cols, int
 
 } // namespace
 
-void text_area_cells(const TextArea* a, std::size_t start, bool cursor, TextCell* cells)
+namespace {
+
+/* text_row_cells:
+ *  the cells of the row that begins at `start` (the row itself is
+ *  returned); the cursor's underline from cell `cursor` (-1: not in this
+ *  row).
+ */
+TextRow text_row_cells(const TextArea* a, std::size_t start, int cursor, TextCell* cells)
 {
     const int cols = a->cols;
     for (int i = 0; i < cols; i++)
         cells[i] = TextCell{0, 0};
-    const TextRow r = text_area_row(a, start);
     std::size_t sel_start, sel_end;
-    const bool selection = text_area_selection(a, &sel_start, &sel_end);
-    const bool composing = text_area_composing(a);
-    int c = 0;
-    for (std::size_t p = r.start; p < r.end && c < cols; p = text_area_shown_next(a, p)) {
-        const TextUnit u = text_area_shown_at(a, p);
-        const bool selected = selection && p >= sel_start && p < sel_end;
-        if (u == TEXT_LF || (u == TEXT_CR && p + 1 < r.end && text_area_shown_at(a, p + 1) == TEXT_LF)) {
-            if (selected)
-                cells[c].attr |= TEXT_CELL_SELECTED;
-            break;
-        }
-        int w = text_unit_cells(u, c);
-        if (c + w > cols)
-            w = cols - c;
-        std::uint8_t attr = selected ? TEXT_CELL_SELECTED : 0;
-        if (composing && p == a->cursor)
-            attr |= TEXT_CELL_COMPOSING;
-        if (text_unit_is_code(u)) {
-            cells[c] = TextCell{u, attr};
-            if (c + 1 < cols)
-                cells[c + 1] = TextCell{0, static_cast<std::uint8_t>(attr | TEXT_CELL_RIGHT)};
-        } else if (u == '\t') {
-            for (int k = 0; k < w; k++)
-                cells[c + k] = TextCell{' ', attr};
-        } else if (text_unit_is_kept(u) || u < 0x20 || u == 0x7F) {
-            cells[c] = TextCell{'?', static_cast<std::uint8_t>(attr | TEXT_CELL_MARK)};
-        } else {
-            cells[c] = TextCell{u, attr};
-        }
-        c += w;
+    if (!text_area_selection(a, &sel_start, &sel_end))
+        sel_start = sel_end = SIZE_MAX;
+    const TextRow r = text_row_walk(a, text_walk_of(a), start, cells, sel_start, sel_end);
+    if (cursor >= 0 && cursor < cols) {
+        const int width = text_area_composing(a) || a->hangul ? 2 : 1;
+        for (int k = 0; k < width && cursor + k < cols; k++)
+            cells[cursor + k].attr |= TEXT_CELL_CURSOR;
     }
-    if (!cursor || text_area_row_start(a, a->cursor) != r.start)
-        return;
-    const int at = text_area_cell_of(a, a->cursor);
-    if (at >= cols)
-        return;
-    const int width = composing || a->hangul ? 2 : 1;
-    for (int k = 0; k < width && at + k < cols; k++)
-        cells[at + k].attr |= TEXT_CELL_CURSOR;
+    return r;
+}
+
+} // namespace
+
+void text_area_cells(const TextArea* a, std::size_t start, bool cursor, TextCell* cells)
+{
+    const bool here = cursor && text_area_row_start(a, a->cursor) == text_area_row(a, start).start;
+    text_row_cells(a, start, here ? text_area_cell_of(a, a->cursor) : -1, cells);
 }
 
 void text_view_init(TextView* v, std::int16_t x, std::int16_t y, const TextViewColours& colours)
@@ -126,26 +110,43 @@ void text_view_init(TextView* v, std::int16_t x, std::int16_t y, const TextViewC
 
 bool text_view_draw(TextView* v, TextArea* a, FrameBuffer fb, int* first_y, int* last_y)
 {
-    text_area_scroll_to_cursor(a);
-    TextCell cells[TEXT_COLS_MOST];
-    bool drew = false;
-    std::size_t start = a->top;
-    bool past_end = false;
-    for (int r = 0; r < a->rows; r++) {
-        if (past_end) {
-            for (int i = 0; i < a->cols; i++)
-                cells[i] = TextCell{0, 0};
-        } else {
-            text_area_cells(a, start, v->cursor_shown, cells);
-            const TextRow row = text_area_row(a, start);
+    /* The top at the start of its row (an edit before it may have moved
+     * that), and never below the cursor's row. */
+    a->top = text_area_row_start(a, a->top);
+    const std::size_t cursor_row = text_area_row_start(a, a->cursor);
+    if (cursor_row < a->top)
+        a->top = cursor_row;
+    const int cursor_cell = v->cursor_shown ? text_area_cell_of(a, a->cursor) : -1;
+    /* The rows from the top; when the cursor's is not among them, again
+     * from the top that makes it the bottom row. */
+    for (int pass = 0; pass < 2; pass++) {
+        std::size_t start = a->top;
+        bool past_end = false, found = false;
+        for (int r = 0; r < a->rows; r++) {
+            if (past_end) {
+                for (int i = 0; i < a->cols; i++)
+                    v->next[r][i] = TextCell{0, 0};
+                continue;
+            }
+            const TextRow row = text_row_cells(a, start, start == cursor_row ? cursor_cell : -1, v->next[r]);
+            found |= row.start == cursor_row;
             past_end = row.last;
             start = row.end;
         }
-        if (v->valid && std::memcmp(cells, v->shown[r], a->cols * sizeof(TextCell)) == 0)
+        if (found || pass == 1)
+            break;
+        std::size_t top = cursor_row;
+        for (int i = 1; i < a->rows && top > 0; i++)
+            top = text_area_row_before(a, top);
+        a->top = top;
+    }
+    bool drew = false;
+    for (int r = 0; r < a->rows; r++) {
+        if (v->valid && std::memcmp(v->next[r], v->shown[r], a->cols * sizeof(TextCell)) == 0)
             continue;
-        std::memcpy(v->shown[r], cells, a->cols * sizeof(TextCell));
+        std::memcpy(v->shown[r], v->next[r], a->cols * sizeof(TextCell));
         const int y = v->y + 16 * r;
-        text_view_paint_row(v, cells, a->cols, y, fb);
+        text_view_paint_row(v, v->shown[r], a->cols, y, fb);
         if (!drew)
             *first_y = y;
         *last_y = y + 15;

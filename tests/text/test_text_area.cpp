@@ -226,6 +226,103 @@ TEST_P(AreaRows, WrapBeforeACharacter)
 INSTANTIATE_TEST_SUITE_P(Texts, AreaRows, testing::ValuesIn(rows_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+/* model_rows:
+ *  the rows of a text as a plain reading of the rule: at most cols cells
+ *  a row, a character never split, a line end (or the end) after a full
+ *  row on a row of its own; each row as [start, end).
+ */
+std::vector<std::pair<std::size_t, std::size_t>> model_rows(const std::vector<TextUnit>& t, int cols)
+{
+    std::vector<std::pair<std::size_t, std::size_t>> rows;
+    std::size_t start = 0, p = 0;
+    int cells = 0;
+    for (;;) {
+        if (p == t.size()) {
+            if (cells >= cols) {
+                rows.push_back({start, p});
+                start = p;
+            }
+            rows.push_back({start, p});
+            return rows;
+        }
+        const bool crlf = t[p] == 0x0D && p + 1 < t.size() && t[p + 1] == 0x0A;
+        if (t[p] == 0x0A || crlf) {
+            if (cells >= cols) {
+                rows.push_back({start, p});
+                start = p;
+                cells = 0;
+                continue;
+            }
+            p += crlf ? 2 : 1;
+            rows.push_back({start, p});
+            start = p;
+            cells = 0;
+            continue;
+        }
+        int w = t[p] == 0x09 ? TEXT_TAB_CELLS - cells % TEXT_TAB_CELLS : t[p] >= 0x8000 ? 2 : 1;
+        if (cells > 0 && cells + w > cols) {
+            if (t[p] != 0x09 || cells >= cols) {
+                rows.push_back({start, p});
+                start = p;
+                cells = 0;
+                continue;
+            }
+            w = cols - cells;
+        }
+        cells += w;
+        p++;
+        while (p < t.size() && (t[p] & 0xFF00) == TEXT_KEPT_MORE)
+            p++;
+    }
+}
+
+TEST(AreaRows, MatchAPlainWrapWhereverTheGapAndTheSyllableAre)
+{
+    std::mt19937 rng(7);
+    const TextUnit pieces[] = {'a', ' ', 0x09, 0x0A, 0x0D, 0xB461, 0xEC40, TEXT_KEPT | 0xF0, 0x01};
+    for (int round = 0; round < 400; round++) {
+        std::vector<TextUnit> t(rng() % 120);
+        for (TextUnit& u : t)
+            u = pieces[rng() % 9];
+        /* A kept character of two bytes now and then. */
+        for (std::size_t i = 1; i < t.size(); i++)
+            if ((t[i - 1] & 0xFF00) == TEXT_KEPT && rng() % 2)
+                t[i] = TEXT_KEPT_MORE | 0x9F;
+        const int cols = 2 + static_cast<int>(rng() % 12);
+        TextArea a;
+        text_area_init(&a, cols, 24, false);
+        ASSERT_TRUE(text_area_set_text(&a, t.data(), t.size()));
+        /* The gap somewhere: an edit there and back. */
+        const std::size_t gap = t.empty() ? 0 : rng() % (t.size() + 1);
+        text_buffer_insert(&a.text, gap, t.data(), 0);
+        const TextUnit x = 'x';
+        text_buffer_insert(&a.text, gap, &x, 1);
+        text_buffer_erase(&a.text, gap, 1);
+        std::vector<TextUnit> shown = t;
+        if (rng() % 2) {
+            /* A syllable being composed at a character's start. */
+            std::size_t at = t.empty() ? 0 : rng() % (t.size() + 1);
+            while (!text_buffer_is_boundary(&a.text, at))
+                at--;
+            a.cursor = a.anchor = at;
+            a.hangul = 1;
+            text_area_key(&a, 0x13, 0); /* r: ㄱ */
+            ASSERT_TRUE(text_area_composing(&a));
+            shown.insert(shown.begin() + static_cast<std::ptrdiff_t>(at), text_area_compose_code(&a));
+        }
+        const auto want = model_rows(shown, cols);
+        std::size_t start = 0;
+        for (std::size_t r = 0; r < want.size(); r++) {
+            const TextRow row = text_area_row(&a, start);
+            ASSERT_EQ(row.start, want[r].first) << "round " << round << " row " << r;
+            ASSERT_EQ(row.end, want[r].second) << "round " << round << " row " << r << " " << test_utf8(shown);
+            ASSERT_EQ(row.last, r + 1 == want.size()) << "round " << round << " row " << r;
+            start = row.end;
+        }
+        text_area_free(&a);
+    }
+}
+
 TEST(AreaRows, TheComposingSyllableWrapsAsACharacter)
 {
     /* "abc" and the syllable being composed: three cells, then two that go
@@ -469,6 +566,8 @@ TEST(AreaRandomSession, ThousandsOfKeysMatchTheModel)
             m.run = 0;
         }
         ASSERT_TRUE(text_buffer_is_boundary(&a.text, a.cursor)) << "key " << key;
+        /* What the view does before each frame. */
+        text_area_scroll_to_cursor(&a);
         ASSERT_LE(a.top, a.cursor) << "key " << key;
         if (key % 100 == 0) {
             ASSERT_EQ(test_text(a), m.text) << "after key " << key;
@@ -482,6 +581,59 @@ TEST(AreaRandomSession, ThousandsOfKeysMatchTheModel)
             ASSERT_EQ(line, lines) << "after key " << key;
         }
     }
+    text_area_free(&a);
+}
+
+} // namespace
+
+namespace {
+
+/* ---- cells ---- */
+
+/* cells_as_text:
+ *  a row of cells in letters: the character (a code as C, its right half
+ *  as c, an empty cell as _), and under each its look: s selected, m a
+ *  mark, u the cursor, k composing, . none.
+ */
+std::pair<std::string, std::string> cells_as_text(const TextCell* cells, int cols)
+{
+    std::string chars, looks;
+    for (int i = 0; i < cols; i++) {
+        const TextCell& c = cells[i];
+        chars += (c.attr & TEXT_CELL_RIGHT) ? 'c' : c.ch >= 0x8000 ? 'C' : c.ch == 0 ? '_' : static_cast<char>(c.ch);
+        looks += (c.attr & TEXT_CELL_CURSOR)      ? 'u'
+                 : (c.attr & TEXT_CELL_COMPOSING) ? 'k'
+                 : (c.attr & TEXT_CELL_MARK)      ? 'm'
+                 : (c.attr & TEXT_CELL_SELECTED)  ? 's'
+                                                  : '.';
+    }
+    return {chars, looks};
+}
+
+TEST(AreaCells, ShowMarksTabsTheSelectionAndTheCursor)
+{
+    TextArea a;
+    text_area_init(&a, 13, 24, false);
+    /* a, a tab to cell 8, 한, a kept byte, a control character, a line end. */
+    const std::vector<TextUnit> units = {'a', 0x09, 0xB461, TEXT_KEPT | 0xFF, 0x01, 0x0A, 'b'};
+    ASSERT_TRUE(text_area_set_text(&a, units.data(), units.size()));
+    TextCell cells[TEXT_COLS_MOST];
+    text_area_cells(&a, 0, true, cells);
+    EXPECT_EQ(cells_as_text(cells, 13), std::make_pair(std::string("a       Cc??_"), std::string("u.........mm.")));
+    /* The tab, 한 and the line end selected; the cursor after them, on the
+     * next row. */
+    text_area_set_cursor(&a, 1, false);
+    text_area_set_cursor(&a, 6, true);
+    text_area_cells(&a, 0, true, cells);
+    EXPECT_EQ(cells_as_text(cells, 13).second, ".sssssssssmms");
+    text_area_cells(&a, text_area_row(&a, 0).end, true, cells);
+    EXPECT_EQ(cells_as_text(cells, 13), std::make_pair(std::string("b____________"), std::string("u............")));
+    /* A syllable being composed: two cells, the cursor under both. */
+    text_area_set_cursor(&a, 7, false);
+    test_type(&a, "{S+Space}r");
+    text_area_cells(&a, text_area_row(&a, 0).end, true, cells);
+    EXPECT_EQ(cells_as_text(cells, 13), std::make_pair(std::string("bCc__________"), std::string(".uu..........")));
+    EXPECT_EQ(cells[1].attr & TEXT_CELL_COMPOSING, TEXT_CELL_COMPOSING);
     text_area_free(&a);
 }
 
