@@ -2,17 +2,19 @@
 //
 // The file is read whole, its code guessed and converted with marks into a
 // mixed string, tabs made spaces and line ends made '\n'; that text is
-// broken into rows once, and each page draws the rows it shows.  Symbols
-// and hanja are drawn from HANJA.FNT and SYMBOL.FNT, when they are there
-// (without them, blank cells and one warning line).  Keys are
-// taken from the pressed table, so a key pressed while a page is being
-// presented is not lost.
+// broken into rows once, and each page writes the rows it shows through
+// the console, a row of cells each, with the status row under them.
+// Symbols and hanja are drawn from HANJA.FNT and SYMBOL.FNT, when they are
+// there (without them, blank cells and one warning line).  Keys are taken
+// from the keyboard's queue, in the order they were typed, so none pressed
+// while a page is being drawn or presented is lost.
 #include "app/reader.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "console/console.h"
 #include "gfx/gfx.h"
 #include "gfx/palette.h"
 #include "hangul/hangul.h"
@@ -193,20 +195,26 @@ void app_reader_name(const char* path, std::uint8_t* out, std::size_t out_size, 
 }
 
 /* app_reader_draw:
- *  the page whose first row is top, and the status row.
+ *  the page whose first row is top, and the status row: the rows written
+ *  into the console's cells from the left edge, the rest of each line and
+ *  the rows past the text cleared, in the page's colours; the status row
+ *  in the bar's, the name from its second cell, the code and the page at
+ *  its right.
  */
-void app_reader_draw(const ReaderText& t, const std::uint8_t* name, std::size_t top, FrameBuffer fb)
+void app_reader_draw(const ReaderText& t, const std::uint8_t* name, std::size_t top)
 {
-    gfx_clear(APP_READER_PAPER, fb);
+    con_set_colours(APP_READER_INK, APP_READER_PAPER);
     std::uint8_t line[2 * APP_READER_CELLS + 1];
-    for (int r = 0; r < APP_READER_ROWS && top + r < t.row_count; r++) {
-        const ReaderRow& row = t.rows[top + r];
-        std::memcpy(line, t.text + row.start, row.length);
-        line[row.length] = 0;
-        han_draw_string(0, static_cast<std::int16_t>(r * 16), line, APP_READER_INK, 0, fb);
+    for (int r = 0; r < APP_READER_ROWS; r++) {
+        con_goto(0, r);
+        if (top + r < t.row_count) {
+            const ReaderRow& row = t.rows[top + r];
+            std::memcpy(line, t.text + row.start, row.length);
+            line[row.length] = 0;
+            con_write(line);
+        }
+        con_clear_line_end(); /* nothing after a row of all 80 cells */
     }
-    gfx_fill_box(0, APP_READER_STATUS_Y, GFX_WIDTH - 1, GFX_HEIGHT - 1, APP_READER_BAR, fb);
-    han_draw_string(8, APP_READER_STATUS_Y, name, APP_READER_BAR_INK, 0, fb);
     const std::size_t pages = t.row_count == 0 ? 1 : (t.row_count + APP_READER_ROWS - 1) / APP_READER_ROWS;
     char right[80];
     if (t.marked)
@@ -216,21 +224,28 @@ void app_reader_draw(const ReaderText& t, const std::uint8_t* name, std::size_t 
     else
         std::snprintf(right, sizeof right, "%s  page %lu/%lu", han_code_name(t.code),
                       static_cast<unsigned long>(top / APP_READER_ROWS + 1), static_cast<unsigned long>(pages));
-    const int x = GFX_WIDTH - 8 - 8 * static_cast<int>(std::strlen(right));
-    han_draw_string(static_cast<std::int16_t>(x), APP_READER_STATUS_Y, right, APP_READER_BAR_INK, 0, fb);
+    const int status_row = APP_READER_STATUS_Y / CON_CELL_HEIGHT;
+    con_set_colours(APP_READER_BAR_INK, APP_READER_BAR);
+    con_goto(0, status_row);
+    con_clear_line_end();
+    con_goto(1, status_row);
+    con_write(name);
+    con_goto(CON_COLUMNS - 1 - static_cast<int>(std::strlen(right)), status_row);
+    con_write(right);
 }
 
 /* app_reader_key:
- *  the first of the reader's keys pressed since it last looked, or 0.
+ *  the next of the reader's keys typed, or 0 when none waits (other keys
+ *  are passed over).
  */
 std::uint8_t app_reader_key()
 {
-    static const std::uint8_t keys[] = {APP_READER_ESCAPE, APP_READER_PAGE_DOWN, APP_READER_SPACE,
-                                        APP_READER_PAGE_UP, APP_READER_DOWN,      APP_READER_UP,
-                                        APP_READER_HOME,   APP_READER_END};
-    for (std::uint8_t k : keys)
-        if (kbd_take_key(k, KBD_PRESSED) == 0)
-            return k;
+    KbdKey k;
+    while (kbd_read_key(&k))
+        if (k.code == APP_READER_ESCAPE || k.code == APP_READER_PAGE_DOWN || k.code == APP_READER_SPACE ||
+            k.code == APP_READER_PAGE_UP || k.code == APP_READER_DOWN || k.code == APP_READER_UP ||
+            k.code == APP_READER_HOME || k.code == APP_READER_END)
+            return k.code;
     return 0;
 }
 
@@ -288,13 +303,14 @@ int app_reader_run(const char* path)
     pal_set(pal);
     han_load_ks_fonts("HANJA.FNT", "SYMBOL.FNT");
     kbd_clear();
+    con_init(fb);
 
     const std::size_t pages = t.row_count == 0 ? 1 : (t.row_count + APP_READER_ROWS - 1) / APP_READER_ROWS;
     const std::size_t last_top = (pages - 1) * APP_READER_ROWS;
     std::size_t top = 0;
     for (bool redraw = true;;) {
         if (redraw) {
-            app_reader_draw(t, name, top, fb);
+            app_reader_draw(t, name, top);
             gfx_present(fb);
         }
         const std::uint8_t key = app_reader_key();
@@ -318,6 +334,7 @@ int app_reader_run(const char* path)
             pc_release_time_slice();
     }
 
+    con_init(nullptr);
     session_close(fb);
     std::free(t.rows);
     std::free(t.text);

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <string>
 
+#include "bench_fonts.h"
 #include "bench_ratio.h"
 #include "hangul/hangul.h"
 
@@ -42,33 +43,6 @@ int bench_caption_chars()
 {
     return bench_chars(BENCH_CAPTION);
 }
-
-/* bench_load_fonts:
- *  The fonts the build made; false (and the benchmark skipped) without.
- */
-bool bench_load_fonts(benchmark::State& state)
-{
-    const std::string dir = HF_RUN_DIR;
-    const std::string h = dir + "/HFONT.FNT", e = dir + "/EFONT.FNT";
-    std::FILE* f = std::fopen(h.c_str(), "rb");
-    if (!f) {
-        state.SkipWithError("no HFONT.FNT in the run folder: build hf_fonts first");
-        return false;
-    }
-    std::fclose(f);
-    han_load_fonts(h.c_str(), e.c_str());
-    han_load_ks_fonts((dir + "/HANJA.FNT").c_str(), (dir + "/SYMBOL.FNT").c_str());
-    return true;
-}
-
-struct BenchFrame {
-    std::uint8_t* bytes;
-    BenchFrame() : bytes(static_cast<std::uint8_t*>(std::aligned_alloc(4096, GFX_FB_SIZE)))
-    {
-        std::memset(bytes, 0, GFX_FB_SIZE);
-    }
-    ~BenchFrame() { std::free(bytes); }
-};
 
 /* bench_draw:
  *  han_draw_string of a caption with the given flags, per iteration.

@@ -11,9 +11,9 @@
 set(HF_DATA_FILES
   "HFONT.FNT    hf_fonts              always    all"
   "EFONT.FNT    hf_fonts              always    all"
-  "HANJA.FNT    hf_ks_fonts           always    demo reader edit"
-  "SYMBOL.FNT   hf_ks_fonts           always    demo reader edit"
-  "HANJA.DIC    hf_hanja_dic          optional  demo edit"
+  "HANJA.FNT    hf_ks_fonts           always    demo reader menu edit"
+  "SYMBOL.FNT   hf_ks_fonts           always    demo reader menu edit"
+  "HANJA.DIC    hf_hanja_dic          optional  demo menu edit"
   "1.PCX        hf_pictures           always    demo fade"
   "SHOW.BMP     hf_showcase_pictures  always    showcase"
   "SHOW.RLE     hf_showcase_pictures  always    showcase")

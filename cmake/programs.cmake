@@ -3,7 +3,7 @@
 # its DOS executable's name (8.3).  On the host the programs are
 # hanframe-NAME.
 set(HF_PROGRAMS demo:DEMO showcase:SHOWCASE reader:READER edit:HANEDIT)
-set(HF_EXAMPLES colours:COLOURS read_line:READLINE fade:FADE)
+set(HF_EXAMPLES colours:COLOURS read_line:READLINE fade:FADE menu:MENU)
 
 # hf_program_names(LIST NAMES-VAR EXES-VAR): the two halves of each entry.
 function(hf_program_names list names_var exes_var)

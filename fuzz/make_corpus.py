@@ -178,6 +178,15 @@ def main():
         # Key scripts of `hanframe run`.
         put("script", "readme", b"{Backspace}{Backspace}{Shift+Space}gks rmf{Enter}{Enter}")
         put("script", "names", b"Hi!{Right}{Shift+t}{Esc}{F10}{KP6}{LeftShift}")
+
+        # The console: window column, row (signed), columns, rows, frame,
+        # split (two bytes), then writes separated by 0 and an action byte.
+        han = bytes([0xD0, 0x65, 0x8B, 0x69])  # 한글
+        hanja = bytes([0xF7, 0xD3, 0xE0, 0x31])
+        put("console", "inside", bytes([4, 3, 20, 6, 1, 5, 0]) + han + b" Hangul\tx\n" + hanja + b"\b!")
+        put("console", "scrolls", bytes([0, 0, 80, 30, 0, 40, 0]) + (b"line " + han + b"\n") * 40 + b"\x00\x21" + b"up")
+        put("console", "edges", bytes([0xFA, 0x1C, 12, 9, 2, 3, 0]) + han * 6 + b"\x00\x70" + bytes([0x88, 0x0A, 0x84, 0x41, 0xD0]))
+        put("console", "narrow", bytes([70, 2, 1, 4, 0, 1, 0]) + han + b"ab\r\b" + b"\x00\x02" + b"z")
     finally:
         shutil.rmtree(tmp)
 

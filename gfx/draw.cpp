@@ -192,3 +192,53 @@ void gfx_remap_box(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16
             row[x] = map[row[x]];
     }
 }
+
+namespace {
+
+/* gfx_box_copy:
+ *  copies the pixels of the box that lie inside the frame buffer between
+ *  the frame buffer and a copy laid out as the whole box, row by row
+ *  (x2 - x1 + 1 bytes a row): to the frame buffer when `to_screen`.
+ */
+void gfx_box_copy(int x1, int y1, int x2, int y2, std::uint8_t* copy, FrameBuffer fb, bool to_screen)
+{
+    if (x2 < x1 || y2 < y1)
+        return;
+    const GfxSpan xs = gfx_clip_span(x1, x2, GFX_WIDTH);
+    const GfxSpan ys = gfx_clip_span(y1, y2, GFX_HEIGHT);
+    if (xs.lo > xs.hi)
+        return;
+    const int width = x2 - x1 + 1;
+    const auto run = static_cast<std::size_t>(xs.hi - xs.lo + 1);
+    for (int y = ys.lo; y <= ys.hi; y++) {
+        std::uint8_t* screen = fb + y * GFX_WIDTH + xs.lo;
+        std::uint8_t* saved = copy + static_cast<std::size_t>(y - y1) * width + (xs.lo - x1);
+        if (to_screen)
+            std::memcpy(screen, saved, run);
+        else
+            std::memcpy(saved, screen, run);
+    }
+}
+
+} // namespace
+
+/* gfx_save_box:
+ *  copies the box's pixels into `saved`, laid out as the whole box: (x2 -
+ *  x1 + 1) * (y2 - y1 + 1) bytes, row by row.  Only the pixels inside the
+ *  frame buffer are copied; the bytes of the others are left alone.
+ */
+void gfx_save_box(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2, std::uint8_t* saved,
+                  const FrameBuffer fb)
+{
+    gfx_box_copy(x1, y1, x2, y2, saved, const_cast<std::uint8_t*>(fb), false);
+}
+
+/* gfx_restore_box:
+ *  puts back what gfx_save_box saved of the same box: the pixels inside
+ *  the frame buffer only.
+ */
+void gfx_restore_box(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
+                     const std::uint8_t* saved, FrameBuffer fb)
+{
+    gfx_box_copy(x1, y1, x2, y2, const_cast<std::uint8_t*>(saved), fb, true);
+}

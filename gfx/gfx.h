@@ -26,6 +26,10 @@ void gfx_text_mode();
 void gfx_set_bank(std::int32_t bank);
 /* Copies the whole frame buffer to the display, bank by bank. */
 void gfx_present(const FrameBuffer fb);
+/* Copies rows y1..y2 of the frame buffer to the display, through the banks
+ * they lie in, for a program that knows which rows changed; rows outside
+ * 0..479 are left out, and y2 < y1 copies nothing. */
+void gfx_present_rows(std::int16_t y1, std::int16_t y2, const FrameBuffer fb);
 /* Sets every byte of a frame buffer to one colour. */
 void gfx_clear(std::uint8_t colour, FrameBuffer fb);
 /* Sets the display memory of the mode to one colour, bank by bank. */
@@ -63,3 +67,14 @@ void gfx_dither_box(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int1
 /* Replaces every pixel p of the box by map[p]. */
 void gfx_remap_box(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
                    const ColourMap map, FrameBuffer fb);
+/* Copies the box's pixels into `saved`, laid out as the whole box: (x2 - x1
+ * + 1) * (y2 - y1 + 1) bytes, row by row.  Only the pixels inside the frame
+ * buffer are copied; the bytes that stand for the others are left alone.
+ * What lies under something drawn for a while (a field, a list, a window)
+ * is kept this way and put back with gfx_restore_box. */
+void gfx_save_box(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2, std::uint8_t* saved,
+                  const FrameBuffer fb);
+/* Puts back what gfx_save_box saved of the same box, the pixels inside the
+ * frame buffer only. */
+void gfx_restore_box(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
+                     const std::uint8_t* saved, FrameBuffer fb);

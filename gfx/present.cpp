@@ -193,6 +193,25 @@ void gfx_present(const FrameBuffer fb)
     }
 }
 
+/* gfx_present_rows:
+ *  copies rows y1..y2 (cut to the screen) to the display: the part of each
+ *  bank they cover, the banks in order.
+ */
+void gfx_present_rows(std::int16_t y1, std::int16_t y2, const FrameBuffer fb)
+{
+    const int first = y1 < 0 ? 0 : y1, last = y2 >= GFX_HEIGHT ? GFX_HEIGHT - 1 : y2;
+    if (first > last)
+        return;
+    const std::uint32_t begin = static_cast<std::uint32_t>(first) * GFX_WIDTH;
+    const std::uint32_t end = static_cast<std::uint32_t>(last + 1) * GFX_WIDTH;
+    for (std::uint32_t bank = begin / GFX_BANK_SIZE; bank * GFX_BANK_SIZE < end; bank++) {
+        const std::uint32_t from = bank * GFX_BANK_SIZE > begin ? bank * GFX_BANK_SIZE : begin;
+        const std::uint32_t to = (bank + 1) * GFX_BANK_SIZE < end ? (bank + 1) * GFX_BANK_SIZE : end;
+        gfx_select(static_cast<std::int32_t>(bank));
+        std::memcpy(pc_phys_ptr(GFX_WINDOW_PHYS + from - bank * GFX_BANK_SIZE), fb + from, to - from);
+    }
+}
+
 /* gfx_clear:
  *  sets every byte of a frame buffer to one colour.
  */

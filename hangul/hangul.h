@@ -136,6 +136,12 @@ void han_blit_glyph(std::int32_t x, std::int32_t y, const std::uint8_t* bits, st
                     std::uint8_t colour, std::uint8_t keep_colour, std::uint8_t step,
                     FrameBuffer fb);
 
+/* Draws a 16-row glyph of width 8 or 16 at (x, y) with its background:
+ * ink where it has a 1 bit, paper where it has a 0.  Clipped to the frame
+ * buffer. */
+void han_blit_glyph_opaque(std::int32_t x, std::int32_t y, const std::uint8_t* bits, std::uint8_t width,
+                           std::uint8_t ink, std::uint8_t paper, FrameBuffer fb);
+
 /* Replaces a glyph (size 16: 8x16, size 32: 16x16) by the pixels next to
  * its strokes, left, right, above or below, inside the cell (outline 1), or
  * by nothing (outline 0). */

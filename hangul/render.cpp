@@ -82,6 +82,44 @@ void han_blit_glyph(std::int32_t x, std::int32_t y, const std::uint8_t* bits, st
     }
 }
 
+/* han_blit_glyph_opaque:
+ *  Writes ink where the glyph has a 1 bit and paper where it has a 0, the
+ *  whole cell.  A cell wholly inside the frame buffer is written 8 pixels
+ *  at a time, each byte of bits choosing between the two fills through its
+ *  mask; one reaching outside it pixel by pixel, the rows and columns
+ *  outside skipped.
+ */
+void han_blit_glyph_opaque(std::int32_t x, std::int32_t y, const std::uint8_t* bits, std::uint8_t width,
+                           std::uint8_t ink, std::uint8_t paper, FrameBuffer fb)
+{
+    width = width == 16 ? 16 : 8;
+    if (x >= GFX_WIDTH || y >= GFX_HEIGHT || x <= -width || y <= -16)
+        return;
+    if (x >= 0 && y >= 0 && x + width <= GFX_WIDTH && y + 16 <= GFX_HEIGHT) {
+        const std::uint64_t ink_fill = 0x0101010101010101ull * ink;
+        const std::uint64_t paper_fill = 0x0101010101010101ull * paper;
+        std::uint8_t* line = fb + y * GFX_WIDTH + x;
+        const int bytes = width / 8;
+        for (int r = 0; r < 16; r++, line += GFX_WIDTH)
+            for (int b = 0; b < bytes; b++) {
+                const std::uint64_t mask = han_blit_masks.m[bits[bytes * r + b]];
+                const std::uint64_t d = (ink_fill & mask) | (paper_fill & ~mask);
+                std::memcpy(line + 8 * b, &d, 8);
+            }
+        return;
+    }
+    const int lo = x < 0 ? -x : 0;
+    const int hi = GFX_WIDTH - x < width ? GFX_WIDTH - x : width;
+    const int r0 = y < 0 ? -y : 0;
+    const int r1 = y + 16 > GFX_HEIGHT ? GFX_HEIGHT - y : 16;
+    for (int r = r0; r < r1; r++) {
+        const std::uint32_t row = han_blit_row_bits(bits, width, r);
+        std::uint8_t* line = fb + (y + r) * GFX_WIDTH + x;
+        for (int c = lo; c < hi; c++)
+            line[c] = (row & (0x8000u >> c)) ? ink : paper;
+    }
+}
+
 /* han_outline_rows:
  *  The outline of a glyph given as 16 rows of bits (cell: the bits that
  *  lie inside the cell): each stroke pixel spread to its four neighbours

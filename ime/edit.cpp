@@ -6,7 +6,8 @@
 // pressed[] until the end of a pass picks it as the pending key, and is
 // typed in the pass after.  Space and Backspace are also read directly.
 // The Hanja key, when it is the pending key, runs its candidate list
-// (hanja.cpp) in that pass.
+// (hanja.cpp) in that pass; with a history, the Up and Down arrows as the
+// pending key bring back earlier lines.
 #include <cstdlib>
 #include <cstring>
 
@@ -14,12 +15,14 @@
 #include "hangul/hangul.h"
 #include "ime/ime.h"
 #include "ime/ime_keys.h"
+#include "input/kbd.h"
 #include "input/kbd_table.h"
 
 /* The editor's keys are the keyboard driver's codes for them. */
 static_assert(IME_KEY_ENTER == KBD_ENTER && IME_KEY_BACKSPACE == KBD_BACKSPACE &&
                   IME_KEY_LEFT_SHIFT == KBD_LEFT_SHIFT && IME_KEY_RIGHT_SHIFT == KBD_RIGHT_SHIFT &&
-                  IME_KEY_SPACE == KBD_SPACE && IME_KEY_RIGHT == KBD_RIGHT,
+                  IME_KEY_SPACE == KBD_SPACE && IME_KEY_RIGHT == KBD_RIGHT && IME_KEY_UP == KBD_UP &&
+                  IME_KEY_DOWN == KBD_DOWN_ARROW,
               "ime_keys.h names the driver's make codes");
 
 void* (*ime_edit_alloc)(std::size_t bytes) = std::malloc;
@@ -37,27 +40,18 @@ std::uint8_t ime_edit_spare_strip[128 * 255 + 256];
 
 /* ime_edit_strip_copy:
  *  Copies the field's background between the frame buffer and the strip:
- *  16 rows of `width` bytes from pixel (x, y + r).  Only the pixels inside
+ *  16 rows of `width` bytes from pixel (x, y).  Only the pixels inside
  *  the frame buffer move, so a field placed partly off screen touches
  *  nothing outside it.
  */
-void ime_edit_strip_copy(int x, int y, int width, std::uint8_t* strip, FrameBuffer fb,
-                         bool to_screen)
+void ime_edit_strip_copy(int x, int y, int width, std::uint8_t* strip, FrameBuffer fb, bool to_screen)
 {
-    const int left = x < 0 ? 0 : x;
-    const int right = x + width > GFX_WIDTH ? GFX_WIDTH : x + width;
-    if (left >= right)
-        return;
-    for (int r = 0; r < IME_FIELD_ROWS; r++) {
-        if (y + r < 0 || y + r >= GFX_HEIGHT)
-            continue;
-        std::uint8_t* screen = fb + (y + r) * GFX_WIDTH + left;
-        std::uint8_t* saved = strip + r * width + (left - x);
-        if (to_screen)
-            std::memcpy(screen, saved, static_cast<std::size_t>(right - left));
-        else
-            std::memcpy(saved, screen, static_cast<std::size_t>(right - left));
-    }
+    const auto x1 = static_cast<std::int16_t>(x), y1 = static_cast<std::int16_t>(y);
+    const auto x2 = static_cast<std::int16_t>(x + width - 1), y2 = static_cast<std::int16_t>(y + IME_FIELD_ROWS - 1);
+    if (to_screen)
+        gfx_restore_box(x1, y1, x2, y2, strip, fb);
+    else
+        gfx_save_box(x1, y1, x2, y2, strip, fb);
 }
 
 /* ime_edit_latched:
@@ -110,6 +104,10 @@ struct ImeEditState {
     std::uint8_t pending;      /* the key the next pass types, 0 for none */
     std::uint8_t blink;        /* passes into the cursor's blink period */
     ImeTrail trail;            /* the keys of a three-set composing syllable */
+    /* The history line shown, counted back from the newest (1); 0 while
+     * the field holds the user's own text, which `draft` then keeps. */
+    int back;
+    std::uint8_t* draft;
 };
 
 /* The field: where it is, and the background strip saved from under it. */
@@ -217,6 +215,9 @@ void ime_edit_type(std::uint8_t* text, ImeEditState* st, std::uint8_t max)
 /* ime_edit_end_pass:
  *  The end of a pass: the pending key's latch goes, the lowest latched key
  *  becomes the next one, and the Space and Backspace latches are cleared.
+ *  The keyboard's queue is emptied: the editor has seen its keys in the
+ *  tables, and what is typed from now on is the next pass's (and, when
+ *  the next key is F9, the candidate list's).
  */
 void ime_edit_end_pass(ImeEditState* st)
 {
@@ -229,6 +230,70 @@ void ime_edit_end_pass(ImeEditState* st)
         }
     ime_edit_unlatch(IME_KEY_SPACE);
     ime_edit_unlatch(IME_KEY_BACKSPACE);
+    kbd_queue_clear();
+}
+
+/* ime_history_line:
+ *  The line `back` lines before the newest one's next (1 the newest).
+ */
+const std::uint8_t* ime_history_line(const ImeHistory* h, int back)
+{
+    return h->lines[(h->next + IME_HISTORY_LINES - back) % IME_HISTORY_LINES];
+}
+
+/* ime_edit_replace:
+ *  The field's text replaced by `line`, cut to max bytes without splitting
+ *  a two-byte character and zero after, the cursor at its end; the
+ *  composing syllable, if any, goes with the old text.
+ */
+void ime_edit_replace(std::uint8_t* text, const std::uint8_t* line, std::uint8_t max, ImeEditState* st)
+{
+    std::memset(text, 0, max + 3u);
+    std::uint16_t n = 0;
+    while (line[n] != 0) {
+        const std::uint16_t w = line[n] >= 0x80 ? 2 : 1;
+        if (n + w > max || (w == 2 && line[n + 1] == 0))
+            break;
+        std::memcpy(text + n, line + n, w);
+        n = static_cast<std::uint16_t>(n + w);
+    }
+    st->cursor = n;
+    st->trail = ImeTrail{};
+}
+
+/* ime_edit_recall:
+ *  Up (older, step 1) or Down (newer, step -1) through the history: the
+ *  draft kept when leaving the user's own text, and put back on coming to
+ *  it again.
+ */
+void ime_edit_recall(std::uint8_t* text, ImeEditState* st, const ImeHistory* h, std::uint8_t max, int step)
+{
+    const int back = st->back + step;
+    if (back < 0 || back > h->count)
+        return;
+    if (st->back == 0)
+        std::memcpy(st->draft, text, max + 3u);
+    st->back = back;
+    ime_edit_replace(text, back == 0 ? st->draft : ime_history_line(h, back), max, st);
+}
+
+/* ime_edit_remember:
+ *  Enter: the text joins the history, unless it is empty or the newest
+ *  line already.
+ */
+void ime_edit_remember(ImeHistory* h, const std::uint8_t* text)
+{
+    if (text[0] == 0 || (h->count > 0 && std::strcmp(reinterpret_cast<const char*>(ime_history_line(h, 1)),
+                                                     reinterpret_cast<const char*>(text)) == 0))
+        return;
+    std::uint8_t* line = h->lines[h->next % IME_HISTORY_LINES];
+    std::size_t n = 0;
+    for (; n < IME_HISTORY_LINE_BYTES - 1 && text[n] != 0; n++)
+        line[n] = text[n];
+    line[n] = 0;
+    h->next = static_cast<std::uint8_t>((h->next + 1) % IME_HISTORY_LINES);
+    if (h->count < IME_HISTORY_LINES)
+        h->count++;
 }
 
 } // namespace
@@ -245,6 +310,16 @@ void ime_edit_end_pass(ImeEditState* st)
 void ime_edit_line(std::int16_t x, std::int16_t y, std::uint8_t* text, std::uint8_t colour,
                    std::uint8_t max, std::uint8_t flags, FrameBuffer fb)
 {
+    ime_edit_line_history(x, y, text, colour, max, flags, nullptr, fb);
+}
+
+/* ime_edit_line_history:
+ *  The editor's passes until Enter, the Up and Down arrows bringing back
+ *  the history's lines.
+ */
+void ime_edit_line_history(std::int16_t x, std::int16_t y, std::uint8_t* text, std::uint8_t colour,
+                           std::uint8_t max, std::uint8_t flags, ImeHistory* history, FrameBuffer fb)
+{
     const std::size_t strip_size = 128u * max + 256u;
     ImeEditField field{x, y, static_cast<std::uint8_t*>(ime_edit_alloc(strip_size)), 8 * max + 16};
     const bool strip_from_heap = field.strip != nullptr;
@@ -252,7 +327,8 @@ void ime_edit_line(std::int16_t x, std::int16_t y, std::uint8_t* text, std::uint
         field.strip = ime_edit_spare_strip;
     ime_edit_strip_copy(x, y, field.strip_width, field.strip, fb, false);
 
-    ImeEditState st{ime_edit_length(text), 0, 8, 0, 0, 0, {}};
+    std::uint8_t draft[IME_HISTORY_LINE_BYTES + 3];
+    ImeEditState st{ime_edit_length(text), 0, 8, 0, 0, 0, {}, 0, draft};
     for (;;) {
         ime_edit_show(field, &st, text, colour, flags, fb);
         /* Shift state for this pass; Enter ends the editing. */
@@ -272,6 +348,8 @@ void ime_edit_line(std::int16_t x, std::int16_t y, std::uint8_t* text, std::uint
                    st.cursor + 2 < max) {
             /* The right arrow commits the composing syllable. */
             st.cursor = static_cast<std::uint16_t>(st.cursor + 2);
+        } else if ((st.pending == IME_KEY_UP || st.pending == IME_KEY_DOWN) && history != nullptr) {
+            ime_edit_recall(text, &st, history, max, st.pending == IME_KEY_UP ? 1 : -1);
         } else if (st.pending == IME_KEY_F9) {
             /* The Hanja key: the candidate list, over the frame as it is. */
             st.cursor = ime_hanja_key(x, y, text, st.cursor, colour, fb);
@@ -281,6 +359,8 @@ void ime_edit_line(std::int16_t x, std::int16_t y, std::uint8_t* text, std::uint
         ime_edit_end_pass(&st);
     }
 
+    if (history != nullptr)
+        ime_edit_remember(history, text);
     gfx_present(fb);
     kbd_clear();
     if (strip_from_heap)

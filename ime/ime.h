@@ -177,13 +177,16 @@ void ime_take_back_jamo(std::uint8_t* text, std::uint16_t cursor);
 /* The Hanja key (F9) of the editor whose field is at (x, y): looks up the
  * syllable being composed at the cursor, or else the syllable (or lone
  * consonant) that ends at the cursor, in the dictionary han_dic_open opened
- * (hangul/hanja_dic.h), and shows its candidates beside the field, nine a
- * page, in colour on palette index 0, until a digit, Enter or Space picks
- * one or Escape closes the list (ime_keys.h names its other keys).  The
- * pick replaces the syllable with the candidate, committing it if it was
- * composing; the list's area is then as it was.  Nothing to convert (no
- * such syllable, no dictionary, a key it does not hold, a damaged file)
- * changes nothing.  Returns the new cursor. */
+ * (hangul/hanja_dic.h), and shows its candidates with their meanings on
+ * the console's choice list (console.h), nine a page and numbered, in a
+ * window under the field (above it when there is no room below), in colour
+ * on palette index 0, until a digit, Enter or Space picks one or Escape
+ * closes the list.  The keys typed since F9 are the list's, from the
+ * keyboard's queue.  The pick replaces the syllable with the candidate,
+ * committing it if it was composing; the list's area is then as it was.
+ * The console is started on fb (con_init) unless it is on fb already.
+ * Nothing to convert (no such syllable, no dictionary, a key it does not
+ * hold, a damaged file) changes nothing.  Returns the new cursor. */
 std::uint16_t ime_hanja_key(std::int16_t x, std::int16_t y, std::uint8_t* text, std::uint16_t cursor,
                             std::uint8_t colour, FrameBuffer fb);
 
@@ -231,6 +234,20 @@ std::uint16_t ime_hangul_compose(ImeTrail* trail, std::uint8_t* text, std::uint1
 void ime_hangul_take_back(ImeTrail* trail, std::uint8_t* text, std::uint16_t cursor);
 
 /* edit.cpp */
+/* The lines a history keeps, and the longest (an editor's max is at most
+ * 255 bytes). */
+constexpr int IME_HISTORY_LINES = 16;
+constexpr int IME_HISTORY_LINE_BYTES = 256;
+/* Earlier lines that the line editor's Up and Down arrows bring back:
+ * owned by the caller and kept between calls (all zero is empty).  Each
+ * line ended with Enter joins it, unless empty or the same as the last;
+ * the oldest make room for the newest. */
+struct ImeHistory {
+    std::uint8_t lines[IME_HISTORY_LINES][IME_HISTORY_LINE_BYTES]; /* mixed strings, a ring */
+    std::uint8_t count;                                            /* lines held */
+    std::uint8_t next;                                             /* where the next line goes */
+};
+
 /* Where the editor takes its background strip from (std::malloc; tests put
  * in one that fails).  Without a strip from the heap it uses a static one. */
 extern void* (*ime_edit_alloc)(std::size_t bytes);
@@ -244,5 +261,12 @@ extern void* (*ime_edit_alloc)(std::size_t bytes);
  * zero after the text. */
 void ime_edit_line(std::int16_t x, std::int16_t y, std::uint8_t* text, std::uint8_t colour,
                    std::uint8_t max, std::uint8_t flags, FrameBuffer fb);
+/* ime_edit_line with a history: the Up arrow puts the line before the one
+ * shown in the field (cut to max bytes, the cursor at its end, the mode
+ * kept), the Down arrow the one after, and after the newest the text as it
+ * was before the first Up; Enter adds the text to the history.  Without a
+ * history (nullptr) it is ime_edit_line. */
+void ime_edit_line_history(std::int16_t x, std::int16_t y, std::uint8_t* text, std::uint8_t colour,
+                           std::uint8_t max, std::uint8_t flags, ImeHistory* history, FrameBuffer fb);
 
 #include "ime/composer.h"

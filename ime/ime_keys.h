@@ -29,14 +29,15 @@ constexpr std::uint8_t IME_KEY_RIGHT = 0x4D; /* the right arrow: commits the com
 /* The Hanja key: a list of the hanja (or, after a lone consonant, the
  * symbols) the syllable at or before the cursor converts to. */
 constexpr std::uint8_t IME_KEY_F9 = 0x43;
-/* The keys of the candidate list besides Enter, Space, the right arrow and
- * the digits 1-9 (make codes 02h-0Ah). */
+/* The keys of the candidate list (the console's choice list, console.h)
+ * besides Enter, Space, the right arrow, Home, End and the digits 1-9
+ * (make codes 02h-0Ah). */
 constexpr std::uint8_t IME_KEY_ESCAPE = 0x01;    /* closes it, nothing changed */
 constexpr std::uint8_t IME_KEY_LEFT = 0x4B;      /* the highlight back */
-constexpr std::uint8_t IME_KEY_UP = 0x48;        /* the same */
-constexpr std::uint8_t IME_KEY_DOWN = 0x50;      /* the highlight on, as the right arrow */
-constexpr std::uint8_t IME_KEY_PAGE_UP = 0x49;   /* the page before */
-constexpr std::uint8_t IME_KEY_PAGE_DOWN = 0x51; /* the next page */
+constexpr std::uint8_t IME_KEY_UP = 0x48;        /* the same; in the editor, a history's line before */
+constexpr std::uint8_t IME_KEY_DOWN = 0x50;      /* the highlight on; in the editor, a history's line after */
+constexpr std::uint8_t IME_KEY_PAGE_UP = 0x49;   /* a page back */
+constexpr std::uint8_t IME_KEY_PAGE_DOWN = 0x51; /* a page on */
 
 /* One key press: make code (scan code set 1) and whether Shift is held. */
 struct ImeKey {

@@ -1,19 +1,22 @@
 // layout.cpp - the two-set (2-beolsik) layout on the US keyboard, and the
 // compound tables that the two-set and three-set composers share.
 //
-// The layout is written once, as one row per key below, the way a person
-// reads it off the keycaps; the per-code tables the rest of the system
-// reads are built from those rows at compile time.
+// The layout is written once, as one row per letter key below, the way a
+// person reads it off the keycaps; the characters the keys type in English
+// mode are the US keyboard's, from the keyboard driver's table of keycaps
+// (input/kbd_chars.h).  The per-code tables the rest of the system reads
+// are built from those rows at compile time.
 #include "hangul/johab.h"
 #include "ime/ime.h"
+#include "input/kbd_chars.h"
 
 namespace {
 
-/* One key: make code, what it types in each Shift state, and its jamo as
- * Johab field values (initial, medial, final without Shift, then with). */
+/* One letter key: make code, whether it types a consonant or a vowel, and
+ * its jamo as Johab field values (initial, medial, final without Shift,
+ * then with). */
 struct ImeKeyRow {
     std::uint8_t code;
-    std::uint8_t ascii, shift_ascii;
     std::uint8_t kind;
     std::uint8_t initial, medial, final;
     std::uint8_t shift_initial, shift_medial, shift_final;
@@ -22,61 +25,36 @@ struct ImeKeyRow {
 constexpr std::uint8_t C = IME_CONSONANT;
 constexpr std::uint8_t V = IME_VOWEL;
 
-/* The 51 keys that type a character; every other code types nothing. */
+/* The 26 letter keys; every other key types its keycap's character. */
 constexpr ImeKeyRow ime_key_rows[] = {
-    /* {code, plain, Shift, kind, initial, medial, final,
+    /* {code, kind, initial, medial, final,
      *  Shift initial, Shift medial, Shift final} */
-    {0x02, '1', '!', 0, 0, 0, 0, 0, 0, 0},               /* 1 */
-    {0x03, '2', '@', 0, 0, 0, 0, 0, 0, 0},               /* 2 */
-    {0x04, '3', '#', 0, 0, 0, 0, 0, 0, 0},               /* 3 */
-    {0x05, '4', '$', 0, 0, 0, 0, 0, 0, 0},               /* 4 */
-    {0x06, '5', '%', 0, 0, 0, 0, 0, 0, 0},               /* 5 */
-    {0x07, '6', '^', 0, 0, 0, 0, 0, 0, 0},               /* 6 */
-    {0x08, '7', '&', 0, 0, 0, 0, 0, 0, 0},               /* 7 */
-    {0x09, '8', '*', 0, 0, 0, 0, 0, 0, 0},               /* 8 */
-    {0x0A, '9', '(', 0, 0, 0, 0, 0, 0, 0},               /* 9 */
-    {0x0B, '0', ')', 0, 0, 0, 0, 0, 0, 0},               /* 0 */
-    {0x0C, '-', '_', 0, 0, 0, 0, 0, 0, 0},               /* minus */
-    {0x0D, '=', '+', 0, 0, 0, 0, 0, 0, 0},               /* equals */
-    {0x10, 'q', 'Q', C, 9, 0, 19, 10, 0, 0},             /* q: ㅂ, Shift ㅃ */
-    {0x11, 'w', 'W', C, 14, 0, 24, 15, 0, 0},            /* w: ㅈ, Shift ㅉ */
-    {0x12, 'e', 'E', C, 5, 0, 8, 6, 0, 0},               /* e: ㄷ, Shift ㄸ */
-    {0x13, 'r', 'R', C, 2, 0, 2, 3, 0, 3},               /* r: ㄱ, Shift ㄲ */
-    {0x14, 't', 'T', C, 11, 0, 21, 12, 0, 22},           /* t: ㅅ, Shift ㅆ */
-    {0x15, 'y', 'Y', V, 0, 19, 0, 0, 0, 0},              /* y: ㅛ */
-    {0x16, 'u', 'U', V, 0, 11, 0, 0, 0, 0},              /* u: ㅕ */
-    {0x17, 'i', 'I', V, 0, 5, 0, 0, 0, 0},               /* i: ㅑ */
-    {0x18, 'o', 'O', V, 0, 4, 0, 0, 6, 0},               /* o: ㅐ, Shift ㅒ */
-    {0x19, 'p', 'P', V, 0, 10, 0, 0, 12, 0},             /* p: ㅔ, Shift ㅖ */
-    {0x1A, '[', '{', 0, 0, 0, 0, 0, 0, 0},               /* left bracket */
-    {0x1B, ']', '}', 0, 0, 0, 0, 0, 0, 0},               /* right bracket */
-    {0x1E, 'a', 'A', C, 8, 0, 17, 0, 0, 0},              /* a: ㅁ */
-    {0x1F, 's', 'S', C, 4, 0, 5, 0, 0, 0},               /* s: ㄴ */
-    {0x20, 'd', 'D', C, 13, 0, 23, 0, 0, 0},             /* d: ㅇ */
-    {0x21, 'f', 'F', C, 7, 0, 9, 0, 0, 0},               /* f: ㄹ */
-    {0x22, 'g', 'G', C, 20, 0, 29, 0, 0, 0},             /* g: ㅎ */
-    {0x23, 'h', 'H', V, 0, 13, 0, 0, 0, 0},              /* h: ㅗ */
-    {0x24, 'j', 'J', V, 0, 7, 0, 0, 0, 0},               /* j: ㅓ */
-    {0x25, 'k', 'K', V, 0, 3, 0, 0, 0, 0},               /* k: ㅏ */
-    {0x26, 'l', 'L', V, 0, 29, 0, 0, 0, 0},              /* l: ㅣ */
-    {0x27, ';', ':', 0, 0, 0, 0, 0, 0, 0},               /* semicolon */
-    {0x28, '\'', '"', 0, 0, 0, 0, 0, 0, 0},              /* apostrophe */
-    {0x29, '`', '~', 0, 0, 0, 0, 0, 0, 0},               /* grave accent */
-    {0x2B, '\\', '|', 0, 0, 0, 0, 0, 0, 0},              /* backslash */
-    {0x2C, 'z', 'Z', C, 17, 0, 26, 0, 0, 0},             /* z: ㅋ */
-    {0x2D, 'x', 'X', C, 18, 0, 27, 0, 0, 0},             /* x: ㅌ */
-    {0x2E, 'c', 'C', C, 16, 0, 25, 0, 0, 0},             /* c: ㅊ */
-    {0x2F, 'v', 'V', C, 19, 0, 28, 0, 0, 0},             /* v: ㅍ */
-    {0x30, 'b', 'B', V, 0, 26, 0, 0, 0, 0},              /* b: ㅠ */
-    {0x31, 'n', 'N', V, 0, 20, 0, 0, 0, 0},              /* n: ㅜ */
-    {0x32, 'm', 'M', V, 0, 27, 0, 0, 0, 0},              /* m: ㅡ */
-    {0x33, ',', '<', 0, 0, 0, 0, 0, 0, 0},               /* comma */
-    {0x34, '.', '>', 0, 0, 0, 0, 0, 0, 0},               /* full stop */
-    {0x35, '/', '?', 0, 0, 0, 0, 0, 0, 0},               /* slash */
-    {0x37, '*', '*', 0, 0, 0, 0, 0, 0, 0},               /* keypad star */
-    {0x39, ' ', ' ', 0, 0, 0, 0, 0, 0, 0},               /* Space */
-    {0x4A, '-', '-', 0, 0, 0, 0, 0, 0, 0},               /* keypad minus */
-    {0x4E, '+', '+', 0, 0, 0, 0, 0, 0, 0},               /* keypad plus */
+    {0x10, C, 9, 0, 19, 10, 0, 0},    /* q: ㅂ, Shift ㅃ */
+    {0x11, C, 14, 0, 24, 15, 0, 0},   /* w: ㅈ, Shift ㅉ */
+    {0x12, C, 5, 0, 8, 6, 0, 0},      /* e: ㄷ, Shift ㄸ */
+    {0x13, C, 2, 0, 2, 3, 0, 3},      /* r: ㄱ, Shift ㄲ */
+    {0x14, C, 11, 0, 21, 12, 0, 22},  /* t: ㅅ, Shift ㅆ */
+    {0x15, V, 0, 19, 0, 0, 0, 0},     /* y: ㅛ */
+    {0x16, V, 0, 11, 0, 0, 0, 0},     /* u: ㅕ */
+    {0x17, V, 0, 5, 0, 0, 0, 0},      /* i: ㅑ */
+    {0x18, V, 0, 4, 0, 0, 6, 0},      /* o: ㅐ, Shift ㅒ */
+    {0x19, V, 0, 10, 0, 0, 12, 0},    /* p: ㅔ, Shift ㅖ */
+    {0x1E, C, 8, 0, 17, 0, 0, 0},     /* a: ㅁ */
+    {0x1F, C, 4, 0, 5, 0, 0, 0},      /* s: ㄴ */
+    {0x20, C, 13, 0, 23, 0, 0, 0},    /* d: ㅇ */
+    {0x21, C, 7, 0, 9, 0, 0, 0},      /* f: ㄹ */
+    {0x22, C, 20, 0, 29, 0, 0, 0},    /* g: ㅎ */
+    {0x23, V, 0, 13, 0, 0, 0, 0},     /* h: ㅗ */
+    {0x24, V, 0, 7, 0, 0, 0, 0},      /* j: ㅓ */
+    {0x25, V, 0, 3, 0, 0, 0, 0},      /* k: ㅏ */
+    {0x26, V, 0, 29, 0, 0, 0, 0},     /* l: ㅣ */
+    {0x2C, C, 17, 0, 26, 0, 0, 0},    /* z: ㅋ */
+    {0x2D, C, 18, 0, 27, 0, 0, 0},    /* x: ㅌ */
+    {0x2E, C, 16, 0, 25, 0, 0, 0},    /* c: ㅊ */
+    {0x2F, C, 19, 0, 28, 0, 0, 0},    /* v: ㅍ */
+    {0x30, V, 0, 26, 0, 0, 0, 0},     /* b: ㅠ */
+    {0x31, V, 0, 20, 0, 0, 0, 0},     /* n: ㅜ */
+    {0x32, V, 0, 27, 0, 0, 0, 0},     /* m: ㅡ */
 };
 
 /* The per-code tables, all sized by the 128 make codes. */
@@ -96,9 +74,10 @@ struct ImeLayout {
 constexpr ImeLayout ime_layout_build()
 {
     ImeLayout t{};
+    for (int shift = 0; shift < 2; shift++)
+        for (int code = 0; code < 128; code++)
+            t.ascii[shift][code] = kbd_chars.c[shift][code];
     for (const ImeKeyRow& k : ime_key_rows) {
-        t.ascii[0][k.code] = k.ascii;
-        t.ascii[1][k.code] = k.shift_ascii;
         t.kind[k.code] = k.kind;
         t.letter[k.code] = k.kind != 0 ? 1 : 0;
         t.jamo[0][IME_INITIAL][k.code] = k.initial;
@@ -120,7 +99,7 @@ constexpr ImeLayout ime_layout = ime_layout_build();
 
 /* ime_layout_is_consistent:
  *  The layout's own promises, checked when it is compiled: 26 letter keys,
- *  jamo only on letter keys, consonant keys without medials and vowel keys
+ *  each a key whose cap is a letter, jamo only on letter keys, consonant keys without medials and vowel keys
  *  with nothing else.
  */
 constexpr bool ime_layout_is_consistent()
@@ -142,6 +121,9 @@ constexpr bool ime_layout_is_consistent()
                 return false;
         }
     }
+    for (const ImeKeyRow& k : ime_key_rows)
+        if (kbd_key_char(k.code, 0) < 'a' || kbd_key_char(k.code, 0) > 'z')
+            return false;
     return letters == 26;
 }
 static_assert(ime_layout_is_consistent(), "a key row breaks the layout's invariants");

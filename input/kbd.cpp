@@ -1,15 +1,66 @@
-// kbd.cpp - the keyboard interrupt handler and the polling operations.
+// kbd.cpp - the keyboard interrupt handler, the polling operations and the
+// type-ahead queue.
 //
 // The handler is the only code that sets table entries to 1 and the only
 // code that clears down[] on a break; polling code reads entries and clears
 // them.  Each entry is one byte, read and written whole (relaxed atomics),
-// so neither side takes a lock.
+// so neither side takes a lock.  The queue is a ring with one writer on
+// each side: the handler puts a key in and then moves `tail`, the reader
+// takes it and then moves `head`.  Those two stores are releases, and
+// their loads on the other side acquires, so that on the emulated PC,
+// whose handler runs on a thread of its own, a reader that sees `tail`
+// moved also sees the key it stands for (and the handler never refills a
+// slot before it has been read).
 #include "input/kbd_table.h"
 
 KeyTable kbd_table{};
+KbdQueue kbd_queue{};
 PcFarPtr kbd_old_handler{};
 
 namespace {
+
+/* kbd_queue_skips:
+ *  Whether make code k stays out of the queue: the modifiers (Shift, Ctrl,
+ *  Alt, which the keys they change carry instead), the lock keys, and code
+ *  0, which keyboards send for an overrun.
+ */
+constexpr bool kbd_queue_skips(std::uint8_t k)
+{
+    return k == 0x00 || k == KBD_LEFT_SHIFT || k == KBD_RIGHT_SHIFT || k == KBD_CTRL || k == KBD_ALT ||
+           k == 0x3A /* Caps Lock */ || k == 0x45 /* Num Lock */ || k == 0x46 /* Scroll Lock */;
+}
+
+/* kbd_held:
+ *  Whether key k is down.
+ */
+inline bool kbd_held(std::uint8_t k)
+{
+    return kbd_table.down[k].load(std::memory_order_relaxed) == 1;
+}
+
+/* kbd_queue_put:
+ *  The handler's half of the queue: make code k joins it with the
+ *  modifiers held now, or is counted as dropped when the queue is full.
+ */
+void kbd_queue_put(std::uint8_t k, bool extended)
+{
+    const std::uint32_t tail = kbd_queue.tail.load(std::memory_order_relaxed);
+    if (tail - kbd_queue.head.load(std::memory_order_acquire) >= KBD_QUEUE_KEYS) {
+        kbd_queue.dropped.store(kbd_queue.dropped.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+        return;
+    }
+    std::uint8_t mods = 0;
+    if (kbd_held(KBD_LEFT_SHIFT) || kbd_held(KBD_RIGHT_SHIFT))
+        mods |= KBD_MOD_SHIFT;
+    if (kbd_held(KBD_CTRL))
+        mods |= KBD_MOD_CTRL;
+    if (kbd_held(KBD_ALT))
+        mods |= KBD_MOD_ALT;
+    if (extended)
+        mods |= KBD_MOD_EXTENDED;
+    kbd_queue.keys[tail % KBD_QUEUE_KEYS].store(static_cast<std::uint16_t>(mods << 8 | k), std::memory_order_relaxed);
+    kbd_queue.tail.store(tail + 1, std::memory_order_release);
+}
 
 /* kbd_select:
  *  The table `which` names, or nullptr for a selector that is neither
@@ -37,6 +88,8 @@ void kbd_handler()
     pc_disable_interrupts();
     const std::uint8_t b = pc_inp(0x60);
     const std::uint8_t k = b & 0x7F;
+    const bool extended = kbd_queue.prefix.load(std::memory_order_relaxed) == 1;
+    kbd_queue.prefix.store(b == 0xE0 ? 1 : 0, std::memory_order_relaxed);
     if (b > 0x7F) {
         kbd_table.down[k].store(0, std::memory_order_relaxed);
         kbd_table.last_event.store(0, std::memory_order_relaxed);
@@ -45,6 +98,8 @@ void kbd_handler()
             kbd_table.pressed[k].store(1, std::memory_order_relaxed);
         kbd_table.down[k].store(1, std::memory_order_relaxed);
         kbd_table.last_event.store(1, std::memory_order_relaxed);
+        if (!kbd_queue_skips(k))
+            kbd_queue_put(k, extended);
     }
     pc_outp(0x20, 0x20);
     pc_enable_interrupts();
@@ -70,7 +125,8 @@ void kbd_remove()
 }
 
 /* kbd_clear:
- *  Sets every entry of down[] and pressed[] to 0.
+ *  Sets every entry of down[] and pressed[] to 0 and empties the
+ *  type-ahead queue.
  */
 void kbd_clear()
 {
@@ -78,6 +134,7 @@ void kbd_clear()
         kbd_table.down[k].store(0, std::memory_order_relaxed);
         kbd_table.pressed[k].store(0, std::memory_order_relaxed);
     }
+    kbd_queue_clear();
 }
 
 /* kbd_wait_key:
@@ -146,4 +203,50 @@ void kbd_zero_table(std::uint8_t* buffer)
 {
     for (int k = 0; k < 128; k++)
         buffer[k] = 0;
+}
+
+/* kbd_read_key:
+ *  Takes the oldest key of the type-ahead queue and clears its pressed[]
+ *  entry; false, with a key of code 0, when the queue is empty.
+ */
+bool kbd_read_key(KbdKey* key)
+{
+    const std::uint32_t head = kbd_queue.head.load(std::memory_order_relaxed);
+    if (kbd_queue.tail.load(std::memory_order_acquire) == head) {
+        *key = KbdKey{0, 0, 0};
+        return false;
+    }
+    const std::uint16_t entry = kbd_queue.keys[head % KBD_QUEUE_KEYS].load(std::memory_order_relaxed);
+    kbd_queue.head.store(head + 1, std::memory_order_release);
+    const auto code = static_cast<std::uint8_t>(entry & 0x7F);
+    const auto mods = static_cast<std::uint8_t>(entry >> 8);
+    kbd_table.pressed[code].store(0, std::memory_order_relaxed);
+    *key = KbdKey{code, mods, kbd_key_char(code, mods & KBD_MOD_SHIFT)};
+    return true;
+}
+
+/* kbd_queue_count:
+ *  The number of keys waiting in the type-ahead queue.
+ */
+int kbd_queue_count()
+{
+    const std::uint32_t head = kbd_queue.head.load(std::memory_order_relaxed);
+    return static_cast<int>(kbd_queue.tail.load(std::memory_order_acquire) - head);
+}
+
+/* kbd_queue_clear:
+ *  Empties the type-ahead queue: the reader's side moves up to the
+ *  handler's.
+ */
+void kbd_queue_clear()
+{
+    kbd_queue.head.store(kbd_queue.tail.load(std::memory_order_acquire), std::memory_order_release);
+}
+
+/* kbd_queue_dropped:
+ *  The keys dropped because the queue was full.
+ */
+std::uint32_t kbd_queue_dropped()
+{
+    return kbd_queue.dropped.load(std::memory_order_relaxed);
 }

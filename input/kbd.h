@@ -2,14 +2,22 @@
 //
 // kbd_handler serves IRQ 1 (vector 9): every scan code the keyboard
 // controller delivers updates the key tables, indexed by make code (scan
-// code set 1 with bit 7 cleared).  Everything else reads the keyboard by
-// polling them.  There is no queue and no translation; prefix bytes (E0h,
-// E1h) are taken as the break codes of keys 60h and 61h, so a cursor-pad
-// key shares its entry with its keypad twin.
+// code set 1 with bit 7 cleared), which code reads by polling them.  In the
+// tables, prefix bytes (E0h, E1h) are taken as the break codes of keys 60h
+// and 61h, so a cursor-pad key shares its entry with its keypad twin.
+//
+// Beside the tables the handler keeps a type-ahead queue, as a PC's
+// keyboard buffer does: each make code of a key that is not a Shift, Ctrl,
+// Alt or lock key (each repeat of a held key too) joins it in the order
+// typed, with the modifiers held at that moment, so keys typed while the
+// program is busy (a fade, a long redraw) wait there in order, none lost
+// and none merged, until it reads them with kbd_read_key.  kbd_key_char
+// gives the character a key's cap shows on the US keyboard.
 #pragma once
 
 #include <cstdint>
 
+#include "input/kbd_chars.h"
 #include "platform/pc.h"
 
 /* Table selectors. */
@@ -30,6 +38,31 @@ constexpr std::uint8_t KBD_PAGE_UP = 0x49;
 constexpr std::uint8_t KBD_LEFT = 0x4B;
 constexpr std::uint8_t KBD_DOWN_ARROW = 0x50;
 constexpr std::uint8_t KBD_PAGE_DOWN = 0x51;
+constexpr std::uint8_t KBD_TAB = 0x0F;
+constexpr std::uint8_t KBD_CTRL = 0x1D;
+constexpr std::uint8_t KBD_ALT = 0x38;
+constexpr std::uint8_t KBD_HOME = 0x47;
+constexpr std::uint8_t KBD_END = 0x4F;
+constexpr std::uint8_t KBD_DELETE = 0x53;
+
+/* The modifiers of a queued key (KbdKey::mods): held when it went down. */
+constexpr std::uint8_t KBD_MOD_SHIFT = 1;    /* either Shift key */
+constexpr std::uint8_t KBD_MOD_CTRL = 2;     /* either Ctrl key */
+constexpr std::uint8_t KBD_MOD_ALT = 4;      /* either Alt key */
+constexpr std::uint8_t KBD_MOD_EXTENDED = 8; /* came after an E0h prefix: the cursor pad's, not the keypad's */
+
+/* The keys the type-ahead queue holds; a key typed while it is full is
+ * dropped and counted (kbd_queue_dropped). */
+constexpr int KBD_QUEUE_KEYS = 32;
+
+/* One key read from the type-ahead queue. */
+struct KbdKey {
+    std::uint8_t code; /* its make code; 0 for no key */
+    std::uint8_t mods; /* KBD_MOD_* */
+    /* What its cap types on the US keyboard with the Shift state it was
+     * typed in (kbd_key_char); 0 for a key that types no character. */
+    std::uint8_t ch;
+};
 
 /* kbd.cpp (the key tables themselves are in kbd_table.h, for code that
  * polls them directly, as the line editor does) */
@@ -47,7 +80,8 @@ void kbd_install();
 /* Puts the handler saved by kbd_install back on vector 9.  The tables keep
  * their contents. */
 void kbd_remove();
-/* Sets every entry of down[] and pressed[] to 0. */
+/* Sets every entry of down[] and pressed[] to 0 and empties the type-ahead
+ * queue: every key typed so far is forgotten. */
 void kbd_clear();
 /* Clears both tables, then scans down[] until a key goes down; clears that
  * entry and returns its make code (the lowest, if several are down).  A key
@@ -66,3 +100,16 @@ std::uint8_t kbd_take_key(std::uint8_t code, std::uint8_t which);
 void kbd_copy_table(std::uint8_t* buffer, std::uint8_t which);
 /* Sets the caller's 128-byte buffer to 0. */
 void kbd_zero_table(std::uint8_t* buffer);
+/* Takes the oldest key of the type-ahead queue into *key and clears its
+ * pressed[] entry, so that code polling the tables afterwards does not see
+ * it a second time; true.  With the queue empty, false, and *key is a key
+ * with code 0.  Never waits. */
+bool kbd_read_key(KbdKey* key);
+/* The number of keys in the type-ahead queue. */
+int kbd_queue_count();
+/* Empties the type-ahead queue; the tables stay as they are. */
+void kbd_queue_clear();
+/* How many keys were dropped because the queue was full, since the program
+ * started. */
+std::uint32_t kbd_queue_dropped();
+

@@ -78,6 +78,8 @@ set(HF_WEB_read_line_TITLE "example: a line read with the editor")
 set(HF_WEB_read_line_HELP "Type a line (Shift+Space for Hangul) and Enter; any key then ends it.")
 set(HF_WEB_fade_TITLE "example: a picture faded in and out")
 set(HF_WEB_fade_HELP "The picture fades in on a software timer; any key fades it out.")
+set(HF_WEB_menu_TITLE "example: a menu in text windows")
+set(HF_WEB_menu_HELP "The arrows (or 1-4) choose and Enter picks: a name read in Hangul, 200 lines of the constitution scrolling through a window, a window inside a window; Escape ends it.")
 
 # hf_web_page(PAGE DIR FILES ARGS TITLE HELP): DIR/PAGE.html, which runs
 # PAGE.js with those files and arguments.
@@ -140,7 +142,7 @@ endforeach()
 
 # The index of the pages.
 set(HF_WEB_INDEX)
-foreach(page demo showcase reader colours read_line fade)
+foreach(page demo showcase reader colours read_line fade menu)
   string(APPEND HF_WEB_INDEX "<li><a href=\"${page}.html\">${HF_WEB_${page}_TITLE}</a>: ${HF_WEB_${page}_HELP}</li>\n")
 endforeach()
 configure_file(${CMAKE_SOURCE_DIR}/platform/web/page/index.html.in ${HF_RUN_DIR}/index.html @ONLY)

@@ -56,6 +56,24 @@ why=$(same "$work/read1_dos.png" "$work/read1_host.png") || fail "the reader's f
 why=$(same "$work/read2_dos.png" "$work/read2_host.png") || fail "the reader's second page: $why"
 echo "hanframe dos test: the reader showed both pages of the file named after -- as on the emulated PC"
 
+# ---- the menu example, with the script its host test types ----
+here=$(cd "$(dirname "$0")" && pwd)
+menu_txt=$here/../console/menu_script.txt
+script=$(sed -n 's/^script //p' "$menu_txt")
+result=$(sed -n 's/^result //p' "$menu_txt")
+args=()
+while read -r _ picture _ key; do
+  args+=(--png-at "$key:$work/dos-$picture")
+done < <(grep '^stage ' "$menu_txt")
+got=$("$hanframe" dos "$dos/run/MENU.EXE" --keys "$script" "${args[@]}" 2> "$work/menu.err") ||
+  { cat "$work/menu.err"; fail "the menu did not exit 0"; }
+[[ $got == "$result" ]] || fail "the menu wrote '$got' in DOSBox, not '$result'"
+while read -r _ picture _ key; do
+  why=$(same "$work/dos-$picture" "$here/../../docs/images/$picture") ||
+    fail "the menu at key $key is not docs/images/$picture: $why"
+done < <(grep '^stage ' "$menu_txt")
+echo "hanframe dos test: the menu in DOSBox showed the host's screens at each stage and wrote '$got'"
+
 # ---- a program's standard error and status ----
 mkdir -p "$work/empty"
 "$hanframe" run --dir "$work/empty" --keys '{Enter}{Enter}' > /dev/null 2> "$work/missing_host.err" || true

@@ -99,6 +99,7 @@ run colours "색깔 있는 한글 Colours" "$work/examples/colours" --keys '{Wai
 run colours-pc "색깔 있는 한글 Colours" "$work/colours-pc" --keys '{Wait}{Enter}'
 run read_line "안녕 Hi" "$work/examples/read_line" --hangul '안녕 Hi' --keys '{Enter}{Enter}'
 run fade "그림 1.PCX, 640x480" "$work/examples/fade" --keys '{Enter}'
+run menu "" "$work/examples/menu" --keys '{Escape}'
 "$prefix/bin/hanframe" view "$data/1.PCX" -o "$work/picture.png"
 # Without its picture, fade says so in one line and exits 1, on each PC.
 mkdir -p "$work/no-picture"
@@ -111,7 +112,7 @@ fade_status=0
   { cat "$work/no-picture.err"; fail "fade without 1.PCX: status $fade_status and the lines above, not one line and 1"; }
 cmp -s "$work/colours.png" "$work/colours-pc.png" || fail "the pkg-config build showed another picture"
 # The guide shows these pictures: they have to be what the examples make.
-for name in colours read_line fade; do
+for name in colours read_line fade menu; do
   cmp -s "$work/$name.png" "$src/docs/images/$name.png" ||
     fail "docs/images/$name.png is not what examples/$name.cpp shows now (it is in $work/$name.png)"
 done

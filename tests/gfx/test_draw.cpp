@@ -259,3 +259,48 @@ TEST_F(Draw, EveryPrimitiveIsClippedToTheFrameBuffer)
         }
     EXPECT_TRUE(guards_intact());
 }
+
+namespace {
+
+TEST_F(Draw, SavedBoxesComeBackExactlyAndOffScreenPartsAreLeftAlone)
+{
+    struct BoxCase {
+        const char* what;
+        int x1, y1, x2, y2;
+    };
+    const BoxCase cases[] = {
+        {"inside", 100, 50, 139, 65},
+        {"one pixel", 7, 9, 7, 9},
+        {"over the right and bottom edges", 630, 470, 650, 490},
+        {"over the left and top edges", -12, -3, 4, 2},
+        {"wholly outside", 700, 10, 720, 20},
+        {"empty (x2 < x1)", 50, 50, 40, 60},
+    };
+    for (const BoxCase& c : cases) {
+        for (std::uint32_t i = 0; i < GFX_FB_SIZE; i++)
+            fb[i] = static_cast<std::uint8_t>(i * 13 + i / 640);
+        const std::vector<std::uint8_t> before(fb, fb + GFX_FB_SIZE);
+        const int w = c.x2 - c.x1 + 1, h = c.y2 - c.y1 + 1;
+        const std::size_t size = w > 0 && h > 0 ? static_cast<std::size_t>(w) * h : 0;
+        std::vector<std::uint8_t> saved(size + 8, 0xA5);
+        gfx_save_box(static_cast<std::int16_t>(c.x1), static_cast<std::int16_t>(c.y1),
+                     static_cast<std::int16_t>(c.x2), static_cast<std::int16_t>(c.y2), saved.data(), fb);
+        /* The copy is laid out as the whole box; off-screen bytes untouched. */
+        for (int y = c.y1; y <= c.y2 && size; y++)
+            for (int x = c.x1; x <= c.x2; x++) {
+                const std::uint8_t got = saved[static_cast<std::size_t>(y - c.y1) * w + (x - c.x1)];
+                const bool on = x >= 0 && x < GFX_WIDTH && y >= 0 && y < GFX_HEIGHT;
+                ASSERT_EQ(got, on ? before[y * GFX_WIDTH + x] : 0xA5) << c.what << " at " << x << "," << y;
+            }
+        for (std::size_t i = size; i < saved.size(); i++)
+            ASSERT_EQ(saved[i], 0xA5) << c.what << ": written past the copy";
+        gfx_fill_box(static_cast<std::int16_t>(c.x1), static_cast<std::int16_t>(c.y1),
+                     static_cast<std::int16_t>(c.x2), static_cast<std::int16_t>(c.y2), 1, fb);
+        gfx_restore_box(static_cast<std::int16_t>(c.x1), static_cast<std::int16_t>(c.y1),
+                        static_cast<std::int16_t>(c.x2), static_cast<std::int16_t>(c.y2), saved.data(), fb);
+        EXPECT_EQ(std::memcmp(fb, before.data(), GFX_FB_SIZE), 0) << c.what;
+        EXPECT_TRUE(guards_intact()) << c.what;
+    }
+}
+
+} // namespace

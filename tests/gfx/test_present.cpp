@@ -318,3 +318,50 @@ TEST_F(PresentDeath, AdaptersThatCannotShowTheModeEndInTextModeWithStatusMinus1)
             << c.what;
     }
 }
+
+namespace {
+
+TEST_F(Present, RowsReachVideoMemoryThroughTheirBanksAndNothingElseMoves)
+{
+    gfx_init();
+    std::uint8_t* vram = pc_emu_vram();
+    struct RowsCase {
+        const char* what;
+        int y1, y2;
+        std::vector<int> banks; /* the 4F05h calls, in order */
+    };
+    /* Rows 102-103 hold bank 0's end and bank 1's start (65536 = 102.4 rows). */
+    const RowsCase cases[] = {
+        {"one row of bank 0", 10, 10, {0}},
+        {"over a bank's end", 102, 103, {0, 1}},
+        {"the last rows, in bank 4", 470, 479, {4}},
+        {"all of them", 0, 479, {0, 1, 2, 3, 4}},
+        {"cut to the screen", -5, 2, {0}},
+        {"past the bottom", 478, 600, {4}},
+        {"nothing: y2 < y1", 30, 20, {}},
+        {"nothing: off the screen", 480, 500, {}},
+    };
+    for (const RowsCase& c : cases) {
+        std::memset(vram, 0xEE, GFX_FB_SIZE);
+        for (std::uint32_t i = 0; i < GFX_FB_SIZE; i++)
+            fb[i] = static_cast<std::uint8_t>(i * 7 + (i >> 16));
+        gfx_set_bank(3); /* away from every bank a case starts in */
+        pc_emu_clear_bios_calls();
+        gfx_present_rows(static_cast<std::int16_t>(c.y1), static_cast<std::int16_t>(c.y2), fb.data());
+        std::vector<int> banks;
+        for (const PcBiosCall& call : window_calls())
+            banks.push_back(call.dx);
+        if (!c.banks.empty() && c.banks.front() == 3)
+            banks.insert(banks.begin(), 3);
+        EXPECT_EQ(banks, c.banks) << c.what;
+        for (int y = 0; y < GFX_HEIGHT; y++) {
+            const bool shown = y >= c.y1 && y <= c.y2;
+            for (int x = 0; x < GFX_WIDTH; x++) {
+                const std::uint32_t i = static_cast<std::uint32_t>(y) * GFX_WIDTH + x;
+                ASSERT_EQ(vram[i], shown ? fb[i] : 0xEE) << c.what << " at " << x << "," << y;
+            }
+        }
+    }
+}
+
+} // namespace

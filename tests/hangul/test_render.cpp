@@ -427,3 +427,40 @@ TEST_F(Render, SymbolsAndHanjaWithoutTheirFontsAreBlankCells)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Render, OpaqueBlitWritesInkAndPaperOverTheWholeCellClipped)
+{
+    /* A glyph with a different pattern in every row, so a row or byte
+     * slip shows; drawn inside, and across each edge, it must equal the
+     * pixel-by-pixel definition, and write nothing outside the buffer. */
+    std::uint8_t g[32];
+    for (int i = 0; i < 32; i++)
+        g[i] = static_cast<std::uint8_t>(i * 37 + 11);
+    const int places[][2] = {{100, 50}, {636, 470}, {-5, -9}, {-12, 300}, {630, 0}, {0, 478}};
+    for (std::uint8_t width : {8, 16})
+        for (const auto& p : places) {
+            std::memset(fb, BG, GFX_FB_SIZE);
+            han_blit_glyph_opaque(p[0], p[1], g, width, 3, 4, fb);
+            for (int y = 0; y < GFX_HEIGHT; y++)
+                for (int x = 0; x < GFX_WIDTH; x++) {
+                    const int c = x - p[0], r = y - p[1];
+                    std::uint8_t want = BG;
+                    if (c >= 0 && c < width && r >= 0 && r < 16) {
+                        const std::uint8_t byte = width == 16 ? g[2 * r + c / 8] : g[r];
+                        want = (byte & (0x80 >> (c % 8))) ? 3 : 4;
+                    }
+                    ASSERT_EQ(at(x, y), want) << "width " << int(width) << " at " << p[0] << "," << p[1]
+                                              << ": pixel " << x << "," << y;
+                }
+        }
+    /* Far outside: nothing. */
+    std::memset(fb, BG, GFX_FB_SIZE);
+    han_blit_glyph_opaque(INT32_MIN, 0, g, 16, 3, 4, fb);
+    han_blit_glyph_opaque(640, 0, g, 8, 3, 4, fb);
+    han_blit_glyph_opaque(0, INT32_MAX, g, 8, 3, 4, fb);
+    EXPECT_EQ(changed(), "");
+}
+
+} // namespace

@@ -20,6 +20,9 @@ namespace {
 
 constexpr std::uint8_t SHIFT = 0x2A, SPACE = 0x39, BACKSPACE = 0x0E, ENTER = 0x1C, RIGHT = 0x4D;
 constexpr std::uint8_t BREAK = 0x80;
+constexpr std::uint8_t UP_CODE = 0x48, DOWN_CODE = 0x50;
+#define UP "\x1e"
+#define DOWN "\x1f"
 constexpr std::uint8_t BACKGROUND = 7;
 constexpr int FIELD_X = 40, FIELD_Y = 100;
 
@@ -34,7 +37,8 @@ struct CursorSeen {
  * pressed and released within one present; an upper-case letter or a
  * character typed with Shift holds Shift around its key; '~' is
  * Shift+Space, '\b' Backspace, '>' the cursor-pad right arrow (with its E0h
- * prefix); "[...]" presses the keys inside within one present.  After each
+ * prefix); UP and DOWN (control bytes in the script) the cursor pad's
+ * arrows; "[...]" presses the keys inside within one present.  After each
  * key come `gap` idle presents, a typist's pace. */
 std::vector<std::vector<std::uint8_t>> script_events(const char* script, int gap)
 {
@@ -71,6 +75,9 @@ std::vector<std::vector<std::uint8_t>> script_events(const char* script, int gap
             events.push_back({BACKSPACE, BACKSPACE | BREAK});
         } else if (*s == '>') {
             events.push_back({0xE0, RIGHT, 0xE0, RIGHT | BREAK});
+        } else if (*s == UP[0] || *s == DOWN[0]) {
+            const std::uint8_t code = *s == UP[0] ? UP_CODE : DOWN_CODE;
+            events.push_back({0xE0, code, 0xE0, static_cast<std::uint8_t>(code | BREAK)});
         } else {
             std::uint8_t code = SPACE;
             bool shifted = true;
@@ -100,6 +107,7 @@ protected:
     int field_x = FIELD_X, field_y = FIELD_Y;
     bool ran_out = false;
     std::size_t settle = 3; /* idle passes after the script before Enter */
+    ImeHistory* history = nullptr; /* the Up and Down arrows' lines, if any */
 
     void SetUp() override
     {
@@ -159,8 +167,8 @@ protected:
         events = script_events(script, gap);
         next_event = 0;
         frames.clear();
-        ime_edit_line(static_cast<std::int16_t>(field_x), static_cast<std::int16_t>(field_y), text, 255,
-                      max, flags, fb.data());
+        ime_edit_line_history(static_cast<std::int16_t>(field_x), static_cast<std::int16_t>(field_y), text, 255,
+                              max, flags, history, fb.data());
         EXPECT_FALSE(ran_out);
         for (std::size_t f = frames.size(); f-- > 0;)
             if (frames[f].column >= 0 && f % 40 < 20)
@@ -434,6 +442,63 @@ TEST_F(EditLine, FieldPartlyOffScreenWritesOnlyInsideTheFrameBuffer)
                       fb.data());
         EXPECT_EQ(test_hex(text), "61 61 61") << p[0] << "," << p[1];
     }
+}
+
+TEST_F(EditLine, UpAndDownBringBackEarlierLinesInTheModeOfTheMoment)
+{
+    ImeHistory h{};
+    history = &h;
+    struct Step {
+        const char* script;
+        const char* bytes; /* the text afterwards */
+        int cursor, width;
+    };
+    const Step steps[] = {
+        {"ab", "61 62", 2, 8},
+        {"~gks", "D0 65", 0, 16},   /* 한 joins the history */
+        {"", "", 0, 8},             /* an empty line does not */
+        {"xy" UP, "D0 65", 2, 8},   /* the newest, the mode kept; the same again is not added */
+        {UP UP UP, "61 62", 2, 8},  /* no further back than the oldest */
+        {"q" UP DOWN, "71", 1, 8},  /* back down to the user's own text */
+        {UP DOWN DOWN "z", "7A", 1, 8},
+        {"~" UP UP "r", "71 88 41", 1, 16}, /* Hangul mode: ㄱ after the recalled q */
+        {UP "\b\b", "", 0, 8},    /* a recalled line edits as any */
+        {"~dk" UP UP UP DOWN, "7A", 1, 16},
+    };
+    for (const Step& st : steps) {
+        std::uint8_t text[64] = {};
+        std::fill(fb.begin(), fb.end(), BACKGROUND);
+        const CursorSeen cursor = edit(text, "", 50, 0, st.script);
+        EXPECT_EQ(test_hex(text), st.bytes) << st.script;
+        EXPECT_EQ(cursor.column, 8 * st.cursor) << st.script;
+        EXPECT_EQ(cursor.width, st.width) << st.script;
+    }
+    /* ab, 한, ab, q, z, qㄱ, z: a recalled line joins again unless it is
+     * the newest already. */
+    EXPECT_EQ(h.count, 7);
+    /* A line longer than the field comes back cut at a whole character. */
+    std::uint8_t text[8] = {};
+    edit(text, "", 2, 0, UP UP);
+    EXPECT_EQ(test_hex(text), "71");
+    history = nullptr;
+    std::memset(text, 0, sizeof text);
+    edit(text, "", 3, 0, UP "a");
+    EXPECT_EQ(test_hex(text), "61") << "without a history the arrows do nothing";
+
+    /* Twenty lines more: the ring keeps the newest sixteen. */
+    history = &h;
+    for (char c = 'a'; c < 'a' + 20; c++) {
+        const char line[2] = {c, 0};
+        std::memset(text, 0, sizeof text);
+        edit(text, "", 3, 0, line);
+    }
+    EXPECT_EQ(h.count, IME_HISTORY_LINES);
+    std::string back;
+    for (int i = 0; i < 18; i++)
+        back += UP;
+    std::memset(text, 0, sizeof text);
+    edit(text, "", 3, 0, back.c_str());
+    EXPECT_EQ(test_hex(text), "65") << "e, the oldest of the sixteen";
 }
 
 } // namespace

@@ -151,7 +151,11 @@ const HanjaCase hanja_cases[] = {
      "韓"},
     {"after paging, the digit is of that page", "", 50, "{Shift+Space}gks{F9}{PageDown}3{Enter}", "", "悍"},
     {"paging back and forth", "", 50, "{Shift+Space}gks{F9}{PageDown}{PageUp}{PageDown}{Enter}{Enter}", "", "邯"},
-    {"no page past the last", "", 50, "{Shift+Space}gks{F9}{PageDown}{PageDown}{PageUp}{Enter}{Enter}", "", "韓"},
+    {"Page Down on the last page goes to its last, Page Up a page back from there", "", 50,
+     "{Shift+Space}gks{F9}{PageDown}{PageDown}{PageUp}{Enter}{Enter}", "", "旱"},
+    {"Home and End", "", 50, "{Shift+Space}gks{F9}{Down}{End}{Home}{Enter}{Enter}", "", "韓"},
+    {"keys that are not the list's do nothing in it", "", 50, "{Shift+Space}gks{F9}xq{Right}{Enter}{Enter}", "",
+     "漢"},
     {"the highlight runs onto the next page", "", 50,
      "{Shift+Space}gks{F9}{Right}{Right}{Right}{Right}{Right}{Right}{Right}{Right}{Right}{Enter}{Enter}", "", "邯"},
     {"Escape leaves the composing syllable as it was", "", 50, "{Shift+Space}gk{F9}{Escape}s{Enter}", "", "한"},
@@ -240,12 +244,15 @@ TEST(EditHanja, TheListIsDrawnBesideTheFieldAndItsAreaRestored)
     }
     ASSERT_GE(with_list, 0) << "no frame shows the list";
     ASSERT_GT(after, with_list) << "the area under the list is not put back";
-    /* The list: below the field, starting at the syllable's column, its
-     * frame in the text's colour on palette index 0. */
+    /* The list: a window in the first row of cells at least 2 pixels below
+     * the field, from the syllable's cell, its frame (┌ with its line
+     * through the middle of its two cells) in the text's colour on palette
+     * index 0. */
     const std::vector<std::uint8_t>& shown = g_frames[static_cast<std::size_t>(with_list)];
-    const int bx = g_field.x, by = g_field.y + 18;
-    EXPECT_EQ(shown[by * GFX_WIDTH + bx], 255);
-    EXPECT_EQ(shown[(by + 2) * GFX_WIDTH + bx + 2], 0);
+    const int bx = g_field.x / 8 * 8, by = (g_field.y + 18 + 15) / 16 * 16;
+    EXPECT_EQ(shown[(by + 7) * GFX_WIDTH + bx + 10], 255) << "the frame's top line";
+    EXPECT_EQ(shown[(by + 16) * GFX_WIDTH + bx], 0) << "the paper beside its left side";
+    EXPECT_EQ(shown[(by + 16) * GFX_WIDTH + bx + 8], 255) << "its left side";
     for (int x = 0; x < GFX_WIDTH; x++)
         for (int y = 0; y < by; y++) {
             if (y >= g_field.y && y < g_field.y + 16)

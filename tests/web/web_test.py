@@ -334,6 +334,46 @@ def case_clock(run, browser):
     print("web test: 60 retraces (%d ticks at 1000 Hz) and 100 ticks more took %d ms of the page" % (ticks, ms))
 
 
+def case_menu(run, browser):
+    """The menu example typed with the script of its host test
+    (tests/console/menu_script.txt): at each stage, before the key of the
+    script that the stage waits for, the page shows the guide's picture of
+    it, which the host test holds the host's frames to; the page ends with
+    the name typed as its result."""
+    here = os.path.dirname(os.path.abspath(__file__))
+    script, result, stages = "", "", []
+    with open(os.path.join(here, "..", "console", "menu_script.txt"), encoding="utf-8") as f:
+        for line in f:
+            words = line.split()
+            if words[:1] == ["script"]:
+                script = words[1]
+            elif words[:1] == ["result"]:
+                result = words[1]
+            elif words[:1] == ["stage"]:
+                stages.append((words[1], int(words[3])))
+    keys = []  # the script's keys, each as a script of its own
+    i = 0
+    while i < len(script):
+        end = script.index("}", i) + 1 if script[i] == "{" else i + 1
+        keys.append(script[i:end])
+        i = end
+    images = os.path.join(here, "..", "..", "docs", "images")
+    with Site(run.args.site) as site:
+        page = open_page(browser, site, "menu")
+        take_focus(page, "menu")
+        typed = 0
+        for picture, key in stages:
+            page.type_script("".join(keys[typed:key - 1]), pause=0.05)
+            typed = key - 1
+            wait_screen(run, page, os.path.join(images, picture), "menu " + picture)
+        page.type_script("".join(keys[typed:]), pause=0.05)
+        ended(page, 0, "menu")
+        got = page.evaluate("document.getElementById('result').textContent")
+        if got != result:
+            raise Failure("menu: the page shows the result %r, not %r" % (got, result))
+    print("web test: the menu page showed the guide's picture of each stage of its script and the name %r" % got)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--site", required=True)
