@@ -1,30 +1,35 @@
 // edit.cpp - the editor program.
 //
-// One text area fills the screen above the status row; the prompts (find,
-// save as) are a one-row text area of their own in the status row, so
-// Korean is typed there as in the text.  Each pass of the loop draws what
-// changed (the view keeps what each row showed), presents the frame when
-// anything did, and then acts on every key that has come.
+// One text area fills the console's screen above the status row; the
+// prompts (find, save as) are a one-row text area of their own in the
+// status row, so Korean is typed there as in the text.  Each pass of the
+// loop writes what changed into the console's cells (the view keeps what
+// each row showed), and then waits for the next key of the type-ahead
+// queue with the frame shown and the cursor blinking: keys typed while a
+// frame is drawn wait in the queue, in order.
 #include "app/edit.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "gfx/gfx.h"
+#include "console/console.h"
 #include "gfx/palette.h"
 #include "hangul/hangul.h"
 #include "hangul/hanja_dic.h"
 #include "input/kbd.h"
-#include "input/kbd_table.h"
-#include "platform/pc.h"
 #include "report/report.h"
 #include "session/session.h"
 #include "text/text.h"
 
-/* The area's names for the keys are the driver's codes. */
+/* The area's names for the keys and modifiers are the driver's. */
 static_assert(TEXT_KEY_ESCAPE == KBD_ESCAPE && TEXT_KEY_ENTER == KBD_ENTER && TEXT_KEY_UP == KBD_UP &&
-                  TEXT_KEY_DOWN == KBD_DOWN_ARROW && TEXT_KEY_BACKSPACE == KBD_BACKSPACE,
+                  TEXT_KEY_DOWN == KBD_DOWN_ARROW && TEXT_KEY_BACKSPACE == KBD_BACKSPACE &&
+                  TEXT_KEY_TAB == KBD_TAB && TEXT_KEY_HOME == KBD_HOME && TEXT_KEY_END == KBD_END &&
+                  TEXT_KEY_DELETE == KBD_DELETE && TEXT_KEY_LEFT == KBD_LEFT && TEXT_KEY_RIGHT == KBD_RIGHT &&
+                  TEXT_KEY_PAGE_UP == KBD_PAGE_UP && TEXT_KEY_PAGE_DOWN == KBD_PAGE_DOWN,
               "text.h names the driver's make codes");
+static_assert(TEXT_MOD_SHIFT == KBD_MOD_SHIFT && TEXT_MOD_CTRL == KBD_MOD_CTRL && TEXT_MOD_ALT == KBD_MOD_ALT,
+              "text.h names the queue's modifiers");
 
 namespace {
 
@@ -37,8 +42,6 @@ constexpr std::uint8_t APP_EDITOR_KEY_N = 0x31;   /* no */
 constexpr std::uint8_t APP_EDITOR_KEY_F3 = 0x3D;  /* find again */
 constexpr std::uint8_t APP_EDITOR_KEY_F9 = 0x43;  /* the Hanja key */
 constexpr std::uint8_t APP_EDITOR_KEY_F12 = 0x58; /* save as */
-constexpr std::uint8_t APP_EDITOR_KEY_CTRL = 0x1D;
-constexpr std::uint8_t APP_EDITOR_KEY_ALT = 0x38;
 
 /* The palette entries it draws in, and their colours. */
 enum : std::uint8_t {
@@ -48,7 +51,6 @@ enum : std::uint8_t {
     APP_EDITOR_SELECT_INK,
     APP_EDITOR_MARK_PAPER,
     APP_EDITOR_MARK_INK,
-    APP_EDITOR_CURSOR,
     APP_EDITOR_BAR,
     APP_EDITOR_BAR_INK,
     APP_EDITOR_BAR_NOTE,
@@ -62,7 +64,6 @@ constexpr std::uint8_t APP_EDITOR_RGB[APP_EDITOR_COLOURS][3] = {
     {255, 255, 255},
     {192, 56, 56},   /* marks: kept bytes, control characters */
     {255, 255, 255},
-    {255, 208, 64},  /* the cursor */
     {176, 176, 160}, /* the status row */
     {16, 24, 48},
     {128, 16, 16},   /* what the status row has to say */
@@ -80,7 +81,9 @@ enum AppEditorPrompt : std::uint8_t {
     APP_EDITOR_QUIT,
 };
 
-/* The prompts' field: where it begins in the status row, how wide. */
+/* The status row, and the prompts' field in it: where it begins, how
+ * wide. */
+constexpr int APP_EDITOR_STATUS_ROW = APP_EDITOR_STATUS_Y / 16;
 constexpr int APP_EDITOR_FIELD_COL = 10;
 constexpr int APP_EDITOR_FIELD_COLS = 44;
 
@@ -182,7 +185,7 @@ void app_editor_notice(AppEditor* e, TextNotice notice)
  *  and column, the code and line end, the layout and the mode on the
  *  right.
  */
-bool app_editor_draw_status(AppEditor* e, FrameBuffer fb)
+bool app_editor_draw_status(AppEditor* e)
 {
     TextArea* typing = e->prompt == APP_EDITOR_FIND || e->prompt == APP_EDITOR_SAVE_AS ? &e->field : &e->area;
     std::size_t line = 0, column = 0;
@@ -219,12 +222,17 @@ bool app_editor_draw_status(AppEditor* e, FrameBuffer fb)
     std::memcpy(e->drawn_left, left, sizeof left);
     std::snprintf(reinterpret_cast<char*>(e->drawn_right), sizeof e->drawn_right, "%s", right);
     e->status_valid = true;
-    gfx_fill_box(0, APP_EDITOR_STATUS_Y, GFX_WIDTH - 1, GFX_HEIGHT - 1, APP_EDITOR_BAR, fb);
+    con_set_colours(APP_EDITOR_BAR_INK, APP_EDITOR_BAR);
+    con_goto(0, APP_EDITOR_STATUS_ROW);
+    con_clear_line_end();
     const bool note = e->prompt == APP_EDITOR_NO_PROMPT && e->note[0];
-    han_draw_string(8, APP_EDITOR_STATUS_Y, left, note ? APP_EDITOR_BAR_NOTE : APP_EDITOR_BAR_INK, 0, fb);
-    han_draw_string(static_cast<std::int16_t>(GFX_WIDTH - 8 - 8 * right_cells), APP_EDITOR_STATUS_Y, right,
-                    APP_EDITOR_BAR_INK, 0, fb);
-    /* The field is drawn anew over the new row. */
+    con_set_colours(note ? APP_EDITOR_BAR_NOTE : APP_EDITOR_BAR_INK, APP_EDITOR_BAR);
+    con_goto(1, APP_EDITOR_STATUS_ROW);
+    con_write(left);
+    con_set_colours(APP_EDITOR_BAR_INK, APP_EDITOR_BAR);
+    con_goto(APP_EDITOR_COLS - 1 - right_cells, APP_EDITOR_STATUS_ROW);
+    con_write(right);
+    /* The field is written anew over the new row. */
     e->field_view.valid = false;
     return true;
 }
@@ -257,8 +265,6 @@ void app_editor_open_prompt(AppEditor* e, AppEditorPrompt prompt, const TextUnit
     text_area_set_text(&e->field, units, n);
     text_area_set_cursor(&e->field, n, false);
     e->field.hangul = e->area.hangul;
-    e->view.cursor_shown = false;
-    e->view.valid = false;
     e->status_valid = false;
 }
 
@@ -270,8 +276,6 @@ void app_editor_close_prompt(AppEditor* e)
     if (e->prompt == APP_EDITOR_FIND || e->prompt == APP_EDITOR_SAVE_AS)
         e->area.hangul = e->field.hangul;
     e->prompt = APP_EDITOR_NO_PROMPT;
-    e->view.cursor_shown = true;
-    e->view.valid = false;
     e->status_valid = false;
 }
 
@@ -338,7 +342,7 @@ void app_editor_find(AppEditor* e)
 /* app_editor_prompt_key:
  *  a key while the status row asks.
  */
-void app_editor_prompt_key(AppEditor* e, std::uint8_t code, std::uint8_t mods, FrameBuffer fb)
+void app_editor_prompt_key(AppEditor* e, std::uint8_t code, std::uint8_t mods)
 {
     if (e->prompt == APP_EDITOR_QUIT) {
         if (code == APP_EDITOR_KEY_Y && !(mods & TEXT_MOD_CTRL)) {
@@ -359,7 +363,7 @@ void app_editor_prompt_key(AppEditor* e, std::uint8_t code, std::uint8_t mods, F
         else
             app_editor_save_as(e);
     } else if (code == APP_EDITOR_KEY_F9) {
-        text_view_hanja(&e->field_view, &e->field, fb);
+        text_view_hanja(&e->field_view, &e->field);
     } else if (e->prompt == APP_EDITOR_SAVE_AS && (code == TEXT_KEY_UP || code == TEXT_KEY_DOWN)) {
         const int count = static_cast<int>(sizeof APP_EDITOR_CODES / sizeof APP_EDITOR_CODES[0]);
         int i = 0;
@@ -375,7 +379,7 @@ void app_editor_prompt_key(AppEditor* e, std::uint8_t code, std::uint8_t mods, F
 /* app_editor_key:
  *  a key of the text.
  */
-void app_editor_key(AppEditor* e, std::uint8_t code, std::uint8_t mods, FrameBuffer fb)
+void app_editor_key(AppEditor* e, std::uint8_t code, std::uint8_t mods)
 {
     const bool ctrl = (mods & TEXT_MOD_CTRL) != 0;
     e->note[0] = 0;
@@ -402,51 +406,29 @@ void app_editor_key(AppEditor* e, std::uint8_t code, std::uint8_t mods, FrameBuf
         else
             e->leave = true;
     } else if (code == APP_EDITOR_KEY_F9) {
-        text_view_hanja(&e->view, &e->area, fb);
+        text_view_hanja(&e->view, &e->area);
     } else {
         text_area_key(&e->area, code, mods);
         app_editor_notice(e, text_area_take_notice(&e->area));
     }
 }
 
-/* app_editor_next_key:
- *  the next key pressed, with the modifiers held: the lowest make code
- *  latched in the pressed table (not a Shift, Ctrl or Alt key itself).
- *  False when none is.
- */
-bool app_editor_next_key(std::uint8_t* code, std::uint8_t* mods)
-{
-    for (std::uint8_t k = 1; k < 0x60; k++) {
-        if (k == KBD_LEFT_SHIFT || k == KBD_RIGHT_SHIFT || k == APP_EDITOR_KEY_CTRL || k == APP_EDITOR_KEY_ALT)
-            continue;
-        if (kbd_take_key(k, KBD_PRESSED) != 0)
-            continue;
-        const auto down = [](std::uint8_t key) { return kbd_table.down[key].load(std::memory_order_relaxed) == 1; };
-        *code = k;
-        *mods = static_cast<std::uint8_t>((down(KBD_LEFT_SHIFT) || down(KBD_RIGHT_SHIFT) ? TEXT_MOD_SHIFT : 0) |
-                                          (down(APP_EDITOR_KEY_CTRL) ? TEXT_MOD_CTRL : 0) |
-                                          (down(APP_EDITOR_KEY_ALT) ? TEXT_MOD_ALT : 0));
-        return true;
-    }
-    return false;
-}
-
 /* app_editor_draw:
- *  what changed since the last frame; true when anything did.
+ *  what changed since the last frame, into the console's cells, and its
+ *  cursor where the keys go.
  */
-bool app_editor_draw(AppEditor* e, FrameBuffer fb)
+void app_editor_draw(AppEditor* e)
 {
-    int first = 0, last = 0;
-    bool drew = text_view_draw(&e->view, &e->area, fb, &first, &last);
-    drew |= app_editor_draw_status(e, fb);
+    text_view_draw(&e->view, &e->area);
+    app_editor_draw_status(e);
     if (e->prompt == APP_EDITOR_FIND || e->prompt == APP_EDITOR_SAVE_AS) {
-        if (!e->field_view.valid)
-            gfx_fill_box(8 * APP_EDITOR_FIELD_COL, APP_EDITOR_STATUS_Y,
-                         8 * (APP_EDITOR_FIELD_COL + APP_EDITOR_FIELD_COLS) - 1, GFX_HEIGHT - 1, APP_EDITOR_FIELD,
-                         fb);
-        drew |= text_view_draw(&e->field_view, &e->field, fb, &first, &last);
+        text_view_draw(&e->field_view, &e->field);
+        text_view_show_cursor(&e->field_view, &e->field);
+    } else if (e->prompt == APP_EDITOR_QUIT) {
+        con_show_cursor(false);
+    } else {
+        text_view_show_cursor(&e->view, &e->area);
     }
-    return drew;
 }
 
 /* app_editor_open:
@@ -512,28 +494,26 @@ int app_editor_run(const char* path, int code, bool crlf)
     han_dic_open("HANJA.DIC");
     kbd_clear();
 
-    const TextViewColours colours = {APP_EDITOR_PAPER,     APP_EDITOR_INK,      APP_EDITOR_SELECT_PAPER,
-                                     APP_EDITOR_SELECT_INK, APP_EDITOR_MARK_PAPER, APP_EDITOR_MARK_INK,
-                                     APP_EDITOR_CURSOR};
+    con_init(fb);
+    const TextViewColours colours = {APP_EDITOR_PAPER,      APP_EDITOR_INK,        APP_EDITOR_SELECT_PAPER,
+                                     APP_EDITOR_SELECT_INK, APP_EDITOR_MARK_PAPER, APP_EDITOR_MARK_INK};
     text_view_init(&e->view, 0, 0, colours);
     TextViewColours field = colours;
     field.paper = APP_EDITOR_FIELD;
     field.ink = APP_EDITOR_PAPER;
-    text_view_init(&e->field_view, 8 * APP_EDITOR_FIELD_COL, APP_EDITOR_STATUS_Y, field);
+    text_view_init(&e->field_view, APP_EDITOR_FIELD_COL, APP_EDITOR_STATUS_ROW, field);
     text_area_init(&e->field, APP_EDITOR_FIELD_COLS, 1, false);
     while (!e->leave) {
-        if (app_editor_draw(e, fb))
-            gfx_present(fb);
-        std::uint8_t key = 0, mods = 0;
-        if (!app_editor_next_key(&key, &mods)) {
-            pc_release_time_slice();
-            continue;
-        }
+        app_editor_draw(e);
+        /* The frame shown, the cursor blinking, until a key comes. */
+        const KbdKey key = con_read_key();
+        const auto mods = static_cast<std::uint8_t>(key.mods & (KBD_MOD_SHIFT | KBD_MOD_CTRL | KBD_MOD_ALT));
         if (e->prompt != APP_EDITOR_NO_PROMPT)
-            app_editor_prompt_key(e, key, mods, fb);
+            app_editor_prompt_key(e, key.code, mods);
         else
-            app_editor_key(e, key, mods, fb);
+            app_editor_key(e, key.code, mods);
     }
+    con_init(nullptr);
     session_close(fb);
     text_area_free(&e->field);
     text_area_free(&e->area);

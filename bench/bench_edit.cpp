@@ -1,6 +1,7 @@
 // bench_edit.cpp - the text area on a 1 MB CP949 file: the file opened to
-// its first frame (read, code guessed, converted, drawn and presented), and
-// a key typed in its middle (the edit, the rows drawn again, the status
+// its first frame (read, code guessed, converted, written to the console
+// and presented), and a key typed in its middle (the edit, the rows that
+// changed written to the console's cells and drawn, the cursor, the status
 // row's line and column) beside one present of the whole frame.
 #include <benchmark/benchmark.h>
 
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "bench_ratio.h"
+#include "console/console.h"
 #include "gfx/gfx.h"
 #include "hangul/hangul.h"
 #include "platform/pc_emu.h"
@@ -84,13 +86,14 @@ void bench_edit_machine()
     han_load_ks_fonts((dir + "/HANJA.FNT").c_str(), (dir + "/SYMBOL.FNT").c_str());
 }
 
-const TextViewColours bench_edit_colours = {0, 1, 2, 3, 4, 5, 6};
+const TextViewColours bench_edit_colours = {0, 1, 2, 3, 4, 5};
 
 void BM_edit_open_1mb(benchmark::State& state)
 {
     const std::string& path = bench_edit_file();
     bench_edit_machine();
     std::vector<std::uint8_t> fb(GFX_FB_SIZE);
+    con_init(fb.data());
     for (auto _ : state) {
         TextArea a;
         text_area_init(&a, 80, 29, true);
@@ -103,12 +106,12 @@ void BM_edit_open_1mb(benchmark::State& state)
         }
         TextView v;
         text_view_init(&v, 0, 0, bench_edit_colours);
-        int first, last;
-        text_view_draw(&v, &a, fb.data(), &first, &last);
+        text_view_draw(&v, &a);
         gfx_present(fb.data());
         benchmark::DoNotOptimize(a.text.units);
         text_area_free(&a);
     }
+    con_init(nullptr);
     pc_emu_stop();
 }
 
@@ -117,6 +120,7 @@ void BM_edit_key_1mb(benchmark::State& state)
     const std::string& path = bench_edit_file();
     bench_edit_machine();
     std::vector<std::uint8_t> fb(GFX_FB_SIZE);
+    con_init(fb.data());
     TextArea a;
     text_area_init(&a, 80, 29, true);
     TextFileForm form{};
@@ -126,21 +130,22 @@ void BM_edit_key_1mb(benchmark::State& state)
     text_area_set_cursor(&a, text_buffer_line_at(&a.text, text_buffer_lines(&a.text) / 2), false);
     TextView v;
     text_view_init(&v, 0, 0, bench_edit_colours);
-    int first, last;
-    text_view_draw(&v, &a, fb.data(), &first, &last);
+    text_view_draw(&v, &a);
     for (auto _ : state) {
         text_area_key(&a, BENCH_EDIT_KEY_A, 0);
-        text_view_draw(&v, &a, fb.data(), &first, &last);
+        text_view_draw(&v, &a);
+        text_view_show_cursor(&v, &a);
         std::size_t line, column;
         text_area_where(&a, &line, &column);
         benchmark::DoNotOptimize(line + column);
         /* A line grown past its row: back to a line of its own. */
         if (column > 70) {
             text_area_key(&a, 0x1C, 0);
-            text_view_draw(&v, &a, fb.data(), &first, &last);
+            text_view_draw(&v, &a);
         }
     }
     text_area_free(&a);
+    con_init(nullptr);
     pc_emu_stop();
 }
 

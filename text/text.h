@@ -36,7 +36,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "gfx/frame.h"
 #include "hangul/cp949.h"
 #include "ime/ime.h"
 
@@ -396,50 +395,54 @@ struct TextCell {
 };
 constexpr std::uint8_t TEXT_CELL_SELECTED = 1;  /* in the selection */
 constexpr std::uint8_t TEXT_CELL_MARK = 2;      /* a '?' in the mark's colours: a kept character, a control character */
-constexpr std::uint8_t TEXT_CELL_CURSOR = 4;    /* the cursor's underline is under it */
 constexpr std::uint8_t TEXT_CELL_RIGHT = 8;     /* the right half of a two-cell character */
 constexpr std::uint8_t TEXT_CELL_COMPOSING = 16; /* the syllable being composed */
 /* The cells of the row that begins at place `start`, `cols` of them: a
  * two-cell character as its code and a right half, a tab as spaces to its
  * stop, a kept character or a control character (not a tab or a line end)
  * as one mark cell; a selected line end as one selected empty cell after
- * the row's characters.  With `cursor`, the cursor's cells: the composing
- * syllable, else one cell in English and two in Hangul mode (one where the
- * row has no second). */
-void text_area_cells(const TextArea* a, std::size_t start, bool cursor, TextCell* cells);
+ * the row's characters. */
+void text_area_cells(const TextArea* a, std::size_t start, TextCell* cells);
+/* The cursor's cell in the area's rows from its top: its column and its
+ * row (the top row 0); false when it is not among them. */
+bool text_area_cursor_cell(const TextArea* a, int* col, int* row);
 
 /* The colours a view draws in. */
 struct TextViewColours {
     std::uint8_t paper, ink;
     std::uint8_t select_paper, select_ink;
     std::uint8_t mark_paper, mark_ink;
-    std::uint8_t cursor;
 };
-/* What a view showed, row by row, so that a frame draws only the rows that
- * changed.  The caller owns it. */
+/* An area shown in the console's current window (console.h), from cell
+ * (col, row) of its text area, `rows` rows of `cols` cells as the area
+ * has them.  What it showed, row by row, so that a frame writes only the
+ * rows that changed.  The caller owns it. */
 struct TextView {
-    std::int16_t x, y; /* the top-left pixel of its first cell */
+    int col, row;
     TextViewColours colours;
-    bool cursor_shown;  /* the cursor is drawn (a view without the keys' focus hides it) */
-    bool valid;         /* shown[] is what the frame buffer holds */
+    bool valid; /* shown[] is what the console's cells hold */
     TextCell shown[TEXT_ROWS_MOST][TEXT_COLS_MOST];
     TextCell next[TEXT_ROWS_MOST][TEXT_COLS_MOST]; /* the frame being made */
 };
-/* A view with its first cell at pixel (x, y), its cursor shown, nothing
- * drawn yet. */
-void text_view_init(TextView* v, std::int16_t x, std::int16_t y, const TextViewColours& colours);
-/* Draws the rows of the area (its rows from its top) whose cells differ
- * from what the view last drew there, every row when it is not valid;
- * true, with the first and last pixel row drawn, when it drew any.  The
- * area's top is brought to the cursor first. */
-bool text_view_draw(TextView* v, TextArea* a, FrameBuffer fb, int* first_y, int* last_y);
+/* A view from cell (col, row) of the current window, nothing shown yet. */
+void text_view_init(TextView* v, int col, int row, const TextViewColours& colours);
+/* Writes to the console the rows of the area (its rows from its top)
+ * whose cells differ from what the view last wrote there, every row when
+ * it is not valid; true when it wrote any.  The area's top is brought to
+ * the cursor first. */
+bool text_view_draw(TextView* v, TextArea* a);
+/* Puts the console's cursor (the line editor's blinking underline, in
+ * the ink colour) at the area's cursor, which the view shows, or hides it
+ * when the cursor is not among the rows shown. */
+void text_view_show_cursor(const TextView* v, const TextArea* a);
 /* The Hanja key: the candidates of the syllable being composed, or of the
- * one before the cursor (ime_hanja_key), in a list beside it; the pick
+ * one before the cursor (ime_hanja_key), in a list below it; the pick
  * takes its place in the text (one step of the history).  Nothing to
  * convert changes nothing. */
-void text_view_hanja(TextView* v, TextArea* a, FrameBuffer fb);
-/* The place shown at pixel (x, y): the character whose cell holds it, in
- * the row it is in (the nearest row and cell, outside the view). */
+void text_view_hanja(const TextView* v, TextArea* a);
+/* The place shown at pixel (x, y) of the screen: the character whose cell
+ * holds it, in the row it is in (the nearest row and cell, outside the
+ * view). */
 std::size_t text_view_place_at(const TextView* v, const TextArea* a, int x, int y);
 
 /* text_find.cpp */

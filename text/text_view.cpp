@@ -1,32 +1,36 @@
-// text_view.cpp - the area on the screen: each row as cells, the cells
-// drawn with the text renderer, and only the rows whose cells changed
-// since the last frame.
+// text_view.cpp - the area on the console: each row as cells, written to
+// the console's cells in runs of one colour, and only the rows whose cells
+// changed since the last frame; the console's own cursor at the area's.
 //
-// A row's cells are worked out apart from their drawing (text_area_cells),
-// so that what the cells mean is tested without a screen, and so that the
-// same cells can be written to any grid of character cells.
+// A row's cells are worked out apart from their writing (text_area_cells),
+// so that what the cells mean is tested without a screen.
 #include <cstring>
 
-#include "gfx/gfx.h"
-#include "hangul/hangul.h"
+#include "console/console.h"
 #include "text/text_internal.h"
 
 namespace {
 
-constexpr TextUnit TEXT_LF = 0x0A;
-constexpr TextUnit TEXT_CR = 0x0D;
-
-/* text_view_paint_row:
- *  one row of cells drawn at pixel row y: the paper, the selection's and
- *  the marks' backgrounds, the characters in runs of one colour, and the
- *  cursor's underline.
+/* text_row_cells:
+ *  the cells of the row that begins at `start` (the row itself is
+ *  returned).
  */
-void text_view_paint_row(const TextView* v, const TextCell* cells, int cols, int y, FrameBuffer fb)
+TextRow text_row_cells(const TextArea* a, std::size_t start, TextCell* cells)
+{
+    for (int i = 0; i < a->cols; i++)
+        cells[i] = TextCell{0, 0};
+    std::size_t sel_start, sel_end;
+    if (!text_area_selection(a, &sel_start, &sel_end))
+        sel_start = sel_end = SIZE_MAX;
+    return text_row_walk(a, text_walk_of(a), start, cells, sel_start, sel_end);
+}
+
+/* text_view_write_row:
+ *  one row of cells written at row r of the view, in runs of one look.
+ */
+void text_view_write_row(const TextView* v, const TextCell* cells, int cols, int r)
 {
     const TextViewColours& c = v->colours;
-    const int x0 = v->x;
-    gfx_fill_box(static_cast<std::int16_t>(x0), static_cast<std::int16_t>(y),
-                 static_cast<std::int16_t>(x0 + 8 * cols - 1), static_cast<std::int16_t>(y + 15), c.paper, fb);
     std::uint8_t run[2 * TEXT_COLS_MOST + 1];
     for (int i = 0; i < cols;) {
         const std::uint8_t look = cells[i].attr & (TEXT_CELL_SELECTED | TEXT_CELL_MARK);
@@ -43,72 +47,52 @@ void text_view_paint_row(const TextView* v, const TextCell* cells, int cols, int
             }
         }
         run[n] = 0;
-        const bool selected = look & TEXT_CELL_SELECTED;
-        const std::uint8_t paper = selected ? c.select_paper : (look & TEXT_CELL_MARK) ? c.mark_paper : c.paper;
-        const std::uint8_t ink = selected ? c.select_ink : (look & TEXT_CELL_MARK) ? c.mark_ink : c.ink;
-        if (paper != c.paper)
-            gfx_fill_box(static_cast<std::int16_t>(x0 + 8 * i), static_cast<std::int16_t>(y),
-                         static_cast<std::int16_t>(x0 + 8 * j - 1), static_cast<std::int16_t>(y + 15), paper, fb);
-        han_draw_string(static_cast<std::int16_t>(x0 + 8 * i), static_cast<std::int16_t>(y), run, ink, 0, fb);
+        if (look & TEXT_CELL_SELECTED)
+            con_set_colours(c.select_ink, c.select_paper);
+        else if (look & TEXT_CELL_MARK)
+            con_set_colours(c.mark_ink, c.mark_paper);
+        else
+            con_set_colours(c.ink, c.paper);
+        con_goto(v->col + i, v->row + r);
+        con_write(run);
         i = j;
     }
-    for (int i = 0; i < cols; i++)
-        if (cells[i].attr & TEXT_CELL_CURSOR) {
-            int j = i;
-            while (j + 1 < cols && (cells[j + 1].attr & TEXT_CELL_CURSOR))
-                j++;
-            for (int line = 14; line <= 15; line++)
-                gfx_line(static_cast<std::int16_t>(x0 + 8 * i), static_cast<std::int16_t>(y + line),
-                         static_cast<std::int16_t>(x0 + 8 * j + 7), static_cast<std::int16_t>(y + line), c.cursor,
-                         fb);
-            break;
+}
+
+} // namespace
+
+void text_area_cells(const TextArea* a, std::size_t start, TextCell* cells)
+{
+    text_row_cells(a, start, cells);
+}
+
+bool text_area_cursor_cell(const TextArea* a, int* col, int* row)
+{
+    const std::size_t held = text_area_row_start(a, a->cursor);
+    std::size_t start = a->top;
+    for (int r = 0; r < a->rows; r++) {
+        if (start == held) {
+            *col = text_area_cell_of(a, a->cursor);
+            *row = r;
+            return *col < a->cols;
         }
-}
-
-} // namespace
-
-namespace {
-
-/* text_row_cells:
- *  the cells of the row that begins at `start` (the row itself is
- *  returned); the cursor's underline from cell `cursor` (-1: not in this
- *  row).
- */
-TextRow text_row_cells(const TextArea* a, std::size_t start, int cursor, TextCell* cells)
-{
-    const int cols = a->cols;
-    for (int i = 0; i < cols; i++)
-        cells[i] = TextCell{0, 0};
-    std::size_t sel_start, sel_end;
-    if (!text_area_selection(a, &sel_start, &sel_end))
-        sel_start = sel_end = SIZE_MAX;
-    const TextRow r = text_row_walk(a, text_walk_of(a), start, cells, sel_start, sel_end);
-    if (cursor >= 0 && cursor < cols) {
-        const int width = text_area_composing(a) || a->hangul ? 2 : 1;
-        for (int k = 0; k < width && cursor + k < cols; k++)
-            cells[cursor + k].attr |= TEXT_CELL_CURSOR;
+        const TextRow t = text_area_row(a, start);
+        if (t.last || start > held)
+            break;
+        start = t.end;
     }
-    return r;
+    return false;
 }
 
-} // namespace
-
-void text_area_cells(const TextArea* a, std::size_t start, bool cursor, TextCell* cells)
+void text_view_init(TextView* v, int col, int row, const TextViewColours& colours)
 {
-    const bool here = cursor && text_area_row_start(a, a->cursor) == text_area_row(a, start).start;
-    text_row_cells(a, start, here ? text_area_cell_of(a, a->cursor) : -1, cells);
-}
-
-void text_view_init(TextView* v, std::int16_t x, std::int16_t y, const TextViewColours& colours)
-{
-    v->x = x;
-    v->y = y;
+    v->col = col;
+    v->row = row;
     v->colours = colours;
-    v->cursor_shown = true;
     v->valid = false;
 }
 
-bool text_view_draw(TextView* v, TextArea* a, FrameBuffer fb, int* first_y, int* last_y)
+bool text_view_draw(TextView* v, TextArea* a)
 {
     /* The top at the start of its row (an edit before it may have moved
      * that), and never below the cursor's row. */
@@ -116,7 +100,6 @@ bool text_view_draw(TextView* v, TextArea* a, FrameBuffer fb, int* first_y, int*
     const std::size_t cursor_row = text_area_row_start(a, a->cursor);
     if (cursor_row < a->top)
         a->top = cursor_row;
-    const int cursor_cell = v->cursor_shown ? text_area_cell_of(a, a->cursor) : -1;
     /* The rows from the top; when the cursor's is not among them, again
      * from the top that makes it the bottom row. */
     for (int pass = 0; pass < 2; pass++) {
@@ -128,7 +111,7 @@ bool text_view_draw(TextView* v, TextArea* a, FrameBuffer fb, int* first_y, int*
                     v->next[r][i] = TextCell{0, 0};
                 continue;
             }
-            const TextRow row = text_row_cells(a, start, start == cursor_row ? cursor_cell : -1, v->next[r]);
+            const TextRow row = text_row_cells(a, start, v->next[r]);
             found |= row.start == cursor_row;
             past_end = row.last;
             start = row.end;
@@ -140,24 +123,35 @@ bool text_view_draw(TextView* v, TextArea* a, FrameBuffer fb, int* first_y, int*
             top = text_area_row_before(a, top);
         a->top = top;
     }
-    bool drew = false;
+    bool wrote = false;
     for (int r = 0; r < a->rows; r++) {
         if (v->valid && std::memcmp(v->next[r], v->shown[r], a->cols * sizeof(TextCell)) == 0)
             continue;
         std::memcpy(v->shown[r], v->next[r], a->cols * sizeof(TextCell));
-        const int y = v->y + 16 * r;
-        text_view_paint_row(v, v->shown[r], a->cols, y, fb);
-        if (!drew)
-            *first_y = y;
-        *last_y = y + 15;
-        drew = true;
+        text_view_write_row(v, v->shown[r], a->cols, r);
+        wrote = true;
     }
     v->valid = true;
-    return drew;
+    return wrote;
 }
 
-void text_view_hanja(TextView* v, TextArea* a, FrameBuffer fb)
+void text_view_show_cursor(const TextView* v, const TextArea* a)
 {
+    int col = 0, row = 0;
+    if (!text_area_cursor_cell(a, &col, &row)) {
+        con_show_cursor(false);
+        return;
+    }
+    con_set_colours(v->colours.ink, v->colours.paper);
+    con_goto(v->col + col, v->row + row);
+    con_show_cursor(true);
+}
+
+void text_view_hanja(const TextView* v, TextArea* a)
+{
+    std::uint8_t* fb = con_frame_buffer();
+    if (!fb)
+        return;
     /* The syllable, alone in a line of its own for the Hanja key: at the
      * cursor when it is being composed, else before it. */
     std::uint8_t line[8] = {};
@@ -176,15 +170,14 @@ void text_view_hanja(TextView* v, TextArea* a, FrameBuffer fb)
         cursor = 2;
         place = before;
     }
-    text_area_scroll_to_cursor(a);
-    int row = 0;
-    const std::size_t held = text_area_row_start(a, place);
-    for (std::size_t r = a->top; r < held && row < a->rows; row++)
-        r = text_area_row(a, r).end;
-    const int x = v->x + 8 * text_area_cell_of(a, place);
+    int col = 0, row = 0;
+    if (!text_area_cursor_cell(a, &col, &row))
+        return;
+    col = text_area_cell_of(a, place);
+    const ConRect area = con_window_area();
+    const int x = 8 * (area.col + v->col + col), y = 16 * (area.row + v->row + row);
     const JohabCode was = static_cast<JohabCode>(line[0] << 8 | line[1]);
-    ime_hanja_key(static_cast<std::int16_t>(x), static_cast<std::int16_t>(v->y + 16 * row), line, cursor,
-                  v->colours.ink, fb);
+    ime_hanja_key(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), line, cursor, v->colours.ink, fb);
     const TextUnit picked = static_cast<TextUnit>(line[0] << 8 | line[1]);
     if (picked == was)
         return;
@@ -200,10 +193,12 @@ void text_view_hanja(TextView* v, TextArea* a, FrameBuffer fb)
 
 std::size_t text_view_place_at(const TextView* v, const TextArea* a, int x, int y)
 {
-    const int col = x < v->x ? 0 : (x - v->x) / 8;
-    const int row = y < v->y ? 0 : (y - v->y) / 16;
+    const ConRect area = con_window_area();
+    const int x0 = 8 * (area.col + v->col), y0 = 16 * (area.row + v->row);
+    const int col = x < x0 ? 0 : (x - x0) / 8;
+    const int row = y < y0 ? 0 : (y - y0) / 16;
     std::size_t start = a->top;
-    for (int r = 0; r < row; r++) {
+    for (int r = 0; r < row && r + 1 < a->rows; r++) {
         const TextRow t = text_area_row(a, start);
         if (t.last)
             break;

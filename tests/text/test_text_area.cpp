@@ -593,7 +593,7 @@ namespace {
 /* cells_as_text:
  *  a row of cells in letters: the character (a code as C, its right half
  *  as c, an empty cell as _), and under each its look: s selected, m a
- *  mark, u the cursor, k composing, . none.
+ *  mark, k composing, . none.
  */
 std::pair<std::string, std::string> cells_as_text(const TextCell* cells, int cols)
 {
@@ -601,11 +601,10 @@ std::pair<std::string, std::string> cells_as_text(const TextCell* cells, int col
     for (int i = 0; i < cols; i++) {
         const TextCell& c = cells[i];
         chars += (c.attr & TEXT_CELL_RIGHT) ? 'c' : c.ch >= 0x8000 ? 'C' : c.ch == 0 ? '_' : static_cast<char>(c.ch);
-        looks += (c.attr & TEXT_CELL_CURSOR)      ? 'u'
-                 : (c.attr & TEXT_CELL_COMPOSING) ? 'k'
-                 : (c.attr & TEXT_CELL_MARK)      ? 'm'
-                 : (c.attr & TEXT_CELL_SELECTED)  ? 's'
-                                                  : '.';
+        looks += (c.attr & TEXT_CELL_COMPOSING) ? 'k'
+                 : (c.attr & TEXT_CELL_MARK)    ? 'm'
+                 : (c.attr & TEXT_CELL_SELECTED) ? 's'
+                                                 : '.';
     }
     return {chars, looks};
 }
@@ -618,22 +617,29 @@ TEST(AreaCells, ShowMarksTabsTheSelectionAndTheCursor)
     const std::vector<TextUnit> units = {'a', 0x09, 0xB461, TEXT_KEPT | 0xFF, 0x01, 0x0A, 'b'};
     ASSERT_TRUE(text_area_set_text(&a, units.data(), units.size()));
     TextCell cells[TEXT_COLS_MOST];
-    text_area_cells(&a, 0, true, cells);
-    EXPECT_EQ(cells_as_text(cells, 13), std::make_pair(std::string("a       Cc??_"), std::string("u.........mm.")));
+    text_area_cells(&a, 0, cells);
+    EXPECT_EQ(cells_as_text(cells, 13), std::make_pair(std::string("a       Cc??_"), std::string("..........mm.")));
+    int col = -1, row = -1;
+    ASSERT_TRUE(text_area_cursor_cell(&a, &col, &row));
+    EXPECT_EQ(std::make_pair(col, row), std::make_pair(0, 0));
     /* The tab, 한 and the line end selected; the cursor after them, on the
      * next row. */
     text_area_set_cursor(&a, 1, false);
     text_area_set_cursor(&a, 6, true);
-    text_area_cells(&a, 0, true, cells);
+    text_area_cells(&a, 0, cells);
     EXPECT_EQ(cells_as_text(cells, 13).second, ".sssssssssmms");
-    text_area_cells(&a, text_area_row(&a, 0).end, true, cells);
-    EXPECT_EQ(cells_as_text(cells, 13), std::make_pair(std::string("b____________"), std::string("u............")));
-    /* A syllable being composed: two cells, the cursor under both. */
+    ASSERT_TRUE(text_area_cursor_cell(&a, &col, &row));
+    EXPECT_EQ(std::make_pair(col, row), std::make_pair(0, 1));
+    /* A syllable being composed: two cells, the cursor under it. */
     text_area_set_cursor(&a, 7, false);
     test_type(&a, "{S+Space}r");
-    text_area_cells(&a, text_area_row(&a, 0).end, true, cells);
-    EXPECT_EQ(cells_as_text(cells, 13), std::make_pair(std::string("bCc__________"), std::string(".uu..........")));
-    EXPECT_EQ(cells[1].attr & TEXT_CELL_COMPOSING, TEXT_CELL_COMPOSING);
+    text_area_cells(&a, text_area_row(&a, 0).end, cells);
+    EXPECT_EQ(cells_as_text(cells, 13), std::make_pair(std::string("bCc__________"), std::string(".kk..........")));
+    ASSERT_TRUE(text_area_cursor_cell(&a, &col, &row));
+    EXPECT_EQ(std::make_pair(col, row), std::make_pair(1, 1));
+    /* Off the rows shown: no cell. */
+    a.rows = 1;
+    EXPECT_FALSE(text_area_cursor_cell(&a, &col, &row));
     text_area_free(&a);
 }
 
