@@ -65,31 +65,38 @@ constexpr bool text_unit_is_kept(TextUnit u)
  * [gap_end, capacity) hold the text, in that order.  The caller owns the
  * struct; its block comes from text_realloc. */
 struct TextBuffer {
-    TextUnit* units;
-    std::size_t capacity;
-    std::size_t gap_start, gap_end;
+    TextUnit* units;       /* the block */
+    std::size_t capacity;  /* its units, the gap's among them */
+    std::size_t gap_start; /* the gap's first unit */
+    std::size_t gap_end;   /* the first unit after the gap */
     /* A place whose line is known, kept so that asking for the line of a
      * place near the last one costs only the distance between them:
      * line_pos is the start of line line_no (0 the first). */
-    std::size_t line_pos, line_no;
+    std::size_t line_pos;
+    std::size_t line_no; /* the line that begins at line_pos */
 };
 
-/* The undo history: the edits made, each a replacement of `removed` units
- * at pos by `inserted` units, kept in a pool of units (the removed ones,
- * then the inserted ones, from `pool`).  Edits [0, now) are done, [now,
- * count) undone, waiting for redo. */
+/* One edit of the undo history: a replacement of `removed` units at pos
+ * by `inserted` units, kept in the history's pool of units (the removed
+ * ones, then the inserted ones). */
 struct TextEdit {
-    std::size_t pos;
-    std::size_t removed, inserted;
-    std::size_t pool;   /* where its units begin in the pool */
-    std::size_t cursor; /* the cursor before it */
-    std::uint8_t kind;  /* TEXT_EDIT_* */
+    std::size_t pos;      /* where it was made */
+    std::size_t removed;  /* the units it took out */
+    std::size_t inserted; /* the units it put in */
+    std::size_t pool;     /* where its units begin in the pool */
+    std::size_t cursor;   /* the cursor before it */
+    std::uint8_t kind;    /* TEXT_EDIT_* */
 };
+/* The undo history: edits [0, now) are done, [now, count) undone, waiting
+ * for redo.  Its blocks come from text_realloc. */
 struct TextHistory {
-    TextEdit* edits;
-    std::size_t count, now, capacity;
-    TextUnit* pool;
-    std::size_t pool_used, pool_capacity;
+    TextEdit* edits;          /* the edits, oldest first */
+    std::size_t count;        /* how many */
+    std::size_t now;          /* how many are done */
+    std::size_t capacity;     /* the edits the block holds */
+    TextUnit* pool;           /* the edits' units */
+    std::size_t pool_used;    /* units in the pool */
+    std::size_t pool_capacity; /* the units its block holds */
     /* `now` when the text was last saved (or read); the text is as saved
      * when now is that again, unless the saved state has been lost
      * (overwritten by a new edit after undoing past it, or dropped). */
@@ -166,11 +173,12 @@ enum TextNotice : std::uint8_t {
  * and the syllable being composed.  The caller owns it (text_area_init,
  * text_area_free). */
 struct TextArea {
-    TextBuffer text;
-    TextHistory history;
+    TextBuffer text;      /* the text */
+    TextHistory history;  /* its edits, for undo and redo */
     /* The cursor, and the other end of the selection: the units between
      * them are selected; none when they are equal. */
-    std::size_t cursor, anchor;
+    std::size_t cursor;
+    std::size_t anchor; /* the selection's other end */
     /* The cell column the Up and Down arrows keep to; -1: the cursor's. */
     int goal;
     /* The rows and cells a row it shows, and the first unit of its top
@@ -279,13 +287,15 @@ void text_area_set_cursor(TextArea* a, std::size_t pos, bool extend);
  * step of the history of the given kind; the cursor after them.  False,
  * with TEXT_NOTICE_NO_MEMORY, when the text cannot grow. */
 bool text_area_type(TextArea* a, const TextUnit* units, std::size_t n, std::uint8_t kind);
-/* Backspace and Delete: the composing syllable loses its last jamo (or key),
- * else the selection goes, else the character before (after) the
- * cursor. */
+/* Backspace: the composing syllable loses its last jamo (or key), else
+ * the selection goes, else the character before the cursor. */
 void text_area_backspace(TextArea* a);
+/* Delete: the composing syllable goes into the text, and then the
+ * selection goes, else the character after the cursor. */
 void text_area_delete(TextArea* a);
-/* The selection on the clipboard; cut takes it out of the text too. */
+/* The selection on the clipboard. */
 void text_area_copy(TextArea* a);
+/* The selection on the clipboard and out of the text. */
 void text_area_cut(TextArea* a);
 /* The clipboard's units in place of the selection. */
 void text_area_paste(TextArea* a);
@@ -294,9 +304,9 @@ const TextUnit* text_clipboard_units(std::size_t* length);
 /* Puts n units on the clipboard; false without the memory. */
 bool text_clipboard_set(const TextUnit* units, std::size_t n);
 /* Undoes the last step (a composing syllable is put into the text first
- * and goes with it), or redoes the last undone one; the cursor where the
- * step was. */
+ * and goes with it); the cursor where it was before the step. */
 void text_area_undo(TextArea* a);
+/* Makes the last undone step again; the cursor after what it put in. */
 void text_area_redo(TextArea* a);
 /* Selects the whole text. */
 void text_area_select_all(TextArea* a);
@@ -336,10 +346,10 @@ TextKeyResult text_area_key(TextArea* a, std::uint8_t code, std::uint8_t mods);
  * cell: a line end after a full row is a row of its own, and so is the
  * end of the text after one. */
 struct TextRow {
-    std::size_t start, end;
-    int cells;
-    bool line_end;
-    bool last;
+    std::size_t start, end; /* its places */
+    int cells;              /* the cells it takes */
+    bool line_end;          /* it ends its line, or the text */
+    bool last;              /* no row follows */
 };
 /* text_unit_cells:
  *  the cells a unit takes at cell column `cell` of a row: a tab up to the
@@ -360,9 +370,10 @@ constexpr int text_unit_cells(TextUnit u, int cell)
  * one unit at the cursor (text_area_shown_at), so that it wraps as the
  * character it will be. */
 TextRow text_area_row(const TextArea* a, std::size_t start);
-/* The unit shown at place `pos` (the composing syllable at the cursor, the
- * text's units after it one place on), and the number of places. */
+/* The unit shown at place `pos`: the composing syllable at the cursor,
+ * the text's units after it one place on. */
 TextUnit text_area_shown_at(const TextArea* a, std::size_t pos);
+/* The number of places: the text's units, and the composing syllable. */
 std::size_t text_area_shown_length(const TextArea* a);
 /* The start of the row that holds place pos. */
 std::size_t text_area_row_start(const TextArea* a, std::size_t pos);
@@ -390,7 +401,7 @@ void text_area_where(TextArea* a, std::size_t* line, std::size_t* column);
 /* One cell of a row as shown: the character (an ASCII byte or a Johab
  * code, 0 for an empty cell) and how it is shown. */
 struct TextCell {
-    std::uint16_t ch;
+    std::uint16_t ch;  /* an ASCII byte or a Johab code; 0 for an empty cell */
     std::uint8_t attr; /* TEXT_CELL_* */
 };
 constexpr std::uint8_t TEXT_CELL_SELECTED = 1;  /* in the selection */
@@ -409,20 +420,20 @@ bool text_area_cursor_cell(const TextArea* a, int* col, int* row);
 
 /* The colours a view draws in. */
 struct TextViewColours {
-    std::uint8_t paper, ink;
-    std::uint8_t select_paper, select_ink;
-    std::uint8_t mark_paper, mark_ink;
+    std::uint8_t paper, ink;               /* the text */
+    std::uint8_t select_paper, select_ink; /* the selection */
+    std::uint8_t mark_paper, mark_ink;     /* the marks */
 };
 /* An area shown in the console's current window (console.h), from cell
  * (col, row) of its text area, `rows` rows of `cols` cells as the area
  * has them.  What it showed, row by row, so that a frame writes only the
  * rows that changed.  The caller owns it. */
 struct TextView {
-    int col, row;
-    TextViewColours colours;
-    bool valid; /* shown[] is what the console's cells hold */
-    TextCell shown[TEXT_ROWS_MOST][TEXT_COLS_MOST];
-    TextCell next[TEXT_ROWS_MOST][TEXT_COLS_MOST]; /* the frame being made */
+    int col, row;            /* its first cell in the current window's text area */
+    TextViewColours colours; /* what it writes in */
+    bool valid;              /* shown[] is what the console's cells hold */
+    TextCell shown[TEXT_ROWS_MOST][TEXT_COLS_MOST]; /* what it last wrote, by row */
+    TextCell next[TEXT_ROWS_MOST][TEXT_COLS_MOST];  /* the frame being made */
 };
 /* A view from cell (col, row) of the current window, nothing shown yet. */
 void text_view_init(TextView* v, int col, int row, const TextViewColours& colours);
@@ -463,7 +474,7 @@ bool text_area_find_again(TextArea* a);
 /* text_file.cpp */
 /* How a file came to the area, and how it goes back. */
 struct TextFileForm {
-    HanCode code;
+    HanCode code;       /* the code it was read in, or is written in */
     bool bom;           /* UTF-8 with a byte-order mark, kept */
     std::size_t kept;   /* characters kept as bytes (shown as marks) */
     std::size_t crlf, lf; /* line ends of each form */
