@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/demo.h"
+#include "app/edit.h"
 #include "app/reader.h"
 #include "app/showcase.h"
 #include "runner/runner.h"
@@ -33,17 +34,26 @@ const HfProgram* const run_programs[] = {
     &app_demo_program,
     &app_showcase_program,
     &app_reader_program,
+    &app_editor_program,
 };
 
 /* run_program_argument:
  *  a program argument as the program should see it from its own folder:
- *  a relative path to a file that exists here made full.
+ *  a relative path to a file that exists here made full, and so is the
+ *  name of a file that does not exist yet (the editor's new file) in a
+ *  folder that does: an argument with a '.' or a '/' that is no option.
  */
 std::string run_program_argument(const char* arg)
 {
     char cwd[PATH_MAX];
-    if (arg[0] == '/' || access(arg, F_OK) != 0 || !getcwd(cwd, sizeof cwd))
+    if (arg[0] == '/' || arg[0] == '-' || !getcwd(cwd, sizeof cwd))
         return arg;
+    if (access(arg, F_OK) != 0) {
+        const char* slash = std::strrchr(arg, '/');
+        const std::string folder = slash ? std::string(arg, slash) : ".";
+        if ((!slash && !std::strchr(arg, '.')) || access(folder.c_str(), F_OK) != 0)
+            return arg;
+    }
     return std::string(cwd) + "/" + arg;
 }
 
@@ -62,7 +72,7 @@ int run_run(int argc, char** argv)
                 if (!std::strcmp(p->name, argv[i + 1]))
                     program = p;
             if (!program)
-                return report_usage("unknown program '%s' (demo, showcase or reader)", argv[i + 1]);
+                return report_usage("unknown program '%s' (demo, showcase, reader or edit)", argv[i + 1]);
             i++;
         } else if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h")) {
             return hf_command_help("run");
@@ -90,16 +100,16 @@ int run_run(int argc, char** argv)
  */
 void run_options(std::FILE* out)
 {
-    std::fprintf(out, "  %-18s %s\n", "--program NAME", "the program: demo (the default), showcase or reader");
+    std::fprintf(out, "  %-18s %s\n", "--program NAME", "the program: demo (the default), showcase, reader or edit");
     runner_print_options(out);
 }
 
 const HfCommandRegistrar run_command(
     {"run",
-     "[--program demo|showcase|reader] [--keys SCRIPT] [--hangul TEXT] [--png FILE] [--png-at N:FILE]\n"
+     "[--program demo|showcase|reader|edit] [--keys SCRIPT] [--hangul TEXT] [--png FILE] [--png-at N:FILE]\n"
      "[--layout 2|390|3final] [--johab] [--dir DIR | --fonts FACE|DIR] [-- ARGS]",
-     "run the demo (or the showcase, or the reader on the file after --) headless, typing a key\n"
-     "script: US-layout characters and {Enter} {Backspace} {Right} {PageDown}\n"
+     "run the demo (or the showcase, or the reader or the editor on the file after --) headless,\n"
+     "typing a key script: US-layout characters and {Enter} {Backspace} {Right} {PageDown}\n"
      "{Shift+Space} {Shift+t} {Wait} ...; --hangul types a text in the --layout\n"
      "(two-set, three-set 390 or final); prints the sentence; it runs from DIR\n"
      "(default the run folder), or from a face's font folder",

@@ -1,0 +1,136 @@
+#!/usr/bin/env python3
+"""The editor's key scripts (edit_scripts.txt) on one PC, each file's bytes
+after the script held to the table's.
+
+    edit_scripts.py --pc host --hanframe TOOL [--only NAME]
+
+host runs the editor headless through `hanframe run --program edit`.  Each
+case works in a folder of its own, on a file named NOTE.TXT (a DOS name,
+so every PC can have it).  A case that fails says what the file holds and
+what the table wants, in one line, and the run ends with status 1.
+"""
+import argparse
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+TABLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "edit_scripts.txt")
+CODECS = {"CP949": "cp949", "EUC-KR": "euc_kr", "UTF-8": "utf-8", "JOHAB": "johab"}
+ESCAPES = {"r": "\r", "n": "\n", "t": "\t", "\\": "\\"}
+
+
+class Failure(Exception):
+    pass
+
+
+def parse_bytes(spec):
+    """CODE:TEXT as bytes: TEXT in the code, \\xNN a byte as it is."""
+    code, _, text = spec.partition(":")
+    if code not in CODECS:
+        raise Failure("no code %r in %r" % (code, spec))
+    out = bytearray()
+    piece = ""
+    i = 0
+    while i < len(text):
+        c = text[i]
+        if c == "\\" and i + 1 < len(text) and text[i + 1] in ESCAPES:
+            piece += ESCAPES[text[i + 1]]
+            i += 2
+        elif c == "\\" and text[i + 1:i + 2] == "x":
+            out += piece.encode(CODECS[code])
+            piece = ""
+            out.append(int(text[i + 2:i + 4], 16))
+            i += 4
+        else:
+            piece += c
+            i += 1
+    out += piece.encode(CODECS[code])
+    return bytes(out)
+
+
+def read_table(path=TABLE):
+    """The cases, in order: dicts of name, run, args, file, keys, saved."""
+    cases = []
+    with open(path, encoding="utf-8") as f:
+        for number, line in enumerate(f, 1):
+            line = line.rstrip("\n")
+            if not line or line.startswith("#"):
+                continue
+            m = re.match(r"^\[(\w+)\]$", line)
+            if m:
+                cases.append({"name": m.group(1), "run": "", "args": "", "file": None, "keys": "", "saved": None})
+                continue
+            key, sep, value = line.partition(": ")
+            if not sep or not cases or key not in ("run", "args", "file", "keys", "saved"):
+                raise Failure("%s:%d: not a line of a case: %r" % (path, number, line))
+            cases[-1][key] = value
+    for case in cases:
+        if case["saved"] is None or not case["keys"]:
+            raise Failure("%s: case %s has no keys or no saved bytes" % (path, case["name"]))
+    return cases
+
+
+def script_parts(keys):
+    """A script as (kind, text) pairs: ("keys", SCRIPT) and ("hangul", TEXT)
+    for each <TEXT>, in order."""
+    parts = []
+    for m in re.finditer(r"<([^>]*)>|([^<]+)", keys):
+        parts.append(("hangul", m.group(1)) if m.group(1) is not None else ("keys", m.group(2)))
+    return parts
+
+
+def run_host(args, case, folder):
+    """The case through `hanframe run` in folder; the file's bytes."""
+    command = [args.hanframe, "run", "--program", "edit"] + case["run"].split()
+    for kind, text in script_parts(case["keys"]):
+        command += ["--" + kind, text]
+    command += ["--"] + case["args"].split() + ["NOTE.TXT"]
+    r = subprocess.run(command, cwd=folder, capture_output=True, text=True, timeout=120)
+    if r.returncode != 0 or r.stderr:
+        raise Failure("hanframe run ended with status %d: %s" % (r.returncode, r.stderr.strip()))
+
+
+def check(case, folder):
+    path = os.path.join(folder, "NOTE.TXT")
+    want = parse_bytes(case["saved"])
+    if not os.path.exists(path):
+        raise Failure("no file was saved (the table wants %r)" % want)
+    with open(path, "rb") as f:
+        got = f.read()
+    if got != want:
+        raise Failure("the file holds %r, the table wants %r" % (got, want))
+    left = sorted(set(os.listdir(folder)) - {"NOTE.TXT"})
+    if left:
+        raise Failure("the save left %s beside the file" % ", ".join(left))
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--pc", choices=["host"], required=True)
+    parser.add_argument("--hanframe", required=True)
+    parser.add_argument("--only")
+    args = parser.parse_args()
+    failed = 0
+    cases = [c for c in read_table() if not args.only or c["name"] == args.only]
+    for case in cases:
+        folder = tempfile.mkdtemp(prefix="hf-edit-")
+        try:
+            if case["file"] is not None:
+                with open(os.path.join(folder, "NOTE.TXT"), "wb") as f:
+                    f.write(parse_bytes(case["file"]))
+            run_host(args, case, folder)
+            check(case, folder)
+        except (Failure, subprocess.TimeoutExpired) as e:
+            print("edit script %s on the %s: %s" % (case["name"], args.pc, e))
+            failed += 1
+        finally:
+            shutil.rmtree(folder, ignore_errors=True)
+    print("edit scripts on the %s: %d of %d as the table says" % (args.pc, len(cases) - failed, len(cases)))
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
