@@ -69,7 +69,8 @@ bool text_area_find(TextArea* a, const TextUnit* pattern, int n)
         n = TEXT_FIND_MOST;
     if (n < 0)
         n = 0;
-    std::memcpy(a->find, pattern, static_cast<std::size_t>(n) * sizeof(TextUnit));
+    if (n > 0)
+        std::memcpy(a->find, pattern, static_cast<std::size_t>(n) * sizeof(TextUnit));
     a->find_length = n;
     text_area_commit(a);
     /* A match at the cursor is the first one found. */

@@ -119,12 +119,16 @@ bool text_history_add(TextHistory* h, const TextBuffer* b, std::size_t pos, std:
         last = nullptr;
     if (last && kind == TEXT_EDIT_DELETE && (n != 0 || last->inserted != 0 || pos != last->pos))
         last = nullptr;
+    /* The edits may move when their block grows: the last one by its
+     * place. */
+    const bool grows_last = last != nullptr;
     if (!text_history_grow(h, removed + n)) {
         text_history_free(h);
         h->saved_lost = true;
         return false;
     }
-    if (last) {
+    if (grows_last) {
+        last = &h->edits[h->now - 1];
         /* The last edit's units end the pool. */
         if (kind == TEXT_EDIT_BACKSPACE) {
             TextUnit* at = h->pool + last->pool;
@@ -135,7 +139,7 @@ bool text_history_add(TextHistory* h, const TextBuffer* b, std::size_t pos, std:
         } else if (kind == TEXT_EDIT_DELETE) {
             text_buffer_copy(b, pos, removed, h->pool + h->pool_used);
             last->removed += removed;
-        } else {
+        } else if (n > 0) {
             std::memcpy(h->pool + h->pool_used, inserted, n * sizeof(TextUnit));
             last->inserted += n;
         }
@@ -144,7 +148,8 @@ bool text_history_add(TextHistory* h, const TextBuffer* b, std::size_t pos, std:
         TextEdit& e = h->edits[h->count];
         e = TextEdit{pos, removed, n, h->pool_used, cursor, kind};
         text_buffer_copy(b, pos, removed, h->pool + h->pool_used);
-        std::memcpy(h->pool + h->pool_used + removed, inserted, n * sizeof(TextUnit));
+        if (n > 0)
+            std::memcpy(h->pool + h->pool_used + removed, inserted, n * sizeof(TextUnit));
         h->pool_used += removed + n;
         h->count++;
         h->now++;
