@@ -438,12 +438,18 @@ void app_editor_draw(AppEditor* e)
 int app_editor_open(AppEditor* e, const char* path, int code, bool crlf)
 {
     text_area_init(&e->area, APP_EDITOR_COLS, APP_EDITOR_ROWS, crlf);
-    e->form = TextFileForm{code >= 0 ? static_cast<HanCode>(code) : HAN_CODE_CP949, false, 0, 0, 0};
+    /* A new file, and one of ASCII alone (which every code reads alike),
+     * are written in CP949, the code of the Korean text of the DOS years,
+     * unless --from names another. */
+    const HanCode plain = code >= 0 ? static_cast<HanCode>(code) : HAN_CODE_CP949;
+    e->form = TextFileForm{plain, false, 0, 0, 0, true};
     std::snprintf(e->path, sizeof e->path, "%s", path);
     char why[200] = "";
     const TextReadStatus s = text_file_read(path, code, &e->area, &e->form, why, sizeof why);
     if (s == TEXT_READ_TOO_LARGE)
         return report_fail("%s", why);
+    if (s == TEXT_READ_OK && e->form.ascii && !e->form.bom)
+        e->form.code = plain;
     if (s != TEXT_READ_OK)
         std::snprintf(e->note, sizeof e->note, "%s", why);
     else if (e->form.kept)

@@ -8,8 +8,10 @@
 // code is guessed as the reader guesses it (--from names it); bytes the
 // code stands for nothing with are kept and shown as marks, and each line
 // end keeps its form, so a file saved untouched is the same bytes.  A new
-// file (FILE missing) starts empty; Enter types the file's first line end,
-// CR LF in a new one unless --lf.
+// file (FILE missing) starts empty; it, and a file of ASCII alone (which
+// every code reads alike), are written in CP949 unless --from names a
+// code.  Enter types the file's first line end, CR LF in a new one unless
+// --lf.
 //
 // Keys, beside the text area's (text/text.h):
 //   Ctrl+S        save in the file's code

@@ -478,6 +478,7 @@ struct TextFileForm {
     bool bom;           /* UTF-8 with a byte-order mark, kept */
     std::size_t kept;   /* characters kept as bytes (shown as marks) */
     std::size_t crlf, lf; /* line ends of each form */
+    bool ascii;         /* nothing but ASCII bytes: every code reads it alike */
 };
 /* Reads n bytes of a file in `code` into units: every character of the
  * code the toolkit holds as its unit, every byte of anything else kept

@@ -273,7 +273,9 @@ TextReadStatus text_file_read_bytes(const char* path, std::uint8_t** bytes, std:
 std::size_t text_file_decode(const std::uint8_t* bytes, std::size_t n, HanCode code, TextUnit* out,
                              TextFileForm* form)
 {
-    *form = TextFileForm{code, false, 0, 0, 0};
+    *form = TextFileForm{code, false, 0, 0, 0, true};
+    for (std::size_t b = 0; b < n && form->ascii; b++)
+        form->ascii = bytes[b] < 0x80;
     std::size_t i = 0, k = 0;
     if (code == HAN_CODE_UTF8 && n >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) {
         form->bom = true;
