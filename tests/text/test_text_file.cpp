@@ -371,7 +371,7 @@ TEST_F(FileOnDisk, AFailedWriteKeepsTheTextAndSaysWhy)
     text_area_init(&a, 80, 24, false);
     test_set_text(&a, "keep me");
     test_type(&a, "!");
-    TextFileForm form{HAN_CODE_UTF8, false, 0, 0, 0};
+    TextFileForm form{HAN_CODE_UTF8, false, 0, 0, 0, false};
     char why[160];
     EXPECT_EQ(text_file_write(&a, path("x.txt").c_str(), HAN_CODE_UTF8, form, failing_replace, why, sizeof why),
               TEXT_WRITE_FAILED);
@@ -386,7 +386,7 @@ TEST_F(FileOnDisk, WhatCannotBeReadLeavesTheAreaAsItWas)
     TextArea a;
     text_area_init(&a, 80, 24, false);
     test_set_text(&a, "before");
-    TextFileForm form{HAN_CODE_UTF8, false, 0, 0, 0};
+    TextFileForm form{HAN_CODE_UTF8, false, 0, 0, 0, false};
     char why[160];
     EXPECT_EQ(text_file_read(path("missing.txt").c_str(), -1, &a, &form, why, sizeof why), TEXT_READ_MISSING);
     EXPECT_STREQ(why, "missing.txt is a new file");
