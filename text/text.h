@@ -319,7 +319,8 @@ enum TextKeyResult : std::uint8_t {
     TEXT_KEY_IGNORED = 0, /* not a key of the area: the program's */
     TEXT_KEY_DONE = 1,    /* taken: the text, the cursor, the mode or the selection may have changed */
 };
-/* Acts on one key, by make code (scan code set 1) and TEXT_MOD_* bits:
+/* Acts on one key, by make code (scan code set 1) and TEXT_MOD_* bits (a
+ * queued key's KbdKey::mods as they are; other bits are passed over):
  *   characters       typed in the mode: English, or Hangul in the current
  *                    layout (a jamo key composes); replace the selection
  *   Shift+Space      switches between English and Hangul

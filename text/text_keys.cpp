@@ -144,6 +144,8 @@ TextKeyResult text_area_ctrl_key(TextArea* a, std::uint8_t code, bool shift)
 
 TextKeyResult text_area_key(TextArea* a, std::uint8_t code, std::uint8_t mods)
 {
+    /* Other bits of the queue's (where a key came from) say nothing here. */
+    mods &= TEXT_MOD_SHIFT | TEXT_MOD_CTRL | TEXT_MOD_ALT;
     const bool shift = (mods & TEXT_MOD_SHIFT) != 0;
     if (mods & TEXT_MOD_ALT)
         return TEXT_KEY_IGNORED;
