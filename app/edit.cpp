@@ -96,8 +96,10 @@ struct AppEditor {
     TextView view;
     TextFileForm form;
     char path[APP_EDITOR_PATH_MOST];
-    /* What the status row has to say (a mixed string), until the next key. */
+    /* What the status row has to say until the next key: UTF-8, or a mixed
+     * string when note_mixed (a character named as itself). */
     char note[240];
+    bool note_mixed;
     AppEditorPrompt prompt;
     TextArea field;
     TextView field_view;
@@ -112,6 +114,23 @@ struct AppEditor {
 
 AppEditor app_editor;
 
+/* app_editor_cut:
+ *  a mixed string cut to at most `cells` cells, never inside a two-byte
+ *  code.
+ */
+void app_editor_cut(std::uint8_t* text, int cells)
+{
+    int used = 0;
+    for (std::size_t i = 0; text[i]; i += text[i] >= 0x80 ? 2 : 1) {
+        const int w = text[i] >= 0x80 ? 2 : 1;
+        if (used + w > cells || (w == 2 && text[i + 1] == 0)) {
+            text[i] = 0;
+            break;
+        }
+        used += w;
+    }
+}
+
 /* app_editor_mixed:
  *  a UTF-8 or ASCII string (a path) as a mixed string of at most `cells`
  *  cells for the status row: what has no Johab form as '?'.
@@ -124,15 +143,16 @@ void app_editor_mixed(const char* utf8, std::uint8_t* out, std::size_t out_size,
             out[o++] = static_cast<unsigned char>(*p) < 0x80 ? static_cast<std::uint8_t>(*p) : '?';
         out[o] = 0;
     }
-    int used = 0;
-    for (std::size_t i = 0; out[i]; i += out[i] >= 0x80 ? 2 : 1) {
-        const int w = out[i] >= 0x80 ? 2 : 1;
-        if (used + w > cells) {
-            out[i] = 0;
-            break;
-        }
-        used += w;
-    }
+    app_editor_cut(out, cells);
+}
+
+/* app_editor_note:
+ *  what the status row says until the next key: UTF-8, or a mixed string.
+ */
+void app_editor_note(AppEditor* e, const char* line, bool mixed)
+{
+    std::snprintf(e->note, sizeof e->note, "%s", line);
+    e->note_mixed = mixed;
 }
 
 /* app_editor_name:
@@ -176,7 +196,7 @@ void app_editor_notice(AppEditor* e, TextNotice notice)
         "found, from the top again",
     };
     if (notice != TEXT_NOTICE_NONE && notice < sizeof lines / sizeof lines[0])
-        std::snprintf(e->note, sizeof e->note, "%s", lines[notice]);
+        app_editor_note(e, lines[notice], false);
 }
 
 /* app_editor_draw_status:
@@ -208,7 +228,13 @@ bool app_editor_draw_status(AppEditor* e)
         std::snprintf(reinterpret_cast<char*>(left), sizeof left, "Save as:");
     else if (e->prompt == APP_EDITOR_QUIT)
         std::snprintf(reinterpret_cast<char*>(left), sizeof left, "Save the changes? Y yes, N no, Esc back");
-    else if (e->note[0])
+    else if (e->note[0] && e->note_mixed) {
+        /* Cut to the row first: the note may be longer than it. */
+        std::uint8_t note[sizeof e->note];
+        std::memcpy(note, e->note, sizeof note);
+        app_editor_cut(note, room);
+        std::memcpy(left, note, std::strlen(reinterpret_cast<char*>(note)) + 1);
+    } else if (e->note[0])
         app_editor_mixed(e->note, left, sizeof left, room);
     else {
         char named[APP_EDITOR_PATH_MOST + 4];
@@ -288,14 +314,19 @@ bool app_editor_save(AppEditor* e, const char* path, HanCode code)
     char why[200];
     const TextWriteStatus s = text_file_write(&e->area, path, code, e->form, hf_file_replace, why, sizeof why);
     if (s != TEXT_WRITE_OK) {
-        std::snprintf(e->note, sizeof e->note, "not saved: %s", why);
+        /* A character the code lacks is named as itself, a mixed string. */
+        char line[sizeof e->note];
+        std::snprintf(line, sizeof line, s == TEXT_WRITE_NO_FORM ? "%s, not saved" : "not saved: %s", why);
+        app_editor_note(e, line, s == TEXT_WRITE_NO_FORM);
         return false;
     }
     if (path != e->path)
         std::snprintf(e->path, sizeof e->path, "%s", path);
     e->form.bom = e->form.bom && code == HAN_CODE_UTF8;
     e->form.code = code;
-    std::snprintf(e->note, sizeof e->note, "saved %s in %s", app_editor_name(e->path), han_code_name(code));
+    char line[sizeof e->note];
+    std::snprintf(line, sizeof line, "saved %s in %s", app_editor_name(e->path), han_code_name(code));
+    app_editor_note(e, line, false);
     return true;
 }
 
@@ -319,7 +350,7 @@ void app_editor_save_as(AppEditor* e)
     app_editor_close_prompt(e);
     if (n == 0 || han_johab_to_utf8(mixed, path, sizeof path).status != HAN_CONV_OK ||
         std::strlen(path) >= APP_EDITOR_PATH_MOST) {
-        std::snprintf(e->note, sizeof e->note, "not saved: no file name");
+        app_editor_note(e, "not saved: no file name", false);
         return;
     }
     app_editor_save(e, path, code);
@@ -450,11 +481,14 @@ int app_editor_open(AppEditor* e, const char* path, int code, bool crlf)
         return report_fail("%s", why);
     if (s == TEXT_READ_OK && e->form.ascii && !e->form.bom)
         e->form.code = plain;
-    if (s != TEXT_READ_OK)
-        std::snprintf(e->note, sizeof e->note, "%s", why);
-    else if (e->form.kept)
-        std::snprintf(e->note, sizeof e->note, "%lu characters %s has no code for, kept as they are and shown as ?",
+    if (s != TEXT_READ_OK) {
+        app_editor_note(e, why, false);
+    } else if (e->form.kept) {
+        char line[sizeof e->note];
+        std::snprintf(line, sizeof line, "%lu characters %s has no code for, kept as they are and shown as ?",
                       static_cast<unsigned long>(e->form.kept), han_code_name(e->form.code));
+        app_editor_note(e, line, false);
+    }
     return 0;
 }
 

@@ -521,8 +521,9 @@ constexpr std::size_t TEXT_FILE_MOST = std::size_t{1} << 28;
  * (why_size bytes) holds one line saying what happened. */
 TextReadStatus text_file_read(const char* path, int code, TextArea* a, TextFileForm* form, char* why,
                               std::size_t why_size);
-/* Says in one line (why_size bytes) what a fault is: the character (as a
- * mixed string, for the status row) with its line and column. */
+/* Says in one line (why_size bytes) what a fault is, as a mixed string
+ * for a status row: its line and column, and the character itself with its
+ * code point (or Johab code): "3:5 뷁 (U+BDC1): no EUC-KR form". */
 void text_file_describe_fault(TextArea* a, const TextEncodeFault& fault, HanCode code, char* why,
                               std::size_t why_size);
 

@@ -372,7 +372,7 @@ void text_file_describe_fault(TextArea* a, const TextEncodeFault& fault, HanCode
          p = text_buffer_next(&a->text, p))
         column++;
     if (text_unit_is_kept(fault.unit)) {
-        std::snprintf(why, why_size, "%lu:%lu: byte %02X, kept as the file had it, has no %s form",
+        std::snprintf(why, why_size, "%lu:%lu byte %02X (kept as the file had it): no %s form",
                       static_cast<unsigned long>(line), static_cast<unsigned long>(column), fault.unit & 0xFF,
                       han_code_name(code));
         return;
@@ -384,7 +384,7 @@ void text_file_describe_fault(TextArea* a, const TextEncodeFault& fault, HanCode
     else
         std::snprintf(named, sizeof named, "Johab %04X", static_cast<unsigned>(fault.unit));
     /* The character itself, as the mixed string the status row draws. */
-    std::snprintf(why, why_size, "%lu:%lu: %c%c (%s) has no %s form", static_cast<unsigned long>(line),
+    std::snprintf(why, why_size, "%lu:%lu %c%c (%s): no %s form", static_cast<unsigned long>(line),
                   static_cast<unsigned long>(column), static_cast<char>(fault.unit >> 8),
                   static_cast<char>(fault.unit & 0xFF), named, han_code_name(code));
 }

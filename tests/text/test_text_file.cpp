@@ -220,8 +220,8 @@ TEST(FileEncode, NamesTheFirstCharacterTheCodeLacks)
     };
     const std::vector<TextUnit> ttom = test_units("ab\n가똠");
     const Case cases[] = {
-        {"euckr_lacks_a_cp949_syllable", ttom, HAN_CODE_EUCKR, 4, "2:2: "},
-        {"cp949_lacks_a_fill_syllable", {'x', '\n', 'y', 0x84E9}, HAN_CODE_CP949, 3, "2:2: "},
+        {"euckr_lacks_a_cp949_syllable", ttom, HAN_CODE_EUCKR, 4, "2:2 "},
+        {"cp949_lacks_a_fill_syllable", {'x', '\n', 'y', 0x84E9}, HAN_CODE_CP949, 3, "2:2 "},
     };
     for (const Case& c : cases) {
         bool ok = true;
@@ -235,10 +235,10 @@ TEST(FileEncode, NamesTheFirstCharacterTheCodeLacks)
         ASSERT_TRUE(text_area_set_text(&a, c.units.data(), c.units.size()));
         char why[160];
         text_file_describe_fault(&a, fault, c.code, why, sizeof why);
-        EXPECT_EQ(std::string(why).substr(0, 5), c.line) << why;
+        EXPECT_EQ(std::string(why).substr(0, 4), c.line) << why;
         /* The character itself, as the status row draws it. */
-        EXPECT_EQ(static_cast<std::uint8_t>(why[5]), c.units[c.pos] >> 8) << c.name;
-        EXPECT_NE(std::string(why).find(std::string("no ") + han_code_name(c.code) + " form"), std::string::npos)
+        EXPECT_EQ(static_cast<std::uint8_t>(why[4]), c.units[c.pos] >> 8) << c.name;
+        EXPECT_NE(std::string(why).find(std::string(": no ") + han_code_name(c.code) + " form"), std::string::npos)
             << why;
         text_area_free(&a);
     }
@@ -359,7 +359,7 @@ TEST_F(FileOnDisk, SaveAsAnotherCodeOrRefused)
     test_type(&a, "y");
     EXPECT_EQ(text_file_write(&a, path("e.txt").c_str(), HAN_CODE_EUCKR, form, plain_replace, why, sizeof why),
               TEXT_WRITE_NO_FORM);
-    EXPECT_EQ(std::string(why).substr(0, 5), "1:3: ");
+    EXPECT_EQ(std::string(why).substr(0, 4), "1:3 ");
     EXPECT_FALSE(std::ifstream(path("e.txt")).good());
     EXPECT_TRUE(text_area_modified(&a));
     text_area_free(&a);
