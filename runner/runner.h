@@ -21,8 +21,9 @@
  *  Appends the keys of a key script: each character is the US-layout key
  *  that types it (an upper-case letter or a shifted symbol holds Shift), a
  *  name in braces is one key ({Enter}, {Backspace}, {Right}, {Space},
- *  {Shift+Space}, {Shift+t}, ...); {Wait} is a step of the typist without a
- *  key (make 0).  False, with a one-line reason, on a malformed script; an
+ *  {Shift+Space}, {Shift+t}, {Ctrl+s}, {Ctrl+Shift+End}, ...), Shift and
+ *  Ctrl held around it as the name says; {Wait} is a step of the typist
+ *  without a key (make 0).  False, with a one-line reason, on a malformed script; an
  *  unknown key name's reason lists the names there are.
  */
 bool runner_script_parse(const std::string& script, std::vector<HostScriptKey>* keys, std::string* error);

@@ -88,7 +88,7 @@ bool runner_option_hangul(RunnerOptions* o, const char* value)
         return false;
     }
     for (const ImeKey& k : keys)
-        o->typist.keys.push_back(HostScriptKey{k.code, 0, k.shift});
+        o->typist.keys.push_back(HostScriptKey{k.code, 0, k.shift, 0});
     o->mode = r.mode;
     return true;
 }

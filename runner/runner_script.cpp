@@ -15,15 +15,15 @@ struct RunnerNamedKey {
     std::uint8_t extended;
 };
 
-/* Keys a script can name in braces (after an optional "Shift+"). */
+/* Keys a script can name in braces (after "Shift+", "Ctrl+" or both). */
 const RunnerNamedKey runner_named_keys[] = {
     {"Enter", 0x1C, 0},     {"Return", 0x1C, 0},     {"Backspace", 0x0E, 0}, {"Tab", 0x0F, 0},
     {"Space", 0x39, 0},     {"Escape", 0x01, 0},     {"Esc", 0x01, 0},       {"Right", 0x4D, 1},
     {"Left", 0x4B, 1},      {"Up", 0x48, 1},         {"Down", 0x50, 1},      {"Home", 0x47, 1},
     {"End", 0x4F, 1},       {"Delete", 0x53, 1},     {"Insert", 0x52, 1},    {"KP6", 0x4D, 0},
     {"LeftShift", 0x2A, 0}, {"RightShift", 0x36, 0}, {"Ctrl", 0x1D, 0},      {"Alt", 0x38, 0},
-    {"F1", 0x3B, 0},        {"F9", 0x43, 0},         {"F10", 0x44, 0},       {"PageUp", 0x49, 1},
-    {"PageDown", 0x51, 1},
+    {"F1", 0x3B, 0},        {"F3", 0x3D, 0},         {"F9", 0x43, 0},        {"F10", 0x44, 0},
+    {"F12", 0x58, 0},       {"PageUp", 0x49, 1},     {"PageDown", 0x51, 1},
 };
 
 /* US layout: the key that types each printable ASCII character, and
@@ -94,7 +94,7 @@ bool runner_script_parse(const std::string& script, std::vector<HostScriptKey>* 
                 *error = "no key types the character at position " + std::to_string(i + 1) + " of the key script";
                 return false;
             }
-            keys->push_back(HostScriptKey{k.make, 0, k.shift});
+            keys->push_back(HostScriptKey{k.make, 0, k.shift, 0});
             continue;
         }
         const std::size_t close = script.find('}', i);
@@ -103,28 +103,35 @@ bool runner_script_parse(const std::string& script, std::vector<HostScriptKey>* 
             return false;
         }
         std::string name = script.substr(i + 1, close - i - 1);
-        std::uint8_t shift = 0;
-        if (name.rfind("Shift+", 0) == 0) {
-            shift = 1;
-            name = name.substr(6);
+        std::uint8_t shift = 0, ctrl = 0;
+        for (;;) {
+            if (name.rfind("Shift+", 0) == 0 && name.size() > 6) {
+                shift = 1;
+                name = name.substr(6);
+            } else if (name.rfind("Ctrl+", 0) == 0 && name.size() > 5) {
+                ctrl = 1;
+                name = name.substr(5);
+            } else {
+                break;
+            }
         }
-        if (name == "Wait" && !shift) {
-            keys->push_back(HostScriptKey{0, 0, 0});
+        if (name == "Wait" && !shift && !ctrl) {
+            keys->push_back(HostScriptKey{0, 0, 0, 0});
             i = close;
             continue;
         }
-        HostScriptKey key{0, 0, shift};
+        HostScriptKey key{0, 0, shift, ctrl};
         for (const RunnerNamedKey& n : runner_named_keys)
             if (name == n.name)
-                key = HostScriptKey{n.make, n.extended, shift};
+                key = HostScriptKey{n.make, n.extended, shift, ctrl};
         if (!key.make && name.size() == 1) {
             const RunnerUsKey k = runner_us_key(name[0]);
-            key = HostScriptKey{k.make, 0, static_cast<std::uint8_t>(shift | k.shift)};
+            key = HostScriptKey{k.make, 0, static_cast<std::uint8_t>(shift | k.shift), ctrl};
         }
         if (!key.make) {
             *error = "unknown key {" + runner_script_printable(script.substr(i + 1, close - i - 1)) +
                      "} in the key script (the names, which are case-sensitive: " + runner_script_key_names() +
-                     ", a single character, and Shift+ before any of them)";
+                     ", a single character, and Shift+ or Ctrl+ before any of them)";
             return false;
         }
         keys->push_back(key);

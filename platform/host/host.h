@@ -111,6 +111,7 @@ struct HostScriptKey {
     std::uint8_t make;     /* the make code; 0 for a step without a key */
     std::uint8_t extended; /* 1: sent after an E0h prefix */
     std::uint8_t shift; /* held around the key */
+    std::uint8_t ctrl;  /* the left Ctrl held around the key */
 };
 /* What the headless front end does in the next run. */
 struct HostHeadlessOptions {

@@ -121,21 +121,27 @@ TEST(RunnerScripts, NameKeysByWhatTheyType)
 {
     std::vector<HostScriptKey> keys;
     std::string error;
-    ASSERT_TRUE(runner_script_parse("gK !{Enter}{Shift+Space}{Shift+t}{Right}{Backspace}{a}{Wait}", &keys, &error))
+    ASSERT_TRUE(runner_script_parse("gK !{Enter}{Shift+Space}{Shift+t}{Right}{Backspace}{a}{Wait}"
+                                    "{Ctrl+s}{Ctrl+Shift+End}{Shift+Ctrl+Z}{F12}",
+                                    &keys, &error))
         << error;
-    const std::vector<std::array<int, 3>> expected = {
-        {0x22, 0, 0}, /* g */
-        {0x25, 0, 1}, /* K: Shift with k */
-        {0x39, 0, 0}, /* space */
-        {0x02, 0, 1}, /* !: Shift with 1 */
-        {0x1C, 0, 0}, {0x39, 0, 1}, {0x14, 0, 1}, {0x4D, 1, 0}, {0x0E, 0, 0}, {0x1E, 0, 0},
-        {0x00, 0, 0}, /* {Wait}: no key */
+    const std::vector<std::array<int, 4>> expected = {
+        {0x22, 0, 0, 0}, /* g */
+        {0x25, 0, 1, 0}, /* K: Shift with k */
+        {0x39, 0, 0, 0}, /* space */
+        {0x02, 0, 1, 0}, /* !: Shift with 1 */
+        {0x1C, 0, 0, 0}, {0x39, 0, 1, 0}, {0x14, 0, 1, 0}, {0x4D, 1, 0, 0}, {0x0E, 0, 0, 0}, {0x1E, 0, 0, 0},
+        {0x00, 0, 0, 0}, /* {Wait}: no key */
+        {0x1F, 0, 0, 1}, /* Ctrl with s */
+        {0x4F, 1, 1, 1}, /* Ctrl and Shift with End, in either order */
+        {0x2C, 0, 1, 1}, {0x58, 0, 0, 0},
     };
     ASSERT_EQ(keys.size(), expected.size());
     for (std::size_t i = 0; i < keys.size(); i++) {
         EXPECT_EQ(keys[i].make, expected[i][0]) << i;
         EXPECT_EQ(keys[i].extended, expected[i][1]) << i;
         EXPECT_EQ(keys[i].shift, expected[i][2]) << i;
+        EXPECT_EQ(keys[i].ctrl, expected[i][3]) << i;
     }
 }
 
@@ -144,7 +150,8 @@ TEST(RunnerScripts, MalformedScriptsAreRefusedWithAReason)
     /* The last: a key name with a line break in it, found by fuzzing; the
      * reason still takes one line. */
     for (const char* script :
-         {"{Enter", "{Bogus}", "a\tb", "\xED\x95\x9C", "{Shift+}", "{Shift+Wait}", "*{zmmDD\nDDDD}\n0."}) {
+         {"{Enter", "{Bogus}", "a\tb", "\xED\x95\x9C", "{Shift+}", "{Shift+Wait}", "{Ctrl+}", "{Ctrl+Wait}",
+          "*{zmmDD\nDDDD}\n0."}) {
         std::vector<HostScriptKey> keys;
         std::string error;
         EXPECT_FALSE(runner_script_parse(script, &keys, &error)) << script;

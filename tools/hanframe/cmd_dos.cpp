@@ -485,8 +485,8 @@ struct DosSession {
     }
 
     /* press:
-     *  one key of the script, as a person presses it: Shift held around it
-     *  when the script says so.
+     *  one key of the script, as a person presses it: Shift and Ctrl held
+     *  around it when the script says so.
      */
     bool press(const HostScriptKey& key)
     {
@@ -504,17 +504,24 @@ struct DosSession {
          * before: an editor that presents a frame between keys sees Shift
          * held when its key comes, and the key before this one taken. */
         bool ok = true;
+        if (key.ctrl) {
+            ok = xdo({"keydown", "--window", window, "Control_L"});
+            dos_sleep_ms(DOS_KEY_GAP_MS);
+        }
         if (key.shift) {
-            ok = xdo({"keydown", "--window", window, "Shift_L"});
+            ok = ok && xdo({"keydown", "--window", window, "Shift_L"});
             dos_sleep_ms(DOS_KEY_GAP_MS);
         }
         ok = ok && xdo({"key", "--window", window, keysym});
-        if (key.shift) {
-            /* As the emulated PC's typist does, Shift stays down a while
-             * after its key: a program busy when the key came still finds
-             * it held when it gets to the key. */
+        if (key.shift || key.ctrl) {
+            /* As the emulated PC's typist does, Shift and Ctrl stay down a
+             * while after their key: a program busy when the key came still
+             * finds them held when it gets to the key. */
             dos_sleep_ms(3 * DOS_KEY_GAP_MS);
-            ok = xdo({"keyup", "--window", window, "Shift_L"}) && ok;
+            if (key.shift)
+                ok = xdo({"keyup", "--window", window, "Shift_L"}) && ok;
+            if (key.ctrl)
+                ok = xdo({"keyup", "--window", window, "Control_L"}) && ok;
         }
         dos_sleep_ms(key.make == 0x1C ? 2 * DOS_KEY_GAP_MS : DOS_KEY_GAP_MS);
         return ok;
@@ -628,7 +635,7 @@ bool dos_parse(int argc, char** argv, DosOptions* o)
                     return false;
                 }
                 for (const ImeKey& k : keys)
-                    o->keys.push_back(HostScriptKey{k.code, 0, k.shift});
+                    o->keys.push_back(HostScriptKey{k.code, 0, k.shift, 0});
                 o->mode = r.mode;
             } else if (a == "--png") {
                 o->pngs.emplace_back(0, v);
