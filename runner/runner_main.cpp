@@ -159,7 +159,7 @@ bool runner_option_help(RunnerOptions* o, const char*)
 const RunnerOption runner_options_table[] = {
     {"--headless", nullptr, true, runner_option_flag, "run without a window, on the stepped emulated PC"},
     {"--keys", "SCRIPT", true, runner_option_keys,
-     "type US-layout characters and keys in braces: {Enter} {Backspace} {Right} {Shift+Space} {Shift+t} ...; "
+     "type US-layout characters and keys in braces: {Enter} {Backspace} {Right} {Shift+Space} {Shift+t} {Ctrl+s} ...; "
      "{Wait} is a step without a key"},
     {"--hangul", "TEXT", true, runner_option_hangul,
      "type Korean text as its keys in the layout (the editor in Hangul mode stays in it)"},

@@ -110,7 +110,7 @@ const HfCommandRegistrar run_command(
      "[--layout 2|390|3final] [--johab] [--dir DIR | --fonts FACE|DIR] [-- ARGS]",
      "run the demo (or the showcase, or the reader or the editor on the file after --) headless,\n"
      "typing a key script: US-layout characters and {Enter} {Backspace} {Right} {PageDown}\n"
-     "{Shift+Space} {Shift+t} {Wait} ...; --hangul types a text in the --layout\n"
+     "{Shift+Space} {Shift+t} {Ctrl+s} {Wait} ...; --hangul types a text in the --layout\n"
      "(two-set, three-set 390 or final); prints the sentence; it runs from DIR\n"
      "(default the run folder), or from a face's font folder",
      run_run, run_options});
