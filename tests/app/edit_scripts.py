@@ -73,20 +73,9 @@ def read_table(path=TABLE):
     return cases
 
 
-def script_parts(keys):
-    """A script as (kind, text) pairs: ("keys", SCRIPT) and ("hangul", TEXT)
-    for each <TEXT>, in order."""
-    parts = []
-    for m in re.finditer(r"<([^>]*)>|([^<]+)", keys):
-        parts.append(("hangul", m.group(1)) if m.group(1) is not None else ("keys", m.group(2)))
-    return parts
-
-
 def run_host(args, case, folder):
     """The case through `hanframe run` in folder; the file's bytes."""
-    command = [args.hanframe, "run", "--program", "edit"] + case["run"].split()
-    for kind, text in script_parts(case["keys"]):
-        command += ["--" + kind, text]
+    command = [args.hanframe, "run", "--program", "edit"] + case["run"].split() + ["--keys", case["keys"]]
     command += ["--"] + case["args"].split() + ["NOTE.TXT"]
     r = subprocess.run(command, cwd=folder, capture_output=True, text=True, timeout=120)
     if r.returncode != 0 or r.stderr:
