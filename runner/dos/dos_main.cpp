@@ -12,9 +12,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "ime/ime.h"
 #include "platform/program.h"
 #include "report/report.h"
+#include "runner/runner_layout.h"
 
 namespace {
 
@@ -43,39 +43,6 @@ void dos_main_name(const char* path, const char* fallback)
     report_set_name(n ? name : fallback);
 }
 
-/* dos_main_options:
- *  Takes the runner's options out of argv, leaving the program's own
- *  arguments in order after argv[0]; returns their count with argv[0], or
- *  -1 after the one line of an error.
- */
-int dos_main_options(int argc, char** argv)
-{
-    int kept = 1;
-    for (int i = 1; i < argc; i++) {
-        if (!std::strcmp(argv[i], "--")) {
-            while (++i < argc)
-                argv[kept++] = argv[i];
-            break;
-        }
-        if (std::strcmp(argv[i], "--layout") != 0) {
-            argv[kept++] = argv[i];
-            continue;
-        }
-        ImeLayoutId layout;
-        if (i + 1 >= argc) {
-            report_warn("--layout wants a value (NAME)");
-            return -1;
-        }
-        if (!ime_layout_from_name(argv[++i], &layout)) {
-            report_warn("--layout wants 2, 390 or 3final, not '%s'", argv[i]);
-            return -1;
-        }
-        ime_set_layout(layout);
-    }
-    argv[kept] = nullptr;
-    return kept;
-}
-
 } // namespace
 
 int hf_main(int argc, char** argv, const HfProgram& program)
@@ -84,7 +51,7 @@ int hf_main(int argc, char** argv, const HfProgram& program)
     if (argc < 1)
         return program.run(argc, argv);
     argv[0] = const_cast<char*>(program.name);
-    argc = dos_main_options(argc, argv);
+    argc = runner_layout_option(argc, argv);
     if (argc < 0)
         return REPORT_USAGE_STATUS;
     const int status = program.run(argc, argv);

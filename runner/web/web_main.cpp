@@ -1,8 +1,9 @@
 // web_main.cpp - hf_main in a page: a program on the emulated PC, its
 // display a canvas, its keys the page's.
 //
-// The runner takes no options here: the page gives the program its
-// arguments (the reader's file), and every one goes to the program.  The
+// The runner takes one option here, the host's --layout (the page asks for
+// it with ?layout=NAME in its address); the page gives the program its
+// arguments (the reader's file), and every other one goes to the program.  The
 // files the program reads are in the page's memory file system, fetched
 // from beside the page before it starts.  The program runs through
 // host_run on the stepped machine with the page's front end, host_web, on
@@ -19,6 +20,7 @@
 #include "platform/program.h"
 #include "platform/web/web.h"
 #include "report/report.h"
+#include "runner/runner_layout.h"
 #include "runner/runner_text.h"
 
 int hf_main(int argc, char** argv, const HfProgram& program)
@@ -30,7 +32,8 @@ int hf_main(int argc, char** argv, const HfProgram& program)
         argv = no_arguments;
     }
     argv[0] = const_cast<char*>(program.name);
-    const int status = host_run(host_web, PcEmuMode::STEPPED, program.run, argc, argv);
+    argc = runner_layout_option(argc, argv);
+    const int status = argc < 0 ? REPORT_USAGE_STATUS : host_run(host_web, PcEmuMode::STEPPED, program.run, argc, argv);
     const std::uint8_t* result = status == 0 && program.result ? program.result() : nullptr;
     const std::string text = result ? runner_text_utf8(result) : std::string();
     std::fflush(stdout);

@@ -11,6 +11,9 @@
 // of the page lets go of the keys held.  The program's messages show on the
 // message line, its result under the screen when it ends.
 //
+// ?layout=390 (or 3final, or 2) in the page's address gives the program
+// that Hangul layout, as the runner's --layout does.
+//
 // For tests and measurements the body's data attributes tell the state:
 // data-state (loading, running, ended), data-status (the exit status),
 // data-frames (pictures drawn), data-focused, and in ms since the page's
@@ -164,9 +167,12 @@
       .then(function (bytes) { return { name: name, bytes: bytes }; });
   }));
 
+  // ?layout=NAME in the address: the Hangul layout the program types in
+  // (the runner's --layout).
+  var layout = /[?&]layout=(\w+)/.exec(window.location.search);
   window.Module = {
     hf: hf,
-    arguments: page.args,
+    arguments: (layout ? ['--layout', layout[1]] : []).concat(page.args),
     print: say,
     printErr: say,
     preRun: [function () {
