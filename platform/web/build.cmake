@@ -71,7 +71,7 @@ set(HF_WEB_reader_HELP "Page Down or Space, Page Up, the arrows, Home and End mo
 set(HF_WEB_edit_FILES edit.txt)
 set(HF_WEB_edit_ARGS edit.txt)
 set(HF_WEB_edit_TITLE "the editor, on a CP949 text")
-set(HF_WEB_edit_HELP "Edit the text: Shift+Space switches Hangul and English, F9 gives hanja; Ctrl+S saves it in this browser's storage (the page opens with it next time; edit.html?fresh starts from the sample again), F12 saves in another code, Ctrl+F finds, Ctrl+Z undoes; Escape ends the editor.")
+set(HF_WEB_edit_HELP "Edit the text: Shift+Space switches Hangul and English, F9 gives hanja; Ctrl+S saves it in this browser's storage (the page opens with it next time; edit.html?fresh starts from the sample again, edit.html?file=NOTE.TXT edits a note of its own, ?layout=390 or 3final types three-set), F12 saves in another code, Ctrl+F finds, Ctrl+Z undoes; Escape ends the editor.")
 set(HF_WEB_colours_TITLE "example: colours")
 set(HF_WEB_colours_HELP "Text in colours, outlined and ramped; any key ends it.")
 set(HF_WEB_read_line_TITLE "example: a line read with the editor")

@@ -12,7 +12,9 @@
 // message line, its result under the screen when it ends.
 //
 // ?layout=390 (or 3final, or 2) in the page's address gives the program
-// that Hangul layout, as the runner's --layout does.
+// that Hangul layout, as the runner's --layout does; ?file=NAME gives it
+// NAME as its one argument, a file from the page's storage (the editor's
+// new note).
 //
 // For tests and measurements the body's data attributes tell the state:
 // data-state (loading, running, ended), data-status (the exit status),
@@ -158,9 +160,16 @@
       return null;
     }
   }
-  var files = Promise.all(page.files.map(function (name) {
+  // ?file=NAME: the program is given NAME in place of its arguments, a
+  // file of the page's storage only (a new one when it is not there), as
+  // the editor takes a name to write a new note under.
+  var file = /[?&]file=([\w.-]+)/.exec(window.location.search);
+  var names = page.files.slice();
+  if (file && names.indexOf(file[1]) < 0) names.push(file[1]);
+  var files = Promise.all(names.map(function (name) {
     var saved = stored(name);
     if (saved) return Promise.resolve({ name: name, bytes: saved });
+    if (page.files.indexOf(name) < 0) return Promise.resolve({ name: name, bytes: null });
     return fetch(name)
       .then(function (r) { return r.ok ? r.arrayBuffer() : null; })
       .catch(function () { return null; })
@@ -172,7 +181,7 @@
   var layout = /[?&]layout=(\w+)/.exec(window.location.search);
   window.Module = {
     hf: hf,
-    arguments: (layout ? ['--layout', layout[1]] : []).concat(page.args),
+    arguments: (layout ? ['--layout', layout[1]] : []).concat(file ? [file[1]] : page.args),
     print: say,
     printErr: say,
     preRun: [function () {
