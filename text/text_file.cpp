@@ -5,9 +5,9 @@
 //
 // Reading converts the bytes with the toolkit's conversions (cp949.h,
 // utf8.h) up to each fault, and keeps the bytes at the fault.  Each stretch
-// converted is written back at once and compared with the bytes it came
-// from: a character that would not come back the same (a form the
-// conversions read but never write) is kept as bytes too, so that writing
+// of UTF-8 converted is written back at once and compared with the bytes it
+// came from: a character that would not come back the same (a form the
+// conversion reads but never writes) is kept as bytes too, so that writing
 // the text untouched gives back the very bytes it was read from.  Only
 // plain C stdio is used, the same on every PC.
 #include <cerrno>
@@ -191,6 +191,12 @@ std::size_t text_decode_stretch(const std::uint8_t* bytes, std::size_t n, const 
                                 std::size_t mixed_length, HanCode code, TextUnit* out, TextFileForm* form)
 {
     const std::size_t units = text_mixed_units(mixed, mixed_length, out);
+    /* Each byte pair CP949, EUC-KR and Johab read as a character is the
+     * one their writers give it (a test reads and writes every pair), so
+     * only UTF-8, where a character has several spellings the reader takes
+     * (conjoining jamo for a syllable), is written back to compare. */
+    if (code != HAN_CODE_UTF8)
+        return units;
     std::size_t o = 0;
     TextEncodeFault fault;
     if (text_encode_units(out, units, 0, code, code, text_again, sizeof text_again, &o, &fault) && o == n &&

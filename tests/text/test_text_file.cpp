@@ -128,6 +128,30 @@ INSTANTIATE_TEST_SUITE_P(Codes, FileRoundTrip,
                                     (info.param.crlf ? "_crlf" : "_lf");
                          });
 
+/* Every pair of bytes CP949, EUC-KR and Johab read as one character is
+ * written back as that pair: the reading of these codes is not written
+ * back to be compared, and this is why it need not be. */
+TEST(FileRoundTrip, EveryPairReadAsACharacterIsWrittenBackAsItself)
+{
+    for (const HanCode code : {HAN_CODE_CP949, HAN_CODE_EUCKR, HAN_CODE_JOHAB}) {
+        std::size_t characters = 0;
+        for (int lead = 0x80; lead <= 0xFF; lead++)
+            for (int trail = 0x00; trail <= 0xFF; trail++) {
+                const std::uint8_t pair[2] = {static_cast<std::uint8_t>(lead), static_cast<std::uint8_t>(trail)};
+                std::uint8_t mixed[8];
+                const HanConvResult r = han_code_to_johab(code, pair, 2, mixed, sizeof mixed, 0);
+                if (r.status != HAN_CONV_OK || r.length != 2)
+                    continue;
+                characters++;
+                bool ok = false;
+                const TextUnit unit = static_cast<TextUnit>(mixed[0] << 8 | mixed[1]);
+                ASSERT_EQ(encode_units({unit}, code, code, false, &ok), Bytes(pair, pair + 2))
+                    << han_code_name(code) << " " << std::hex << lead << " " << trail;
+            }
+        EXPECT_GT(characters, code == HAN_CODE_EUCKR ? 8000u : 17000u) << han_code_name(code);
+    }
+}
+
 /* Bytes that are no text at all, in every code: whatever is kept, the
  * same bytes come back. */
 TEST(FileRoundTrip, RandomBytesComeBackTheSame)
