@@ -12,6 +12,18 @@ TextUnit* text_clip = nullptr;
 std::size_t text_clip_length = 0;
 std::size_t text_clip_capacity = 0;
 
+/* text_area_boundary_after:
+ *  pos, or where the character it stands inside ends: an edit can bring
+ *  a CR and an LF together (a character between them deleted, a CR pasted
+ *  before an LF), and the cursor then goes after the line end they make.
+ */
+std::size_t text_area_boundary_after(const TextBuffer* b, std::size_t pos)
+{
+    if (text_buffer_is_boundary(b, pos))
+        return pos;
+    return text_buffer_next(b, text_buffer_prev(b, pos + 1));
+}
+
 /* text_area_replace:
  *  the one edit: `removed` units at pos replaced by n units, recorded in
  *  the history as `kind`; the cursor after them, nothing selected.
@@ -28,7 +40,7 @@ bool text_area_replace(TextArea* a, std::size_t pos, std::size_t removed, const 
         a->notice = TEXT_NOTICE_NO_UNDO;
     text_buffer_erase(&a->text, pos, removed);
     text_buffer_insert(&a->text, pos, units, n);
-    a->cursor = a->anchor = pos + n;
+    a->cursor = a->anchor = text_area_boundary_after(&a->text, pos + n);
     a->goal = -1;
     return true;
 }
@@ -278,7 +290,7 @@ void text_area_redo(TextArea* a)
     std::size_t cursor = a->cursor;
     bool no_memory = false;
     if (text_history_redo(&a->history, &a->text, &cursor, &no_memory))
-        a->cursor = a->anchor = cursor;
+        a->cursor = a->anchor = text_area_boundary_after(&a->text, cursor);
     else
         a->notice = no_memory ? TEXT_NOTICE_NO_MEMORY : TEXT_NOTICE_NOTHING_TO_REDO;
     a->goal = -1;

@@ -66,6 +66,10 @@ const ScriptCase script_cases[] = {
     {"delete_at_line_end_joins_crlf", IME_LAYOUT_2SET, 80, false, "ab\r\ncd", "{End}{Del}", "ab|cd"},
     {"arrows_step_over_crlf", IME_LAYOUT_2SET, 80, false, "ab\r\ncd", "{End}{Right}X{Left}{Left}Y",
      "abY|\r\nXcd"},
+    /* A lone CR and an LF brought together by a deletion are one line
+     * end, and the cursor goes after it. */
+    {"a_deletion_joins_cr_and_lf", IME_LAYOUT_2SET, 80, false, "a\rX\nb", "{Right}{Right}{Right}{BS}",
+     "a\r\n|b"},
     {"delete_at_the_end_does_nothing", IME_LAYOUT_2SET, 80, false, "ab", "{C+End}{Del}{Del}", "ab|"},
     {"backspace_at_the_start_does_nothing", IME_LAYOUT_2SET, 80, false, "ab", "{BS}{BS}", "|ab"},
     {"shift_selects_and_typing_replaces", IME_LAYOUT_2SET, 80, false, "abcdef", "{Right}{S+Right}{S+Right}X",
