@@ -85,7 +85,7 @@ enum AppEditorPrompt : std::uint8_t {
  * wide. */
 constexpr int APP_EDITOR_STATUS_ROW = APP_EDITOR_STATUS_Y / 16;
 constexpr int APP_EDITOR_FIELD_COL = 10;
-constexpr int APP_EDITOR_FIELD_COLS = 44;
+constexpr int APP_EDITOR_FIELD_COLS = 36;
 
 /* The most bytes of a path. */
 constexpr std::size_t APP_EDITOR_PATH_MOST = 260;
@@ -212,8 +212,10 @@ bool app_editor_draw_status(AppEditor* e)
     text_area_where(&e->area, &line, &column);
     char right[96];
     if (e->prompt == APP_EDITOR_SAVE_AS)
-        std::snprintf(right, sizeof right, "in %s (Up, Down)  %s %s", han_code_name(e->save_code),
+        std::snprintf(right, sizeof right, "%s (Up/Down)  %s %s", han_code_name(e->save_code),
                       app_editor_layout_label(), typing->hangul ? "Hangul" : "English");
+    else if (e->prompt == APP_EDITOR_FIND)
+        std::snprintf(right, sizeof right, "%s %s", app_editor_layout_label(), typing->hangul ? "Hangul" : "English");
     else
         std::snprintf(right, sizeof right, "%lu:%lu  %s %s  %s %s", static_cast<unsigned long>(line),
                       static_cast<unsigned long>(column), han_code_name(e->form.code),
