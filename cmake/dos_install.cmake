@@ -6,12 +6,15 @@
 #                                          real-mode stub with its DPMI host
 #                                          (hanframe-stub.bin)
 #   lib/i386-hanframe-dos/include/hanframe their headers, by module folder
+#   lib/i386-hanframe-dos/newlib           the C library, built for DOS: its
+#                                          headers and libc.a, libm.a
 #   lib/i386-hanframe-dos/cmake/hanframe   the CMake package a build with the
 #                                          toolchain file finds
 #   libexec/hanframe/hf_dosimage           makes an executable of a linked program
 #   share/hanframe/dos/                    toolchain.cmake, image.ld, refuse/ (the
-#                                          headers a DOS program cannot have), the
-#                                          fonts and the pictures
+#                                          headers a DOS program cannot have),
+#                                          libc/ (what the C++ headers need of
+#                                          newlib), the fonts and the pictures
 #   bin/hanframe-dos-c++                   the one-command build
 # Included by platform/dos/build.cmake once every target exists; the
 # libraries' install folders (HF_DOS_LIBDIR, CMAKE_INSTALL_INCLUDEDIR) were
@@ -44,9 +47,12 @@ install(PROGRAMS ${HF_DOSIMAGE} DESTINATION ${HF_DOS_LIBEXECDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/platform/dos/toolchain.cmake ${PROJECT_SOURCE_DIR}/platform/dos/image.ld
   ${HF_DOS_DATA} DESTINATION ${HF_DOS_DATADIR})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/platform/dos/refuse DESTINATION ${HF_DOS_DATADIR})
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/platform/dos/libc DESTINATION ${HF_DOS_DATADIR}
+  PATTERN newlib_build.h EXCLUDE)
+install(DIRECTORY ${HF_DOS_NEWLIB}/include DESTINATION ${HF_DOS_LIBDIR}/newlib)
+install(FILES ${HF_DOS_NEWLIB}/lib/libc.a ${HF_DOS_NEWLIB}/lib/libm.a DESTINATION ${HF_DOS_LIBDIR}/newlib/lib)
 
 # hanframe-dos-c++ finds the prefix from where it lies, and compiles and
 # links as the toolchain file does.
-set(HF_DOS_CC_SYSTEM_LIBRARIES ${HF_DOS_SYSTEM_LIBRARIES})
 configure_file(${PROJECT_SOURCE_DIR}/platform/dos/hanframe-dos-c++.in ${PROJECT_BINARY_DIR}/hanframe-dos-c++ @ONLY)
 install(PROGRAMS ${PROJECT_BINARY_DIR}/hanframe-dos-c++ DESTINATION ${CMAKE_INSTALL_BINDIR})

@@ -10,12 +10,12 @@ set -euo pipefail
 # the faces the fonts are built from, and the hanja and symbol lists the
 # dictionary of the Hanja key is made from.
 packages=(cmake ninja-build g++ pkg-config libpng-dev libsdl2-dev unifont xfonts-baekmuk pcf2bdf libhangul-data)
-# The DOS build: 32-bit code and the i386 C++ library, NASM, the printf
-# engine and newlib's maths sources the runtime compiles, binutils'
-# objdump (hf_dosimage reads the code with it); DOSBox to run the programs
-# in, and the X server, the typist and the window reader (ImageMagick's
-# import) `hanframe dos` runs it with.
-dos=(g++-multilib nasm libstb-dev newlib-source binutils dosbox xvfb xauth xdotool imagemagick)
+# The DOS build: 32-bit code and the i386 C++ library, NASM, newlib's
+# sources (the C library, built for DOS with them), binutils' objdump
+# (hf_dosimage reads the code with it); DOSBox to run the programs in, and
+# the X server, the typist and the window reader (ImageMagick's import)
+# `hanframe dos` runs it with.
+dos=(g++-multilib nasm newlib-source binutils dosbox xvfb xauth xdotool imagemagick)
 # The web build: emscripten (its own HTML5 and canvas calls, no ports), and
 # Python, which serves the pages and writes the reader's sample text.
 web=(emscripten python3)

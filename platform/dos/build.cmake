@@ -26,6 +26,10 @@ if(BUILD_TESTING)
   enable_testing()
 endif()
 
+# The C library, newlib, built for DOS into the build folder once
+# (platform/dos/newlib.cmake), where the toolchain file looks for it.
+include(platform/dos/newlib.cmake)
+
 # The library behind pc.h in this build: the pc_ operations on a real PC
 # (platform/dos/CMakeLists.txt).
 set(HF_PLATFORM hf_dos)

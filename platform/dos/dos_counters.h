@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-/* Bytes the heap has taken from the DPMI host so far (dos_heap.cpp). */
+/* The most bytes the heap has had below its break so far (dos_heap.cpp). */
 extern std::uint32_t dos_heap_bytes;
 /* BIOS calls made through pc_int so far (dos_pc.cpp): a bench counts the
  * display window's moves with it. */

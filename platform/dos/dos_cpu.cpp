@@ -22,23 +22,14 @@
 // interrupts as the host left them, so a LOCK prefix needs nothing more.
 #include <cstdint>
 
+#include "platform/dos/dos_image.h"
 #include "platform/dos/dos_rt.h"
 
 /* The x87 instructions hf_dosimage turned into UD2, by their offset in the
- * image, in order (tools/dosimage/dosimage.cpp fills it in). */
-struct DosX87Patch {
-    std::uint32_t offset;
-    std::uint8_t op, modrm;
-    std::uint16_t pad;
-};
-struct DosX87Patches {
-    std::uint32_t magic; /* "HFX7" */
-    std::uint32_t capacity;
-    std::uint32_t count;
-    DosX87Patch entries[512];
-};
+ * image, in order (tools/dosimage/dosimage.cpp fills it in; the format is
+ * dos_image.h's). */
 extern "C" volatile DosX87Patches dos_x87_patches;
-volatile DosX87Patches dos_x87_patches = {0x37584648, 512, 0, {}};
+volatile DosX87Patches dos_x87_patches = {DOS_X87_MAGIC, DOS_X87_CAPACITY, 0, {}};
 
 namespace {
 

@@ -2,7 +2,9 @@
 ;
 ; _start is entered with flat selectors in every segment register, the stack
 ; at the top of the image's block and EBX pointing at the DosStart block
-; (dos_start.h).  It hands that to dos_crt_start, which never returns.
+; (dos_start.h).  It sets up the stack's limit (dos_stack_start, before any
+; function that checks it) and hands the block to dos_crt_start, which never
+; returns.
 
         bits 32
         section .text.start progbits alloc exec
@@ -11,12 +13,20 @@
         global dos_int31
         global dos_terminate
         extern dos_crt_start
+        extern dos_stack_start
 
 _start:
         cld
         and esp, -16
-        sub esp, 12                 ; the call below finds a 16-byte aligned stack
-        push ebx
+        mov esi, ebx
+        call dos_stack_start
+        test eax, eax
+        jnz .limit
+        mov eax, 255                ; no selector for the limit: nothing can run
+        push eax
+        call dos_terminate
+.limit: sub esp, 12                 ; the call below finds a 16-byte aligned stack
+        push esi
         call dos_crt_start
 .hang:  jmp .hang
 

@@ -2,7 +2,9 @@
 ;
 ; The toolkit's interrupt handlers are plain C++ functions.  Each one is
 ; installed through a stub of its own (a slot of dos_handler_fns): the stub
-; keeps every register, loads the flat data selector into DS, ES, FS and GS,
+; keeps every register, loads the flat data selector into DS, ES and FS and
+; the selector of no stack limit into GS (dos_stack.cpp: a handler may run on
+; a stack below the program's),
 ; moves onto a stack of the image when the host entered it on another stack
 ; segment (C++ takes the stack and the data to be one address space), calls
 ; the function and returns with iretd.  A stub entered on the image's own
@@ -25,6 +27,7 @@ DOS_IRQ_STACK_BYTES equ 16384
         global dos_handler_stubs
         global dos_handler_fns
         extern dos_flat_data_sel
+        extern dos_unchecked_gs
 
 %macro STUB 1
 dos_stub_%1:
@@ -49,7 +52,7 @@ dos_stub_common:
         mov ds, ax
         mov es, ax
         mov fs, ax
-        mov gs, ax
+        mov gs, [dos_unchecked_gs]
         xor ecx, ecx
         mov cx, ss
         mov edx, esp

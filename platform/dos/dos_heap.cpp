@@ -1,14 +1,23 @@
-// dos_heap.cpp - malloc and free on memory blocks from the DPMI host.
+// dos_heap.cpp - the heap's memory: one region, and sbrk over it.
 //
-// The heap grows by blocks of at least DOS_HEAP_GROWTH bytes taken with
-// DPMI function 0501h and never handed back before the program ends (the
-// host frees them then); each is locked, as interrupt handlers may read the
-// heap.  Inside them, a first-fit allocator keeps one free list in address
-// order and merges a freed piece with the free neighbours it touches.  Every
-// piece starts with a 16-byte header, so what malloc returns is 16-byte
-// aligned.
-#include <cstdlib>
-#include <cstring>
+// newlib's malloc asks sbrk for more memory at the top of what it has, and
+// merges what is freed into the pieces beside it, so one region that only
+// grows is all it needs.  The region is the largest block the DPMI host
+// has (function 0500h), up to DOS_HEAP_LIMIT, taken (0501h) at the first
+// call and kept until the program ends (the host frees it then).  sbrk
+// moves the break inside it; what the break passes is locked (0600h), as
+// interrupt handlers may read the heap and a host with virtual memory must
+// not page it out.  A host without paging does nothing for a lock.
+//
+// Under the stub's own host in DOSBox the block is all the extended memory
+// but the image: about 15 MB of DOSBox's default 16 MB (memsize), more with
+// `hanframe dos --memory MB`.
+#include <cerrno>
+#include <cstddef>
+#include <cstdint>
+
+#include <malloc.h>
+#include <unistd.h>
 
 #include "platform/dos/dos_counters.h"
 #include "platform/dos/dos_rt.h"
@@ -17,140 +26,95 @@ std::uint32_t dos_heap_bytes = 0;
 
 namespace {
 
-constexpr std::uint32_t DOS_HEAP_GROWTH = 512 * 1024;
-constexpr std::uint32_t DOS_HEAP_ALIGN = 16;
+/* More than any DOS machine has; a host with virtual memory could offer
+ * far more than there is. */
+constexpr std::uint32_t DOS_HEAP_LIMIT = 256u << 20;
+/* The least the heap settles for when a host refuses a large block. */
+constexpr std::uint32_t DOS_HEAP_LEAST = 64u << 10;
+constexpr std::uint32_t DOS_PAGE = 4096;
 
-struct DosPiece {
-    std::uint32_t size; /* bytes, header included */
-    DosPiece* next;     /* next free piece, by address (free pieces only) */
-    std::uint32_t used;
-    std::uint32_t unused;
-};
-static_assert(sizeof(DosPiece) == DOS_HEAP_ALIGN);
+std::uint32_t dos_heap_base = 0;   /* the region: [base, end) */
+std::uint32_t dos_heap_end = 0;
+std::uint32_t dos_heap_break = 0;  /* what sbrk has given: [base, break) */
+std::uint32_t dos_heap_locked = 0; /* locked: [base, locked) */
+bool dos_heap_tried = false;
 
-DosPiece* dos_heap_free = nullptr;
-
-/* dos_heap_insert:
- *  puts a piece into the free list at its address and merges it with the
- *  pieces right before and after it.
+/* dos_heap_largest:
+ *  the largest block the host would give now (0500h), in bytes.
  */
-void dos_heap_insert(DosPiece* p)
+std::uint32_t dos_heap_largest()
 {
-    p->used = 0;
-    DosPiece* before = nullptr;
-    DosPiece* after = dos_heap_free;
-    while (after && after < p) {
-        before = after;
-        after = after->next;
-    }
-    p->next = after;
-    if (after && reinterpret_cast<std::uint8_t*>(p) + p->size == reinterpret_cast<std::uint8_t*>(after)) {
-        p->size += after->size;
-        p->next = after->next;
-    }
-    if (before && reinterpret_cast<std::uint8_t*>(before) + before->size == reinterpret_cast<std::uint8_t*>(p)) {
-        before->size += p->size;
-        before->next = p->next;
-    } else if (before) {
-        before->next = p;
-    } else {
-        dos_heap_free = p;
-    }
-}
-
-/* dos_heap_grow:
- *  takes a block of at least `bytes` from the host into the free list.
- */
-bool dos_heap_grow(std::uint32_t bytes)
-{
-    std::uint32_t size = bytes < DOS_HEAP_GROWTH ? DOS_HEAP_GROWTH : bytes;
-    size = (size + 4095) & ~4095u;
+    std::uint32_t info[12] = {};
     DosRegs r{};
-    r.eax = 0x0501;
-    r.ebx = size >> 16;
-    r.ecx = size & 0xFFFF;
+    r.eax = 0x0500;
+    r.edi = reinterpret_cast<std::uint32_t>(info);
     if (dos_int31(&r) != 0)
-        return false;
-    const std::uint32_t at = ((r.ebx & 0xFFFF) << 16) | (r.ecx & 0xFFFF);
-    dos_lock(at, size);
-    /* The host gives at least paragraph alignment; start on 16 bytes. */
-    const std::uint32_t start = (at + DOS_HEAP_ALIGN - 1) & ~(DOS_HEAP_ALIGN - 1);
-    auto* p = reinterpret_cast<DosPiece*>(start);
-    p->size = (size - (start - at)) & ~(DOS_HEAP_ALIGN - 1);
-    dos_heap_bytes += size;
-    dos_heap_insert(p);
-    return true;
+        return 0;
+    return info[0];
 }
 
-DosPiece* dos_piece_of(void* data)
+/* dos_heap_take:
+ *  the region: as large as the host has, up to the limit, halved while the
+ *  host refuses it.
+ */
+void dos_heap_take()
 {
-    return reinterpret_cast<DosPiece*>(static_cast<std::uint8_t*>(data) - sizeof(DosPiece));
+    dos_heap_tried = true;
+    std::uint32_t size = dos_heap_largest();
+    if (size > DOS_HEAP_LIMIT)
+        size = DOS_HEAP_LIMIT;
+    size &= ~(DOS_PAGE - 1);
+    while (size >= DOS_HEAP_LEAST) {
+        DosRegs r{};
+        r.eax = 0x0501;
+        r.ebx = size >> 16;
+        r.ecx = size & 0xFFFF;
+        if (dos_int31(&r) == 0) {
+            const std::uint32_t at = ((r.ebx & 0xFFFF) << 16) | (r.ecx & 0xFFFF);
+            /* The host gives at least paragraphs; start on 16 bytes. */
+            dos_heap_base = (at + 15) & ~15u;
+            dos_heap_end = at + size;
+            dos_heap_break = dos_heap_locked = dos_heap_base;
+            return;
+        }
+        size = (size / 2) & ~(DOS_PAGE - 1);
+    }
 }
 
 } // namespace
 
-extern "C" {
-
-void* malloc(size_t bytes)
+extern "C" void* sbrk(ptrdiff_t increment)
 {
-    if (bytes > 0x7FFFFFF0u - sizeof(DosPiece))
-        return nullptr;
-    const std::uint32_t need =
-        (static_cast<std::uint32_t>(bytes) + sizeof(DosPiece) + DOS_HEAP_ALIGN - 1) & ~(DOS_HEAP_ALIGN - 1);
-    for (int attempt = 0; attempt < 2; attempt++) {
-        DosPiece* before = nullptr;
-        for (DosPiece* p = dos_heap_free; p; before = p, p = p->next) {
-            if (p->size < need)
-                continue;
-            DosPiece* rest = p->next;
-            if (p->size - need >= 2 * sizeof(DosPiece)) {
-                auto* tail = reinterpret_cast<DosPiece*>(reinterpret_cast<std::uint8_t*>(p) + need);
-                tail->size = p->size - need;
-                tail->next = p->next;
-                tail->used = 0;
-                p->size = need;
-                rest = tail;
-            }
-            (before ? before->next : dos_heap_free) = rest;
-            p->next = nullptr;
-            p->used = 1;
-            return reinterpret_cast<std::uint8_t*>(p) + sizeof(DosPiece);
-        }
-        if (!dos_heap_grow(need))
-            return nullptr;
+    if (!dos_heap_tried)
+        dos_heap_take();
+    const std::uint32_t old = dos_heap_break;
+    if (dos_heap_base == 0 || (increment > 0 && static_cast<std::uint32_t>(increment) > dos_heap_end - old) ||
+        (increment < 0 && static_cast<std::uint32_t>(-increment) > old - dos_heap_base)) {
+        dos_sys_fail(ENOMEM);
+        return reinterpret_cast<void*>(-1);
     }
-    return nullptr;
-}
-
-void free(void* data)
-{
-    if (data)
-        dos_heap_insert(dos_piece_of(data));
-}
-
-void* calloc(size_t count, size_t size)
-{
-    if (size != 0 && count > SIZE_MAX / size)
-        return nullptr;
-    void* p = malloc(count * size);
-    if (p)
-        std::memset(p, 0, count * size);
-    return p;
-}
-
-void* realloc(void* data, size_t bytes)
-{
-    if (!data)
-        return malloc(bytes);
-    const std::size_t have = dos_piece_of(data)->size - sizeof(DosPiece);
-    if (bytes <= have)
-        return data;
-    void* p = malloc(bytes);
-    if (p) {
-        std::memcpy(p, data, have);
-        free(data);
+    dos_heap_break = old + static_cast<std::uint32_t>(increment);
+    if (dos_heap_break > dos_heap_locked) {
+        std::uint32_t to = (dos_heap_break + DOS_PAGE - 1) & ~(DOS_PAGE - 1);
+        if (to > dos_heap_end)
+            to = dos_heap_end;
+        dos_lock(dos_heap_locked, to - dos_heap_locked);
+        dos_heap_locked = to;
     }
-    return p;
+    if (dos_heap_break - dos_heap_base > dos_heap_bytes)
+        dos_heap_bytes = dos_heap_break - dos_heap_base;
+    return reinterpret_cast<void*>(old);
 }
 
-} // extern "C"
+/* C11 and C++17's aligned allocations (operator new with an alignment)
+ * come here; newlib 3.3 gives memalign only. */
+extern "C" int posix_memalign(void** out, size_t alignment, size_t size)
+{
+    if (alignment < sizeof(void*) || (alignment & (alignment - 1)) != 0)
+        return EINVAL;
+    void* p = memalign(alignment, size);
+    if (!p)
+        return ENOMEM;
+    *out = p;
+    return 0;
+}

@@ -13,6 +13,8 @@
 // pc_exit (and the end of main) puts it back.
 #include "platform/pc.h"
 
+#include <cstdlib>
+
 #include "platform/dos/dos_counters.h"
 #include "platform/dos/dos_rt.h"
 
@@ -228,9 +230,12 @@ void pc_release_time_slice()
     asm volatile("int $0x2f" : "+a"(ax) : : "memory", "cc");
 }
 
+/* As on the host: the exit handlers run and the streams are flushed (what
+ * a program wrote before a fatal error is not lost), then _exit puts the
+ * platform back (dos_crt.cpp). */
 void pc_exit(int status)
 {
-    dos_exit(status);
+    std::exit(status);
 }
 
 void dos_lock(std::uint32_t linear, std::uint32_t bytes)
@@ -242,6 +247,17 @@ void dos_lock(std::uint32_t linear, std::uint32_t bytes)
     r.esi = bytes >> 16;
     r.edi = bytes & 0xFFFF;
     dos_int31(&r);
+}
+
+void dos_text_mode()
+{
+    DosRealRegs r{};
+    r.eax = 0x0F00; /* the video mode: AL */
+    if (dos_real_int(0x10, &r) && ((r.eax & 0x7F) == 0x03 || (r.eax & 0x7F) == 0x07))
+        return;
+    r = DosRealRegs{};
+    r.eax = 0x0003;
+    dos_real_int(0x10, &r);
 }
 
 void dos_pc_restore()

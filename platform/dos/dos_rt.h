@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
 
 #include "platform/dos/dos_real_regs.h"
 #include "platform/dos/dos_start.h"
@@ -43,10 +44,30 @@ bool dos_real_int(std::uint8_t n, DosRealRegs* r);
 /* int 21h with the registers in r; false when the host refused it or DOS
  * set the carry flag (AX then holds the DOS error). */
 bool dos_int21(DosRealRegs* r);
-/* Writes bytes to a DOS handle; the count written, or -1. */
-long dos_write(std::uint16_t handle, const void* data, std::size_t size);
-/* Releases the transfer buffer and closes the files still open. */
+/* Releases the transfer buffer. */
 void dos_io_finish();
+
+/* ---- the system calls (dos_sys.cpp, and dos_files.cpp, dos_names.cpp,
+ * dos_clock.cpp, dos_process.cpp) ---- */
+/* Sets errno, both newlib's global one (which its wrappers read) and the
+ * one a program reads, to `error`; returns -1. */
+int dos_sys_fail(int error);
+/* DOS's error code (AX after a failed int 21h) as an errno value. */
+int dos_errno_of(std::uint32_t dos_error);
+/* A path into the transfer buffer at `at`, with its 0; false (and errno)
+ * when it is empty or does not fit. */
+bool dos_put_path(const char* path, std::uint32_t at);
+/* int 21h AX with BX, CX, DS:DX = the transfer buffer and ES:DI = DI bytes
+ * into it; AX after it, or -1 with errno set from DOS's error. */
+long dos_sys_call(std::uint16_t ax, std::uint16_t bx, std::uint16_t cx, std::uint16_t di = 0);
+/* int 21h 42h on a handle: the new position, or -1. */
+long long dos_seek_to(int fd, std::uint8_t how, std::int32_t offset);
+/* Seconds from 1970-01-01 00:00 to the date and time of t (its year, month,
+ * day, hour, minute and second fields), as UTC. */
+long long dos_seconds_of(const std::tm& t);
+/* The same of a DOS file's date and time words; 0 for a date DOS cannot
+ * have written. */
+long long dos_time_of_stamp(std::uint16_t date, std::uint16_t time);
 
 /* ---- the platform (dos_pc.cpp) ---- */
 /* Locks a range of memory (DPMI 0600h): the interrupt handlers touch the
@@ -55,6 +76,8 @@ void dos_io_finish();
 void dos_lock(std::uint32_t linear, std::uint32_t bytes);
 /* Puts back every protected-mode vector the program changed. */
 void dos_pc_restore();
+/* The text mode (03h) again, unless the display is in a text mode. */
+void dos_text_mode();
 
 /* ---- later processors' instructions (dos_cpu.cpp, dos_trap.asm) ---- */
 /* What the invalid-opcode handler saw at the fault: the general registers
@@ -90,8 +113,11 @@ void dos_cpu_remove();
 void dos_cxx_start();
 
 /* ---- the process (dos_crt.cpp) ---- */
-/* Runs the exit handlers, puts back what the platform changed and ends the
- * program with the status. */
+/* Puts back what the platform changed and ends the program with the status
+ * (exit runs the exit handlers first, then comes here). */
 [[noreturn]] void dos_exit(int status);
-/* A fatal runtime error: the message on standard error, then status 255. */
+/* A fatal runtime error: the text mode back, "NAME: message" on standard
+ * error, then status 255. */
 [[noreturn]] void dos_fatal(const char* message);
+/* The same with a printf format. */
+[[noreturn]] void dos_fatalf(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -18,14 +18,14 @@
 
 DOS_TRAP_STACK_BYTES equ 8192
 
-; Offsets from EBP after pushad, ES and DS: the host's frame.
-T_RET_EIP       equ 40
-T_ERROR         equ 48
-T_EIP           equ 52
-T_CS            equ 56
-T_EFLAGS        equ 60
-T_ESP           equ 64
-T_SS            equ 68
+; Offsets from EBP after pushad, GS, ES and DS: the host's frame.
+T_RET_EIP       equ 44
+T_ERROR         equ 52
+T_EIP           equ 56
+T_CS            equ 60
+T_EFLAGS        equ 64
+T_ESP           equ 68
+T_SS            equ 72
 
         section .text
 
@@ -34,15 +34,18 @@ T_SS            equ 68
         global dos_trap_frame
         extern dos_flat_data_sel
         extern dos_cpu_emulate
+        extern dos_unchecked_gs
 
 dos_trap_ud:
         push    ds
         push    es
+        push    gs
         pushad
         mov     ebp, esp
         mov     ax, [cs:dos_flat_data_sel]
         mov     ds, ax
         mov     es, ax
+        mov     gs, [dos_unchecked_gs]  ; its own stack is below the program's
         cld
         ; the eight registers, in pushad's order, then EIP, EFLAGS, ESP, CS, SS
         xor     ecx, ecx
@@ -86,11 +89,13 @@ dos_trap_ud:
         mov     eax, [dos_trap_frame + 40]
         mov     [ss:ebp + T_ESP], eax
         popad
+        pop     gs
         pop     es
         pop     ds
         retf
 
 .chain: popad
+        pop     gs
         pop     es
         pop     ds
         jmp     far [cs:dos_trap_previous]

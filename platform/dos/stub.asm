@@ -28,10 +28,11 @@ START_STACK_BYTES equ 4096      ; the start-up stack, also the loader's in prote
 XFER_BYTES      equ 16384       ; the loader's transfer buffer for DOS reads
 PATH_BYTES      equ 160         ; the program's own path, from its environment
 
-IMAGE_MAGIC     equ 32334648h   ; "HF32", see tools/dosimage/dosimage.cpp
-IMAGE_HEADER_BYTES equ 32
-IMAGE_MAX_BYTES equ 64 << 20    ; any field of the header above this is damage
 DOSSTART_BYTES  equ 32
+
+; The image header after the stub (platform/dos/dos_image.h): its magic,
+; size, largest believable sizes and field offsets, DOS_IMAGE_*.
+%include "dos_image.inc"
 
 ; The DPMI real-mode call structure (0300h), offsets.
 RMS_EDI         equ 00h
@@ -359,34 +360,34 @@ client_3_header:
         mov     edx, STUB_BYTES & 0FFFFh
         call    client_dos
         jc      client_damaged
-        mov     ecx, IMAGE_HEADER_BYTES
+        mov     ecx, DOS_IMAGE_HEADER_BYTES
         call    client_read
         jc      client_damaged
-        cmp     dword [xfer], IMAGE_MAGIC
+        cmp     dword [xfer], DOS_IMAGE_MAGIC
         jne     client_damaged
         ; Every size is checked before it is used, so that a damaged file
         ; cannot make the loader write outside the block it takes.
-        mov     eax, [xfer + 8]         ; file bytes
+        mov     eax, [xfer + DOS_IMAGE_FILE_BYTES]
         mov     [img_file], eax
-        cmp     eax, IMAGE_MAX_BYTES
+        cmp     eax, DOS_IMAGE_MAX_BYTES
         ja      client_damaged
-        mov     ebx, [xfer + 12]        ; bss bytes
-        cmp     ebx, IMAGE_MAX_BYTES
+        mov     ebx, [xfer + DOS_IMAGE_BSS_BYTES]
+        cmp     ebx, DOS_IMAGE_MAX_BYTES
         ja      client_damaged
-        mov     ecx, [xfer + 20]        ; stack bytes
-        cmp     ecx, IMAGE_MAX_BYTES
+        mov     ecx, [xfer + DOS_IMAGE_STACK_BYTES]
+        cmp     ecx, DOS_IMAGE_MAX_BYTES
         ja      client_damaged
-        mov     edx, [xfer + 16]        ; entry offset
+        mov     edx, [xfer + DOS_IMAGE_ENTRY]
         cmp     edx, eax
         jae     client_damaged
         mov     [img_entry], edx
-        mov     edx, [xfer + 24]        ; relocations
+        mov     edx, [xfer + DOS_IMAGE_RELOC_COUNT]
         mov     [img_relocs], edx
         mov     esi, eax
         shr     esi, 2
         cmp     edx, esi
         ja      client_damaged
-        mov     esi, [xfer + 4]
+        mov     esi, [xfer + DOS_IMAGE_LINK_BASE]
         mov     [img_link], esi
         ; Layout of the block: file bytes, bss, stack (16-byte aligned
         ; top), DosStart.

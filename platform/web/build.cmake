@@ -13,6 +13,13 @@ add_compile_options(-Wall -Wextra)
 # Small code first: the pages are downloaded.
 add_compile_options(-Os)
 
+# Where the web side of the package installs (cmake/web_install.cmake): the
+# libraries and their headers under lib/wasm32-hanframe-web, set before the
+# libraries are made, which name their installed include folder.
+set(HF_WEB_LIBDIR lib/wasm32-hanframe-web)
+set(CMAKE_INSTALL_LIBDIR ${HF_WEB_LIBDIR})
+set(CMAKE_INSTALL_INCLUDEDIR ${HF_WEB_LIBDIR}/include)
+
 # The site: the pages, their scripts and WebAssembly, and what the programs
 # read.
 set(HF_RUN_DIR ${CMAKE_BINARY_DIR}/site)
@@ -82,18 +89,11 @@ set(HF_WEB_menu_TITLE "example: a menu in text windows")
 set(HF_WEB_menu_HELP "The arrows (or 1-4) choose and Enter picks: a name read in Hangul, 200 lines of the constitution scrolling through a window, a window inside a window; Escape ends it.")
 
 # hf_web_page(PAGE DIR FILES ARGS TITLE HELP): DIR/PAGE.html, which runs
-# PAGE.js with those files and arguments.
+# PAGE.js with those files and arguments (cmake/hanframe_web.cmake).
+include(cmake/hanframe_web.cmake)
 function(hf_web_page page dir files args title help)
-  set(HF_WEB_PROGRAM ${page})
-  set(HF_WEB_TITLE ${title})
-  set(HF_WEB_HELP ${help})
-  list(TRANSFORM files PREPEND "\"")
-  list(TRANSFORM files APPEND "\"")
-  list(JOIN files ", " HF_WEB_FILES)
-  list(TRANSFORM args PREPEND "\"")
-  list(TRANSFORM args APPEND "\"")
-  list(JOIN args ", " HF_WEB_ARGS)
-  configure_file(${CMAKE_SOURCE_DIR}/platform/web/page/page.html.in ${dir}/${page}.html @ONLY)
+  hanframe_web_page(${page} ${dir} ${CMAKE_SOURCE_DIR}/platform/web/page/page.html.in "${files}" "${args}"
+    "${title}" "${help}")
 endfunction()
 
 # hf_web_assets(DIR): the pages' script and style sheet in DIR.
@@ -105,15 +105,10 @@ endfunction()
 hf_web_assets(${HF_RUN_DIR})
 
 # hf_web_executable(TARGET PAGE DIR): TARGET, linked as DIR/PAGE.js and
-# DIR/PAGE.wasm, with the program's blocking loops kept by ASYNCIFY.
+# DIR/PAGE.wasm (cmake/hanframe_web.cmake).
 function(hf_web_executable target page dir)
-  set_target_properties(${target} PROPERTIES OUTPUT_NAME ${page} SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${dir})
-  target_link_options(${target} PRIVATE -Os
-    -sASYNCIFY -sASYNCIFY_IMPORTS=[web_wait] -sASYNCIFY_STACK_SIZE=16384
-    -sALLOW_MEMORY_GROWTH -sENVIRONMENT=web -sFORCE_FILESYSTEM
-    -sEXPORTED_RUNTIME_METHODS=[FS,addRunDependency,removeRunDependency]
-    --js-library ${CMAKE_SOURCE_DIR}/platform/web/web_library.js)
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/platform/web/web_library.js)
+  set_target_properties(${target} PROPERTIES OUTPUT_NAME ${page} RUNTIME_OUTPUT_DIRECTORY ${dir})
+  hanframe_web_link(${target} ${CMAKE_SOURCE_DIR}/platform/web/web_library.js)
 endfunction()
 
 # hf_add_program(NAME EXE [LINK LIBRARIES...] SOURCES...): the program NAME
@@ -148,6 +143,7 @@ endforeach()
 configure_file(${CMAKE_SOURCE_DIR}/platform/web/page/index.html.in ${HF_RUN_DIR}/index.html @ONLY)
 
 add_subdirectory(tests/web)
+include(cmake/web_install.cmake)
 
 # The seams hold in this build too: every file includes only public
 # headers of its own target and of the targets that target links.

@@ -1,13 +1,13 @@
 // dos_main.cpp - hf_main on a real PC under DOS.
 //
 // The program runs on the machine as it is.  The runner takes one option of
-// the host's, --layout 2|390|3final, the layout of the line editor; every
-// other argument goes to the program, in order, and so does every argument
-// after "--".  A bad layout is one line and exit status 2, as a bad option
-// is everywhere (REPORT_USAGE_STATUS).  After a run that returned 0 the
-// program's result, a mixed string, goes to standard output as its Johab
-// bytes, unchanged, and a line end: a Korean DOS shows them as text, and
-// `PROG > FILE` keeps them.
+// the host's, --layout 2|390|3final, the layout of the line editor
+// (runner_layout.h); every other argument goes to the program, in order,
+// and so does every argument after "--".  A bad layout is one line and exit
+// status 2, as a bad option is everywhere (REPORT_USAGE_STATUS).  After a
+// run that returned 0 the program's result, a mixed string, goes to
+// standard output as its Johab bytes, unchanged, and a line end: a Korean
+// DOS shows them as text, and `PROG > FILE` keeps them.
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
@@ -16,38 +16,8 @@
 #include "report/report.h"
 #include "runner/runner_layout.h"
 
-namespace {
-
-/* dos_main_name:
- *  the name the program's messages go under: its file's name without the
- *  folder and the extension ("C:\\RUN\\DEMO.EXE" is DEMO), or the
- *  program's own name when DOS did not tell the path.
- */
-void dos_main_name(const char* path, const char* fallback)
-{
-    if (!path || !*path) {
-        report_set_name(fallback);
-        return;
-    }
-    const char* start = path;
-    for (const char* p = path; *p; p++)
-        if (*p == '\\' || *p == '/' || *p == ':')
-            start = p + 1;
-    char name[16];
-    std::size_t n = 0;
-    while (start[n] && start[n] != '.' && n + 1 < sizeof name) {
-        name[n] = start[n];
-        n++;
-    }
-    name[n] = 0;
-    report_set_name(n ? name : fallback);
-}
-
-} // namespace
-
 int hf_main(int argc, char** argv, const HfProgram& program)
 {
-    dos_main_name(argc > 0 ? argv[0] : nullptr, program.name);
     if (argc < 1)
         return program.run(argc, argv);
     argv[0] = const_cast<char*>(program.name);

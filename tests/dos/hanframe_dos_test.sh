@@ -84,3 +84,15 @@ status=0
 sed 's/^hanframe run: /DEMO: /' "$work/missing_host.err" | cmp -s - "$work/missing.err" ||
   fail "the demo without its fonts said '$(cat "$work/missing.err")', the emulated PC's line is '$(cat "$work/missing_host.err")'"
 echo "hanframe dos test: without its fonts the demo's line came on standard error and its ERRORLEVEL 1 as the status"
+
+# ---- DOSBox's memory: the heap is what --memory gives ----
+mkdir -p "$work/limits"
+cp "$dos/tests/dos/exe/LIMITS.EXE" "$work/limits/"
+status=0
+"$hanframe" dos "$work/limits/LIMITS.EXE" -- heap 1 5 > "$work/heap16.out" 2> "$work/heap16.err" || status=$?
+[[ $status == 255 && $(cat "$work/heap16.err") == "LIMITS: uncaught exception 'std::bad_alloc': std::bad_alloc" ]] ||
+  fail "a 5 MB vector in DOSBox's 16 MB: status $status, '$(cat "$work/heap16.err")'"
+got=$("$hanframe" dos "$work/limits/LIMITS.EXE" --memory 32 -- heap 1 5 2> "$work/heap32.err") ||
+  { cat "$work/heap32.err"; fail "a 5 MB vector with --memory 32 did not exit 0"; }
+[[ $got == "heap: 1 rounds of a 5 MB vector and a 12 MB block" ]] || fail "with --memory 32: '$got'"
+echo "hanframe dos test: a 5 MB vector ran out of DOSBox's 16 MB with one line and 255, and fitted in --memory 32"

@@ -2,7 +2,7 @@
 //
 // The smoke programs try the loader and DPMI host in DOSBox before any
 // runtime is linked: each is smoke_start.asm plus one smoke_*.cpp, built
-// freestanding for the DOS target.
+// for the DOS target with no stack checks (no runtime keeps a limit).
 #pragma once
 
 #include <cstddef>

@@ -9,6 +9,29 @@
 _start:
         mov     ax, ds
         mov     [smoke_data_sel], ax
+        ; The toolkit's modules (the cp949 program links one) are compiled
+        ; to compare ESP with a limit at GS:30h on entry; GS gets a segment
+        ; of 64 zero bytes, no limit.  The smoke programs' own code does
+        ; not check.
+        push    ebx
+        mov     ax, 000Ah               ; a data selector like DS
+        mov     bx, ds
+        int     31h
+        jc      .no_gs
+        mov     bx, ax
+        mov     edx, smoke_gs_block     ; its base
+        mov     ecx, edx
+        shr     ecx, 16
+        mov     ax, 0007h
+        int     31h
+        jc      .no_gs
+        xor     ecx, ecx                ; its limit: 63
+        mov     edx, 63
+        mov     ax, 0008h
+        int     31h
+        jc      .no_gs
+        mov     gs, bx
+.no_gs: pop     ebx
         sub     esp, 12                 ; the call finds ESP 16-byte aligned
         push    ebx
         call    smoke_main
@@ -16,6 +39,13 @@ _start:
         int     21h
 
         section .text
+; Where a check that found the stack past its limit would go: with no
+; limit, never.
+        global  __morestack
+__morestack:
+        mov     ax, 4CFEh
+        int     21h
+
         global  smoke_tick_stub
 smoke_tick_stub:
         push    ds
@@ -48,6 +78,9 @@ smoke_soft_stub:
         iretd
 
         section .data
+        align   16
+smoke_gs_block:
+        times 64 db 0
         global  smoke_soft_count
 smoke_soft_count:
         dd      0

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# hanframe as its users get it: the host build and the DOS build, each with
-# neither tests nor benchmarks, installed into one scratch prefix, side by
-# side (neither writes a file of the other's).  Then, with only the
-# prefix: each example built out of tree against it for the host
-# (find_package, and one through pkg-config too), run headless with a key
-# script, what it prints and one frame it shows checked (with the system's
-# Python and Pillow, python3-pil); the same examples built for DOS from the
+# hanframe as its users get it: the host build, the DOS build and the web
+# build (the first two with neither tests nor benchmarks), installed into
+# one scratch prefix, side by side (none writes a file of another's).
+# Then, with only the prefix: each example built out of tree against it for
+# the host (find_package, and one through pkg-config too), run headless with
+# a key script, what it prints and one frame it shows checked (with the
+# system's Python and Pillow, python3-pil); the same examples built for the
+# web from the same CMakeLists.txt with the installed toolchain file, two of
+# their pages shown in headless Chromium with the host's frames (the web
+# tests' helpers, tests/web); the same examples built for DOS from the
 # same CMakeLists.txt with the installed toolchain file, and one of them
 # with hanframe-dos-c++, run in DOSBox with `hanframe dos` and the same
 # scripts, printing the same and showing the host's screens; a C++ program
@@ -40,11 +43,31 @@ both=$(comm -12 <(sort "$work/build/install_manifest.txt") <(sort "$work/dos/ins
 (cd "$prefix" && md5sum --quiet -c "$work/host-files.txt") > "$work/host-check.txt" 2>&1 ||
   { cat "$work/host-check.txt"; fail "the DOS install changed the host install"; }
 for f in lib/i386-hanframe-dos/libhanframe-dos.a lib/i386-hanframe-dos/hanframe-stub.bin \
+    lib/i386-hanframe-dos/newlib/lib/libc.a lib/i386-hanframe-dos/newlib/include/stdio.h \
     share/hanframe/dos/toolchain.cmake share/hanframe/dos/image.ld share/hanframe/dos/HFONT.FNT \
-    libexec/hanframe/hf_dosimage bin/hanframe-dos-c++; do
+    share/hanframe/dos/libc/cxx/bits/c++locale.h libexec/hanframe/hf_dosimage bin/hanframe-dos-c++; do
   [[ -f "$prefix/$f" ]] || fail "the DOS install has no $f"
 done
-rm -rf "$work/build" "$work/dos" # what follows has only the prefix
+# The web side, into the same prefix, beside both.
+command -v emcc > /dev/null || fail "emcc is missing (scripts/setup.sh --web installs Debian's emscripten)"
+cmake -S "$src" -B "$work/web" -G Ninja -Wno-dev -DCMAKE_TOOLCHAIN_FILE="$src/platform/web/toolchain.cmake" \
+  -DHF_PLAIN_RUN_DIR="$work/build/run" > "$work/web-configure.log" 2>&1 ||
+  { cat "$work/web-configure.log"; fail "configuring the web build failed"; }
+ninja -C "$work/web" -j $jobs > "$work/web-build.log" 2>&1 || { tail -30 "$work/web-build.log"; fail "the web build failed"; }
+(cd "$prefix" && find . -type f -exec md5sum {} + | sort -k2) > "$work/host-dos-files.txt"
+cmake --install "$work/web" --prefix "$prefix" > "$work/install-web.log" 2>&1 ||
+  { cat "$work/install-web.log"; fail "installing the web side failed"; }
+both=$(comm -12 <(sort "$work/build/install_manifest.txt" "$work/dos/install_manifest.txt") \
+  <(sort "$work/web/install_manifest.txt"))
+[[ -z $both ]] || fail "the web install writes files of the host's or the DOS side's install: $both"
+(cd "$prefix" && md5sum --quiet -c "$work/host-dos-files.txt") > "$work/host-dos-check.txt" 2>&1 ||
+  { cat "$work/host-dos-check.txt"; fail "the web install changed the host's or the DOS side's install"; }
+for f in lib/wasm32-hanframe-web/libhanframe-web_runner.a lib/wasm32-hanframe-web/cmake/hanframe/hanframeConfig.cmake \
+    share/hanframe/web/toolchain.cmake share/hanframe/web/page.html.in share/hanframe/web/web_library.js \
+    share/hanframe/web/HFONT.FNT share/hanframe/web/1.PCX; do
+  [[ -f "$prefix/$f" ]] || fail "the web install has no $f"
+done
+rm -rf "$work/build" "$work/dos" "$work/web" # what follows has only the prefix
 version=$(sed -n 's/^project(hanframe VERSION \([0-9.]*\).*/\1/p' "$src/CMakeLists.txt")
 [[ "$("$prefix/bin/hanframe" --version)" == "hanframe $version" ]] || fail "hanframe --version is not $version"
 # Every subcommand of the installed tool finds the installed data (the
@@ -153,6 +176,37 @@ assert img.crop((0, 0, 640, 440)).tobytes() == picture.crop((0, 0, 640, 440)).to
 assert len(colours_in(img, (0, 440, 640, 480))) == 2, "caption: one colour on another"
 PY
 
+# ---- the web side: the same CMakeLists.txt with the installed toolchain
+# file, its pages in headless Chromium ----
+cmake -S "$src/examples" -B "$work/examples-web" -G Ninja \
+  -DCMAKE_TOOLCHAIN_FILE="$prefix/share/hanframe/web/toolchain.cmake" \
+  -DCMAKE_CXX_FLAGS="-Wall -Wextra -Werror" > "$work/examples-web.log" 2>&1 ||
+  { cat "$work/examples-web.log"; fail "configuring the examples for the web failed"; }
+ninja -C "$work/examples-web" -j $jobs >> "$work/examples-web.log" 2>&1 ||
+  { cat "$work/examples-web.log"; fail "building the examples for the web failed"; }
+for f in colours.html colours.js colours.wasm read_line.html fade.html fade.wasm hanframe.js hanframe.css \
+    HFONT.FNT EFONT.FNT 1.PCX; do
+  [[ -f "$work/examples-web/$f" ]] || fail "the examples' web build made no $f"
+done
+/usr/bin/python3 - "$src/tests/web" "$work" <<'PY' || fail "a page of the installed web side is not what the host shows"
+import sys
+sys.path.insert(0, sys.argv[1])
+import cdp
+import web_test
+work = sys.argv[2]
+class Run:  # what web_test's helpers ask of a run: where to keep a picture
+    def keep(self, name, rgba):
+        return None
+with cdp.Browser() as browser, web_test.Site(work + "/examples-web") as site:
+    for page_name, keys in (("colours", "{Enter}"), ("fade", "{Enter}")):
+        page = web_test.open_page(browser, site, page_name)
+        web_test.wait_screen(Run(), page, f"{work}/{page_name}.png", page_name + ".html")
+        web_test.take_focus(page, page_name)
+        page.type_script(keys)
+        web_test.ended(page, 0, page_name + ".html")
+print("install test: colours.html and fade.html, built with the installed web toolchain, showed the host's frames")
+PY
+
 # ---- the DOS side ----
 hanframe=$prefix/bin/hanframe
 cmake -S "$src/examples" -B "$work/examples-dos" -G Ninja \
@@ -167,6 +221,18 @@ done
 mkdir -p "$work/dos-cc"
 "$prefix/bin/hanframe-dos-c++" -O2 -Wall -Wextra -Werror -o "$work/dos-cc/COLOURS.EXE" "$src/examples/colours.cpp" \
   > "$work/dos-cc.log" 2>&1 || { cat "$work/dos-cc.log"; fail "hanframe-dos-c++ did not build colours.cpp"; }
+# A hello world with printf stays small: the C library's printf and the
+# runtime in at most 80 KB.
+printf '#include <cstdio>\nint main() { std::printf("Hello, %%s %%d %%.2f\\n", "DOS", 42, 2.5); }\n' > "$work/dos-cc/hello.cpp"
+"$prefix/bin/hanframe-dos-c++" -O2 -o "$work/dos-cc/HELLO.EXE" "$work/dos-cc/hello.cpp" > "$work/hello-dos.log" 2>&1 ||
+  { cat "$work/hello-dos.log"; fail "hanframe-dos-c++ did not build a hello world"; }
+stack_status=0
+"$prefix/bin/hanframe-dos-c++" --stack 4096 -o "$work/dos-cc/STACK.EXE" "$work/dos-cc/hello.cpp" \
+  2> "$work/stack-dos.err" || stack_status=$?
+[[ $stack_status == 2 && $(cat "$work/stack-dos.err") == "hanframe-dos-c++: --stack wants a byte count from 65536 to 67108864, not '4096'" ]] ||
+  fail "hanframe-dos-c++ --stack 4096: status $stack_status, '$(cat "$work/stack-dos.err")'"
+hello_bytes=$(stat -c %s "$work/dos-cc/HELLO.EXE")
+[[ $hello_bytes -le 81920 ]] || fail "HELLO.EXE (printf only, -O2) is $hello_bytes bytes, more than 80 KB"
 
 dosdata=$prefix/share/hanframe/dos
 dos() { # dos NAME EXPECTED-OUTPUT PROGRAM HANFRAME-DOS-ARGS...
@@ -215,6 +281,10 @@ g++ -std=c++20 -Wall -Wextra -Werror -o "$work/cxx-host" "$src/tests/examples/cx
 cmp -s "$work/cxx-host.txt" "$work/cxx-dos.txt" ||
   fail "the C++ program wrote in DOSBox: $(cat "$work/cxx-dos.txt"); on the host: $(cat "$work/cxx-host.txt")"
 
+got=$("$hanframe" dos "$work/dos-cc/HELLO.EXE" 2> "$work/hello-dos.err") ||
+  { cat "$work/hello-dos.err"; fail "HELLO.EXE did not exit 0 in DOSBox (main has no return)"; }
+[[ $got == "Hello, DOS 42 2.50" ]] || fail "HELLO.EXE wrote '$got' in DOSBox"
+
 # What a DOS program cannot have: refused when it compiles or links, with a
 # line that names it, and no executable.  Each case: NAME|SOURCE|MESSAGE.
 refused=(
@@ -241,6 +311,8 @@ int main() { return std::filesystem::exists("X"); }|<filesystem> is not availabl
 int main() { std::ostringstream s; s << 1; return static_cast<int>(s.str().size()); }|iostreams and std::locale: a DOS program has the C locale only'
   'thread_local|thread_local int calls = 0;
 int main() { return ++calls; }|thread_local: a DOS program has one thread'
+  'format|#include <format>
+int main() { return static_cast<int>(std::format("{}", 1).size()); }|<format> is not available in a DOS program'
 )
 for case in "${refused[@]}"; do
   name=${case%%|*}
@@ -253,6 +325,8 @@ for case in "${refused[@]}"; do
   fi
   grep -qF "$message" "$work/dos-cc/refused_$name.log" ||
     { cat "$work/dos-cc/refused_$name.log"; fail "$name was refused without the line '$message'"; }
+  ! grep -q "undefined reference" "$work/dos-cc/refused_$name.log" ||
+    { cat "$work/dos-cc/refused_$name.log"; fail "$name was refused with lines of undefined references"; }
   [[ ! -e "$work/dos-cc/REFUSED.EXE" ]] || fail "a refused program ($name) left an executable"
 done
-echo "install test: installed both sides into $prefix; built and ran colours, read_line and fade on the host and in DOSBox (colours also through hanframe-dos-c++) with the same screens, the C++ program with the same output, and refused ${#refused[@]} things a DOS program cannot have"
+echo "install test: installed the three sides into $prefix; built and ran colours, read_line and fade on the host, in a web page and in DOSBox (colours also through hanframe-dos-c++) with the same screens, the C++ program with the same output, and refused ${#refused[@]} things a DOS program cannot have"

@@ -65,6 +65,8 @@ const DosRefusal dos_refusals[] = {
     {"HELLO.EXE --layout 4set", "", 2, "--layout wants 2, 390 or 3final, not '4set'"},
     {"HELLO.EXE --cycles lots", "", 2,
      "--cycles wants max, auto or a number of cycles a millisecond from 100, not 'lots'"},
+    {"HELLO.EXE --memory 64", "", 2, "--memory wants megabytes from 1 to 63 (DOSBox's memsize), not '64'"},
+    {"HELLO.EXE --memory 0", "", 2, "--memory wants megabytes from 1 to 63 (DOSBox's memsize), not '0'"},
     {"HELLO.EXE --dir HELLO.EXE", "", 1, "--dir HELLO.EXE is not a folder"},
     {"HELLO.EXE -- "
      "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"
@@ -99,6 +101,7 @@ TEST_F(DosTool, HelpNamesItsOptions)
 {
     const ToolRun r = dos("--help");
     EXPECT_EQ(r.status, 0);
-    for (const char* option : {"--keys", "--hangul", "--png", "--png-at", "--dir", "--layout", "--cycles", "--timeout"})
+    for (const char* option : {"--keys", "--hangul", "--png", "--png-at", "--dir", "--layout", "--cycles", "--memory",
+                               "--timeout"})
         EXPECT_NE(r.out.find(option), std::string::npos) << option;
 }

@@ -160,7 +160,7 @@ DosImageRun dosimage_run(const Bytes& stub, const Bytes& elf, const std::string&
 
 TEST(DosImage, WritesStubHeaderBytesAndRelocations)
 {
-    const DosImageRun r = dosimage_run(stub_make(), elf_make({}), "--stack 5000");
+    const DosImageRun r = dosimage_run(stub_make(), elf_make({}), "--stack 70001");
     ASSERT_EQ(r.run.status, 0) << r.run.err;
     EXPECT_EQ(r.run.err, "");
     ASSERT_EQ(r.exe.size(), 64u + 32 + 24 + 2 * 4);
@@ -170,7 +170,7 @@ TEST(DosImage, WritesStubHeaderBytesAndRelocations)
     EXPECT_EQ(get32(r.exe, 64 + 8), 24u);    // .text and .data
     EXPECT_EQ(get32(r.exe, 64 + 12), 40u);   // from the end of .data to the end of .bss
     EXPECT_EQ(get32(r.exe, 64 + 16), 0u);    // entry
-    EXPECT_EQ(get32(r.exe, 64 + 20), 5008u); // stack, rounded up to 16
+    EXPECT_EQ(get32(r.exe, 64 + 20), 70016u); // stack, rounded up to 16
     EXPECT_EQ(get32(r.exe, 64 + 24), 2u);    // the two absolute words; not the call
     EXPECT_EQ(get32(r.exe, 64 + 28), 0u);
     // ENDBR32 at _start became NOPs; the rest is as linked.
@@ -190,6 +190,22 @@ TEST(DosImage, LeavesWordsAgainstConstantsAlone)
     ASSERT_EQ(r.run.status, 0) << r.run.err;
     EXPECT_EQ(get32(r.exe, 64 + 24), 1u);
     EXPECT_EQ(get32(r.exe, 120), 8u);
+    EXPECT_EQ(get32(r.exe, 64 + 20), 1u << 20); // the stack a program gets unless it asks
+}
+
+/* The loader reads the header through the equates the tool writes from the
+ * one definition of the format. */
+TEST(DosImage, WritesTheHeaderAsNasmEquates)
+{
+    const std::string path = ::testing::TempDir() + "dos_image.inc";
+    const ToolRun r = tool_run_command(HF_BINARY_DIR "/tools/dosimage/hf_dosimage --nasm-include " + path);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string text = tool_read_file(path);
+    std::remove(path.c_str());
+    for (const char* line : {"DOS_IMAGE_MAGIC          equ 032334648h\n", "DOS_IMAGE_HEADER_BYTES   equ 020h\n",
+                             "DOS_IMAGE_FILE_BYTES     equ 08h\n", "DOS_IMAGE_STACK_BYTES    equ 014h\n",
+                             "DOS_IMAGE_RELOC_COUNT    equ 018h\n"})
+        EXPECT_NE(text.find(line), std::string::npos) << line;
 }
 
 TEST(DosImage, BadInputGetsOneLineAndNoOutput)
@@ -221,7 +237,7 @@ TEST(DosImage, BadInputGetsOneLineAndNoOutput)
         {"entry in bss", stub_make(), elf_make(entry), "", "entry point lies outside the image"},
         {"stub not MZ", bad_stub, elf_make({}), "", "stub is not an MZ program"},
         {"stub length", long_stub, elf_make({}), "", "stub's MZ header does not give its own length"},
-        {"stack", stub_make(), elf_make({}), "--stack 12", "--stack wants a byte count from 4096 to 64 MiB"},
+        {"stack", stub_make(), elf_make({}), "--stack 12", "--stack wants a byte count from 65536 to 64 MiB"},
     };
     for (const auto& c : cases) {
         const DosImageRun r = dosimage_run(c.stub, c.elf, c.extra);

@@ -1,36 +1,30 @@
 // dosimage.cpp - makes a DOS executable from the real-mode stub and a 32-bit ELF.
 //
 //   hf_dosimage --stub STUB.BIN [--stack BYTES] PROGRAM.ELF OUT.EXE
+//   hf_dosimage --nasm-include OUT.INC
 //
 // The ELF is a static i386 executable linked by platform/dos/image.ld with
 // its relocations kept (--emit-relocs).  The output is the stub (an MZ
 // program that brings up protected mode and loads the rest of its own file)
-// followed by the image:
+// followed by the image: its header, its code and data, and the offsets of
+// the words the loader moves.  The format is platform/dos/dos_image.h's,
+// and so is that of the runtime's table of patched x87 instructions; the
+// second form of the command writes the header's constants and offsets as
+// NASM equates, for the loader (stub.asm) to include.
 //
-//   offset  size  field
-//   0       4     magic "HF32"
-//   4       4     link base: the address the ELF was linked at
-//   8       4     file bytes: code and data, copied as they stand
-//   12      4     bss bytes: zeroed after the file bytes
-//   16      4     entry offset, from the start of the image
-//   20      4     stack bytes, above the bss
-//   24      4     relocation count
-//   28      4     reserved, 0
-//   32      ...   the file bytes, then one 32-bit offset per relocation:
-//                 a 32-bit word in the file bytes that holds an address
-//                 inside the image, to which the loader adds
-//                 (load address - link base).
-//
-// All fields are little-endian.
-//
-// The x87 instructions of the Pentium Pro (FCOMI, FCOMIP, FUCOMI, FUCOMIP,
-// FCMOVcc), which libgcc and the C++ library use, do not raise invalid
-// opcode in DOSBox: it passes over them without doing them.  Each one in
-// the code (found by objdump's disassembly) becomes UD2 (0F 0B), which
-// raises it everywhere, and its two bytes go into the runtime's table
-// dos_x87_patches, where the runtime's handler finds what to carry out
-// (platform/dos/dos_cpu.cpp).  A program without that table (one that
-// links no runtime) is left as it is.
+// Two changes are made to the code:
+// - An ENDBR32 (F3 0F 1E FB) at the start of a function becomes four NOPs.
+//   Debian builds libgcc with branch protection, whose marker is a NOP only
+//   from the Pentium Pro on; a 386, a 486, a Pentium and DOSBox raise
+//   invalid opcode on it.  Nothing on DOS enables the protection it serves.
+// - The x87 instructions of the Pentium Pro (FCOMI, FCOMIP, FUCOMI,
+//   FUCOMIP, FCMOVcc), which libgcc and the C++ library use, do not raise
+//   invalid opcode in DOSBox: it passes over them without doing them.  Each
+//   one in the code (found by objdump's disassembly) becomes UD2 (0F 0B),
+//   which raises it everywhere, and its two bytes go into the runtime's
+//   table dos_x87_patches, where the runtime's handler finds what to carry
+//   out (platform/dos/dos_cpu.cpp).  A program without that table (one
+//   that links no runtime) is left as it is.
 //
 // The C++ library is position-independent code: what it reaches through
 // the global offset table (R_386_GOT32, and R_386_GOT32X that ld could not
@@ -38,14 +32,10 @@
 // into a GOT entry, and no relocation of its own says so.  Each such entry
 // that holds the address of a symbol in the image is listed as well.
 //
-// One change is made to the code: an ENDBR32 (F3 0F 1E FB) at the start of
-// a function becomes four NOPs.  Debian builds libgcc with branch
-// protection, whose marker is a NOP only from the Pentium Pro on; a 386,
-// a 486, a Pentium and DOSBox raise invalid opcode on it.  Nothing on DOS
-// enables the protection it serves.  Every fault in the input (not an i386 ELF,
-// a relocation kind that would need more than an added constant, sections
-// out of order, a stub whose MZ header disagrees with its length) stops
-// the tool with one line on stderr and status 1.
+// Every fault in the input (not an i386 ELF, a relocation kind that would
+// need more than an added constant, sections out of order, a stub whose MZ
+// header disagrees with its length) stops the tool with one line on stderr
+// and status 1.
 #include <algorithm>
 #include <cstdint>
 #include <map>
@@ -56,13 +46,10 @@
 #include <vector>
 
 #include "files/files.h"
+#include "platform/dos/dos_image.h"
 #include "report/report.h"
 
 namespace {
-
-constexpr std::uint32_t DOSIMAGE_MAGIC = 0x32334648;  // "HF32"
-constexpr std::uint32_t DOSIMAGE_DEFAULT_STACK = 256 * 1024;
-constexpr std::uint32_t DOSIMAGE_MAX_BYTES = 64u << 20;  // far beyond any program here
 
 // ELF constants (i386 System V ABI).
 constexpr std::uint16_t ELF_ET_EXEC = 2;
@@ -131,17 +118,23 @@ std::uint32_t dosimage_u32(const std::vector<std::uint8_t>& d, std::uint64_t at)
            static_cast<std::uint32_t>(d[at + 2]) << 16 | static_cast<std::uint32_t>(d[at + 3]) << 24;
 }
 
+void dosimage_store_u32(std::uint8_t* at, std::uint32_t v)
+{
+    for (int i = 0; i < 4; i++)
+        at[i] = static_cast<std::uint8_t>(v >> (8 * i));
+}
+
 void dosimage_put_u32(std::vector<std::uint8_t>& d, std::uint32_t v)
 {
     for (int i = 0; i < 4; i++)
         d.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
 }
 
-/* dosimage_parse:
- *  The loadable bytes, bss size, entry and absolute-address relocations of
- *  a static i386 ELF.
+/* dosimage_read_sections:
+ *  The section headers of a static i386 ELF, after its file header is
+ *  checked; the entry address in *entry.
  */
-DosImage dosimage_parse(const std::vector<std::uint8_t>& elf)
+std::vector<DosImageSection> dosimage_read_sections(const std::vector<std::uint8_t>& elf, std::uint32_t* entry)
 {
     if (elf.size() < 52 || std::memcmp(elf.data(), "\x7f" "ELF", 4) != 0)
         dosimage_fail("not an ELF file");
@@ -149,13 +142,12 @@ DosImage dosimage_parse(const std::vector<std::uint8_t>& elf)
         dosimage_fail("not a 32-bit little-endian ELF file");
     if (dosimage_u16(elf, 16) != ELF_ET_EXEC || dosimage_u16(elf, 18) != ELF_EM_386)
         dosimage_fail("not a static i386 executable");
-    const std::uint32_t entry = dosimage_u32(elf, 24);
+    *entry = dosimage_u32(elf, 24);
     const std::uint32_t shoff = dosimage_u32(elf, 32);
     const std::uint16_t shentsize = dosimage_u16(elf, 46);
     const std::uint16_t shnum = dosimage_u16(elf, 48);
     if (shentsize < 40 || shnum == 0)
         dosimage_fail("ELF file has no section headers");
-
     std::vector<DosImageSection> sections(shnum);
     for (std::uint16_t i = 0; i < shnum; i++) {
         const std::uint64_t at = shoff + static_cast<std::uint64_t>(i) * shentsize;
@@ -169,9 +161,17 @@ DosImage dosimage_parse(const std::vector<std::uint8_t>& elf)
         s.info = dosimage_u32(elf, at + 28);
         s.entsize = dosimage_u32(elf, at + 36);
     }
+    return sections;
+}
 
-    // The image spans the allocated sections: those with contents first,
-    // then those without (bss).
+/* dosimage_load:
+ *  The image the allocated sections make: those with contents first (the
+ *  file bytes, copied), then those without (the bss), and the entry's
+ *  offset.
+ */
+DosImage dosimage_load(const std::vector<std::uint8_t>& elf, const std::vector<DosImageSection>& sections,
+                       std::uint32_t entry)
+{
     DosImage img;
     std::uint64_t lo = UINT64_MAX, file_end = 0, bss_end = 0;
     for (const DosImageSection& s : sections) {
@@ -187,7 +187,7 @@ DosImage dosimage_parse(const std::vector<std::uint8_t>& elf)
     if (lo == UINT64_MAX)
         dosimage_fail("ELF file has nothing to load");
     bss_end = std::max(bss_end, file_end);
-    if (bss_end - lo > DOSIMAGE_MAX_BYTES)
+    if (bss_end - lo > DOS_IMAGE_MAX_BYTES)
         dosimage_fail("image is too large");
     for (const DosImageSection& s : sections)
         if ((s.flags & ELF_SHF_ALLOC) && s.size != 0 && s.type == ELF_SHT_NOBITS && s.addr < file_end)
@@ -207,56 +207,73 @@ DosImage dosimage_parse(const std::vector<std::uint8_t>& elf)
             dosimage_fail("ELF file is truncated");
         std::memcpy(img.bytes.data() + (s.addr - img.base), elf.data() + s.offset, s.size);
     }
+    return img;
+}
 
-    // ENDBR32 at function entries (see the top of this file).
+/* dosimage_symbol_is:
+ *  Whether the symbol table entry at `at` (of the table whose strings are
+ *  `strtab`) is named `want`.
+ */
+bool dosimage_symbol_is(const std::vector<std::uint8_t>& elf, const DosImageSection& strtab, std::uint64_t at,
+                        const char* want)
+{
+    const std::uint32_t name = dosimage_u32(elf, at);
+    const std::size_t n = std::strlen(want) + 1;
+    return name < strtab.size && static_cast<std::uint64_t>(strtab.offset) + name + n <= elf.size() &&
+           std::memcmp(elf.data() + strtab.offset + name, want, n) == 0;
+}
+
+/* dosimage_read_symbols:
+ *  What the symbol tables tell: each function that starts with ENDBR32
+ *  gets its four NOPs (see the top of this file); the address of the
+ *  global offset table (for the GOT-relative relocations) goes to *got and
+ *  *have_got, and where the runtime's table dos_x87_patches is into img.
+ */
+void dosimage_read_symbols(const std::vector<std::uint8_t>& elf, const std::vector<DosImageSection>& sections,
+                           DosImage& img, std::uint32_t* got, bool* have_got)
+{
+    *got = 0;
+    *have_got = false;
     for (const DosImageSection& symtab : sections) {
         if (symtab.type != ELF_SHT_SYMTAB)
             continue;
+        const bool named = symtab.link < sections.size();
         for (std::uint64_t at = symtab.offset; at + 16 <= static_cast<std::uint64_t>(symtab.offset) + symtab.size;
              at += 16) {
             if (at + 16 > elf.size())
                 dosimage_fail("ELF file is truncated");
             const std::uint32_t value = dosimage_u32(elf, at + 4);
             const std::uint8_t info = elf[at + 12];
-            if ((info & 0xf) != ELF_STT_FUNC || value < img.base || value - img.base > img.file_bytes - 4 ||
-                img.file_bytes < 4)
-                continue;
-            std::uint8_t* code = img.bytes.data() + (value - img.base);
-            if (std::memcmp(code, DOSIMAGE_ENDBR32, 4) == 0)
-                std::memset(code, 0x90, 4);
-        }
-    }
-
-    // Where the global offset table is, for the GOT-relative relocations,
-    // and the runtime's table of patched x87 instructions.
-    bool have_got = false;
-    std::uint32_t got = 0;
-    std::uint32_t patches_at = 0, patches_size = 0;
-    for (const DosImageSection& symtab : sections) {
-        if (symtab.type != ELF_SHT_SYMTAB || symtab.link >= shnum)
-            continue;
-        const DosImageSection& strtab = sections[symtab.link];
-        for (std::uint64_t at = symtab.offset; at + 16 <= static_cast<std::uint64_t>(symtab.offset) + symtab.size;
-             at += 16) {
-            const std::uint32_t name = dosimage_u32(elf, at);
-            const char want[] = "_GLOBAL_OFFSET_TABLE_";
-            if (static_cast<std::uint64_t>(strtab.offset) + name + sizeof want > elf.size() || name >= strtab.size)
-                continue;
-            if (std::memcmp(elf.data() + strtab.offset + name, want, sizeof want) == 0) {
-                got = dosimage_u32(elf, at + 4);
-                have_got = true;
+            if ((info & 0xf) == ELF_STT_FUNC && img.file_bytes >= 4 && value >= img.base &&
+                value - img.base <= img.file_bytes - 4) {
+                std::uint8_t* code = img.bytes.data() + (value - img.base);
+                if (std::memcmp(code, DOSIMAGE_ENDBR32, 4) == 0)
+                    std::memset(code, 0x90, 4);
             }
-            const char table[] = "dos_x87_patches";
-            if (static_cast<std::uint64_t>(strtab.offset) + name + sizeof table <= elf.size() &&
-                std::memcmp(elf.data() + strtab.offset + name, table, sizeof table) == 0) {
-                patches_at = dosimage_u32(elf, at + 4);
-                patches_size = dosimage_u32(elf, at + 8);
+            if (!named)
+                continue;
+            const DosImageSection& strtab = sections[symtab.link];
+            if (dosimage_symbol_is(elf, strtab, at, "_GLOBAL_OFFSET_TABLE_")) {
+                *got = value;
+                *have_got = true;
+            }
+            if (dosimage_symbol_is(elf, strtab, at, "dos_x87_patches")) {
+                img.patches_at = value;
+                img.patches_size = dosimage_u32(elf, at + 8);
             }
         }
     }
+}
 
-    // Relocations that --emit-relocs kept, for the allocated sections only
-    // (debug information is not loaded).
+/* dosimage_read_relocations:
+ *  The offsets of the words the loader moves, from the relocations that
+ *  --emit-relocs kept for the allocated sections (debug information is not
+ *  loaded), sorted, each once.
+ */
+void dosimage_read_relocations(const std::vector<std::uint8_t>& elf, const std::vector<DosImageSection>& sections,
+                               DosImage& img, std::uint32_t got, bool have_got)
+{
+    const std::size_t shnum = sections.size();
     for (const DosImageSection& rel : sections) {
         if (rel.type != ELF_SHT_REL || rel.info >= shnum || rel.link >= shnum)
             continue;
@@ -319,32 +336,46 @@ DosImage dosimage_parse(const std::vector<std::uint8_t>& elf)
             }
         }
     }
-    img.patches_at = patches_at;
-    img.patches_size = patches_size;
     std::sort(img.relocs.begin(), img.relocs.end());
     img.relocs.erase(std::unique(img.relocs.begin(), img.relocs.end()), img.relocs.end());
     for (std::size_t i = 1; i < img.relocs.size(); i++)
         if (img.relocs[i] - img.relocs[i - 1] < 4)
             dosimage_fail("overlapping relocations");
+}
+
+/* dosimage_parse:
+ *  The loadable bytes, bss size, entry and absolute-address relocations of
+ *  a static i386 ELF.
+ */
+DosImage dosimage_parse(const std::vector<std::uint8_t>& elf)
+{
+    std::uint32_t entry = 0, got = 0;
+    bool have_got = false;
+    const std::vector<DosImageSection> sections = dosimage_read_sections(elf, &entry);
+    DosImage img = dosimage_load(elf, sections, entry);
+    dosimage_read_symbols(elf, sections, img, &got, &have_got);
+    dosimage_read_relocations(elf, sections, img, got, have_got);
     return img;
 }
 
 /* dosimage_patch_x87:
  *  Turns each Pentium Pro x87 instruction of the code into UD2 and lists
- *  it in the runtime's table (see the top of this file):
- *    magic "HFX7", capacity, count, then per instruction its offset in the
- *    image (32 bits), its two bytes and two bytes of padding.
+ *  it in the runtime's table (see the top of this file; its format is
+ *  DosX87Patches).
  */
 void dosimage_patch_x87(const char* elf_path, DosImage& img)
 {
-    constexpr std::uint32_t DOSIMAGE_X87_MAGIC = 0x37584648; // "HFX7"
-    if (img.patches_size < 12 || img.patches_at < img.base || img.patches_at - img.base > img.file_bytes - 12)
+    constexpr std::uint32_t head = offsetof(DosX87Patches, entries);
+    if (img.patches_size < head || img.file_bytes < head || img.patches_at < img.base ||
+        img.patches_at - img.base > img.file_bytes - head)
         return;
-    std::uint8_t* table = img.bytes.data() + (img.patches_at - img.base);
-    if (dosimage_u32(img.bytes, img.patches_at - img.base) != DOSIMAGE_X87_MAGIC)
+    const std::uint32_t at = img.patches_at - img.base;
+    std::uint8_t* table = img.bytes.data() + at;
+    if (dosimage_u32(img.bytes, at + offsetof(DosX87Patches, magic)) != DOS_X87_MAGIC)
         dosimage_fail("dos_x87_patches is not the runtime's table");
-    const std::uint32_t capacity = dosimage_u32(img.bytes, img.patches_at - img.base + 4);
-    if (12 + capacity * 8ull > img.patches_size)
+    const std::uint32_t capacity = dosimage_u32(img.bytes, at + offsetof(DosX87Patches, capacity));
+    if (head + capacity * static_cast<std::uint64_t>(sizeof(DosX87Patch)) > img.patches_size ||
+        at + head + capacity * static_cast<std::uint64_t>(sizeof(DosX87Patch)) > img.file_bytes)
         dosimage_fail("dos_x87_patches is smaller than it says");
     const std::string command = std::string("objdump -d -w '") + elf_path + "'";
     if (std::strchr(elf_path, '\'') != nullptr)
@@ -387,15 +418,13 @@ void dosimage_patch_x87(const char* elf_path, DosImage& img)
         std::uint8_t* code = img.bytes.data() + offset;
         code[0] = 0x0F;
         code[1] = 0x0B;
-        std::uint8_t* entry = table + 12 + n * 8;
-        for (int i = 0; i < 4; i++)
-            entry[i] = static_cast<std::uint8_t>(offset >> (8 * i));
-        entry[4] = static_cast<std::uint8_t>(bytes);
-        entry[5] = static_cast<std::uint8_t>(bytes >> 8);
+        std::uint8_t* entry = table + head + n * sizeof(DosX87Patch);
+        dosimage_store_u32(entry + offsetof(DosX87Patch, offset), offset);
+        entry[offsetof(DosX87Patch, op)] = static_cast<std::uint8_t>(bytes);
+        entry[offsetof(DosX87Patch, modrm)] = static_cast<std::uint8_t>(bytes >> 8);
         n++;
     }
-    for (int i = 0; i < 4; i++)
-        table[8 + i] = static_cast<std::uint8_t>(n >> (8 * i));
+    dosimage_store_u32(table + offsetof(DosX87Patches, count), n);
 }
 
 /* dosimage_check_stub:
@@ -413,27 +442,92 @@ void dosimage_check_stub(const std::vector<std::uint8_t>& stub)
         dosimage_fail("stub's MZ header does not give its own length");
 }
 
+/* dosimage_write_file:
+ *  The whole of `bytes` into a new file (files_write); the tool fails when
+ *  it cannot.
+ */
+void dosimage_write_file(const char* path, const std::vector<std::uint8_t>& bytes)
+{
+    if (!files_write(path, bytes.data(), bytes.size()))
+        dosimage_fail(std::string("cannot write ") + path);
+}
+
+/* dosimage_nasm_include:
+ *  The image header's constants and field offsets (dos_image.h) as NASM
+ *  equates, for the loader.
+ */
+std::vector<std::uint8_t> dosimage_nasm_include()
+{
+    const struct {
+        const char* name;
+        std::uint32_t value;
+    } equates[] = {
+        {"DOS_IMAGE_MAGIC", DOS_IMAGE_MAGIC},
+        {"DOS_IMAGE_MAX_BYTES", DOS_IMAGE_MAX_BYTES},
+        {"DOS_IMAGE_HEADER_BYTES", sizeof(DosImageHeader)},
+        {"DOS_IMAGE_LINK_BASE", offsetof(DosImageHeader, link_base)},
+        {"DOS_IMAGE_FILE_BYTES", offsetof(DosImageHeader, file_bytes)},
+        {"DOS_IMAGE_BSS_BYTES", offsetof(DosImageHeader, bss_bytes)},
+        {"DOS_IMAGE_ENTRY", offsetof(DosImageHeader, entry)},
+        {"DOS_IMAGE_STACK_BYTES", offsetof(DosImageHeader, stack_bytes)},
+        {"DOS_IMAGE_RELOC_COUNT", offsetof(DosImageHeader, reloc_count)},
+    };
+    std::string text = "; dos_image.inc - the image header of platform/dos/dos_image.h, written by\n"
+                       "; hf_dosimage --nasm-include: edit the header, not this file.\n";
+    for (const auto& e : equates) {
+        char line[96];
+        std::snprintf(line, sizeof line, "%-24s equ 0%Xh\n", e.name, e.value);
+        text += line;
+    }
+    return std::vector<std::uint8_t>(text.begin(), text.end());
+}
+
+/* dosimage_header:
+ *  The image header of img with a stack of `stack` bytes, as its bytes.
+ */
+std::vector<std::uint8_t> dosimage_header(const DosImage& img, std::uint32_t stack)
+{
+    const DosImageHeader h = {DOS_IMAGE_MAGIC, img.base, img.file_bytes, img.bss_bytes, img.entry, stack,
+                              static_cast<std::uint32_t>(img.relocs.size()), 0};
+    std::vector<std::uint8_t> out(sizeof h);
+    dosimage_store_u32(out.data() + offsetof(DosImageHeader, magic), h.magic);
+    dosimage_store_u32(out.data() + offsetof(DosImageHeader, link_base), h.link_base);
+    dosimage_store_u32(out.data() + offsetof(DosImageHeader, file_bytes), h.file_bytes);
+    dosimage_store_u32(out.data() + offsetof(DosImageHeader, bss_bytes), h.bss_bytes);
+    dosimage_store_u32(out.data() + offsetof(DosImageHeader, entry), h.entry);
+    dosimage_store_u32(out.data() + offsetof(DosImageHeader, stack_bytes), h.stack_bytes);
+    dosimage_store_u32(out.data() + offsetof(DosImageHeader, reloc_count), h.reloc_count);
+    dosimage_store_u32(out.data() + offsetof(DosImageHeader, reserved), h.reserved);
+    return out;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     report_set_name("hf_dosimage");
+    const char* usage = "usage: hf_dosimage --stub STUB.BIN [--stack BYTES] PROGRAM.ELF OUT.EXE\n"
+                        "       hf_dosimage --nasm-include OUT.INC";
     const char* stub_path = nullptr;
     const char* in_path = nullptr;
     const char* out_path = nullptr;
-    std::uint32_t stack = DOSIMAGE_DEFAULT_STACK;
+    const char* include_path = nullptr;
+    std::uint32_t stack = DOS_IMAGE_DEFAULT_STACK;
     for (int i = 1; i < argc; i++) {
         const std::string a = argv[i];
         if (a == "--stub" && i + 1 < argc) {
             stub_path = argv[++i];
+        } else if (a == "--nasm-include" && i + 1 < argc) {
+            include_path = argv[++i];
         } else if (a == "--stack" && i + 1 < argc) {
             char* end = nullptr;
             const unsigned long v = std::strtoul(argv[++i], &end, 0);
-            if (*end != '\0' || v < 4096 || v > DOSIMAGE_MAX_BYTES)
-                dosimage_usage_fail("--stack wants a byte count from 4096 to 64 MiB");
+            if (*end != '\0' || v < DOS_IMAGE_LEAST_STACK || v > DOS_IMAGE_MAX_BYTES)
+                dosimage_usage_fail("--stack wants a byte count from " + std::to_string(DOS_IMAGE_LEAST_STACK) +
+                                    " to 64 MiB");
             stack = static_cast<std::uint32_t>((v + 15) & ~15ul);
         } else if (a == "--help") {
-            std::printf("usage: hf_dosimage --stub STUB.BIN [--stack BYTES] PROGRAM.ELF OUT.EXE\n");
+            std::printf("%s\n", usage);
             return 0;
         } else if (!in_path) {
             in_path = argv[i];
@@ -443,8 +537,12 @@ int main(int argc, char** argv)
             dosimage_usage_fail("unexpected argument " + a);
         }
     }
-    if (!stub_path || !in_path || !out_path)
-        dosimage_usage_fail("usage: hf_dosimage --stub STUB.BIN [--stack BYTES] PROGRAM.ELF OUT.EXE");
+    if (include_path && !stub_path && !in_path) {
+        dosimage_write_file(include_path, dosimage_nasm_include());
+        return 0;
+    }
+    if (!stub_path || !in_path || !out_path || include_path)
+        dosimage_usage_fail(usage);
 
     std::vector<std::uint8_t> stub, elf;
     if (!files_read(stub_path, &stub))
@@ -456,25 +554,11 @@ int main(int argc, char** argv)
     dosimage_patch_x87(in_path, img);
 
     std::vector<std::uint8_t> out = stub;
-    dosimage_put_u32(out, DOSIMAGE_MAGIC);
-    dosimage_put_u32(out, img.base);
-    dosimage_put_u32(out, img.file_bytes);
-    dosimage_put_u32(out, img.bss_bytes);
-    dosimage_put_u32(out, img.entry);
-    dosimage_put_u32(out, stack);
-    dosimage_put_u32(out, static_cast<std::uint32_t>(img.relocs.size()));
-    dosimage_put_u32(out, 0);
+    const std::vector<std::uint8_t> header = dosimage_header(img, stack);
+    out.insert(out.end(), header.begin(), header.end());
     out.insert(out.end(), img.bytes.begin(), img.bytes.end());
     for (std::uint32_t r : img.relocs)
         dosimage_put_u32(out, r);
-
-    std::FILE* f = std::fopen(out_path, "wb");
-    if (!f)
-        dosimage_fail(std::string("cannot write ") + out_path);
-    const bool ok = std::fwrite(out.data(), 1, out.size(), f) == out.size();
-    if (std::fclose(f) != 0 || !ok) {
-        std::remove(out_path);
-        dosimage_fail(std::string("cannot write ") + out_path);
-    }
+    dosimage_write_file(out_path, out);
     return 0;
 }

@@ -572,6 +572,7 @@ struct DosOptions {
     std::vector<std::pair<std::size_t, std::string>> pngs; /* 0: the last frame */
     std::string dir;
     std::string cycles = "max";
+    int memory = 16; /* DOSBox's memsize, MB */
     int timeout = 60;
     std::vector<std::string> args;
     std::string layout; /* --layout: given to the program, and --hangul types in it */
@@ -611,7 +612,7 @@ bool dos_parse(int argc, char** argv, DosOptions* o)
             continue;
         }
         if (a == "--keys" || a == "--hangul" || a == "--png" || a == "--png-at" || a == "--dir" ||
-            a == "--cycles" || a == "--timeout") {
+            a == "--cycles" || a == "--memory" || a == "--timeout") {
             if (!has_value) {
                 report_warn("%s wants a value", a.c_str());
                 return false;
@@ -665,6 +666,16 @@ bool dos_parse(int argc, char** argv, DosOptions* o)
                 } else {
                     o->cycles = "fixed " + std::to_string(n);
                 }
+            } else if (a == "--memory") {
+                /* DOSBox 0.74 takes 1 to 63 MB; the heap is all of it but
+                 * the program's image (under a MB of it). */
+                char* end = nullptr;
+                const long n = std::strtol(v.c_str(), &end, 10);
+                if (*end != 0 || n < 1 || n > 63) {
+                    report_warn("--memory wants megabytes from 1 to 63 (DOSBox's memsize), not '%s'", v.c_str());
+                    return false;
+                }
+                o->memory = static_cast<int>(n);
             } else {
                 char* end = nullptr;
                 const long n = std::strtol(v.c_str(), &end, 10);
@@ -801,7 +812,7 @@ int dos_run(int argc, char** argv)
         return report_fail("%s", error.c_str());
 
     std::string conf = "[sdl]\nmapperfile=" + s.scratch + "/dosbox.map\noutput=surface\nautolock=false\n"
-                       "[dosbox]\nmachine=svga_s3\nmemsize=16\n"
+                       "[dosbox]\nmachine=svga_s3\nmemsize=" + std::to_string(o.memory) + "\n"
                        "[render]\nframeskip=0\nscaler=none\naspect=false\n[cpu]\ncore=normal\ncycles=" + o.cycles + "\n"
                        "[mixer]\nnosound=true\n[speaker]\npcspeaker=false\ntandy=off\ndisney=false\n"
                        "[sblaster]\nsbtype=none\n[gus]\ngus=false\n[midi]\nmpu401=none\n"
@@ -965,7 +976,7 @@ int dos_run(int argc, char** argv)
 const HfCommandRegistrar dos_command(
     {"dos",
      "PROGRAM.EXE [--keys SCRIPT] [--hangul TEXT] [--png FILE] [--png-at N:FILE] [--dir DIR]\n"
-     "             [--layout 2|390|3final] [--cycles N] [--timeout S] [-- ARGS]",
+     "             [--layout 2|390|3final] [--cycles N] [--memory MB] [--timeout S] [-- ARGS]",
      "run a DOS program in DOSBox with no window on the screen (on an Xvfb of its own), typing the\n"
      "             key scripts of hanframe run; prints what the program wrote (Johab as UTF-8) and\n"
      "             exits with its ERRORLEVEL; --png is the screen when the last key comes, --png-at N\n"
