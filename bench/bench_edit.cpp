@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_edit_sample.h"
 #include "bench_ratio.h"
 #include "console/console.h"
 #include "gfx/gfx.h"
@@ -26,8 +27,7 @@ namespace {
 constexpr std::uint8_t BENCH_EDIT_KEY_A = 0x1E;
 
 /* bench_edit_file:
- *  a 1 MB CP949 file of lines of syllables, hanja and ASCII with CR LF,
- *  written once, and its path.
+ *  the 1 MB CP949 sample written to a file once, and its path.
  */
 const std::string& bench_edit_file()
 {
@@ -40,31 +40,7 @@ const std::string& bench_edit_file()
         std::abort();
     close(fd);
     path = name;
-    std::vector<std::uint8_t> bytes;
-    std::uint32_t seed = 1;
-    const auto next = [&seed]() {
-        seed = seed * 1103515245u + 12345u;
-        return seed >> 16;
-    };
-    while (bytes.size() < (1u << 20)) {
-        std::uint8_t line[256];
-        int n = 0;
-        for (int k = 0; k < 30; k++) {
-            const std::uint32_t pick = next() % 10;
-            if (pick < 7) { /* a syllable of KS X 1001: rows B0-C8 */
-                line[n++] = static_cast<std::uint8_t>(0xB0 + next() % 25);
-                line[n++] = static_cast<std::uint8_t>(0xA1 + next() % 94);
-            } else if (pick < 8) { /* a hanja: rows CA-FD */
-                line[n++] = static_cast<std::uint8_t>(0xCA + next() % 52);
-                line[n++] = static_cast<std::uint8_t>(0xA1 + next() % 94);
-            } else {
-                line[n++] = static_cast<std::uint8_t>(pick == 8 ? ' ' : 'a' + next() % 26);
-            }
-        }
-        line[n++] = '\r';
-        line[n++] = '\n';
-        bytes.insert(bytes.end(), line, line + n);
-    }
+    const std::vector<std::uint8_t> bytes = bench_edit_sample();
     std::FILE* f = std::fopen(name, "wb");
     std::fwrite(bytes.data(), 1, bytes.size(), f);
     std::fclose(f);
