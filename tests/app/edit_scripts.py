@@ -2,12 +2,15 @@
 """The editor's key scripts (edit_scripts.txt) on one PC, each file's bytes
 after the script held to the table's.
 
-    edit_scripts.py --pc host --hanframe TOOL [--only NAME]
+    edit_scripts.py --pc host --hanframe TOOL [--only NAME,...]
+    edit_scripts.py --pc dos --hanframe TOOL --run-dir DOS_RUN [--only NAME,...]
 
-host runs the editor headless through `hanframe run --program edit`.  Each
-case works in a folder of its own, on a file named NOTE.TXT (a DOS name,
-so every PC can have it).  A case that fails says what the file holds and
-what the table wants, in one line, and the run ends with status 1.
+host runs the editor headless through `hanframe run --program edit`; dos
+runs HANEDIT.EXE in DOSBox through `hanframe dos`, from a folder with the
+files it reads.  Each case works in a folder of its own, on a file named
+NOTE.TXT (a DOS name, so every PC can have it).  A case that fails says what
+the file holds and what the table wants, in one line, and the run ends with
+status 1.
 """
 import argparse
 import os
@@ -82,7 +85,24 @@ def run_host(args, case, folder):
         raise Failure("hanframe run ended with status %d: %s" % (r.returncode, r.stderr.strip()))
 
 
-def check(case, folder):
+# What the editor reads on DOS beside its executable.
+DOS_FILES = ["HANEDIT.EXE", "HFONT.FNT", "EFONT.FNT", "HANJA.FNT", "SYMBOL.FNT", "HANJA.DIC"]
+
+
+def run_dos(args, case, folder):
+    """The case through `hanframe dos` in DOSBox, from folder."""
+    for name in DOS_FILES:
+        source = os.path.join(args.run_dir, name)
+        if os.path.exists(source):
+            shutil.copy(source, folder)
+    command = [args.hanframe, "dos", os.path.join(folder, "HANEDIT.EXE"), "--dir", folder, "--timeout", "120"]
+    command += case["run"].split() + ["--keys", case["keys"], "--"] + case["args"].split() + ["NOTE.TXT"]
+    r = subprocess.run(command, capture_output=True, text=True, timeout=200)
+    if r.returncode != 0 or r.stderr:
+        raise Failure("hanframe dos ended with status %d: %s" % (r.returncode, r.stderr.strip()))
+
+
+def check(case, folder, others=()):
     path = os.path.join(folder, "NOTE.TXT")
     want = parse_bytes(case["saved"])
     if not os.path.exists(path):
@@ -91,27 +111,35 @@ def check(case, folder):
         got = f.read()
     if got != want:
         raise Failure("the file holds %r, the table wants %r" % (got, want))
-    left = sorted(set(os.listdir(folder)) - {"NOTE.TXT"})
+    left = sorted(set(os.listdir(folder)) - {"NOTE.TXT"} - set(others))
     if left:
         raise Failure("the save left %s beside the file" % ", ".join(left))
 
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("--pc", choices=["host"], required=True)
+    parser.add_argument("--pc", choices=["host", "dos"], required=True)
     parser.add_argument("--hanframe", required=True)
-    parser.add_argument("--only")
+    parser.add_argument("--run-dir", help="the DOS build's run folder")
+    parser.add_argument("--only", help="the cases to run, by name, separated by commas")
     args = parser.parse_args()
     failed = 0
-    cases = [c for c in read_table() if not args.only or c["name"] == args.only]
+    only = args.only.split(",") if args.only else None
+    cases = [c for c in read_table() if not only or c["name"] in only]
+    if only and len(cases) != len(only):
+        raise Failure("no case %s in the table" % ", ".join(sorted(set(only) - {c["name"] for c in cases})))
     for case in cases:
         folder = tempfile.mkdtemp(prefix="hf-edit-")
         try:
             if case["file"] is not None:
                 with open(os.path.join(folder, "NOTE.TXT"), "wb") as f:
                     f.write(parse_bytes(case["file"]))
-            run_host(args, case, folder)
-            check(case, folder)
+            if args.pc == "host":
+                run_host(args, case, folder)
+                check(case, folder)
+            else:
+                run_dos(args, case, folder)
+                check(case, folder, DOS_FILES)
         except (Failure, subprocess.TimeoutExpired) as e:
             print("edit script %s on the %s: %s" % (case["name"], args.pc, e))
             failed += 1
