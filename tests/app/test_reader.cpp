@@ -267,6 +267,8 @@ struct ReaderFault {
 const ReaderFault reader_faults[] = {
     {"no_file_named", "", "usage: reader FILE", 2},
     {"missing_file", "/no/such/file.txt", "cannot read /no/such/file.txt", 1},
+    /* found neither here nor in the run folder: named as typed */
+    {"missing_file_named_as_typed", "NO-SUCH-NOTE.TXT", "cannot read NO-SUCH-NOTE.TXT", 1},
     {"not_a_text", "/dev/null/x", "cannot read", 1},
     {"two_files", "a b", "usage", 2},
 };

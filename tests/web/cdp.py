@@ -188,44 +188,73 @@ class Browser:
 # names them: KeyboardEvent.code and key, and the Windows key code that
 # Chromium's input wants with them.
 NAMED_KEYS = {
-    "Enter": ("Enter", "Enter", 13), "Backspace": ("Backspace", "Backspace", 8),
-    "Tab": ("Tab", "Tab", 9), "Space": ("Space", " ", 32), "Escape": ("Escape", "Escape", 27),
+    "Enter": ("Enter", "Enter", 13), "Return": ("Enter", "Enter", 13),
+    "Backspace": ("Backspace", "Backspace", 8), "Tab": ("Tab", "Tab", 9), "Space": ("Space", " ", 32),
+    "Escape": ("Escape", "Escape", 27), "Esc": ("Escape", "Escape", 27),
     "Right": ("ArrowRight", "ArrowRight", 39), "Left": ("ArrowLeft", "ArrowLeft", 37),
     "Up": ("ArrowUp", "ArrowUp", 38), "Down": ("ArrowDown", "ArrowDown", 40),
     "Home": ("Home", "Home", 36), "End": ("End", "End", 35),
+    "Delete": ("Delete", "Delete", 46), "Insert": ("Insert", "Insert", 45),
     "PageUp": ("PageUp", "PageUp", 33), "PageDown": ("PageDown", "PageDown", 34),
-    "F9": ("F9", "F9", 120),
+    "F1": ("F1", "F1", 112), "F3": ("F3", "F3", 114), "F9": ("F9", "F9", 120),
+    "F10": ("F10", "F10", 121), "F12": ("F12", "F12", 123),
 }
 SHIFT = ("ShiftLeft", "Shift", 16)
+CTRL = ("ControlLeft", "Control", 17)
+SHIFT_BIT, CTRL_BIT = 8, 2  # Input.dispatchKeyEvent's modifiers
+
+# The US keyboard: each printable character's key, unshifted and shifted,
+# as KeyboardEvent.code and the Windows key code.
+_US_KEYS = [("Backquote", 192, "`~"), ("Minus", 189, "-_"), ("Equal", 187, "=+"),
+            ("BracketLeft", 219, "[{"), ("BracketRight", 221, "]}"), ("Backslash", 220, "\\|"),
+            ("Semicolon", 186, ";:"), ("Quote", 222, "'\""), ("Comma", 188, ",<"),
+            ("Period", 190, ".>"), ("Slash", 191, "/?")]
+_US_KEYS += [("Digit" + d, ord(d), d + s) for d, s in zip("1234567890", "!@#$%^&*()")]
+_US_KEYS += [("Key" + c.upper(), ord(c.upper()), c + c.upper()) for c in "abcdefghijklmnopqrstuvwxyz"]
 
 
 def key_of_char(c):
-    """The key that types a lower-case letter, a digit or a space on a US
-    keyboard."""
+    """The key that types c on a US keyboard, and whether Shift is held
+    for it."""
     if c == " ":
-        return NAMED_KEYS["Space"]
-    if "a" <= c <= "z":
-        return ("Key" + c.upper(), c, ord(c.upper()))
-    if "0" <= c <= "9":
-        return ("Digit" + c, c, ord(c))
+        return NAMED_KEYS["Space"], False
+    for code, vk, chars in _US_KEYS:
+        if c in chars:
+            shift = chars.index(c) == 1
+            return (code, c, vk), shift
     raise CdpError("no key for %r in this client" % c)
 
 
 def parse_script(script):
-    """A key script as (key, shift) pairs."""
+    """A key script as (key, shift, ctrl) triples: characters typed by
+    their US keys, names in braces with Shift+ and Ctrl+ before them, as
+    hanframe run reads it."""
     keys = []
     i = 0
     while i < len(script):
         if script[i] == "{":
             end = script.index("}", i)
             name = script[i + 1:end]
-            shift = name.startswith("Shift+")
-            if shift:
-                name = name[len("Shift+"):]
-            keys.append((NAMED_KEYS[name] if name in NAMED_KEYS else key_of_char(name), shift))
+            shift = ctrl = False
+            while True:
+                if name.startswith("Shift+") and len(name) > 6:
+                    shift, name = True, name[6:]
+                elif name.startswith("Ctrl+") and len(name) > 5:
+                    ctrl, name = True, name[5:]
+                else:
+                    break
+            if name in NAMED_KEYS:
+                key = NAMED_KEYS[name]
+            elif len(name) == 1:
+                key, shifted = key_of_char(name)
+                shift = shift or shifted
+            else:
+                raise CdpError("no key {%s} in this client" % name)
+            keys.append((key, shift, ctrl))
             i = end + 1
         else:
-            keys.append((key_of_char(script[i]), False))
+            key, shift = key_of_char(script[i])
+            keys.append((key, shift, False))
             i += 1
     return keys
 
@@ -238,6 +267,10 @@ class Page:
 
     def send(self, method, params=None, timeout=None):
         return self.browser.send(method, params, self.session, timeout)
+
+    def close(self):
+        """Closes the tab (its storage stays with the browser's profile)."""
+        self.browser.send("Target.closeTarget", {"targetId": self.target})
 
     def evaluate(self, expression, timeout=None):
         reply = self.send("Runtime.evaluate", {"expression": expression, "returnByValue": True,
@@ -279,20 +312,25 @@ class Page:
                                              "key": name, "windowsVirtualKeyCode": vk,
                                              "nativeVirtualKeyCode": vk, "modifiers": modifiers})
 
-    def press(self, key, shift=False, pause=0.0):
-        """One key, down and up, with Shift held around it."""
+    def press(self, key, shift=False, pause=0.0, ctrl=False):
+        """One key, down and up, with Shift and Ctrl held around it."""
+        held = (SHIFT_BIT if shift else 0) | (CTRL_BIT if ctrl else 0)
+        if ctrl:
+            self.key(CTRL, True, CTRL_BIT)
         if shift:
-            self.key(SHIFT, True, 8)
-        self.key(key, True, 8 if shift else 0)
-        self.key(key, False, 8 if shift else 0)
+            self.key(SHIFT, True, held)
+        self.key(key, True, held)
+        self.key(key, False, held)
         if shift:
-            self.key(SHIFT, False)
+            self.key(SHIFT, False, CTRL_BIT if ctrl else 0)
+        if ctrl:
+            self.key(CTRL, False)
         if pause:
             time.sleep(pause)
 
     def type_script(self, script, pause=0.0):
-        for key, shift in parse_script(script):
-            self.press(key, shift, pause)
+        for key, shift, ctrl in parse_script(script):
+            self.press(key, shift, pause, ctrl)
 
     def canvas_rgba(self, selector):
         """The canvas's pixels, 8-bit red, green, blue, alpha, row by row."""

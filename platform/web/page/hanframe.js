@@ -14,7 +14,9 @@
 // ?layout=390 (or 3final, or 2) in the page's address gives the program
 // that Hangul layout, as the runner's --layout does; ?file=NAME gives it
 // NAME as its one argument, a file from the page's storage (the editor's
-// new note).
+// new note), and ?args=WORDS (separated by + or spaces) gives it those
+// options before the file or the page's own arguments
+// (edit.html?args=--from+UTF-8&file=NOTE.TXT).
 //
 // For tests and measurements the body's data attributes tell the state:
 // data-state (loading, running, ended), data-status (the exit status),
@@ -179,9 +181,14 @@
   // ?layout=NAME in the address: the Hangul layout the program types in
   // (the runner's --layout).
   var layout = /[?&]layout=(\w+)/.exec(window.location.search);
+  // ?args=WORDS: options before the file (a stray % is taken as it is).
+  var options = /[?&]args=([^&]*)/.exec(window.location.search);
+  options = options ? options[1].replace(/\+/g, ' ') : '';
+  try { options = decodeURIComponent(options); } catch (e) { /* kept undecoded */ }
+  options = options.split(' ').filter(Boolean);
   window.Module = {
     hf: hf,
-    arguments: (layout ? ['--layout', layout[1]] : []).concat(file ? [file[1]] : page.args),
+    arguments: (layout ? ['--layout', layout[1]] : []).concat(options, file ? [file[1]] : page.args),
     print: say,
     printErr: say,
     preRun: [function () {
