@@ -425,6 +425,22 @@ struct TextViewColours {
     std::uint8_t select_paper, select_ink; /* the selection */
     std::uint8_t mark_paper, mark_ink;     /* the marks */
 };
+/* What a row of a view was made from: its places and the one after it
+ * (all that decides where it ends), with the selection and the syllable
+ * being composed within it, counted from its start.  A row of the next
+ * frame made from the same is the same row, wherever in the text it now
+ * begins, and is not walked again. */
+struct TextRowMemo {
+    std::uint16_t places;         /* units[] held; TEXT_MEMO_NONE: none, TEXT_MEMO_EMPTY: past the text */
+    std::uint16_t span;           /* the row's own places: end - start */
+    std::uint16_t cells;          /* the cells it takes */
+    bool line_end, last;          /* as the row has them */
+    std::uint16_t sel_lo, sel_hi; /* the selection within the row; equal: none */
+    std::uint16_t compose;        /* the syllable's place in the row; TEXT_MEMO_NONE: none there */
+    TextUnit units[TEXT_COLS_MOST + 4];
+};
+constexpr std::uint16_t TEXT_MEMO_NONE = 0xFFFF;
+constexpr std::uint16_t TEXT_MEMO_EMPTY = 0xFFFE;
 /* An area shown in the console's current window (console.h), from cell
  * (col, row) of its text area, `rows` rows of `cols` cells as the area
  * has them.  What it showed, row by row, so that a frame writes only the
@@ -435,6 +451,19 @@ struct TextView {
     bool valid;              /* shown[] is what the console's cells hold */
     TextCell shown[TEXT_ROWS_MOST][TEXT_COLS_MOST]; /* what it last wrote, by row */
     TextCell next[TEXT_ROWS_MOST][TEXT_COLS_MOST];  /* the frame being made */
+    /* The cursor's cell as the last draw found it (cursor_row -1: not
+     * among the rows shown), and the area as it was then: its cursor, top,
+     * length, gap and syllable, which text_view_show_cursor holds to the
+     * area's before it takes the cell rather than walk the rows again. */
+    int cursor_col, cursor_row;
+    std::size_t drawn_cursor, drawn_top, drawn_length, drawn_gap;
+    std::uint16_t drawn_compose;
+    /* What each row shown was made from, at the area's width memo_cols, and
+     * the frame being made's. */
+    int memo_cols;
+    TextRowMemo memo[TEXT_ROWS_MOST];
+    TextRowMemo memo_next[TEXT_ROWS_MOST];
+    bool same[TEXT_ROWS_MOST]; /* the frame being made's row r is memo[r]'s */
 };
 /* A view from cell (col, row) of the current window, nothing shown yet. */
 void text_view_init(TextView* v, int col, int row, const TextViewColours& colours);
@@ -445,7 +474,8 @@ void text_view_init(TextView* v, int col, int row, const TextViewColours& colour
 bool text_view_draw(TextView* v, TextArea* a);
 /* Puts the console's cursor (the line editor's blinking underline, in
  * the ink colour) at the area's cursor, which the view shows, or hides it
- * when the cursor is not among the rows shown. */
+ * when the cursor is not among the rows shown.  Right after a draw of the
+ * same area it takes the cell that draw found. */
 void text_view_show_cursor(const TextView* v, const TextArea* a);
 /* The Hanja key: the candidates of the syllable being composed, or of the
  * one before the cursor (ime_hanja_key), in a list below it; the pick

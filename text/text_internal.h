@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "text/text.h"
 
@@ -58,6 +59,33 @@ inline TextUnit text_walk_at(const TextWalk& w, std::size_t p)
         return w.units[p];
     p += w.gap;
     return p < w.capacity ? w.units[p] : 0;
+}
+
+/* text_walk_copy:
+ *  places [from, to) (to at most the length) into out.
+ */
+inline void text_walk_copy(const TextWalk& w, std::size_t from, std::size_t to, TextUnit* out)
+{
+    /* Places of the block: before the gap, then after it. */
+    const auto block = [&w](std::size_t b0, std::size_t b1, TextUnit* o) {
+        if (b0 < b1 && b0 < w.gap_start) {
+            const std::size_t n = (b1 < w.gap_start ? b1 : w.gap_start) - b0;
+            std::memcpy(o, w.units + b0, n * sizeof(TextUnit));
+            o += n;
+            b0 += n;
+        }
+        if (b0 < b1)
+            std::memcpy(o, w.units + b0 + w.gap, (b1 - b0) * sizeof(TextUnit));
+    };
+    if (to <= w.compose_at) {
+        block(from, to, out);
+    } else if (from > w.compose_at) {
+        block(from - 1, to - 1, out);
+    } else {
+        block(from, w.compose_at, out);
+        out[w.compose_at - from] = w.compose;
+        block(w.compose_at, to - 1, out + (w.compose_at - from) + 1);
+    }
 }
 
 /* text_walk_next:

@@ -25,6 +25,66 @@ TextRow text_row_cells(const TextArea* a, std::size_t start, TextCell* cells)
     return text_row_walk(a, text_walk_of(a), start, cells, sel_start, sel_end);
 }
 
+/* text_row_memo_span:
+ *  the selection and the syllable within the row [start, start + span),
+ *  counted from its start, into m.
+ */
+void text_row_memo_span(TextRowMemo* m, const TextWalk& walk, std::size_t start, std::size_t span,
+                        std::size_t sel_start, std::size_t sel_end)
+{
+    const std::size_t end = start + span;
+    const std::size_t lo = sel_start > start ? sel_start : start, hi = sel_end < end ? sel_end : end;
+    m->sel_lo = lo < hi ? static_cast<std::uint16_t>(lo - start) : 0;
+    m->sel_hi = lo < hi ? static_cast<std::uint16_t>(hi - start) : 0;
+    m->compose = walk.compose_at >= start && walk.compose_at < end ? static_cast<std::uint16_t>(walk.compose_at - start)
+                                                                    : TEXT_MEMO_NONE;
+}
+
+/* text_row_memo_make:
+ *  what the row just walked was made from, into m: none kept when its
+ *  places do not fit (a row of kept characters' further bytes).
+ */
+void text_row_memo_make(TextRowMemo* m, const TextWalk& walk, const TextRow& row, std::size_t sel_start,
+                        std::size_t sel_end)
+{
+    const std::size_t to = row.end + 1 < walk.length ? row.end + 1 : walk.length;
+    if (to - row.start > TEXT_COLS_MOST + 4) {
+        m->places = TEXT_MEMO_NONE;
+        return;
+    }
+    m->places = static_cast<std::uint16_t>(to - row.start);
+    m->span = static_cast<std::uint16_t>(row.end - row.start);
+    m->cells = static_cast<std::uint16_t>(row.cells);
+    m->line_end = row.line_end;
+    m->last = row.last;
+    text_row_memo_span(m, walk, row.start, m->span, sel_start, sel_end);
+    text_walk_copy(walk, row.start, to, m->units);
+}
+
+/* text_row_memo_holds:
+ *  whether the row that begins at `start` is made from what m says, and
+ *  then the row, without walking it.
+ */
+bool text_row_memo_holds(const TextRowMemo& m, const TextWalk& walk, std::size_t start, std::size_t sel_start,
+                         std::size_t sel_end, TextRow* row)
+{
+    if (m.places > TEXT_COLS_MOST + 4)
+        return false;
+    const std::size_t to = start + m.span + 1 < walk.length ? start + m.span + 1 : walk.length;
+    if (to < start || to - start != m.places)
+        return false;
+    TextRowMemo now;
+    text_row_memo_span(&now, walk, start, m.span, sel_start, sel_end);
+    if (now.sel_lo != m.sel_lo || now.sel_hi != m.sel_hi || now.compose != m.compose)
+        return false;
+    TextUnit units[TEXT_COLS_MOST + 4];
+    text_walk_copy(walk, start, to, units);
+    if (std::memcmp(units, m.units, m.places * sizeof(TextUnit)) != 0)
+        return false;
+    *row = TextRow{start, start + m.span, m.cells, m.line_end, m.last};
+    return true;
+}
+
 /* text_view_write_row:
  *  one row of cells written at row r of the view, in runs of one look.
  */
@@ -90,6 +150,11 @@ void text_view_init(TextView* v, int col, int row, const TextViewColours& colour
     v->row = row;
     v->colours = colours;
     v->valid = false;
+    v->cursor_col = 0;
+    v->cursor_row = -1;
+    v->drawn_cursor = v->drawn_top = v->drawn_length = v->drawn_gap = SIZE_MAX;
+    v->drawn_compose = 0;
+    v->memo_cols = 0;
 }
 
 bool text_view_draw(TextView* v, TextArea* a)
@@ -101,18 +166,37 @@ bool text_view_draw(TextView* v, TextArea* a)
     if (cursor_row < a->top)
         a->top = cursor_row;
     /* The rows from the top; when the cursor's is not among them, again
-     * from the top that makes it the bottom row. */
+     * from the top that makes it the bottom row.  A row made from what the
+     * row shown in its place was made from is taken as it is. */
+    const bool memo_valid = v->valid && v->memo_cols == a->cols;
+    const TextWalk walk = text_walk_of(a);
+    std::size_t sel_start, sel_end;
+    if (!text_area_selection(a, &sel_start, &sel_end))
+        sel_start = sel_end = SIZE_MAX;
+    v->cursor_row = -1;
     for (int pass = 0; pass < 2; pass++) {
         std::size_t start = a->top;
         bool past_end = false, found = false;
         for (int r = 0; r < a->rows; r++) {
+            TextRowMemo& made = v->memo_next[r];
             if (past_end) {
-                for (int i = 0; i < a->cols; i++)
-                    v->next[r][i] = TextCell{0, 0};
+                v->same[r] = memo_valid && v->memo[r].places == TEXT_MEMO_EMPTY;
+                made.places = TEXT_MEMO_EMPTY;
+                if (!v->same[r])
+                    for (int i = 0; i < a->cols; i++)
+                        v->next[r][i] = TextCell{0, 0};
                 continue;
             }
-            const TextRow row = text_row_cells(a, start, v->next[r]);
-            found |= row.start == cursor_row;
+            TextRow row;
+            v->same[r] = memo_valid && text_row_memo_holds(v->memo[r], walk, start, sel_start, sel_end, &row);
+            if (!v->same[r]) {
+                row = text_row_cells(a, start, v->next[r]);
+                text_row_memo_make(&made, walk, row, sel_start, sel_end);
+            }
+            if (row.start == cursor_row && !found) {
+                found = true;
+                v->cursor_row = r;
+            }
             past_end = row.last;
             start = row.end;
         }
@@ -123,8 +207,23 @@ bool text_view_draw(TextView* v, TextArea* a)
             top = text_area_row_before(a, top);
         a->top = top;
     }
+    /* The cursor's cell, for text_view_show_cursor, as text_area_cursor_cell
+     * finds it. */
+    if (v->cursor_row >= 0) {
+        v->cursor_col = text_area_cell_of(a, a->cursor);
+        if (v->cursor_col >= a->cols)
+            v->cursor_row = -1;
+    }
+    v->drawn_cursor = a->cursor;
+    v->drawn_top = a->top;
+    v->drawn_length = text_buffer_length(&a->text);
+    v->drawn_gap = a->text.gap_start;
+    v->drawn_compose = static_cast<std::uint16_t>(a->compose[0] << 8 | a->compose[1]);
     bool wrote = false;
     for (int r = 0; r < a->rows; r++) {
+        if (v->same[r])
+            continue;
+        v->memo[r] = v->memo_next[r];
         if (v->valid && std::memcmp(v->next[r], v->shown[r], a->cols * sizeof(TextCell)) == 0)
             continue;
         std::memcpy(v->shown[r], v->next[r], a->cols * sizeof(TextCell));
@@ -132,13 +231,21 @@ bool text_view_draw(TextView* v, TextArea* a)
         wrote = true;
     }
     v->valid = true;
+    v->memo_cols = a->cols;
     return wrote;
 }
 
 void text_view_show_cursor(const TextView* v, const TextArea* a)
 {
     int col = 0, row = 0;
-    if (!text_area_cursor_cell(a, &col, &row)) {
+    const bool as_drawn = v->drawn_cursor == a->cursor && v->drawn_top == a->top &&
+                          v->drawn_length == text_buffer_length(&a->text) && v->drawn_gap == a->text.gap_start &&
+                          v->drawn_compose == static_cast<std::uint16_t>(a->compose[0] << 8 | a->compose[1]);
+    if (as_drawn) {
+        col = v->cursor_col;
+        row = v->cursor_row;
+    }
+    if (as_drawn ? row < 0 : !text_area_cursor_cell(a, &col, &row)) {
         con_show_cursor(false);
         return;
     }
