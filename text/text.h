@@ -437,10 +437,10 @@ struct TextRowMemo {
     bool line_end, last;          /* as the row has them */
     std::uint16_t sel_lo, sel_hi; /* the selection within the row; equal: none */
     std::uint16_t compose;        /* the syllable's place in the row; TEXT_MEMO_NONE: none there */
-    TextUnit units[TEXT_COLS_MOST + 4];
+    TextUnit units[TEXT_COLS_MOST + 4]; /* the places: a row's cells, a line end and the one after */
 };
-constexpr std::uint16_t TEXT_MEMO_NONE = 0xFFFF;
-constexpr std::uint16_t TEXT_MEMO_EMPTY = 0xFFFE;
+constexpr std::uint16_t TEXT_MEMO_NONE = 0xFFFF;  /* no places kept, or no syllable in the row */
+constexpr std::uint16_t TEXT_MEMO_EMPTY = 0xFFFE; /* a row past the text's end */
 /* An area shown in the console's current window (console.h), from cell
  * (col, row) of its text area, `rows` rows of `cols` cells as the area
  * has them.  What it showed, row by row, so that a frame writes only the
