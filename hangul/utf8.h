@@ -197,6 +197,44 @@ constexpr JohabCode han_ks_from_unicode_search(char32_t c)
     return 0;
 }
 
+/* The 11172 modern syllables U+AC00-U+D7A3 are in the order of their jamo:
+ * initial by initial, each with its 21 medials, each of those with its 28
+ * finals (no final first).  A syllable's number s counts from U+AC00. */
+inline constexpr int HAN_SYLLABLES = 11172;
+inline constexpr int HAN_SYLLABLES_PER_INITIAL = 21 * 28;
+inline constexpr int HAN_SYLLABLES_PER_MEDIAL = 28;
+
+/* A modern syllable's jamo as glyph indexes: initial 1-19, medial 1-21,
+ * final 0-27 (0: no final). */
+struct HanSyllableJamo {
+    std::uint8_t initial; /* 1-19 */
+    std::uint8_t medial;  /* 1-21 */
+    std::uint8_t final;   /* 0-27, 0 for none */
+};
+
+/* han_syllable_jamo:
+ *  The jamo of syllable number s (below HAN_SYLLABLES).
+ */
+constexpr HanSyllableJamo han_syllable_jamo(int s)
+{
+    return {static_cast<std::uint8_t>(s / HAN_SYLLABLES_PER_INITIAL + 1),
+            static_cast<std::uint8_t>(s % HAN_SYLLABLES_PER_INITIAL / HAN_SYLLABLES_PER_MEDIAL + 1),
+            static_cast<std::uint8_t>(s % HAN_SYLLABLES_PER_MEDIAL)};
+}
+
+/* han_syllable_of_jamo:
+ *  The number of the syllable of those jamo (initial and medial 1 on, as
+ *  han_syllable_jamo gives them).
+ */
+constexpr int han_syllable_of_jamo(HanSyllableJamo j)
+{
+    return (j.initial - 1) * HAN_SYLLABLES_PER_INITIAL + (j.medial - 1) * HAN_SYLLABLES_PER_MEDIAL + j.final;
+}
+static_assert(han_syllable_of_jamo(han_syllable_jamo(HAN_SYLLABLES - 1)) == HAN_SYLLABLES - 1 &&
+                  han_syllable_jamo(HAN_SYLLABLES - 1).initial == 19 &&
+                  han_syllable_jamo(HAN_SYLLABLES - 1).medial == 21 && han_syllable_jamo(HAN_SYLLABLES - 1).final == 27,
+              "the last syllable is the last initial, medial and final");
+
 /* han_johab_from_unicode:
  *  The Johab code of a syllable, a compatibility jamo or any other
  *  character of KS X 1001; 0 for any other character (ASCII included: it
@@ -205,10 +243,9 @@ constexpr JohabCode han_ks_from_unicode_search(char32_t c)
 constexpr JohabCode han_johab_from_unicode(char32_t c)
 {
     if (c >= 0xAC00 && c <= 0xD7A3) {
-        const std::uint32_t s = c - 0xAC00;
-        return static_cast<JohabCode>(0x8000 | ((s / 588 + 2) << 10) |
-                                      (han_medial_value[s % 588 / 28 + 1] << 5) |
-                                      han_final_value[s % 28]);
+        const HanSyllableJamo j = han_syllable_jamo(static_cast<int>(c - 0xAC00));
+        return static_cast<JohabCode>(0x8000 | ((j.initial + 1) << 10) | (han_medial_value[j.medial] << 5) |
+                                      han_final_value[j.final]);
     }
     if (c >= 0x3131 && c <= 0x3163)
         return han_compat_jamo[c - 0x3131];
@@ -239,7 +276,7 @@ constexpr char32_t han_unicode_from_johab(JohabCode code)
     const std::uint8_t vi = johab_medial_index[johab_medial(code)];
     const std::uint8_t fi = johab_final_index[johab_final(code)];
     if (ci && vi)
-        return 0xAC00 + ((ci - 1) * 21 + (vi - 1)) * 28 + fi;
+        return 0xAC00 + static_cast<char32_t>(han_syllable_of_jamo({ci, vi, fi}));
     if (ci)
         return han_compat_of_initial[ci];
     if (vi)

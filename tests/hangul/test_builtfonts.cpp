@@ -31,6 +31,11 @@ std::string built_read(const std::string& path)
     return s.str();
 }
 
+void built_write(const std::string& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
 /* Unifont glyphs by code point, as bytes (16 for 8 wide, 32 for 16). */
 std::map<char32_t, std::vector<std::uint8_t>> built_unifont(const std::vector<std::pair<char32_t, char32_t>>& ranges)
 {
@@ -117,10 +122,12 @@ TEST_F(BuiltFonts, SyllablesComeCloseToUnifont)
     ASSERT_EQ(unifont.size(), 11172u);
     const auto [identical, mean] = built_figures(unifont);
     /* The legible fit gives up exact syllables where that keeps others
-     * legible: fewer exact than the identical fit's 82%, and a third of a
-     * pixel more than the lowest mean (2.90). */
-    EXPECT_LE(mean, 3.40);
-    EXPECT_GE(identical, 0.63);
+     * legible and clean: fewer exact than the identical fit's 82% (clean
+     * comes first: a stroke a row from Unifont's, whole, rather than an
+     * exact copy beside a fragment), and some two pixels more than the
+     * lowest mean (2.90). */
+    EXPECT_LE(mean, 5.30);
+    EXPECT_GE(identical, 0.55);
 }
 
 /* The syllables of Unifont's font, the faces' and their lone jamo, read
@@ -132,13 +139,15 @@ struct BuiltReading {
 
 FontbuildFigures built_read_fonts(const BuiltReading& r)
 {
-    const auto unifont = fontbuild_read_unifont(HF_UNIFONT_HEX);
+    FontbuildUnifont unifont;
+    std::string error;
+    EXPECT_TRUE(fontbuild_read_unifont(HF_UNIFONT_HEX, &unifont, &error)) << error;
     std::vector<FontbuildSyllable> own;
     if (r.face.empty()) {
-        for (int s = 0; s < NUM_SYLLABLES; s++)
+        for (int s = 0; s < HAN_SYLLABLES; s++)
             own.push_back({s, fontbuild_bits_of_glyph(unifont.at(0xAC00 + s).data())});
     } else {
-        own = fontbuild_read_face(HF_FACE_DIR "/" + r.face + "16.pcf.gz");
+        EXPECT_TRUE(fontbuild_read_face(HF_FACE_DIR "/" + r.face + "16.pcf.gz", &own, &error)) << error;
     }
     const FontbuildReadings readings = fontbuild_readings_of(own, !r.face.empty(), unifont);
     testing::internal::CaptureStderr();
@@ -161,20 +170,29 @@ std::string built_misread_list(const FontbuildFigures& f)
     return list;
 }
 
-/* The commonest syllables of Korean text. */
-const char32_t BUILT_COMMON_SYLLABLES[] = {U'문', U'운', U'순', U'군', U'분', U'눈', U'각', U'감', U'만', U'다',
-                                           U'이', U'의', U'는', U'하', U'에', U'고', U'지', U'한', U'가', U'을'};
+/* The commonest syllables of Korean text (but those of ㅜ or ㅠ over ㄴ,
+ * below). */
+const char32_t BUILT_COMMON_SYLLABLES[] = {U'각', U'감', U'만', U'다', U'이', U'의', U'는', U'하', U'에', U'고',
+                                           U'지', U'한', U'가', U'을', U'물', U'국', U'민', U'우', U'나', U'있'};
 
-/* Unifont's font: at least 99.5% of KS X 1001's 2350 syllables read as
- * themselves among those, and 99% of all 11172 among all; among them the
- * commonest syllables, ㅜ over a final (문, not 믄) first. */
+/* Unifont's font: 97.5% of KS X 1001's 2350 syllables read as themselves
+ * among those, 97% of all 11172 among all; among them the commonest
+ * syllables.  No font of these sets is clean and reads better by the
+ * chamfer measure: the 19 syllables of ㅜ over ㄴ and the 19 of ㅠ over ㄴ
+ * (31 of them in KS X 1001: 문 운 분 순 군 준 눈 윤 균...) share their
+ * vowel's glyph with every other final, where Unifont draws the bar a row
+ * higher, and their ㄴ's with ㅗ ㅛ ㅡ, whose bars sit at that lower row
+ * anyway.  So one glyph holds the bar for both rows: drawn at the upper
+ * (clean, one bar and a stem, as here) the syllable is nearer Unifont's
+ * 묻 than its own 문; drawn at both it is a doubled bar, which the earlier
+ * fit drew. */
 TEST(BuiltFontsRead, UnifontSyllablesReadAsThemselves)
 {
     const FontbuildFigures f = built_read_fonts({HF_RUN_DIR, ""});
     ASSERT_EQ(f.syllables, 11172);
     ASSERT_EQ(f.common, 2350);
-    EXPECT_GE(f.legible_common, 2350 * 995 / 1000) << built_misread_list(f);
-    EXPECT_GE(f.legible, 11172 * 99 / 100) << built_misread_list(f);
+    EXPECT_GE(f.legible_common, 2350 * 975 / 1000) << built_misread_list(f);
+    EXPECT_GE(f.legible, 11172 * 97 / 100) << built_misread_list(f);
     for (char32_t c : BUILT_COMMON_SYLLABLES)
         for (const auto& [s, as] : f.misread)
             EXPECT_NE(s, static_cast<int>(c - 0xAC00)) << std::hex << "U+" << static_cast<unsigned>(c)
@@ -184,6 +202,31 @@ TEST(BuiltFontsRead, UnifontSyllablesReadAsThemselves)
      * compatibility jamo. */
     EXPECT_EQ(f.jamo, 51);
     EXPECT_GE(f.legible_jamo, 33);
+}
+
+/* Syllables the earlier fits drew with a stroke doubled, a fragment or a
+ * dash beside a stroke (the issue's examples first: ㅜ or ㅠ over a final,
+ * 곤 근 객 깩 끈 낵, 꽉 꽝 꾐), and common syllables beside them. */
+const char32_t BUILT_CLEAN_SYLLABLES[] = {
+    U'문', U'운', U'순', U'군', U'분', U'눈', U'준', U'윤', U'균', U'곤', U'근', U'객', U'깩', U'끈', U'낵',
+    U'꽉', U'꽝', U'꾐', U'원', U'왕', U'권', U'는', U'한', U'국', U'민', U'입', U'글', U'력', U'있', U'습'};
+
+/* Unifont's font is clean (fontbuild_is_clean: a composed syllable has
+ * Unifont's holes, no more pieces of 3 pixels or fewer, no more 2x2
+ * blocks all inked) for 99% of KS X 1001's 2350 syllables and 97% of all
+ * 11172, and for every one named above. */
+TEST(BuiltFontsRead, UnifontSyllablesAreClean)
+{
+    const FontbuildFigures f = built_read_fonts({HF_RUN_DIR, ""});
+    ASSERT_EQ(f.common, 2350);
+    std::string unclean;
+    for (std::size_t k = 0; k < f.unclean.size() && k < 20; k++)
+        unclean += " U+" + std::to_string(0xAC00 + f.unclean[k]);
+    EXPECT_GE(f.clean_common, 2350 * 99 / 100) << unclean;
+    EXPECT_GE(f.clean, 11172 * 97 / 100) << unclean;
+    for (char32_t c : BUILT_CLEAN_SYLLABLES)
+        EXPECT_EQ(std::count(f.unclean.begin(), f.unclean.end(), static_cast<int>(c - 0xAC00)), 0)
+            << std::hex << "U+" << static_cast<unsigned>(c) << " is not clean";
 }
 
 /* Each face's font: its own syllables read as themselves among its own, at
@@ -258,12 +301,54 @@ TEST(BuiltFontsBuilder, SameUnifontSameBytes)
     EXPECT_EQ(built_read(dir + "/HFONT.FNT").size(), HAN_HFONT_SIZE);
     EXPECT_EQ(built_read(dir + "/EFONT.FNT").size(), HAN_EFONT_SIZE);
     /* It says how good the fit is: how many read as themselves, how many
-     * are exact, the mean of wrong pixels. */
+     * are clean, how many exact, the mean of wrong pixels. */
     const std::string log = built_read(dir + "/log.txt");
-    EXPECT_NE(log.find("legible fit: reads as itself 99."), std::string::npos) << log;
+    EXPECT_NE(log.find("legible fit: reads as itself 9"), std::string::npos) << log;
     EXPECT_NE(log.find("of its 2350 KS X 1001 syllables"), std::string::npos) << log;
-    EXPECT_NE(log.find("pixel-identical, mean 3."), std::string::npos) << log;
+    EXPECT_NE(log.find("; clean 99."), std::string::npos) << log;
+    EXPECT_NE(log.find("pixel-identical, mean 5."), std::string::npos) << log;
     EXPECT_NE(log.find("lone jamo: "), std::string::npos) << log;
+}
+
+/* --measure: the figures of fonts already built, through the same
+ * measure, and the sample of a text; no font is written. */
+TEST(BuiltFontsBuilder, MeasuresFontsItDidNotFit)
+{
+    const std::string text = built_scratch("measure-text.txt"), sample = built_scratch("measure-sample.png");
+    built_write(text, "문 운 순 군 ... 문자없음 ascii\n");
+    const std::string before = built_read(HF_RUN_DIR "/HFONT.FNT");
+    const auto [status, log] = built_run_builder("--unifont " HF_UNIFONT_HEX " --measure " HF_RUN_DIR
+                                                 " --sample " + sample + " --text " + text);
+    ASSERT_EQ(status, 0) << log;
+    EXPECT_NE(log.find("Unifont, the fonts of " HF_RUN_DIR ": reads as itself"), std::string::npos) << log;
+    EXPECT_NE(log.find("; clean "), std::string::npos) << log;
+    EXPECT_EQ(built_read(HF_RUN_DIR "/HFONT.FNT"), before);
+    EXPECT_EQ(built_read(sample).compare(0, 8, "\x89PNG\r\n\x1a\n"), 0);
+    const auto missing = built_run_builder("--unifont " HF_UNIFONT_HEX " --measure /nonexistent");
+    EXPECT_NE(missing.first, 0);
+    EXPECT_NE(missing.second.find("/nonexistent/HFONT.FNT"), std::string::npos) << missing.second;
+    const auto no_text = built_run_builder("--unifont " HF_UNIFONT_HEX " --measure " HF_RUN_DIR " --sample " + sample);
+    EXPECT_NE(no_text.first, 0);
+    EXPECT_NE(no_text.second.find("--text"), std::string::npos) << no_text.second;
+}
+
+/* The samples in docs/images are the ones the build draws of the demo
+ * texts with the fonts it made: Unifont's, and dotum's (where that face was
+ * built). */
+TEST(BuiltFontsBuilder, DocsSamplesAreTheBuiltOnes)
+{
+    const std::pair<std::string, std::string> samples[] = {
+        {HF_RUN_DIR "/glyph-sample.png", "glyph-sample.png"},
+        {HF_RUN_DIR "/fonts/dotum/glyph-sample.png", "glyph-sample-dotum.png"},
+    };
+    for (const auto& [path, name] : samples) {
+        const std::string built = built_read(path);
+        if (built.empty() && name != "glyph-sample.png")
+            continue;
+        ASSERT_FALSE(built.empty()) << "the build draws " << path << " (target hf_fonts)";
+        EXPECT_TRUE(built == built_read(HF_SOURCE_DIR "/docs/images/" + name))
+            << "docs/images/" << name << " is not what the build draws now (it is in " << path << ")";
+    }
 }
 
 TEST(BuiltFontsBuilder, MissingUnifontIsOneLine)
@@ -329,11 +414,6 @@ std::string built_bdf(const std::string& registry, const std::string& encoding,
         t += "ENDCHAR\n";
     }
     return t + "ENDFONT\n";
-}
-
-void built_write(const std::string& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
 }
 
 /* The glyph of a 16x16 picture as a BDF glyph: the whole cell, or only
@@ -461,6 +541,24 @@ TEST(BuiltFontsBuilder, BadFacesAreOneLine)
     const auto bad_fit = built_run_builder("--fit median");
     EXPECT_NE(bad_fit.first, 0);
     EXPECT_NE(bad_fit.second.find("median"), std::string::npos) << bad_fit.second;
+}
+
+/* The builder's readers, as the tests and hf_ksxfont call them: a file
+ * they cannot use is a false result and a reason naming it, and the
+ * caller goes on. */
+TEST(BuiltFontsBuilder, ReadersSayWhyAndReturn)
+{
+    FontbuildUnifont unifont;
+    std::string error;
+    EXPECT_FALSE(fontbuild_read_unifont("/nonexistent.hex", &unifont, &error));
+    EXPECT_NE(error.find("/nonexistent.hex"), std::string::npos) << error;
+    const std::string face = built_scratch("reader_not_a_font.bdf");
+    built_write(face, "hello\n");
+    std::vector<FontbuildSyllable> own;
+    error.clear();
+    EXPECT_FALSE(fontbuild_read_face(face, &own, &error));
+    EXPECT_NE(error.find(face + " is neither BDF nor PCF"), std::string::npos) << error;
+    EXPECT_TRUE(own.empty());
 }
 
 /* Every syllable, in Unifont's font and in each face's (run/fonts/FACE),

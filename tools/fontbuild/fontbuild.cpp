@@ -12,19 +12,23 @@
 // plain box otherwise.
 //
 // Also writes a specimen PNG (two pangrams in the face's own glyphs and
-// composed, syllables the face lacks, every set, the single-byte glyphs)
-// and prints the fit's quality on the face's own syllables.  The result
-// depends only on the input files: no randomness, fixed order.
+// composed, the syllables that misread or are not clean, syllables the face
+// lacks, every set, the single-byte glyphs), a sample PNG of the commonest
+// syllables of some texts if asked, and prints the fit's quality on the
+// face's own syllables: how many read as themselves, how many are clean
+// (fontbuild_clean.cpp), how many exact.  With --measure it measures fonts
+// already built instead.  The result depends only on the input files: no
+// randomness, fixed order.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "files/files.h"
 #include "hangul/hangul.h"
 #include "report/report.h"
 #include "tools/fontbuild/fontbuild.h"
@@ -205,19 +209,20 @@ struct FontbuildOptions {
     std::string face;     /* empty: Unifont's own syllables */
     std::string out_dir = ".";
     std::string specimen; /* empty: <out>/font-specimen.png */
+    std::string sample;   /* empty: none */
+    std::vector<std::string> texts;
+    std::string measure;  /* a folder of fonts to measure instead of fitting; empty: fit */
     FontbuildFit fit = FontbuildFit::LEGIBLE;
 };
 
-/* fontbuild_usage_fail:
- *  the one line of a wrong command line, and its status.
- */
-[[noreturn]] void fontbuild_usage_fail(const std::string& message)
-{
-    report_usage("%s", message.c_str());
-    std::exit(REPORT_USAGE_STATUS);
-}
+/* The options, each with a value, and how each takes it (false, with the
+ * reason, for a value it cannot take). */
+struct FontbuildOption {
+    const char* name;
+    bool (*set)(FontbuildOptions* o, const std::string& value, std::string* error);
+};
 
-void fontbuild_set_fit(FontbuildOptions* o, const std::string& f)
+bool fontbuild_set_fit(FontbuildOptions* o, const std::string& f, std::string* error)
 {
     if (f == "legible")
         o->fit = FontbuildFit::LEGIBLE;
@@ -226,51 +231,63 @@ void fontbuild_set_fit(FontbuildOptions* o, const std::string& f)
     else if (f == "mean")
         o->fit = FontbuildFit::MEAN;
     else
-        fontbuild_usage_fail("--fit wants legible, identical or mean, not '" + f + "'");
+        *error = "--fit wants legible, identical or mean, not '" + f + "'";
+    return error->empty();
 }
 
-/* The options, each with a value. */
-struct FontbuildOption {
-    const char* name;
-    void (*set)(FontbuildOptions* o, const std::string& value);
-};
 const FontbuildOption FONTBUILD_OPTIONS[] = {
-    {"--unifont", [](FontbuildOptions* o, const std::string& v) { o->unifont = v; }},
-    {"--face", [](FontbuildOptions* o, const std::string& v) { o->face = v; }},
+    {"--unifont", [](FontbuildOptions* o, const std::string& v, std::string*) { return o->unifont = v, true; }},
+    {"--face", [](FontbuildOptions* o, const std::string& v, std::string*) { return o->face = v, true; }},
     {"--fit", fontbuild_set_fit},
-    {"--out", [](FontbuildOptions* o, const std::string& v) { o->out_dir = v; }},
-    {"--specimen", [](FontbuildOptions* o, const std::string& v) { o->specimen = v; }},
+    {"--out", [](FontbuildOptions* o, const std::string& v, std::string*) { return o->out_dir = v, true; }},
+    {"--specimen", [](FontbuildOptions* o, const std::string& v, std::string*) { return o->specimen = v, true; }},
+    {"--sample", [](FontbuildOptions* o, const std::string& v, std::string*) { return o->sample = v, true; }},
+    {"--text", [](FontbuildOptions* o, const std::string& v, std::string*) { return o->texts.push_back(v), true; }},
+    {"--measure", [](FontbuildOptions* o, const std::string& v, std::string*) { return o->measure = v, true; }},
 };
 
 const char* const FONTBUILD_USAGE =
     "usage: fontbuild [--unifont FILE.hex] [--face FILE.bdf|FILE.pcf[.gz]] [--fit legible|identical|mean]\n"
-    "                 [--out DIR] [--specimen FILE.png]\n"
+    "                 [--out DIR | --measure DIR] [--specimen FILE.png] [--sample FILE.png --text FILE...]\n"
     "Fits HFONT.FNT to Unifont's syllables, or to those of the face given, and writes\n"
     "EFONT.FNT from Unifont.  --fit legible (the default) draws every syllable so that it\n"
     "reads as itself first, then as many as it can exactly like the face's own; --fit\n"
-    "identical draws the most exactly; --fit mean gives the fewest wrong pixels.\n";
+    "identical draws the most exactly; --fit mean gives the fewest wrong pixels.\n"
+    "It prints how the composed syllables read, how many are clean (whole, single strokes:\n"
+    "the face's holes, no more small pieces or thick blocks) and how many are exact.\n"
+    "--measure DIR measures the HFONT.FNT and EFONT.FNT in DIR instead, fitting and writing\n"
+    "no font.  --sample draws the 100 commonest syllables of the --text files (UTF-8; each\n"
+    "--text adds one) at 4x, composed beside the face's own.\n";
+
+/* How parsing the command line ended: options to build with, --help
+ * answered, or a reason in the error. */
+enum class FontbuildParsed { BUILD, HELP, BAD };
 
 /* fontbuild_parse_options:
  *  The options of FONTBUILD_OPTIONS, each with its value, and --help.
  */
-FontbuildOptions fontbuild_parse_options(int argc, char** argv)
+FontbuildParsed fontbuild_parse_options(int argc, char** argv, FontbuildOptions* o, std::string* error)
 {
-    FontbuildOptions o;
     for (int i = 1; i < argc; i++) {
         const std::string a = argv[i];
-        if (a == "--help" || a == "-h") {
-            std::fputs(FONTBUILD_USAGE, stdout);
-            std::exit(0);
-        }
+        if (a == "--help" || a == "-h")
+            return FontbuildParsed::HELP;
         const auto it = std::find_if(std::begin(FONTBUILD_OPTIONS), std::end(FONTBUILD_OPTIONS),
                                      [&](const FontbuildOption& opt) { return a == opt.name; });
-        if (it == std::end(FONTBUILD_OPTIONS) || i + 1 >= argc)
-            fontbuild_usage_fail("unknown or incomplete option '" + a + "' (try --help)");
-        it->set(&o, argv[++i]);
+        if (it == std::end(FONTBUILD_OPTIONS) || i + 1 >= argc) {
+            *error = "unknown or incomplete option '" + a + "' (try --help)";
+            return FontbuildParsed::BAD;
+        }
+        if (!it->set(o, argv[++i], error))
+            return FontbuildParsed::BAD;
     }
-    if (o.specimen.empty())
-        o.specimen = o.out_dir + "/font-specimen.png";
-    return o;
+    if (o->specimen.empty() && o->measure.empty())
+        o->specimen = o->out_dir + "/font-specimen.png";
+    if (!o->sample.empty() && o->texts.empty()) {
+        *error = "--sample wants at least one --text to take the syllables from";
+        return FontbuildParsed::BAD;
+    }
+    return FontbuildParsed::BUILD;
 }
 
 /* The syllables the sets are fitted to, and the face's name. */
@@ -280,46 +297,54 @@ struct FontbuildFace {
 };
 
 /* fontbuild_face_of:
- *  Unifont's 11172 syllables, or the face's.
+ *  Unifont's 11172 syllables, or the face's, into *face; false, with the
+ *  reason, when there are none to fit to.
  */
-FontbuildFace fontbuild_face_of(const FontbuildOptions& opt,
-                                const std::map<char32_t, std::vector<std::uint8_t>>& unifont)
+bool fontbuild_face_of(const FontbuildOptions& opt, const FontbuildUnifont& unifont, FontbuildFace* face,
+                       std::string* error)
 {
-    FontbuildFace face;
     if (opt.face.empty()) {
-        face.name = "Unifont";
-        for (int s = 0; s < NUM_SYLLABLES; s++) {
+        face->name = "Unifont";
+        for (int s = 0; s < HAN_SYLLABLES; s++) {
             auto it = unifont.find(0xAC00 + s);
-            if (it == unifont.end() || it->second.size() != 32)
-                fontbuild_fail("Unifont file " + opt.unifont + " lacks the 16x16 syllable U+" +
-                               std::to_string(0xAC00 + s));
-            face.own.push_back({s, fontbuild_bits_of_glyph(it->second.data())});
+            if (it == unifont.end() || it->second.size() != 32) {
+                *error = "Unifont file " + opt.unifont + " lacks the 16x16 syllable U+" + std::to_string(0xAC00 + s);
+                return false;
+            }
+            face->own.push_back({s, fontbuild_bits_of_glyph(it->second.data())});
         }
-        return face;
+        return true;
     }
-    face.own = fontbuild_read_face(opt.face);
+    if (!fontbuild_read_face(opt.face, &face->own, error))
+        return false;
     /* The face's name: its file's, less the folder and the suffixes. */
-    face.name = opt.face.substr(opt.face.find_last_of('/') + 1);
+    face->name = opt.face.substr(opt.face.find_last_of('/') + 1);
     for (const char* suffix : {".gz", ".pcf", ".bdf"})
-        if (face.name.size() > std::strlen(suffix) && face.name.ends_with(suffix))
-            face.name.resize(face.name.size() - std::strlen(suffix));
-    return face;
+        if (face->name.size() > std::strlen(suffix) && face->name.ends_with(suffix))
+            face->name.resize(face->name.size() - std::strlen(suffix));
+    return true;
 }
 
-/* fontbuild_write_file:
- *  Writes bytes to path, or fails with one line.
+/* fontbuild_read_texts:
+ *  The files' texts, for the sample; false, with the reason, when one
+ *  cannot be read.
  */
-void fontbuild_write_file(const std::string& path, const std::uint8_t* bytes, std::size_t size)
+bool fontbuild_read_texts(const std::vector<std::string>& paths, std::vector<std::string>* texts, std::string* error)
 {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f || std::fwrite(bytes, 1, size, f) != size || std::fclose(f) != 0)
-        fontbuild_fail("cannot write " + path);
+    for (const std::string& path : paths) {
+        std::vector<std::uint8_t> bytes;
+        if (!files_read(path, &bytes, error))
+            return false;
+        texts->emplace_back(bytes.begin(), bytes.end());
+    }
+    return true;
 }
 
 /* fontbuild_write_hfont:
- *  HFONT.FNT of the fitted glyphs.
+ *  HFONT.FNT of the fitted glyphs; false, with the reason, when it cannot
+ *  be written.
  */
-void fontbuild_write_hfont(const std::string& path, const std::vector<Bits256>& g)
+bool fontbuild_write_hfont(const std::string& path, const std::vector<Bits256>& g, std::string* error)
 {
     static std::uint8_t hfont[HAN_HFONT_SIZE];
     for (int s = 0; s < 8; s++)
@@ -331,17 +356,17 @@ void fontbuild_write_hfont(const std::string& path, const std::vector<Bits256>& 
     for (int s = 0; s < 4; s++)
         for (int n = 1; n < 28; n++)
             fontbuild_glyph_of_bits(g[fontbuild_var_of_final(s, n)], hfont + 7936 + s * 896 + n * 32);
-    fontbuild_write_file(path, hfont, sizeof hfont);
+    return files_write(path, hfont, sizeof hfont, error);
 }
 
-/* fontbuild_write_efont:
- *  EFONT.FNT from Unifont's 8x16 glyphs; how many bytes got the box.
+/* fontbuild_make_efont:
+ *  EFONT.FNT's bytes from Unifont's 8x16 glyphs, and how many bytes got
+ *  the box; false, with the reason, when Unifont lacks an ASCII glyph.
  */
-int fontbuild_write_efont(const std::string& path, const FontbuildOptions& opt,
-                          const std::map<char32_t, std::vector<std::uint8_t>>& unifont)
+bool fontbuild_make_efont(const FontbuildOptions& opt, const FontbuildUnifont& unifont, std::uint8_t* efont,
+                          int* boxes, std::string* error)
 {
-    static std::uint8_t efont[HAN_EFONT_SIZE];
-    int boxes = 0;
+    *boxes = 0;
     for (int b = 1; b < 256; b++) {
         const char32_t cp = b >= 32 && b < 127 ? static_cast<char32_t>(b)
                             : b < 32           ? fontbuild_cp437_low[b]
@@ -350,16 +375,16 @@ int fontbuild_write_efont(const std::string& path, const FontbuildOptions& opt,
         if (it != unifont.end() && it->second.size() == 16) {
             std::memcpy(efont + b * 16, it->second.data(), 16);
         } else if (b >= 32 && b < 127) {
-            fontbuild_fail("Unifont file " + opt.unifont + " lacks the 8x16 ASCII glyph " + std::to_string(b));
+            *error = "Unifont file " + opt.unifont + " lacks the 8x16 ASCII glyph " + std::to_string(b);
+            return false;
         } else {
             /* A plain box for a byte whose picture Unifont lacks 8 wide. */
             for (int r = 0; r < 16; r++)
                 efont[b * 16 + r] = (r == 2 || r == 13) ? 0x7E : (r > 2 && r < 13) ? 0x42 : 0x00;
-            boxes++;
+            (*boxes)++;
         }
     }
-    fontbuild_write_file(path, efont, sizeof efont);
-    return boxes;
+    return true;
 }
 
 /* fontbuild_percent: a share as "99.5%". */
@@ -387,6 +412,11 @@ std::vector<std::string> fontbuild_figure_words(const FontbuildFigures& f)
     } else {
         words.push_back(fontbuild_percent(f.legible, f.syllables) + " of its " + std::to_string(f.syllables) + ";");
     }
+    if (f.common)
+        words.push_back("clean " + fontbuild_percent(f.clean_common, f.common) + " and " +
+                        fontbuild_percent(f.clean, f.syllables) + ";");
+    else
+        words.push_back("clean " + fontbuild_percent(f.clean, f.syllables) + ";");
     words.push_back(fontbuild_percent(f.identical, f.syllables) + " pixel-identical,");
     words.push_back(mean);
     words.push_back("lone jamo: " + std::to_string(f.legible_jamo) + " of " + std::to_string(f.jamo) +
@@ -423,9 +453,24 @@ const char* fontbuild_fit_name(FontbuildFit fit)
 int main(int argc, char** argv)
 {
     report_set_name("hf_fontbuild");
-    const FontbuildOptions opt = fontbuild_parse_options(argc, argv);
-    const std::map<char32_t, std::vector<std::uint8_t>> unifont = fontbuild_read_unifont(opt.unifont);
-    const FontbuildFace face = fontbuild_face_of(opt, unifont);
+    FontbuildOptions opt;
+    std::string error;
+    const FontbuildParsed parsed = fontbuild_parse_options(argc, argv, &opt, &error);
+    if (parsed == FontbuildParsed::HELP) {
+        std::fputs(FONTBUILD_USAGE, stdout);
+        return 0;
+    }
+    FontbuildUnifont unifont;
+    FontbuildFace face;
+    static std::uint8_t efont[HAN_EFONT_SIZE];
+    int boxes = 0;
+    if (parsed == FontbuildParsed::BAD)
+        return report_usage("%s", error.c_str());
+    std::vector<std::string> texts;
+    if (!fontbuild_read_texts(opt.texts, &texts, &error) ||
+        !fontbuild_read_unifont(opt.unifont, &unifont, &error) || !fontbuild_face_of(opt, unifont, &face, &error) ||
+        !fontbuild_make_efont(opt, unifont, efont, &boxes, &error))
+        return report_fail("%s", error.c_str());
     const bool hand_drawn = !opt.face.empty();
     const FontbuildReadings readings = fontbuild_readings_of(face.own, hand_drawn, unifont);
 
@@ -437,39 +482,54 @@ int main(int argc, char** argv)
      * breaks (a lone pixel, a gap in a stroke) as much as for 30 wrong
      * pixels, more than a misread syllable: pixel by pixel it would
      * otherwise break strokes to hedge between the places a stroke takes
-     * in different syllables. */
+     * in different syllables.  Its one stage pays nothing for roughness,
+     * and tries no glyph whole as a syllable needs it: no set of 8/4/4
+     * glyphs draws these faces both legible and clean (see README), and
+     * they keep reading as themselves first (whole glyphs read batang's
+     * worse). */
     FontbuildLegibility legibility;
     legibility.reading = &readings.syllables;
     legibility.common = readings.common;
     if (hand_drawn) {
         legibility.start = FontbuildFit::MEAN;
-        legibility.stages = {25};
+        legibility.stages = {{25, 0}};
         legibility.families = false;
         legibility.reads = 850000;
         legibility.nearest_rivals = false;
         legibility.whole_jamo = true;
         legibility.defect_cost = 30;
+        legibility.whole_glyphs = false;
     }
-    const std::vector<Bits256> g = fontbuild_fit(face.own, opt.fit, hand_drawn, &legibility);
-
-    std::error_code made_dir;
-    std::filesystem::create_directories(opt.out_dir, made_dir);
-    const std::string hpath = opt.out_dir + "/HFONT.FNT", epath = opt.out_dir + "/EFONT.FNT";
-    fontbuild_write_hfont(hpath, g);
-    const int boxes = fontbuild_write_efont(epath, opt, unifont);
+    std::string hpath = opt.measure + "/HFONT.FNT", epath = opt.measure + "/EFONT.FNT";
+    if (opt.measure.empty()) {
+        const std::vector<Bits256> g = fontbuild_fit(face.own, opt.fit, hand_drawn, legibility);
+        std::error_code made_dir;
+        std::filesystem::create_directories(opt.out_dir, made_dir);
+        hpath = opt.out_dir + "/HFONT.FNT";
+        epath = opt.out_dir + "/EFONT.FNT";
+        if (!fontbuild_write_hfont(hpath, g, &error) || !files_write(epath, efont, sizeof efont, &error))
+            return report_fail("%s", error.c_str());
+    }
 
     /* The figures on the face's own syllables, through the toolkit's own
      * loader and composition. */
     han_load_fonts(hpath.c_str(), epath.c_str());
+    if (han_fonts_status() != HAN_FONTS_LOADED)
+        return 1; /* the loader has said why */
     const FontbuildFigures f = fontbuild_measure(face.own, readings);
     std::vector<std::string> words = fontbuild_figure_words(f);
-    const std::string fit = fontbuild_fit_name(opt.fit) + std::string(" fit: reads as itself");
+    const std::string fit = (opt.measure.empty() ? fontbuild_fit_name(opt.fit) + std::string(" fit")
+                                                 : "the fonts of " + opt.measure) +
+                            ": reads as itself";
     std::string said;
     for (const std::string& w : words)
         said += " " + w;
     words.insert(words.begin(), face.name + ", " + fit);
     /* The specimen's lines hold 80 characters. */
-    fontbuild_specimen(opt.specimen, face.name, fontbuild_wrap(words, 80), face.own, f, unifont);
+    if ((!opt.specimen.empty() &&
+         !fontbuild_specimen(opt.specimen, face.name, fontbuild_wrap(words, 80), face.own, f, unifont, &error)) ||
+        (!opt.sample.empty() && !fontbuild_sample(opt.sample, face.name, texts, face.own, f, &error)))
+        return report_fail("%s", error.c_str());
     std::printf("fontbuild: %d syllables of %s, %s%s; %d single-byte glyphs drawn as a box\n", f.syllables,
                 face.name.c_str(), fit.c_str(), said.c_str(), boxes);
     return 0;

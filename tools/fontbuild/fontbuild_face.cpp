@@ -12,7 +12,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "report/report.h"
+#include "files/files.h"
 #include "tools/fontbuild/fontbuild.h"
 
 namespace {
@@ -32,17 +32,23 @@ int fontbuild_hex_value(char c)
 }
 
 /* fontbuild_run_pcf2bdf:
- *  The BDF text pcf2bdf makes of a PCF file (plain or gzipped), or a
- *  failure naming the file.
+ *  The BDF text pcf2bdf makes of a PCF file (plain or gzipped) into
+ *  *text; false, with a reason naming the file, when it makes none.
  */
-std::string fontbuild_run_pcf2bdf(const std::string& path)
+bool fontbuild_run_pcf2bdf(const std::string& path, std::string* text, std::string* error)
 {
     int fds[2];
-    if (pipe(fds) != 0)
-        fontbuild_fail("cannot start pcf2bdf for " + path);
+    if (pipe(fds) != 0) {
+        *error = "cannot start pcf2bdf for " + path;
+        return false;
+    }
     const pid_t pid = fork();
-    if (pid < 0)
-        fontbuild_fail("cannot start pcf2bdf for " + path);
+    if (pid < 0) {
+        close(fds[0]);
+        close(fds[1]);
+        *error = "cannot start pcf2bdf for " + path;
+        return false;
+    }
     if (pid == 0) {
         dup2(fds[1], 1);
         close(fds[0]);
@@ -52,21 +58,25 @@ std::string fontbuild_run_pcf2bdf(const std::string& path)
         _exit(127);
     }
     close(fds[1]);
-    std::string text;
+    text->clear();
     char buffer[65536];
     for (ssize_t got; (got = read(fds[0], buffer, sizeof buffer)) != 0;) {
         if (got < 0)
             break;
-        text.append(buffer, static_cast<std::size_t>(got));
+        text->append(buffer, static_cast<std::size_t>(got));
     }
     close(fds[0]);
     int status = 0;
     waitpid(pid, &status, 0);
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 127)
-        fontbuild_fail("cannot run pcf2bdf (Debian package pcf2bdf) to read " + path);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || text.empty())
-        fontbuild_fail("pcf2bdf cannot read the PCF face " + path);
-    return text;
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 127) {
+        *error = "cannot run pcf2bdf (Debian package pcf2bdf) to read " + path;
+        return false;
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || text->empty()) {
+        *error = "pcf2bdf cannot read the PCF face " + path;
+        return false;
+    }
+    return true;
 }
 
 /* fontbuild_ks_to_unicode:
@@ -104,19 +114,13 @@ std::string fontbuild_unquote(std::string v)
 
 } // namespace
 
-void fontbuild_fail(const std::string& message)
-{
-    report_fail("%s", message.c_str());
-    std::exit(1);
-}
-
 Bits256 fontbuild_bits_of_glyph(const std::uint8_t* glyph)
 {
     Bits256 b = {};
     for (int p = 0; p < 256; p++) {
         const int r = p / 16, c = p % 16;
         if (glyph[2 * r + c / 8] & (0x80 >> (c % 8)))
-            b[p >> 6] |= std::uint64_t{1} << (p & 63);
+            bits256_set(&b, p);
     }
     return b;
 }
@@ -126,17 +130,19 @@ void fontbuild_glyph_of_bits(const Bits256& b, std::uint8_t* glyph)
     std::memset(glyph, 0, 32);
     for (int p = 0; p < 256; p++) {
         const int r = p / 16, c = p % 16;
-        if (fontbuild_bit(b, p))
+        if (bits256_get(b, p))
             glyph[2 * r + c / 8] |= static_cast<std::uint8_t>(0x80 >> (c % 8));
     }
 }
 
-std::map<char32_t, std::vector<std::uint8_t>> fontbuild_read_unifont(const std::string& path)
+bool fontbuild_read_unifont(const std::string& path, FontbuildUnifont* glyphs, std::string* error)
 {
     std::ifstream in(path);
-    if (!in)
-        fontbuild_fail("cannot open Unifont file " + path);
-    std::map<char32_t, std::vector<std::uint8_t>> glyphs;
+    if (!in) {
+        *error = "cannot open Unifont file " + path;
+        return false;
+    }
+    glyphs->clear();
     std::string line;
     while (std::getline(in, line)) {
         const std::size_t colon = line.find(':');
@@ -161,43 +167,45 @@ std::map<char32_t, std::vector<std::uint8_t>> fontbuild_read_unifont(const std::
             bytes[k] = static_cast<std::uint8_t>(hi * 16 + lo);
         }
         if (ok)
-            glyphs[cp] = std::move(bytes);
+            (*glyphs)[cp] = std::move(bytes);
     }
-    return glyphs;
+    if (in.bad()) {
+        *error = "cannot read Unifont file " + path;
+        return false;
+    }
+    return true;
 }
 
 namespace {
 
 /* fontbuild_face_text:
- *  The face file as BDF text: read as it is, or, for a PCF face (plain or
- *  gzipped), what pcf2bdf makes of it; *pcf says which.
+ *  The face file as BDF text into *text: read as it is, or, for a PCF
+ *  face (plain or gzipped), what pcf2bdf makes of it; *pcf says which.
  */
-std::string fontbuild_face_text(const std::string& path, bool* pcf)
+bool fontbuild_face_text(const std::string& path, std::string* text, bool* pcf, std::string* error)
 {
-    std::string text;
-    {
-        std::ifstream in(path, std::ios::binary);
-        if (!in)
-            fontbuild_fail("cannot open face file " + path);
-        std::stringstream s;
-        s << in.rdbuf();
-        text = s.str();
+    std::vector<std::uint8_t> bytes;
+    if (!files_read(path, &bytes, error))
+        return false;
+    text->assign(bytes.begin(), bytes.end());
+    *pcf = text->compare(0, 4, "\x01" "fcp") == 0 || text->compare(0, 2, "\x1f\x8b") == 0;
+    if (*pcf && !fontbuild_run_pcf2bdf(path, text, error))
+        return false;
+    if (text->compare(0, 9, "STARTFONT") != 0) {
+        *error = "face file " + path + " is neither BDF nor PCF";
+        return false;
     }
-    *pcf = text.compare(0, 4, "\x01" "fcp") == 0 || text.compare(0, 2, "\x1f\x8b") == 0;
-    if (*pcf)
-        text = fontbuild_run_pcf2bdf(path);
-    if (text.compare(0, 9, "STARTFONT") != 0)
-        fontbuild_fail("face file " + path + " is neither BDF nor PCF");
-    return text;
+    return true;
 }
 
-/* A BDF file being read: its lines, where it is, and how to say what is
- * wrong with it. */
+/* A BDF file being read: its lines, where it is, and what is wrong with
+ * it (empty while nothing is). */
 struct FontbuildBdfReader {
     std::istringstream in;
     std::string path;
     bool pcf = false;
     int line_no = 0;
+    std::string error;
 
     /* The next line, less a carriage return; false at the end. */
     bool next(std::string* line)
@@ -209,45 +217,51 @@ struct FontbuildBdfReader {
             line->pop_back();
         return true;
     }
-    [[noreturn]] void bad(const std::string& what) const
+    /* Says what is wrong at this line; false, for `return r->bad(...)`. */
+    bool bad(const std::string& what)
     {
-        fontbuild_fail("face file " + path + (pcf ? " (as BDF)" : "") + ", line " + std::to_string(line_no) + ": " +
-                       what);
+        error = "face file " + path + (pcf ? " (as BDF)" : "") + ", line " + std::to_string(line_no) + ": " + what;
+        return false;
     }
 };
 
 /* fontbuild_bdf_bitmap:
- *  The rows of a glyph's BITMAP, each as wide as its BBX says.
+ *  The rows of a glyph's BITMAP, each as wide as its BBX says; false, the
+ *  reader saying why, for rows that are not.
  */
-void fontbuild_bdf_bitmap(FontbuildBdfReader* r, FontbuildBdfGlyph* glyph)
+bool fontbuild_bdf_bitmap(FontbuildBdfReader* r, FontbuildBdfGlyph* glyph)
 {
     const std::size_t bytes = static_cast<std::size_t>(glyph->width + 7) / 8;
     std::string line;
     for (int row = 0; row < glyph->height; row++) {
         if (!r->next(&line))
-            r->bad("the glyph's bitmap ends early");
+            return r->bad("the glyph's bitmap ends early");
         if (line.size() < 2 * bytes)
-            r->bad("a bitmap row is shorter than the glyph's width");
+            return r->bad("a bitmap row is shorter than the glyph's width");
         std::vector<std::uint8_t> bits(bytes);
         for (std::size_t k = 0; k < bytes; k++) {
             const int hi = fontbuild_hex_value(line[2 * k]), lo = fontbuild_hex_value(line[2 * k + 1]);
             if (hi < 0 || lo < 0)
-                r->bad("a bitmap row is not hexadecimal");
+                return r->bad("a bitmap row is not hexadecimal");
             bits[k] = static_cast<std::uint8_t>(hi * 16 + lo);
         }
         glyph->rows.push_back(std::move(bits));
     }
+    return true;
 }
+
+/* No converter opened yet. */
+const iconv_t FONTBUILD_NO_ICONV = reinterpret_cast<iconv_t>(-1);
 
 /* fontbuild_bdf_syllables:
  *  The Hangul syllables of a BDF face, encoded in ISO 10646 or KS X 1001,
- *  as the file draws them.
+ *  as the file draws them, into *glyphs; false, the reader saying why, for
+ *  a file that is not a face of either.  *ks is the converter from KS X
+ *  1001, opened when the face needs it (the caller closes it).
  */
-std::vector<FontbuildBdfGlyph> fontbuild_bdf_syllables(FontbuildBdfReader* r)
+bool fontbuild_bdf_syllables(FontbuildBdfReader* r, iconv_t* ks, std::vector<FontbuildBdfGlyph>* glyphs)
 {
     std::string line, registry, encoding;
-    std::vector<FontbuildBdfGlyph> glyphs;
-    iconv_t ks = reinterpret_cast<iconv_t>(-1);
     bool in_char = false, keep = false, ks_face = false;
     FontbuildBdfGlyph glyph = {};
     while (r->next(&line)) {
@@ -265,17 +279,19 @@ std::vector<FontbuildBdfGlyph> fontbuild_bdf_syllables(FontbuildBdfReader* r)
                 encoding = fontbuild_unquote(v);
             } else if (key == "STARTCHAR") {
                 if (registry.empty())
-                    r->bad("no CHARSET_REGISTRY before the first glyph");
+                    return r->bad("no CHARSET_REGISTRY before the first glyph");
                 for (char& c : registry)
                     c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
                 ks_face = registry.rfind("KSC5601", 0) == 0 || registry.rfind("KSX1001", 0) == 0;
                 if (!ks_face && registry != "ISO10646")
-                    r->bad("encoding " + registry + "-" + encoding +
+                    return r->bad("encoding " + registry + "-" + encoding +
                            " is neither ISO10646 nor KS X 1001 (KSC5601.1987)");
-                if (ks_face && ks == reinterpret_cast<iconv_t>(-1)) {
-                    ks = iconv_open("UTF-32LE", "EUC-KR");
-                    if (ks == reinterpret_cast<iconv_t>(-1))
-                        fontbuild_fail("this system's iconv cannot convert EUC-KR");
+                if (ks_face && *ks == FONTBUILD_NO_ICONV) {
+                    *ks = iconv_open("UTF-32LE", "EUC-KR");
+                    if (*ks == FONTBUILD_NO_ICONV) {
+                        r->error = "this system's iconv cannot convert EUC-KR";
+                        return false;
+                    }
                 }
                 in_char = true;
                 keep = false;
@@ -287,13 +303,13 @@ std::vector<FontbuildBdfGlyph> fontbuild_bdf_syllables(FontbuildBdfReader* r)
         if (key == "ENCODING") {
             long code = -1;
             if (!(words >> code))
-                r->bad("ENCODING without a number");
+                return r->bad("ENCODING without a number");
             char32_t cp = 0;
             if (ks_face) {
                 const unsigned c = static_cast<unsigned>(code) & 0x7F7F;
                 if (code > 0 && code <= 0xFFFF && (c >> 8) >= 0x21 && (c >> 8) <= 0x7E && (c & 0xFF) >= 0x21 &&
                     (c & 0xFF) <= 0x7E)
-                    cp = fontbuild_ks_to_unicode(ks, c);
+                    cp = fontbuild_ks_to_unicode(*ks, c);
             } else if (code > 0) {
                 cp = static_cast<char32_t>(code);
             }
@@ -304,25 +320,24 @@ std::vector<FontbuildBdfGlyph> fontbuild_bdf_syllables(FontbuildBdfReader* r)
         } else if (key == "BBX") {
             if (!(words >> glyph.width >> glyph.height >> glyph.xoff >> glyph.yoff) || glyph.width < 0 ||
                 glyph.height < 0 || glyph.width > 256 || glyph.height > 256)
-                r->bad("BBX wants width, height, x and y offsets");
+                return r->bad("BBX wants width, height, x and y offsets");
         } else if (key == "BITMAP") {
-            fontbuild_bdf_bitmap(r, &glyph);
+            if (!fontbuild_bdf_bitmap(r, &glyph))
+                return false;
         } else if (key == "ENDCHAR") {
             in_char = false;
             if (glyph.rows.size() != static_cast<std::size_t>(glyph.height))
-                r->bad("a glyph's bitmap does not match its BBX");
+                return r->bad("a glyph's bitmap does not match its BBX");
             for (const std::vector<std::uint8_t>& row : glyph.rows)
                 if (row.size() != static_cast<std::size_t>(glyph.width + 7) / 8)
-                    r->bad("a glyph's bitmap does not match its BBX");
+                    return r->bad("a glyph's bitmap does not match its BBX");
             if (keep)
-                glyphs.push_back(std::move(glyph));
+                glyphs->push_back(std::move(glyph));
         }
     }
-    if (ks != reinterpret_cast<iconv_t>(-1))
-        iconv_close(ks);
     if (in_char)
-        r->bad("the last glyph has no ENDCHAR");
-    return glyphs;
+        return r->bad("the last glyph has no ENDCHAR");
+    return true;
 }
 
 /* fontbuild_best_window:
@@ -365,13 +380,13 @@ int fontbuild_best_window(const std::map<int, long>& ink)
 }
 
 /* fontbuild_place_syllables:
- *  The syllables in the 16x16 cell: the window, on the face's own
- *  coordinates (x right from the origin, y up from the baseline), that
- *  keeps the most ink of all syllables, best centred on it; a face drawn
- *  larger than the cell fails.
+ *  The syllables in the 16x16 cell, into *out: the window, on the face's
+ *  own coordinates (x right from the origin, y up from the baseline), that
+ *  keeps the most ink of all syllables, best centred on it.  False, with
+ *  the reason, for a face drawn blank or larger than the cell.
  */
-std::vector<FontbuildSyllable> fontbuild_place_syllables(const std::vector<FontbuildBdfGlyph>& glyphs,
-                                                         const std::string& path)
+bool fontbuild_place_syllables(const std::vector<FontbuildBdfGlyph>& glyphs, const std::string& path,
+                               std::vector<FontbuildSyllable>* out, std::string* error)
 {
     std::map<int, long> ink_x, ink_y;
     for (const FontbuildBdfGlyph& g : glyphs)
@@ -381,8 +396,10 @@ std::vector<FontbuildSyllable> fontbuild_place_syllables(const std::vector<Fontb
                     ink_x[g.xoff + c]++;
                     ink_y[g.yoff + g.height - 1 - r]++;
                 }
-    if (ink_x.empty())
-        fontbuild_fail("face file " + path + " has only blank Hangul syllables");
+    if (ink_x.empty()) {
+        *error = "face file " + path + " has only blank Hangul syllables";
+        return false;
+    }
     const int x0 = fontbuild_best_window(ink_x), y0 = fontbuild_best_window(ink_y);
     /* A face drawn larger than the cell is not cut down to it: the window
      * may leave out only stray pixels (dotum16 has a few syllables a row
@@ -394,8 +411,10 @@ std::vector<FontbuildSyllable> fontbuild_place_syllables(const std::vector<Fontb
     }
     for (const auto& [y, n] : ink_y)
         kept -= y >= y0 && y < y0 + 16 ? 0 : n;
-    if (kept * 100 < total * 99)
-        fontbuild_fail("face file " + path + ": its syllables are drawn larger than the 16x16 cell");
+    if (kept * 100 < total * 99) {
+        *error = "face file " + path + ": its syllables are drawn larger than the 16x16 cell";
+        return false;
+    }
 
     std::map<int, Bits256> by_index;
     for (const FontbuildBdfGlyph& g : glyphs) {
@@ -405,22 +424,36 @@ std::vector<FontbuildSyllable> fontbuild_place_syllables(const std::vector<Fontb
                 const int x = g.xoff + c - x0, y = y0 + 15 - (g.yoff + g.height - 1 - r);
                 if (!(g.rows[r][c / 8] & (0x80 >> (c % 8))) || x < 0 || x >= 16 || y < 0 || y >= 16)
                     continue;
-                b[(y * 16 + x) >> 6] |= std::uint64_t{1} << ((y * 16 + x) & 63);
+                bits256_set(&b, y * 16 + x);
             }
         by_index[g.index] = b; /* a later glyph of the same syllable wins */
     }
-    return std::vector<FontbuildSyllable>(by_index.begin(), by_index.end());
+    out->assign(by_index.begin(), by_index.end());
+    return true;
 }
 
 } // namespace
 
-std::vector<FontbuildSyllable> fontbuild_read_face(const std::string& path)
+bool fontbuild_read_face(const std::string& path, std::vector<FontbuildSyllable>* syllables, std::string* error)
 {
     FontbuildBdfReader reader;
     reader.path = path;
-    reader.in.str(fontbuild_face_text(path, &reader.pcf));
-    const std::vector<FontbuildBdfGlyph> glyphs = fontbuild_bdf_syllables(&reader);
-    if (glyphs.empty())
-        fontbuild_fail("face file " + path + " has no Hangul syllables");
-    return fontbuild_place_syllables(glyphs, path);
+    std::string text;
+    if (!fontbuild_face_text(path, &text, &reader.pcf, error))
+        return false;
+    reader.in.str(text);
+    std::vector<FontbuildBdfGlyph> glyphs;
+    iconv_t ks = FONTBUILD_NO_ICONV;
+    const bool read = fontbuild_bdf_syllables(&reader, &ks, &glyphs);
+    if (ks != FONTBUILD_NO_ICONV)
+        iconv_close(ks);
+    if (!read) {
+        *error = reader.error;
+        return false;
+    }
+    if (glyphs.empty()) {
+        *error = "face file " + path + " has no Hangul syllables";
+        return false;
+    }
+    return fontbuild_place_syllables(glyphs, path, syllables, error);
 }

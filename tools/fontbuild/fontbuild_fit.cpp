@@ -53,6 +53,13 @@ constexpr int WEIGHT_SYLLABLE = 64;
 constexpr int WEIGHT_LONE = 1;
 constexpr int COST_NOT_IDENTICAL = WEIGHT_SYLLABLE;
 
+/* Bounds of the loops that end when nothing changes: sweeps of the mean
+ * fit's descent and passes of the identical fit's refinement over all
+ * glyphs, and rounds of keeping syllables apart. */
+constexpr int DESCENT_SWEEPS = 100;
+constexpr int REFINE_PASSES = 100;
+constexpr int DISTINCT_ROUNDS = 20;
+
 /* The targets of a fit: the syllables first, then the lone jamo. */
 struct FontbuildTargets {
     std::vector<Bits256> bits;
@@ -71,24 +78,6 @@ struct FontbuildUse {
 
 typedef std::vector<std::vector<FontbuildUse>> FontbuildUses;
 
-void fontbuild_set_bit(Bits256* b, int p) { (*b)[p >> 6] |= std::uint64_t{1} << (p & 63); }
-void fontbuild_flip_bit(Bits256* b, int p) { (*b)[p >> 6] ^= std::uint64_t{1} << (p & 63); }
-
-/* fontbuild_shift:
- *  A picture moved dx pixels right and dy down; what leaves the cell is
- *  lost.
- */
-Bits256 fontbuild_shift(const Bits256& b, int dx, int dy)
-{
-    Bits256 out = {};
-    for (int p = 0; p < 256; p++) {
-        const int r = p / 16 + dy, c = p % 16 + dx;
-        if (fontbuild_bit(b, p) && r >= 0 && r < 16 && c >= 0 && c < 16)
-            fontbuild_set_bit(&out, r * 16 + c);
-    }
-    return out;
-}
-
 /* fontbuild_common_ink:
  *  The pixels inked in every given syllable whose (ci, vi, fi) pass the
  *  filter; none when no syllable does.
@@ -99,8 +88,8 @@ Bits256 fontbuild_common_ink(const std::vector<FontbuildSyllable>& syllables, Fi
     Bits256 common = {~0ull, ~0ull, ~0ull, ~0ull};
     bool any = false;
     for (const FontbuildSyllable& syl : syllables) {
-        const int s = syl.first;
-        if (!keep(s / 588 + 1, s % 588 / 28 + 1, s % 28))
+        const HanSyllableJamo j = han_syllable_jamo(syl.first);
+        if (!keep(j.initial, j.medial, j.final))
             continue;
         any = true;
         for (int k = 0; k < 4; k++)
@@ -150,7 +139,7 @@ void fontbuild_add_lone_targets(const std::vector<FontbuildSyllable>& syllables,
         Bits256 t = {};
         for (int dy = -1; dy <= 1; dy++)
             for (int dx = -1; dx <= 1; dx++) {
-                const Bits256 moved = fontbuild_shift(strokes, dx, dy);
+                const Bits256 moved = bits256_shift(strokes, dx, dy);
                 for (int k = 0; k < 4; k++)
                     t[k] |= own[k] & moved[k];
             }
@@ -197,7 +186,7 @@ void fontbuild_descend(const FontbuildUses& uses, const FontbuildTargets& target
 {
     std::vector<Bits256>& g = *glyphs;
     const Bits256 none = {};
-    for (int sweep = 0; sweep < 100; sweep++) {
+    for (int sweep = 0; sweep < DESCENT_SWEEPS; sweep++) {
         int changed = 0;
         /* Finals first, then medials, then initials: the parts drawn in
          * fewer syllables settle before the initials take what is left. */
@@ -227,7 +216,7 @@ void fontbuild_descend(const FontbuildUses& uses, const FontbuildTargets& target
                 /* A tie keeps the pixel blank, no stray ink; unless the
                  * targets ink ties and a syllable wants it. */
                 if (gain[p] > 0 || (targets.ink_ties && gain[p] == 0 && wants[p] > 0))
-                    fontbuild_set_bit(&best, p);
+                    bits256_set(&best, p);
             }
             if (best != g[v]) {
                 g[v] = best;
@@ -244,15 +233,7 @@ void fontbuild_descend(const FontbuildUses& uses, const FontbuildTargets& target
  */
 int fontbuild_wrong(const FontbuildTargets& targets, const std::vector<Bits256>& g, int s)
 {
-    Bits256 made = {};
-    for (int v : targets.vars[s])
-        if (v >= 0)
-            for (int k = 0; k < 4; k++)
-                made[k] |= g[v][k];
-    int d = 0;
-    for (int k = 0; k < 4; k++)
-        d += std::popcount(made[k] ^ targets.bits[s][k]);
-    return d;
+    return bits256_count_apart(fontbuild_compose(targets.vars[s], g), targets.bits[s]);
 }
 
 /* fontbuild_make_exact:
@@ -272,7 +253,7 @@ void fontbuild_make_exact(const FontbuildUses& uses, const FontbuildTargets& tar
      * in also_blank. */
     auto has_free_part = [&](int t, int p, const std::array<int, 3>& also_blank) {
         for (int v : targets.vars[t])
-            if (v >= 0 && !fontbuild_bit(blank[v], p) && v != also_blank[0] && v != also_blank[1] &&
+            if (v >= 0 && !bits256_get(blank[v], p) && v != also_blank[0] && v != also_blank[1] &&
                 v != also_blank[2])
                 return true;
         return false;
@@ -283,7 +264,7 @@ void fontbuild_make_exact(const FontbuildUses& uses, const FontbuildTargets& tar
         const Bits256& want = targets.bits[s];
         bool ok = true;
         for (int p = 0; p < 256 && ok; p++) {
-            if (fontbuild_bit(want, p)) {
+            if (bits256_get(want, p)) {
                 ok = has_free_part(s, p, nothing);
                 continue;
             }
@@ -291,10 +272,10 @@ void fontbuild_make_exact(const FontbuildUses& uses, const FontbuildTargets& tar
              * syllable inked at p that uses one must keep another. */
             for (int k = 0; k < 3 && ok; k++) {
                 const int v = sv[k];
-                if (v < 0 || fontbuild_bit(blank[v], p))
+                if (v < 0 || bits256_get(blank[v], p))
                     continue;
                 for (const FontbuildUse& u : uses[v])
-                    if (chosen[u.target] && fontbuild_bit(targets.bits[u.target], p) &&
+                    if (chosen[u.target] && bits256_get(targets.bits[u.target], p) &&
                         !has_free_part(u.target, p, sv)) {
                         ok = false;
                         break;
@@ -305,10 +286,10 @@ void fontbuild_make_exact(const FontbuildUses& uses, const FontbuildTargets& tar
             continue;
         chosen[s] = 1;
         for (int p = 0; p < 256; p++)
-            if (!fontbuild_bit(want, p))
+            if (!bits256_get(want, p))
                 for (int v : sv)
                     if (v >= 0)
-                        fontbuild_set_bit(&blank[v], p);
+                        bits256_set(&blank[v], p);
     }
     std::vector<Bits256>& g = *glyphs;
     for (int v = 0; v < NUM_VARS; v++)
@@ -318,18 +299,18 @@ void fontbuild_make_exact(const FontbuildUses& uses, const FontbuildTargets& tar
         if (!chosen[s])
             continue;
         for (int p = 0; p < 256; p++) {
-            if (!fontbuild_bit(targets.bits[s], p))
+            if (!bits256_get(targets.bits[s], p))
                 continue;
             int inked = 0, free_part = -1;
             for (int v : targets.vars[s]) {
                 if (v < 0)
                     continue;
-                inked |= fontbuild_bit(g[v], p);
-                if (free_part < 0 && !fontbuild_bit(blank[v], p))
+                inked |= bits256_get(g[v], p);
+                if (free_part < 0 && !bits256_get(blank[v], p))
                     free_part = v;
             }
             if (!inked)
-                fontbuild_set_bit(&g[free_part], p);
+                bits256_set(&g[free_part], p);
         }
     }
 }
@@ -343,15 +324,11 @@ void fontbuild_refine(const FontbuildUses& uses, const FontbuildTargets& targets
 {
     std::vector<Bits256>& g = *glyphs;
     const int n = static_cast<int>(targets.bits.size());
-    std::vector<Bits256> made(n, Bits256{});
-    std::vector<int> wrong(n, 0);
+    std::vector<Bits256> made(n);
+    std::vector<int> wrong(n);
     for (int t = 0; t < n; t++) {
-        for (int v : targets.vars[t])
-            if (v >= 0)
-                for (int k = 0; k < 4; k++)
-                    made[t][k] |= g[v][k];
-        for (int k = 0; k < 4; k++)
-            wrong[t] += std::popcount(made[t][k] ^ targets.bits[t][k]);
+        made[t] = fontbuild_compose(targets.vars[t], g);
+        wrong[t] = bits256_count_apart(made[t], targets.bits[t]);
     }
     auto cost = [&](int t, int w) {
         return static_cast<long>(targets.weights[t]) * w +
@@ -362,31 +339,31 @@ void fontbuild_refine(const FontbuildUses& uses, const FontbuildTargets& targets
         int bit = 0;
         for (int o : targets.vars[t])
             if (o >= 0)
-                bit |= fontbuild_bit(g[o], p) ^ (o == v);
+                bit |= bits256_get(g[o], p) ^ (o == v);
         return bit;
     };
-    for (int pass = 0; pass < 100; pass++) {
+    for (int pass = 0; pass < REFINE_PASSES; pass++) {
         bool improved = false;
         for (int v = NUM_VARS - 1; v >= 0; v--) {
             for (int p = 0; p < 256; p++) {
                 long delta = 0;
                 for (const FontbuildUse& u : uses[v]) {
                     const int t = u.target;
-                    if (fontbuild_bit(made[t], p) == inks_after_flip(t, v, p))
+                    if (bits256_get(made[t], p) == inks_after_flip(t, v, p))
                         continue;
-                    const int after = wrong[t] + (fontbuild_bit(made[t], p) == fontbuild_bit(targets.bits[t], p) ? 1 : -1);
+                    const int after = wrong[t] + (bits256_get(made[t], p) == bits256_get(targets.bits[t], p) ? 1 : -1);
                     delta += cost(t, after) - cost(t, wrong[t]);
                 }
                 if (delta >= 0)
                     continue;
                 for (const FontbuildUse& u : uses[v]) {
                     const int t = u.target;
-                    if (fontbuild_bit(made[t], p) == inks_after_flip(t, v, p))
+                    if (bits256_get(made[t], p) == inks_after_flip(t, v, p))
                         continue;
-                    wrong[t] += fontbuild_bit(made[t], p) == fontbuild_bit(targets.bits[t], p) ? 1 : -1;
-                    fontbuild_flip_bit(&made[t], p);
+                    wrong[t] += bits256_get(made[t], p) == bits256_get(targets.bits[t], p) ? 1 : -1;
+                    bits256_flip(&made[t], p);
                 }
-                fontbuild_flip_bit(&g[v], p);
+                bits256_flip(&g[v], p);
                 improved = true;
             }
         }
@@ -438,18 +415,11 @@ void fontbuild_fill_unused(const FontbuildTargets& targets, std::vector<Bits256>
 void fontbuild_keep_distinct(const FontbuildTargets& targets, std::vector<Bits256>* glyphs)
 {
     std::vector<Bits256>& g = *glyphs;
-    auto compose = [&](const std::array<int, 3>& vars) {
-        Bits256 made = {};
-        for (int v : vars)
-            if (v >= 0)
-                for (int k = 0; k < 4; k++)
-                    made[k] |= g[v][k];
-        return made;
-    };
-    for (int round = 0; round < 20; round++) {
+    auto compose = [&](const std::array<int, 3>& vars) { return fontbuild_compose(vars, g); };
+    for (int round = 0; round < DISTINCT_ROUNDS; round++) {
         std::map<Bits256, int> first;
         std::vector<std::pair<int, int>> same;
-        for (int s = 0; s < NUM_SYLLABLES; s++) {
+        for (int s = 0; s < HAN_SYLLABLES; s++) {
             const auto [it, fresh] = first.insert({compose(fontbuild_syllable_vars(s)), s});
             if (!fresh)
                 same.push_back({it->second, s});
@@ -469,7 +439,7 @@ void fontbuild_keep_distinct(const FontbuildTargets& targets, std::vector<Bits25
             for (int v : targets.vars[t])
                 if (v >= 0)
                     for (int p = 0; p < 256; p++)
-                        want[v][p] += fontbuild_bit(lack, p);
+                        want[v][p] += bits256_get(lack, p);
         }
         std::vector<char> touched(NUM_VARS, 0);
         bool changed = false;
@@ -484,7 +454,7 @@ void fontbuild_keep_distinct(const FontbuildTargets& targets, std::vector<Bits25
                     if (v < 0 || touched[v])
                         continue;
                     for (int p = 0; p < 256; p++)
-                        if (!fontbuild_bit(g[v], p) && want[v][p] > 0 &&
+                        if (!bits256_get(g[v], p) && want[v][p] > 0 &&
                             (best_v < 0 || want[v][p] > want[best_v][best_p])) {
                             best_v = v;
                             best_p = p;
@@ -495,7 +465,7 @@ void fontbuild_keep_distinct(const FontbuildTargets& targets, std::vector<Bits25
                 /* The stroke round that pixel. */
                 const int floor = (want[best_v][best_p] + 1) / 2;
                 std::vector<int> grow = {best_p};
-                fontbuild_set_bit(&g[best_v], best_p);
+                bits256_set(&g[best_v], best_p);
                 while (!grow.empty()) {
                     const int p = grow.back();
                     grow.pop_back();
@@ -505,8 +475,8 @@ void fontbuild_keep_distinct(const FontbuildTargets& targets, std::vector<Bits25
                         if (n[0] < 0 || n[0] > 15 || n[1] < 0 || n[1] > 15)
                             continue;
                         const int q = n[0] * 16 + n[1];
-                        if (!fontbuild_bit(g[best_v], q) && want[best_v][q] >= floor) {
-                            fontbuild_set_bit(&g[best_v], q);
+                        if (!bits256_get(g[best_v], q) && want[best_v][q] >= floor) {
+                            bits256_set(&g[best_v], q);
                             grow.push_back(q);
                         }
                     }
@@ -525,20 +495,18 @@ void fontbuild_keep_distinct(const FontbuildTargets& targets, std::vector<Bits25
 
 std::array<int, 3> fontbuild_syllable_vars(int s)
 {
-    const int ci = s / 588 + 1, vi = s % 588 / 28 + 1, fi = s % 28;
-    if (fi)
-        return {fontbuild_var_of_initial(han_initial_set_final[vi], ci),
-                fontbuild_var_of_medial(han_medial_set_final[ci], vi),
-                fontbuild_var_of_final(han_final_set[vi], fi)};
-    return {fontbuild_var_of_initial(han_initial_set_nofinal[vi], ci),
-            fontbuild_var_of_medial(han_medial_set_nofinal[ci], vi), -1};
+    const HanSyllableJamo j = han_syllable_jamo(s);
+    if (j.final)
+        return {fontbuild_var_of_initial(han_initial_set_final[j.medial], j.initial),
+                fontbuild_var_of_medial(han_medial_set_final[j.initial], j.medial),
+                fontbuild_var_of_final(han_final_set[j.medial], j.final)};
+    return {fontbuild_var_of_initial(han_initial_set_nofinal[j.medial], j.initial),
+            fontbuild_var_of_medial(han_medial_set_nofinal[j.initial], j.medial), -1};
 }
 
-std::vector<Bits256> fontbuild_fit(const std::vector<FontbuildSyllable>& syllables, FontbuildFit fit,
-                                   bool ink_ties, const FontbuildLegibility* legibility)
+std::vector<Bits256> fontbuild_fit(const std::vector<FontbuildSyllable>& syllables, FontbuildFit fit, bool ink_ties,
+                                   const FontbuildLegibility& legibility)
 {
-    if (fit == FontbuildFit::LEGIBLE && !legibility)
-        fontbuild_fail("the legible fit needs glyphs to read the syllables against");
     FontbuildTargets targets;
     targets.ink_ties = ink_ties;
     for (const FontbuildSyllable& syl : syllables) {
@@ -567,7 +535,7 @@ std::vector<Bits256> fontbuild_fit(const std::vector<FontbuildSyllable>& syllabl
     fontbuild_descend(uses, targets, &g);
 
     if (fit == FontbuildFit::IDENTICAL ||
-        (fit == FontbuildFit::LEGIBLE && legibility->start == FontbuildFit::IDENTICAL)) {
+        (fit == FontbuildFit::LEGIBLE && legibility.start == FontbuildFit::IDENTICAL)) {
         /* The most nearly right syllables of the mean fit first. */
         std::vector<int> wrong(targets.num_syllables), order(targets.num_syllables);
         for (int s = 0; s < targets.num_syllables; s++) {
@@ -578,13 +546,13 @@ std::vector<Bits256> fontbuild_fit(const std::vector<FontbuildSyllable>& syllabl
         fontbuild_make_exact(uses, targets, order, &g);
         fontbuild_refine(uses, targets, &g);
     }
-    if (fit == FontbuildFit::LEGIBLE && legibility->whole_jamo) {
+    if (fit == FontbuildFit::LEGIBLE && legibility.whole_jamo) {
         /* A hand-drawn face: glyphs of the face's own jamo, whole, from
          * the fewest wrong pixels (fontbuild_fit_face.cpp). */
         fontbuild_face_start(syllables, fontbuild_face_candidates(syllables, g), &g);
     }
     if (fit == FontbuildFit::LEGIBLE)
-        fontbuild_make_legible(syllables, *legibility, &g);
+        fontbuild_make_legible(syllables, legibility, &g);
     fontbuild_fill_unused(targets, &g);
     fontbuild_keep_distinct(targets, &g);
     return g;

@@ -36,32 +36,9 @@ namespace {
 /* How far a candidate is moved, each way. */
 constexpr int FACE_SHIFT = 1;
 
-void fontbuild_face_set(Bits256* b, int p) { (*b)[p >> 6] |= std::uint64_t{1} << (p & 63); }
-
-int fontbuild_face_count(const Bits256& a)
-{
-    return fontbuild_count64(a[0]) + fontbuild_count64(a[1]) + fontbuild_count64(a[2]) + fontbuild_count64(a[3]);
-}
-
-int fontbuild_face_wrong(const Bits256& a, const Bits256& b)
-{
-    return fontbuild_count64(a[0] ^ b[0]) + fontbuild_count64(a[1] ^ b[1]) + fontbuild_count64(a[2] ^ b[2]) +
-           fontbuild_count64(a[3] ^ b[3]);
-}
-
-Bits256 fontbuild_face_or(const Bits256& a, const Bits256& b) { return {a[0] | b[0], a[1] | b[1], a[2] | b[2], a[3] | b[3]}; }
-
-/* fontbuild_face_shift: b moved dx right and dy down; what leaves the cell is lost. */
-Bits256 fontbuild_face_shift(const Bits256& b, int dx, int dy)
-{
-    Bits256 out = {};
-    for (int p = 0; p < 256; p++) {
-        const int r = p / 16 + dy, c = p % 16 + dx;
-        if (fontbuild_bit(b, p) && r >= 0 && r < 16 && c >= 0 && c < 16)
-            fontbuild_face_set(&out, r * 16 + c);
-    }
-    return out;
-}
+/* Sweeps over all glyphs choosing candidates, at most (it ends when none
+ * changes). */
+constexpr int FACE_SWEEPS = 8;
 
 /* fontbuild_face_strokes:
  *  The strokes of a picture: every inked pixel joins the longer of its
@@ -74,7 +51,7 @@ std::vector<Bits256> fontbuild_face_strokes(const Bits256& b)
     for (int r = 0; r < 16; r++)
         for (int c = 0; c < 16;) {
             int e = c;
-            while (e < 16 && fontbuild_bit(b, r * 16 + e))
+            while (e < 16 && bits256_get(b, r * 16 + e))
                 e++;
             for (int x = c; x < e; x++)
                 along_row[r * 16 + x] = e - c;
@@ -83,7 +60,7 @@ std::vector<Bits256> fontbuild_face_strokes(const Bits256& b)
     for (int c = 0; c < 16; c++)
         for (int r = 0; r < 16;) {
             int e = r;
-            while (e < 16 && fontbuild_bit(b, e * 16 + c))
+            while (e < 16 && bits256_get(b, e * 16 + c))
                 e++;
             for (int y = r; y < e; y++)
                 along_column[y * 16 + c] = e - r;
@@ -91,25 +68,25 @@ std::vector<Bits256> fontbuild_face_strokes(const Bits256& b)
         }
     Bits256 rows = {}, columns = {};
     for (int p = 0; p < 256; p++)
-        if (fontbuild_bit(b, p))
-            fontbuild_face_set(along_row[p] >= along_column[p] ? &rows : &columns, p);
+        if (bits256_get(b, p))
+            bits256_set(along_row[p] >= along_column[p] ? &rows : &columns, p);
     std::vector<Bits256> out;
     for (int r = 0; r < 16; r++)
         for (int c = 0; c < 16; c++) {
-            if (!fontbuild_bit(rows, r * 16 + c) || (c > 0 && fontbuild_bit(rows, r * 16 + c - 1)))
+            if (!bits256_get(rows, r * 16 + c) || (c > 0 && bits256_get(rows, r * 16 + c - 1)))
                 continue;
             Bits256 s = {};
-            for (int x = c; x < 16 && fontbuild_bit(rows, r * 16 + x); x++)
-                fontbuild_face_set(&s, r * 16 + x);
+            for (int x = c; x < 16 && bits256_get(rows, r * 16 + x); x++)
+                bits256_set(&s, r * 16 + x);
             out.push_back(s);
         }
     for (int c = 0; c < 16; c++)
         for (int r = 0; r < 16; r++) {
-            if (!fontbuild_bit(columns, r * 16 + c) || (r > 0 && fontbuild_bit(columns, (r - 1) * 16 + c)))
+            if (!bits256_get(columns, r * 16 + c) || (r > 0 && bits256_get(columns, (r - 1) * 16 + c)))
                 continue;
             Bits256 s = {};
-            for (int y = r; y < 16 && fontbuild_bit(columns, y * 16 + c); y++)
-                fontbuild_face_set(&s, y * 16 + c);
+            for (int y = r; y < 16 && bits256_get(columns, y * 16 + c); y++)
+                bits256_set(&s, y * 16 + c);
             out.push_back(s);
         }
     return out;
@@ -130,21 +107,21 @@ std::array<Bits256, 3> fontbuild_face_parts(int s, const Bits256& ink, const std
             fontbuild_distances_of(templates[vars[j]], &dist[j]);
     std::array<Bits256, 3> out = {};
     for (const Bits256& stroke : fontbuild_face_strokes(ink)) {
-        double best = 1e30;
+        double best = FONTBUILD_NONE;
         int part = 0;
         for (int j = 0; j < 3; j++) {
             if (vars[j] < 0)
                 continue;
             double d = 0;
             for (int p = 0; p < 256; p++)
-                if (fontbuild_bit(stroke, p))
+                if (bits256_get(stroke, p))
                     d += dist[j][p];
-            if (d < best - 1e-9) {
+            if (d < best - FONTBUILD_TIE) {
                 best = d;
                 part = j;
             }
         }
-        out[part] = fontbuild_face_or(out[part], stroke);
+        out[part] = bits256_or(out[part], stroke);
     }
     return out;
 }
@@ -155,21 +132,21 @@ int fontbuild_face_components(const Bits256& b)
     Bits256 seen = {};
     int n = 0;
     for (int p = 0; p < 256; p++) {
-        if (!fontbuild_bit(b, p) || fontbuild_bit(seen, p))
+        if (!bits256_get(b, p) || bits256_get(seen, p))
             continue;
         n++;
         std::vector<int> todo = {p};
-        fontbuild_face_set(&seen, p);
+        bits256_set(&seen, p);
         while (!todo.empty()) {
             const int q = todo.back();
             todo.pop_back();
             for (int dr = -1; dr <= 1; dr++)
                 for (int dc = -1; dc <= 1; dc++) {
                     const int r = q / 16 + dr, c = q % 16 + dc;
-                    if (r < 0 || r > 15 || c < 0 || c > 15 || !fontbuild_bit(b, r * 16 + c) ||
-                        fontbuild_bit(seen, r * 16 + c))
+                    if (r < 0 || r > 15 || c < 0 || c > 15 || !bits256_get(b, r * 16 + c) ||
+                        bits256_get(seen, r * 16 + c))
                         continue;
-                    fontbuild_face_set(&seen, r * 16 + c);
+                    bits256_set(&seen, r * 16 + c);
                     todo.push_back(r * 16 + c);
                 }
         }
@@ -187,7 +164,7 @@ std::vector<std::vector<Bits256>> fontbuild_face_candidates(const std::vector<Fo
         const std::array<Bits256, 3> parts = fontbuild_face_parts(syl.first, syl.second, templates);
         const std::array<int, 3> vars = fontbuild_syllable_vars(syl.first);
         for (int j = 0; j < 3; j++)
-            if (vars[j] >= 0 && fontbuild_face_count(parts[j]) > 0)
+            if (vars[j] >= 0 && bits256_count(parts[j]) > 0)
                 candidates[vars[j]].push_back(parts[j]);
     }
     for (std::vector<Bits256>& list : candidates) {
@@ -212,8 +189,8 @@ std::vector<std::vector<Bits256>> fontbuild_face_candidates(const std::vector<Fo
             const Bits256& b = list[k];
             for (int dy = -FACE_SHIFT; dy <= FACE_SHIFT; dy++)
                 for (int dx = -FACE_SHIFT; dx <= FACE_SHIFT; dx++) {
-                    const Bits256 m = fontbuild_face_shift(b, dx, dy);
-                    if (fontbuild_face_count(m) == fontbuild_face_count(b))
+                    const Bits256 m = bits256_shift(b, dx, dy);
+                    if (bits256_count(m) == bits256_count(b))
                         all.push_back(m);
                 }
         }
@@ -238,23 +215,18 @@ void fontbuild_face_start(const std::vector<FontbuildSyllable>& syllables,
     }
     /* Glyph by glyph, from the glyphs given, the candidate with the fewest
      * wrong pixels given the others. */
-    for (int sweep = 0; sweep < 8; sweep++) {
+    for (int sweep = 0; sweep < FACE_SWEEPS; sweep++) {
         int changed = 0;
         for (int v = NUM_VARS - 1; v >= 0; v--) {
             if (candidates[v].empty())
                 continue;
             std::vector<Bits256> others;
-            for (int t : uses[v]) {
-                Bits256 o = {};
-                for (int u : vars[t])
-                    if (u >= 0 && u != v)
-                        o = fontbuild_face_or(o, g[u]);
-                others.push_back(o);
-            }
+            for (int t : uses[v])
+                others.push_back(fontbuild_compose(vars[t], g, v));
             auto wrong = [&](const Bits256& c) {
                 long w = 0;
                 for (std::size_t i = 0; i < others.size(); i++)
-                    w += fontbuild_face_wrong(fontbuild_face_or(others[i], c), syllables[uses[v][i]].second);
+                    w += bits256_count_apart(bits256_or(others[i], c), syllables[uses[v][i]].second);
                 return w;
             };
             /* The first sweep replaces every glyph by a candidate. */

@@ -39,30 +39,12 @@ constexpr int FONTBUILD_BAND_LIMIT[4] = {1, 2, 4, 5};
 const double FONTBUILD_BAND_STEP[5] = {1.0, std::sqrt(2.0) - 1.0, 2.0 - std::sqrt(2.0), std::sqrt(5.0) - 2.0,
                                        std::sqrt(8.0) - std::sqrt(5.0)};
 
-/* Distances this close are a tie: sums of the same distances added in
- * another order may differ in their last bits. */
-constexpr double FONTBUILD_TIE = 1e-9;
-
 /* The distance of a pixel of a blank picture: farther than any two pixels
  * of the cell are apart. */
 constexpr float FONTBUILD_FAR = 32.0f;
 
-/* Farther than any two pictures: no shape at all. */
-constexpr double FONTBUILD_NONE = 1e30;
-
 /* Ids bounded together in a group: a syllable's 28 finals. */
 constexpr int FONTBUILD_GROUP = 28;
-
-int fontbuild_count(const Bits256& b)
-{
-    return fontbuild_count64(b[0]) + fontbuild_count64(b[1]) + fontbuild_count64(b[2]) + fontbuild_count64(b[3]);
-}
-
-int fontbuild_count_outside(const Bits256& a, const Bits256& b)
-{
-    return fontbuild_count64(a[0] & ~b[0]) + fontbuild_count64(a[1] & ~b[1]) + fontbuild_count64(a[2] & ~b[2]) +
-           fontbuild_count64(a[3] & ~b[3]);
-}
 
 /* fontbuild_least_sum:
  *  A lower bound of the sum, over the ink of a, of the distance to the
@@ -71,21 +53,9 @@ int fontbuild_count_outside(const Bits256& a, const Bits256& b)
  */
 double fontbuild_least_sum(const Bits256& a, const FontbuildShape& b)
 {
-    double sum = FONTBUILD_BAND_STEP[0] * fontbuild_count_outside(a, b.ink);
+    double sum = FONTBUILD_BAND_STEP[0] * bits256_count_outside(a, b.ink);
     for (int k = 0; k < 4; k++)
-        sum += FONTBUILD_BAND_STEP[k + 1] * fontbuild_count_outside(a, b.near[k]);
-    return sum;
-}
-
-/* fontbuild_sum_of_distances:
- *  The sum, over the ink of a, of the distance to the nearest ink of b.
- */
-double fontbuild_sum_of_distances(const Bits256& a, const FontbuildShape& b)
-{
-    double sum = 0;
-    for (int k = 0; k < 4; k++)
-        for (std::uint64_t w = a[k]; w; w &= w - 1)
-            sum += b.dist[k * 64 + std::countr_zero(w)];
+        sum += FONTBUILD_BAND_STEP[k + 1] * bits256_count_outside(a, b.near[k]);
     return sum;
 }
 
@@ -129,7 +99,7 @@ FontbuildShape fontbuild_shape_of(const Bits256& ink)
 {
     FontbuildShape s;
     s.ink = ink;
-    s.count = fontbuild_count(ink);
+    s.count = bits256_count(ink);
     s.near.fill(Bits256{});
     fontbuild_distances_of(ink, &s.dist);
     if (s.count == 0)
@@ -138,7 +108,7 @@ FontbuildShape fontbuild_shape_of(const Bits256& ink)
         const float d2 = s.dist[p] * s.dist[p];
         for (int k = 0; k < 4; k++)
             if (d2 <= FONTBUILD_BAND_LIMIT[k] + 0.5f)
-                s.near[k][p >> 6] |= std::uint64_t{1} << (p & 63);
+                bits256_set(&s.near[k], p);
     }
     return s;
 }
@@ -147,7 +117,7 @@ double fontbuild_chamfer(const FontbuildShape& a, const FontbuildShape& b)
 {
     if (a.count == 0 || b.count == 0)
         return a.count == b.count ? 0.0 : FONTBUILD_FAR;
-    return fontbuild_sum_of_distances(a.ink, b) / a.count + fontbuild_sum_of_distances(b.ink, a) / b.count;
+    return fontbuild_chamfer_of(a.ink, a.count, a.dist, b);
 }
 
 FontbuildReading fontbuild_reading_of(const std::vector<std::pair<int, Bits256>>& glyphs, bool every_place)
@@ -160,26 +130,19 @@ FontbuildReading fontbuild_reading_of(const std::vector<std::pair<int, Bits256>>
     };
     std::vector<Placed> placed;
     for (const auto& [id, ink] : glyphs) {
-        if (fontbuild_count(ink) == 0)
+        if (bits256_count(ink) == 0)
             continue;
         int top = 15, bottom = 0, left = 15, right = 0;
         for (int p = 0; p < 256; p++)
-            if (fontbuild_bit(ink, p)) {
+            if (bits256_get(ink, p)) {
                 top = std::min(top, p / 16);
                 bottom = std::max(bottom, p / 16);
                 left = std::min(left, p % 16);
                 right = std::max(right, p % 16);
             }
         for (int dy = every_place ? -top : 0; dy <= (every_place ? 15 - bottom : 0); dy++)
-            for (int dx = every_place ? -left : 0; dx <= (every_place ? 15 - right : 0); dx++) {
-                Bits256 moved = {};
-                for (int p = 0; p < 256; p++)
-                    if (fontbuild_bit(ink, p)) {
-                        const int q = p + dy * 16 + dx;
-                        moved[q >> 6] |= std::uint64_t{1} << (q & 63);
-                    }
-                placed.push_back({id / FONTBUILD_GROUP, dy, dx, id, moved});
-            }
+            for (int dx = every_place ? -left : 0; dx <= (every_place ? 15 - right : 0); dx++)
+                placed.push_back({id / FONTBUILD_GROUP, dy, dx, id, bits256_shift(ink, dx, dy)});
     }
     std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) {
         return std::tie(a.block, a.dy, a.dx, a.id) < std::tie(b.block, b.dy, b.dx, b.id);
@@ -224,11 +187,11 @@ namespace {
  */
 double fontbuild_group_least(const FontbuildGroup& g, const FontbuildShape& glyph)
 {
-    double to = 0, from = FONTBUILD_BAND_STEP[0] * fontbuild_count_outside(g.ink, glyph.ink);
+    double to = 0, from = FONTBUILD_BAND_STEP[0] * bits256_count_outside(g.ink, glyph.ink);
     for (int k = 0; k < 5; k++)
-        to += FONTBUILD_BAND_STEP[k] * fontbuild_count_outside(glyph.ink, g.bands[k]);
+        to += FONTBUILD_BAND_STEP[k] * bits256_count_outside(glyph.ink, g.bands[k]);
     for (int k = 0; k < 4; k++)
-        from += FONTBUILD_BAND_STEP[k + 1] * fontbuild_count_outside(g.ink, glyph.near[k]);
+        from += FONTBUILD_BAND_STEP[k + 1] * bits256_count_outside(g.ink, glyph.near[k]);
     return to / glyph.count + from / g.most;
 }
 
@@ -238,8 +201,8 @@ double fontbuild_group_least(const FontbuildGroup& g, const FontbuildShape& glyp
  */
 double fontbuild_least(const FontbuildShape& a, const FontbuildShape& b, double limit)
 {
-    const double rough = static_cast<double>(fontbuild_count_outside(a.ink, b.ink)) / a.count +
-                         static_cast<double>(fontbuild_count_outside(b.ink, a.ink)) / b.count;
+    const double rough = static_cast<double>(bits256_count_outside(a.ink, b.ink)) / a.count +
+                         static_cast<double>(bits256_count_outside(b.ink, a.ink)) / b.count;
     if (rough > limit)
         return rough;
     return fontbuild_least_sum(a.ink, b) / a.count + fontbuild_least_sum(b.ink, a) / b.count;
@@ -365,12 +328,12 @@ Bits256 fontbuild_composed(JohabCode code)
 
 Bits256 fontbuild_jamo_picture(const Bits256& ink)
 {
-    const int n = fontbuild_count(ink);
+    const int n = bits256_count(ink);
     if (n == 0)
         return ink;
     double mx = 0, my = 0;
     for (int p = 0; p < 256; p++)
-        if (fontbuild_bit(ink, p)) {
+        if (bits256_get(ink, p)) {
             mx += p % 16;
             my += p / 16;
         }
@@ -378,7 +341,7 @@ Bits256 fontbuild_jamo_picture(const Bits256& ink)
     my /= n;
     double vx = 0, vy = 0;
     for (int p = 0; p < 256; p++)
-        if (fontbuild_bit(ink, p)) {
+        if (bits256_get(ink, p)) {
             vx += (p % 16 - mx) * (p % 16 - mx);
             vy += (p / 16 - my) * (p / 16 - my);
         }
@@ -395,16 +358,16 @@ Bits256 fontbuild_jamo_picture(const Bits256& ink)
     /* Each pixel, and a line to each of its neighbours right and below, so
      * that a stroke stretched stays whole and one pixel wide. */
     Bits256 out = {};
-    auto put = [&](int x, int y) { out[(y * 16 + x) >> 6] |= std::uint64_t{1} << ((y * 16 + x) & 63); };
+    auto put = [&](int x, int y) { bits256_set(&out, y * 16 + x); };
     for (int p = 0; p < 256; p++) {
-        if (!fontbuild_bit(ink, p))
+        if (!bits256_get(ink, p))
             continue;
         const int x = p % 16, y = p / 16, X = place(x, mx, sx), Y = place(y, my, sy);
         put(X, Y);
         const int next[4][2] = {{1, 0}, {-1, 1}, {0, 1}, {1, 1}};
         for (const auto& d : next) {
             const int nx = x + d[0], ny = y + d[1];
-            if (nx < 0 || nx > 15 || ny > 15 || !fontbuild_bit(ink, ny * 16 + nx))
+            if (nx < 0 || nx > 15 || ny > 15 || !bits256_get(ink, ny * 16 + nx))
                 continue;
             const int X2 = place(nx, mx, sx), Y2 = place(ny, my, sy);
             const int steps = std::max(std::abs(X2 - X), std::abs(Y2 - Y));
@@ -417,13 +380,13 @@ Bits256 fontbuild_jamo_picture(const Bits256& ink)
 }
 
 FontbuildReadings fontbuild_readings_of(const std::vector<FontbuildSyllable>& own, bool face,
-                                        const std::map<char32_t, std::vector<std::uint8_t>>& unifont)
+                                        const FontbuildUnifont& unifont)
 {
     FontbuildReadings r;
     r.face = face;
     r.syllables = fontbuild_reading_of(std::vector<std::pair<int, Bits256>>(own.begin(), own.end()), face);
     if (!face) {
-        r.common.assign(NUM_SYLLABLES, 0);
+        r.common.assign(HAN_SYLLABLES, 0);
         for (const FontbuildSyllable& s : own)
             r.common[s.first] = fontbuild_is_ks(s.first);
     }
@@ -445,9 +408,7 @@ FontbuildFigures fontbuild_measure(const std::vector<FontbuildSyllable>& own, co
     std::vector<int> wrong(own.size());
     for (std::size_t k = 0; k < own.size(); k++) {
         const Bits256 made = fontbuild_composed(han_johab_from_unicode(static_cast<char32_t>(0xAC00 + own[k].first)));
-        wrong[k] = 0;
-        for (int w = 0; w < 4; w++)
-            wrong[k] += fontbuild_count64(made[w] ^ own[k].second[w]);
+        wrong[k] = bits256_count_apart(made, own[k].second);
     }
     /* Reading is the slow part: two threads, each every other syllable. */
     auto work = [&](std::size_t first) {
@@ -465,6 +426,14 @@ FontbuildFigures fontbuild_measure(const std::vector<FontbuildSyllable>& own, co
     other.join();
     for (std::size_t k = 0; k < own.size(); k++) {
         const int s = own[k].first;
+        const bool common = !readings.common.empty() && readings.common[s];
+        const Bits256 made = fontbuild_composed(han_johab_from_unicode(static_cast<char32_t>(0xAC00 + s)));
+        if (fontbuild_is_clean(fontbuild_clean_of(made), fontbuild_clean_of(own[k].second))) {
+            f.clean++;
+            f.clean_common += common;
+        } else {
+            f.unclean.push_back(s);
+        }
         f.identical += wrong[k] == 0;
         f.wrong += wrong[k];
         if (read_as[k] == s)
@@ -477,9 +446,11 @@ FontbuildFigures fontbuild_measure(const std::vector<FontbuildSyllable>& own, co
         }
     }
     /* The common ones first: they are the ones text mostly has. */
-    if (!readings.common.empty())
+    if (!readings.common.empty()) {
         std::stable_partition(f.misread.begin(), f.misread.end(),
                               [&](const std::pair<int, int>& m) { return readings.common[m.first] != 0; });
+        std::stable_partition(f.unclean.begin(), f.unclean.end(), [&](int s) { return readings.common[s] != 0; });
+    }
     /* The lone jamo, as typed alone and as the editor shows an initial or
      * a vowel while composing. */
     for (int k = 0; k < 51; k++) {

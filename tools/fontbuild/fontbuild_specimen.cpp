@@ -1,8 +1,10 @@
 // fontbuild_specimen.cpp - the specimen picture of a built font: its
 // figures; two pangrams in the face's own glyphs and composed from the
 // sets; the syllables and lone jamo that read as others, each beside its
-// own reference glyph and the one it reads as; syllables the face lacks,
-// composed; every set; the single-byte glyphs.
+// own reference glyph and the one it reads as; the syllables not clean,
+// each beside its reference; syllables the face lacks, composed; every
+// set; the single-byte glyphs.  And the sample: the commonest syllables of
+// some texts at 4x, each composed beside the face's own.
 //
 // Each part draws itself below the last and says where it ends; the
 // picture is laid out once without drawing (a canvas of no height keeps
@@ -24,13 +26,16 @@ const char* const FONTBUILD_PANGRAMS[2] = {
 };
 const char* const FONTBUILD_RARE = "똠쌰쓩햏뷁믜퓌휏펲갘꺍뙇횽썅궯";
 
+/* The colours of the canvas. */
+enum : std::uint8_t { PAPER = 0, INK = 1, GREY = 2, MARK = 3 };
+
 /* Cells of 16x16 glyphs a pixel apart on grey, this many to a row; rows
  * of syllables the face lacks and of misread ones shown at most. */
 constexpr int CELL = 18, COLUMNS = 36, LACKING_ROWS = 2, MISREAD_ROWS = 3;
 constexpr int LABEL = 20; /* the height of a line of text */
 
-/* A picture drawn at 2x2 per pixel in three colours: 0 paper, 1 ink,
- * 2 the grey around glyph cells. */
+/* A picture drawn at 2x2 per pixel in four colours: 0 paper, 1 ink, 2
+ * the grey around glyph cells, 3 the red that marks a syllable. */
 struct FontbuildCanvas {
     static constexpr int SCALE = 2;
     int width, height; /* in unscaled pixels */
@@ -41,7 +46,7 @@ struct FontbuildCanvas {
 struct FontbuildSpecimenText {
     std::string name;
     std::map<int, const Bits256*> own; /* the face's syllables by index */
-    const std::map<char32_t, std::vector<std::uint8_t>>* unifont;
+    const FontbuildUnifont* unifont;
     const FontbuildFigures* figures;
 };
 
@@ -56,15 +61,34 @@ void fontbuild_canvas_put(FontbuildCanvas* cv, int x, int y, std::uint8_t colour
 }
 
 /* fontbuild_canvas_glyph:
- *  A 16-row glyph, 8 or 16 wide, with its top-left at (x, y) on paper.
+ *  A 16-row glyph, 8 or 16 wide, with its top-left at (x, y) on paper,
+ *  each of its pixels zoom by zoom.
  */
-void fontbuild_canvas_glyph(FontbuildCanvas* cv, int x, int y, const std::uint8_t* glyph, int glyph_width)
+void fontbuild_canvas_glyph(FontbuildCanvas* cv, int x, int y, const std::uint8_t* glyph, int glyph_width,
+                            int zoom = 1)
 {
     for (int r = 0; r < 16; r++)
         for (int c = 0; c < glyph_width; c++) {
             const int ink = glyph_width == 16 ? (glyph[2 * r + c / 8] >> (7 - c % 8)) & 1 : (glyph[r] >> (7 - c)) & 1;
-            fontbuild_canvas_put(cv, x + c, y + r, static_cast<std::uint8_t>(ink));
+            for (int dy = 0; dy < zoom; dy++)
+                for (int dx = 0; dx < zoom; dx++)
+                    fontbuild_canvas_put(cv, x + c * zoom + dx, y + r * zoom + dy, static_cast<std::uint8_t>(ink));
         }
+}
+
+/* fontbuild_canvas_frame:
+ *  A square of side size at (x, y) in a colour, a glyph at zoom inside it
+ *  a pixel from its edge.
+ */
+void fontbuild_canvas_frame(FontbuildCanvas* cv, int x, int y, int size, std::uint8_t colour, const Bits256& b,
+                            int zoom)
+{
+    for (int r = 0; r < size; r++)
+        for (int c = 0; c < size; c++)
+            fontbuild_canvas_put(cv, x + c, y + r, colour);
+    std::uint8_t glyph[32];
+    fontbuild_glyph_of_bits(b, glyph);
+    fontbuild_canvas_glyph(cv, x + 1, y + 1, glyph, 16, zoom);
 }
 
 /* fontbuild_canvas_label:
@@ -98,6 +122,15 @@ void fontbuild_canvas_bits(FontbuildCanvas* cv, int column, int y, const Bits256
     std::uint8_t glyph[32];
     fontbuild_glyph_of_bits(b, glyph);
     fontbuild_canvas_cell(cv, column, y, glyph, 16);
+}
+
+/* fontbuild_composed_bits: syllable U+AC00 + s as the loaded fonts
+ * compose it. */
+Bits256 fontbuild_composed_bits(int s)
+{
+    std::uint8_t glyph[32];
+    han_compose_glyph(han_johab_from_unicode(static_cast<char32_t>(0xAC00 + s)), glyph);
+    return fontbuild_bits_of_glyph(glyph);
 }
 
 void fontbuild_canvas_composed(FontbuildCanvas* cv, int column, int y, JohabCode code)
@@ -196,6 +229,28 @@ int fontbuild_specimen_misread(FontbuildCanvas* cv, int y, const FontbuildSpecim
     return y + static_cast<int>((shown + PER_ROW - 1) / PER_ROW) * CELL;
 }
 
+/* fontbuild_specimen_unclean:
+ *  The syllables not clean, as composed beside the face's own glyph; a
+ *  gap between each two.
+ */
+int fontbuild_specimen_unclean(FontbuildCanvas* cv, int y, const FontbuildSpecimenText& text)
+{
+    const std::vector<int>& unclean = text.figures->unclean;
+    if (unclean.empty())
+        return fontbuild_canvas_label(cv, y + 4, "every syllable is clean: whole, single strokes");
+    y = fontbuild_canvas_label(cv, y + 4, std::to_string(unclean.size()) +
+                                              " syllables not clean (holes, small pieces, thick blocks): drawn, own");
+    constexpr std::size_t PER_ROW = COLUMNS / 3;
+    const std::size_t shown = std::min(unclean.size(), PER_ROW * MISREAD_ROWS);
+    for (std::size_t k = 0; k < shown; k++) {
+        const int column = static_cast<int>(k % PER_ROW) * 3, top = y + static_cast<int>(k / PER_ROW) * CELL;
+        const auto it = text.own.find(unclean[k]);
+        fontbuild_canvas_bits(cv, column, top, fontbuild_composed_bits(unclean[k]));
+        fontbuild_canvas_bits(cv, column + 1, top, it == text.own.end() ? Bits256{} : *it->second);
+    }
+    return y + static_cast<int>((shown + PER_ROW - 1) / PER_ROW) * CELL;
+}
+
 /* fontbuild_specimen_lacking:
  *  The syllables of FONTBUILD_RARE the face lacks, and an even spread of
  *  the others it lacks, composed; nothing for a face that lacks none.
@@ -207,7 +262,7 @@ int fontbuild_specimen_lacking(FontbuildCanvas* cv, int y, const FontbuildSpecim
         if (s >= 0 && !text.own.count(s))
             lacking.push_back(s);
     std::vector<int> others;
-    for (int s = 0; s < NUM_SYLLABLES; s++)
+    for (int s = 0; s < HAN_SYLLABLES; s++)
         if (!text.own.count(s))
             others.push_back(s);
     if (others.empty())
@@ -257,31 +312,115 @@ int fontbuild_specimen_draw(FontbuildCanvas* cv, const FontbuildSpecimenText& te
         y = fontbuild_canvas_label(cv, y, line);
     y = fontbuild_specimen_pangrams(cv, y, text);
     y = fontbuild_specimen_misread(cv, y, text);
+    y = fontbuild_specimen_unclean(cv, y, text);
     y = fontbuild_specimen_lacking(cv, y, text);
     return fontbuild_specimen_sets(cv, y) + 2;
 }
 
+/* fontbuild_canvas_write:
+ *  The canvas as a PNG of its four colours; false, with the reason, when
+ *  it cannot be written.
+ */
+bool fontbuild_canvas_write(const FontbuildCanvas& cv, const std::string& path, std::string* error)
+{
+    std::uint8_t palette[768] = {};
+    const std::uint8_t colours[4][3] = {{255, 255, 255}, {0, 0, 0}, {200, 200, 210}, {220, 40, 40}};
+    for (int i = 0; i < 4; i++)
+        for (int k = 0; k < 3; k++)
+            palette[3 * i + k] = colours[i][k];
+    std::string why;
+    if (!png_write_indexed(path, cv.px.data(), cv.width * FontbuildCanvas::SCALE, cv.height * FontbuildCanvas::SCALE,
+                           palette, &why)) {
+        *error = "cannot write " + path + ": " + why;
+        return false;
+    }
+    return true;
+}
+
+/* fontbuild_canvas_make:
+ *  A canvas as wide as given and as high as draw says its picture is,
+ *  then drawn.
+ */
+template <typename Draw>
+FontbuildCanvas fontbuild_canvas_make(int width, Draw draw)
+{
+    FontbuildCanvas cv{width, 0, {}};
+    cv.height = draw(&cv);
+    cv.px.assign(static_cast<std::size_t>(cv.width) * cv.height * FontbuildCanvas::SCALE * FontbuildCanvas::SCALE,
+                 PAPER);
+    draw(&cv);
+    return cv;
+}
+
+/* The sample: this many syllables, in rows of this many pairs, each glyph
+ * at this zoom on the canvas (itself at 2x). */
+constexpr int SAMPLE_SYLLABLES = 100, SAMPLE_PER_ROW = 10, SAMPLE_ZOOM = 2;
+constexpr int SAMPLE_CELL = 16 * SAMPLE_ZOOM + 2, SAMPLE_GAP = 6;
+
 } // namespace
 
-void fontbuild_specimen(const std::string& path, const std::string& name, const std::vector<std::string>& labels,
+bool fontbuild_specimen(const std::string& path, const std::string& name, const std::vector<std::string>& labels,
                         const std::vector<FontbuildSyllable>& own, const FontbuildFigures& figures,
-                        const std::map<char32_t, std::vector<std::uint8_t>>& unifont)
+                        const FontbuildUnifont& unifont, std::string* error)
 {
     FontbuildSpecimenText text{name, {}, &unifont, &figures};
     for (const FontbuildSyllable& s : own)
         text.own[s.first] = &s.second;
-    FontbuildCanvas cv{COLUMNS * CELL, 0, {}};
-    cv.height = fontbuild_specimen_draw(&cv, text, labels);
-    cv.px.assign(static_cast<std::size_t>(cv.width) * cv.height * FontbuildCanvas::SCALE * FontbuildCanvas::SCALE, 0);
-    fontbuild_specimen_draw(&cv, text, labels);
+    const FontbuildCanvas cv = fontbuild_canvas_make(
+        COLUMNS * CELL, [&](FontbuildCanvas* c) { return fontbuild_specimen_draw(c, text, labels); });
+    return fontbuild_canvas_write(cv, path, error);
+}
 
-    std::uint8_t palette[768] = {};
-    const std::uint8_t colours[3][3] = {{255, 255, 255}, {0, 0, 0}, {200, 200, 210}};
-    for (int i = 0; i < 3; i++)
-        for (int k = 0; k < 3; k++)
-            palette[3 * i + k] = colours[i][k];
-    std::string error;
-    if (!png_write_indexed(path, cv.px.data(), cv.width * FontbuildCanvas::SCALE, cv.height * FontbuildCanvas::SCALE,
-                           palette, &error))
-        fontbuild_fail("cannot write " + path + ": " + error);
+std::vector<int> fontbuild_commonest(const std::vector<std::string>& texts, std::size_t most)
+{
+    std::map<int, long> count;
+    for (const std::string& t : texts)
+        for (int s : fontbuild_syllables_of(t.c_str()))
+            if (s >= 0)
+                count[s]++;
+    std::vector<std::pair<long, int>> order;
+    for (const auto& [s, n] : count)
+        order.push_back({-n, s});
+    std::sort(order.begin(), order.end());
+    std::vector<int> out;
+    for (std::size_t k = 0; k < order.size() && k < most; k++)
+        out.push_back(order[k].second);
+    return out;
+}
+
+bool fontbuild_sample(const std::string& path, const std::string& name, const std::vector<std::string>& texts,
+                      const std::vector<FontbuildSyllable>& own, const FontbuildFigures& figures, std::string* error)
+{
+    const std::vector<int> syllables = fontbuild_commonest(texts, SAMPLE_SYLLABLES);
+    std::map<int, const Bits256*> by_index;
+    for (const FontbuildSyllable& s : own)
+        by_index[s.first] = &s.second;
+    std::vector<char> marked(HAN_SYLLABLES, 0);
+    for (int s : figures.unclean)
+        marked[s] = 1;
+    for (const auto& [s, as] : figures.misread)
+        marked[s] = 1;
+    int flagged = 0;
+    for (int s : syllables)
+        flagged += marked[s];
+    const std::string label = "the " + std::to_string(syllables.size()) +
+                              " commonest syllables of the texts, at 4x: composed, then " + name + "'s own";
+    const std::string marks = std::to_string(flagged) + " of them marked red: not clean, or read as another";
+    constexpr int PAIR = 2 * SAMPLE_CELL + SAMPLE_GAP;
+    const FontbuildCanvas cv = fontbuild_canvas_make(SAMPLE_PER_ROW * PAIR + 2, [&](FontbuildCanvas* c) {
+        int y = fontbuild_canvas_label(c, fontbuild_canvas_label(c, 2, label), marks) + 4;
+        for (std::size_t k = 0; k < syllables.size(); k++) {
+            const int s = syllables[k];
+            const int x = 2 + static_cast<int>(k % SAMPLE_PER_ROW) * PAIR;
+            const int top = y + static_cast<int>(k / SAMPLE_PER_ROW) * (SAMPLE_CELL + SAMPLE_GAP);
+            const auto it = by_index.find(s);
+            fontbuild_canvas_frame(c, x, top, SAMPLE_CELL, marked[s] ? MARK : GREY, fontbuild_composed_bits(s),
+                                   SAMPLE_ZOOM);
+            fontbuild_canvas_frame(c, x + SAMPLE_CELL, top, SAMPLE_CELL, GREY,
+                                   it == by_index.end() ? Bits256{} : *it->second, SAMPLE_ZOOM);
+        }
+        const int rows = (static_cast<int>(syllables.size()) + SAMPLE_PER_ROW - 1) / SAMPLE_PER_ROW;
+        return y + rows * (SAMPLE_CELL + SAMPLE_GAP) + 2;
+    });
+    return fontbuild_canvas_write(cv, path, error);
 }

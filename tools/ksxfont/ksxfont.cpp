@@ -33,14 +33,10 @@
 
 namespace {
 
-/* Unifont's glyphs by code point, as the font builder reads them: 16
- * bytes of an 8-wide glyph or 32 of a 16-wide one. */
-using KsxUnifont = std::map<char32_t, std::vector<std::uint8_t>>;
-
 /* ksxfont_glyph:
  *  the glyph of c in the font, empty when the file has none.
  */
-const std::vector<std::uint8_t>& ksxfont_glyph(const KsxUnifont& font, char32_t c)
+const std::vector<std::uint8_t>& ksxfont_glyph(const FontbuildUnifont& font, char32_t c)
 {
     static const std::vector<std::uint8_t> none;
     const auto at = font.find(c);
@@ -118,7 +114,7 @@ struct KsxCanvas {
                     px[static_cast<std::size_t>(y + r) * width + x + c] = colour;
             }
     }
-    void text(int x, int y, const char* s, const KsxUnifont& font, std::uint8_t colour)
+    void text(int x, int y, const char* s, const FontbuildUnifont& font, std::uint8_t colour)
     {
         for (; *s; s++, x += 8) {
             const std::vector<std::uint8_t>& g = ksxfont_glyph(font, static_cast<unsigned char>(*s));
@@ -152,7 +148,7 @@ constexpr int KSX_LABEL = 40; /* the left margin, for a row's first code */
  *  pixels below.
  */
 KsxCanvas ksxfont_grid(const std::uint8_t* glyphs, int rows, int first_row, int per_line, int scale, int extra,
-                       const KsxUnifont& font)
+                       const FontbuildUnifont& font)
 {
     const int lines_a_row = (94 + per_line - 1) / per_line;
     KsxCanvas cv(KSX_LABEL + per_line * 17 + 8, 8 + rows * lines_a_row * 17 + extra, scale);
@@ -176,7 +172,7 @@ KsxCanvas ksxfont_grid(const std::uint8_t* glyphs, int rows, int first_row, int 
  *  line pieces, cell against cell as text draws them.
  */
 bool ksxfont_specimens(const std::string& dir, const std::vector<std::uint8_t>& hanja,
-                       const std::vector<std::uint8_t>& symbols, const KsxUnifont& font, std::string* why)
+                       const std::vector<std::uint8_t>& symbols, const FontbuildUnifont& font, std::string* why)
 {
     KsxCanvas h = ksxfont_grid(hanja.data(), JOHAB_HANJA_ROWS, JOHAB_HANJA_ROW, 94, 1, 8, font);
     if (!h.write(dir + "/hanja-specimen.png", why))
@@ -231,8 +227,10 @@ int main(int argc, char** argv)
     }
     if (unifont.empty() || out.empty())
         return report_usage("usage: hf_ksxfont --unifont FILE.hex --out DIR");
-    /* A file that cannot be read ends the run with its one line. */
-    const KsxUnifont font = fontbuild_read_unifont(unifont);
+    FontbuildUnifont font;
+    std::string why;
+    if (!fontbuild_read_unifont(unifont, &font, &why))
+        return report_fail("%s", why.c_str());
 
     /* Each cell from the character glibc's EUC-KR reads there. */
     std::vector<std::uint8_t> hanja(JOHAB_HANJA_COUNT * 32u), symbols(JOHAB_SYMBOL_CELLS * 32u);
@@ -251,7 +249,6 @@ int main(int argc, char** argv)
         if (symbol)
             (g.size() == 32 ? wide : narrow)++;
     }
-    std::string why;
     if (!files_write(out + "/HANJA.FNT", hanja.data(), hanja.size(), &why) ||
         !files_write(out + "/SYMBOL.FNT", symbols.data(), symbols.size(), &why) ||
         !ksxfont_specimens(out, hanja, symbols, font, &why))
