@@ -1,15 +1,18 @@
 // reader.cpp - the reader program.
 //
-// The file is read whole, its code guessed and converted with marks into a
-// mixed string, tabs made spaces and line ends made '\n'; that text is
-// broken into rows once, and each page writes the rows it shows through
-// the console, a row of cells each, with the status row under them.
-// Symbols and hanja are drawn from HANJA.FNT and SYMBOL.FNT, when they are
-// there (without them, blank cells and one warning line).  Keys are taken
-// from the keyboard's queue, in the order they were typed, so none pressed
-// while a page is being drawn or presented is lost.
+// The file is read whole and made a page's text by han_text_read (its code
+// guessed or given, bad bytes and characters with no Johab form as marks,
+// tabs made spaces and line ends '\n'); that text is broken into rows once
+// by han_text_rows, and each page writes the rows it shows through the
+// console, a row of cells each, with the status row under them.  The
+// reading is all in hangul/text_page.h; this file draws and takes the
+// keys.  Symbols and hanja are drawn from HANJA.FNT and SYMBOL.FNT, when
+// they are there (without them, blank cells and one warning line).  Keys
+// are taken from the keyboard's queue, in the order they were typed, so
+// none pressed while a page is being drawn or presented is lost.
 #include "app/reader.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -49,7 +52,7 @@ constexpr std::uint8_t APP_READER_COLOURS[4][3] = {
 struct ReaderText {
     std::uint8_t* text;   /* mixed string, '\n' between lines */
     std::size_t length;
-    ReaderRow* rows;
+    HanTextRow* rows;
     std::size_t row_count;
     HanCode code;
     std::size_t marked;   /* characters shown as the mark */
@@ -65,103 +68,85 @@ int app_reader_fail(const char* what, const char* path, const char* why)
 }
 
 /* app_reader_load:
- *  the file's bytes, from the heap; nullptr when it cannot be read.
+ *  the file's bytes, from the heap; nullptr when it cannot be read, with
+ *  why in why (the system's reason).  It is read a block at a time to its
+ *  end, not to the length a seek reports, which a folder or a device does
+ *  not give truly.
  */
-std::uint8_t* app_reader_load(const char* path, std::size_t* length)
+std::uint8_t* app_reader_load(const char* path, std::size_t* length, char* why, std::size_t why_size)
 {
     std::FILE* f = std::fopen(path, "rb");
-    if (!f)
+    if (!f) {
+        std::snprintf(why, why_size, ": %s", std::strerror(errno));
         return nullptr;
-    long size = -1;
-    if (std::fseek(f, 0, SEEK_END) == 0)
-        size = std::ftell(f);
+    }
     std::uint8_t* bytes = nullptr;
-    if (size >= 0 && std::fseek(f, 0, SEEK_SET) == 0)
-        bytes = static_cast<std::uint8_t*>(std::malloc(static_cast<std::size_t>(size) + 1));
-    if (bytes && std::fread(bytes, 1, static_cast<std::size_t>(size), f) != static_cast<std::size_t>(size)) {
-        std::free(bytes);
-        bytes = nullptr;
+    std::size_t size = 0, room = 0;
+    bool ok = true;
+    for (;;) {
+        if (size == room) {
+            const std::size_t more = room ? 2 * room : 65536;
+            std::uint8_t* grown = more > room ? static_cast<std::uint8_t*>(std::realloc(bytes, more)) : nullptr;
+            if (!grown) {
+                std::snprintf(why, why_size, ": too large for the memory");
+                ok = false;
+                break;
+            }
+            bytes = grown;
+            room = more;
+        }
+        const std::size_t n = std::fread(bytes + size, 1, room - size, f);
+        size += n;
+        if (n == 0) {
+            if (std::ferror(f)) {
+                std::snprintf(why, why_size, ": %s", std::strerror(errno));
+                ok = false;
+            }
+            break;
+        }
     }
     std::fclose(f);
-    *length = bytes ? static_cast<std::size_t>(size) : 0;
+    if (!ok) {
+        std::free(bytes);
+        return nullptr;
+    }
+    *length = size;
     return bytes;
 }
 
-/* app_reader_tidy:
- *  mixed text as the page shows it, from the heap: CR before LF dropped, a
- *  lone CR ends a line too, tabs spaces to the next stop of 8 cells, a 0
- *  byte a space.
- */
-std::uint8_t* app_reader_tidy(const std::uint8_t* mixed, std::size_t length, std::size_t* out_length)
-{
-    std::size_t tabs = 0;
-    for (std::size_t i = 0; i < length; i++)
-        tabs += mixed[i] == '\t';
-    std::uint8_t* out = static_cast<std::uint8_t*>(std::malloc(length + 7 * tabs + 1));
-    if (!out)
-        return nullptr;
-    std::size_t o = 0, cells = 0;
-    for (std::size_t i = 0; i < length; i++) {
-        const std::uint8_t b = mixed[i];
-        if (b == '\r' && i + 1 < length && mixed[i + 1] == '\n')
-            continue;
-        if (b == '\n' || b == '\r') {
-            out[o++] = '\n';
-            cells = 0;
-        } else if (b == '\t') {
-            do
-                out[o++] = ' ';
-            while (++cells % 8);
-        } else if (b >= 0x80 && i + 1 < length) {
-            out[o++] = b;
-            out[o++] = mixed[++i];
-            cells += 2;
-        } else {
-            out[o++] = b ? b : ' ';
-            cells++;
-        }
-    }
-    out[o] = 0;
-    *out_length = o;
-    return out;
-}
-
 /* app_reader_open:
- *  reads, converts and lays out the file; 0, or 1 after one line.
+ *  reads the file and lays it out (hangul/text_page.h); 0, or 1 after one
+ *  line when it cannot be read or is no text.
  */
-int app_reader_open(const char* path, ReaderText* t)
+int app_reader_open(const char* path, const HanCode* code, ReaderText* t)
 {
     std::size_t size = 0;
-    std::uint8_t* bytes = app_reader_load(path, &size);
+    char why[96];
+    std::uint8_t* bytes = app_reader_load(path, &size, why, sizeof why);
     if (!bytes)
-        return app_reader_fail("cannot read ", path, "");
-    t->code = han_code_guess(bytes, size);
-    std::uint8_t* mixed = static_cast<std::uint8_t*>(std::malloc(size + 1));
-    if (!mixed) {
+        return app_reader_fail("cannot read ", path, why);
+    const std::size_t room = han_text_room(bytes, size);
+    t->text = static_cast<std::uint8_t*>(std::malloc(room));
+    if (!t->text) {
         std::free(bytes);
         return app_reader_fail("no memory for ", path, "");
     }
-    const HanConvResult r = han_code_to_johab(t->code, bytes, size, mixed, size + 1, HAN_CONV_FLAG_MARK);
+    const HanTextRead r = han_text_read(bytes, size, code, 0, t->text, room);
     std::free(bytes);
-    if (r.status != HAN_CONV_OK) {
-        char why[160];
-        han_conv_describe(r, why, sizeof why);
-        report_warn("%s (read as %s): %s", path, han_code_name(t->code), why);
-        std::free(mixed);
-        return 1;
+    if (r.status != HAN_TEXT_OK) {
+        std::free(t->text);
+        return report_fail("%s is not a text file (byte %lu is 0)", path, static_cast<unsigned long>(r.fault.offset));
     }
-    t->marked = r.marked;
-    t->text = app_reader_tidy(mixed, r.length, &t->length);
-    std::free(mixed);
-    if (!t->text)
-        return app_reader_fail("no memory for ", path, "");
-    t->row_count = app_reader_layout(t->text, t->length, APP_READER_CELLS, nullptr, 0);
-    t->rows = static_cast<ReaderRow*>(std::malloc((t->row_count + 1) * sizeof(ReaderRow)));
+    t->code = r.code;
+    t->length = r.length;
+    t->marked = r.marks;
+    t->row_count = han_text_rows(t->text, t->length, APP_READER_CELLS, nullptr, 0);
+    t->rows = static_cast<HanTextRow*>(std::malloc((t->row_count + 1) * sizeof(HanTextRow)));
     if (!t->rows) {
         std::free(t->text);
         return app_reader_fail("no memory for ", path, "");
     }
-    app_reader_layout(t->text, t->length, APP_READER_CELLS, t->rows, t->row_count);
+    han_text_rows(t->text, t->length, APP_READER_CELLS, t->rows, t->row_count);
     return 0;
 }
 
@@ -208,7 +193,7 @@ void app_reader_draw(const ReaderText& t, const std::uint8_t* name, std::size_t 
     for (int r = 0; r < APP_READER_ROWS; r++) {
         con_goto(0, r);
         if (top + r < t.row_count) {
-            const ReaderRow& row = t.rows[top + r];
+            const HanTextRow& row = t.rows[top + r];
             std::memcpy(line, t.text + row.start, row.length);
             line[row.length] = 0;
             con_write(line);
@@ -251,42 +236,13 @@ std::uint8_t app_reader_key()
 
 } // namespace
 
-std::size_t app_reader_layout(const std::uint8_t* text, std::size_t length, int cells, ReaderRow* rows,
-                              std::size_t max_rows)
+int app_reader_run(const char* path, const char* from)
 {
-    std::size_t count = 0, start = 0;
-    int used = 0;
-    auto end_row = [&](std::size_t end) {
-        if (rows && count < max_rows)
-            rows[count] = ReaderRow{static_cast<std::uint32_t>(start), static_cast<std::uint16_t>(end - start)};
-        count++;
-    };
-    std::size_t i = 0;
-    while (i < length) {
-        if (text[i] == '\n') {
-            end_row(i);
-            start = ++i;
-            used = 0;
-            continue;
-        }
-        const int w = text[i] >= 0x80 && i + 1 < length ? 2 : 1;
-        if (used + w > cells) {
-            end_row(i);
-            start = i;
-            used = 0;
-        }
-        used += w;
-        i += w;
-    }
-    if (start < length)
-        end_row(length);
-    return count;
-}
-
-int app_reader_run(const char* path)
-{
+    HanCode code;
+    if (from && !han_code_from_name(from, &code))
+        return report_usage("--from wants UTF-8, CP949, EUC-KR or JOHAB, not '%s'", from);
     ReaderText t = {};
-    if (app_reader_open(path, &t) != 0)
+    if (app_reader_open(path, from ? &code : nullptr, &t) != 0)
         return 1;
     std::uint8_t name[2 * 48 + 1];
     app_reader_name(path, name, sizeof name, 40);
@@ -345,9 +301,13 @@ namespace {
 
 int app_reader_main(int argc, char** argv)
 {
-    if (argc != 2)
-        return report_usage("usage: reader FILE (a text file in UTF-8, CP949, EUC-KR or Johab)");
-    return app_reader_run(argv[1]);
+    const char* const usage = "usage: reader [--from CODE] FILE (a text file in UTF-8, CP949, EUC-KR or Johab)";
+    /* reader FILE, or reader --from CODE FILE; a lone option is no file */
+    const bool from = argc == 4 && !std::strcmp(argv[1], "--from");
+    const char* file = from ? argv[3] : argc == 2 ? argv[1] : nullptr;
+    if (!file || !std::strncmp(file, "--", 2))
+        return report_usage("%s", usage);
+    return app_reader_run(file, from ? argv[2] : nullptr);
 }
 
 } // namespace

@@ -20,9 +20,8 @@ std::uint32_t fuzz_bmp_u32(const std::uint8_t* p)
  *  colours, pixel data not before the colour table's start, and the colour
  *  table (0 colours meaning 256, no more than fit before the pixel data)
  *  all in the file.  Rows of (width + 3) / 4 * 4 bytes, bottom row first
- *  for a positive height; the visible rows are read in file order and the
- *  load stops at the first one the file does not hold whole, after writing
- *  what it holds of it.
+ *  for a positive height; a file that does not hold every row whole, its
+ *  padding too, changes nothing; else the visible rows are drawn.
  */
 FuzzModel fuzz_bmp_model(const FuzzLoadCase& c, FuzzLoadState* s)
 {
@@ -52,6 +51,11 @@ FuzzModel fuzz_bmp_model(const FuzzLoadCase& c, FuzzLoadState* s)
     m.width = static_cast<std::uint32_t>(width);
     const std::int64_t h = height > 0 ? height : -static_cast<std::int64_t>(height);
     m.height = static_cast<std::uint32_t>(h);
+    const std::int64_t stride = (static_cast<std::int64_t>(width) + 3) / 4 * 4;
+    m.status = fuzz_model_status(m, data_at + static_cast<std::uint64_t>(stride) * static_cast<std::uint64_t>(h) <= c.size,
+                                 &s->model_screen);
+    if (m.status == IMG_MALFORMED)
+        return m;
     std::memset(s->model_pal, 0, 768);
     for (std::uint64_t i = 0; i < colours; i++) {
         s->model_pal[i * 3 + 0] = f[table_at + i * 4 + 2];
@@ -61,7 +65,6 @@ FuzzModel fuzz_bmp_model(const FuzzLoadCase& c, FuzzLoadState* s)
     fuzz_dac_set(&s->model_dac, s->model_pal);
 
     const bool bottom_up = height > 0;
-    const std::int64_t stride = (static_cast<std::int64_t>(width) + 3) / 4 * 4;
     /* The visible rows of the picture, in the order the file holds them. */
     const std::int64_t row_lo = c.y0 < 0 ? -static_cast<std::int64_t>(c.y0) : 0;
     const std::int64_t row_hi = h < GFX_HEIGHT - c.y0 ? h : GFX_HEIGHT - c.y0;

@@ -9,8 +9,9 @@
 // the output terminated within its size, give an offset inside the input
 // on an error, and be what a conversion with room to spare gives, cut at
 // the same place.  A text that converts whole must convert back to itself
-// (UTF-8 to Johab and back), or to a text that then stays the same (Johab
-// to UTF-8 and back).
+// or, where conjoining jamo come back as the syllable they make, to a text
+// of the same codes (UTF-8 to Johab and back), or to a text that then
+// stays the same (Johab to UTF-8 and back).
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,7 +38,7 @@ HanConvResult fuzz_johab_convert(bool from_utf8, const std::uint8_t* text, std::
 HanConvResult fuzz_johab_check(bool from_utf8, const std::uint8_t* text, std::size_t length, std::size_t out_size,
                                std::vector<std::uint8_t>* roomy_out)
 {
-    const std::size_t room = length * 3 / 2 + 2 + length;
+    const std::size_t room = length / 2 * HAN_UTF8_PER_CODE + 2 + length;
     roomy_out->assign(room, 0xCC);
     const HanConvResult roomy = fuzz_johab_convert(from_utf8, text, roomy_out->data(), room);
     fuzz_check(roomy.status != HAN_CONV_NO_ROOM, "a conversion ran out of the room its header promises");
@@ -92,8 +93,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const HanConvResult b = fuzz_johab_check(!from_utf8, out.data(), r.length, out_size, &back);
         fuzz_check(b.status == HAN_CONV_OK, "a converted text does not convert back");
         if (from_utf8) {
-            fuzz_check(b.length == text.size() && std::memcmp(back.data(), t, b.length) == 0,
-                       "UTF-8 to Johab and back is not the same text");
+            /* Conjoining jamo of a whole syllable come back as the
+             * syllable, and an initial over the medial filler as the jamo
+             * alone: such a text converts again to the same codes. */
+            const bool same = b.length == text.size() && std::memcmp(back.data(), t, b.length) == 0;
+            std::vector<std::uint8_t> again;
+            const HanConvResult a =
+                same ? r : fuzz_johab_check(true, back.data(), b.length, out_size, &again);
+            fuzz_check(same || (a.status == HAN_CONV_OK && a.length == r.length &&
+                                std::memcmp(again.data(), out.data(), a.length) == 0),
+                       "UTF-8 to Johab and back is neither the same text nor the same codes");
         } else {
             /* Several codes may stand for one character; their UTF-8 comes
              * back as the one code that character converts to. */

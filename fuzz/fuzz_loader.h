@@ -8,11 +8,13 @@
 // stepped emulated PC, into a frame buffer between guard zones; and by a
 // plain model of the same format written here from the loader's documented
 // rules (header checks, byte-at-a-time run-length decoding, clipping pixel
-// by pixel, the file ending early), straight from the input's bytes into a
-// second frame buffer.  Frame buffer with guards, caller's palette and DAC
-// must come out identical.  A file the model refuses must leave all three
-// exactly as they were, the loader's probe must refuse it too, and a file
-// the model reads the probe must accept with the same size.  The model is
+// by pixel, a file that ends early changing nothing), straight from the
+// input's bytes into a second frame buffer.  Frame buffer with guards,
+// caller's palette and DAC must come out identical, and img_status must
+// say what the model says.  A file the model refuses must leave all three
+// exactly as they were; the loader's probe must refuse a file whose header
+// the model refuses, and accept one whose header it reads, with the same
+// size.  The model is
 // deliberately slow and simple, so any fast path of the loaders is checked
 // against it byte for byte.
 #pragma once
@@ -36,9 +38,26 @@ using FuzzDac = std::array<std::uint8_t, 768>;
 
 /* What a model says a load leaves behind. */
 struct FuzzModel {
-    bool accepted = false;
+    bool accepted = false; /* the header is read: the probe accepts it */
     std::uint32_t width = 0, height = 0;
+    ImgStatus status = IMG_MALFORMED; /* and what img_status says after the load */
 };
+
+/* fuzz_model_status:
+ *  the status of a load whose header the model read: IMG_MALFORMED when
+ *  the data was not whole (the model's screen then put back), else loaded
+ *  or too large for the frame.
+ */
+inline ImgStatus fuzz_model_status(const FuzzModel& m, bool whole, FuzzScreen* model_screen)
+{
+    if (!whole) {
+        model_screen->revert();
+        return IMG_MALFORMED;
+    }
+    return m.width > static_cast<std::uint32_t>(GFX_WIDTH) || m.height > static_cast<std::uint32_t>(GFX_HEIGHT)
+               ? IMG_TOO_LARGE
+               : IMG_LOADED;
+}
 
 /* The input after its first five bytes. */
 struct FuzzLoadCase {
@@ -87,19 +106,20 @@ inline void fuzz_rle_put(const FuzzRleTarget& t, std::int64_t y, std::int64_t p,
 
 /* fuzz_rle_model:
  *  the PCX run-length code, one byte and one position at a time, from
- *  data[0, n).
+ *  data[0, n); whether the rows it decodes (those above the frame buffer's
+ *  bottom) were all there.
  */
-inline void fuzz_rle_model(const std::uint8_t* data, std::size_t n, const FuzzRleTarget& t, FuzzScreen* fb)
+inline bool fuzz_rle_model(const std::uint8_t* data, std::size_t n, const FuzzRleTarget& t, FuzzScreen* fb)
 {
     std::size_t at = 0;
     for (std::uint32_t row = 0; row < t.height; row++) {
         const std::int64_t y = t.y0 + row;
         if (y >= GFX_HEIGHT)
-            return;
+            return true;
         std::int64_t p = 0;
         while (p < t.row_bytes) {
             if (at >= n)
-                return;
+                return false;
             const std::uint8_t c = data[at++];
             if ((c & 0xC0) != 0xC0) {
                 fuzz_rle_put(t, y, p, c, fb);
@@ -107,13 +127,14 @@ inline void fuzz_rle_model(const std::uint8_t* data, std::size_t n, const FuzzRl
                 continue;
             }
             if (at >= n)
-                return;
+                return false;
             const std::uint8_t v = data[at++];
             for (int k = 0; k < (c & 0x3F); k++)
                 fuzz_rle_put(t, y, p + k, v, fb);
             p += c & 0x3F;
         }
     }
+    return true;
 }
 
 /* fuzz_dac_set:
@@ -223,15 +244,17 @@ inline int fuzz_loader_run(const std::uint8_t* data, std::size_t size, FuzzFile*
     const FuzzDac dac_before = s.model_dac;
 
     load(path, c.x0, c.y0, s.pal, c.flags, s.screen.fb());
+    const ImgStatus status = img_status();
     const FuzzModel m = model(c, &s);
+    const bool read = m.status != IMG_MALFORMED;
 
-    fuzz_screen_compare(s.screen, s.model_screen, m.accepted ? "a file the model reads" : "a refused file");
+    fuzz_check(status == m.status, "img_status differs from the model's");
+    fuzz_screen_compare(s.screen, s.model_screen, read ? "a file the model reads" : "a refused file");
     fuzz_screens_restore(&s.screen, &s.model_screen);
     fuzz_check(std::memcmp(s.pal, s.model_pal, 768) == 0,
-               m.accepted ? "the caller's palette differs from the model's" : "a refused file changed the palette");
+               read ? "the caller's palette differs from the model's" : "a refused file changed the palette");
     const FuzzDac dac = fuzz_dac_read();
-    fuzz_check(dac == s.model_dac,
-               m.accepted ? "the DAC differs from the model's" : "a refused file changed the DAC");
+    fuzz_check(dac == s.model_dac, read ? "the DAC differs from the model's" : "a refused file changed the DAC");
     dac_moved = dac != dac_before;
 
     ImgInfo info{0, 0};

@@ -32,7 +32,8 @@ std::uint8_t fuzz_matched_nearest(const std::uint8_t* colour, const std::uint8_t
 
 /* fuzz_matched_model:
  *  the rules of img_load_matched: a file shorter than its 801-byte header
- *  changes nothing.  Width at 29 and height at 799 (0 meaning 640 or 480),
+ *  changes nothing, and so does one whose data ends before the rows the
+ *  frame shows are complete.  Width at 29 and height at 799 (0 meaning 640 or 480),
  *  palette at 31, run-length data from 801 to the end, `width` positions a
  *  row.  Palette mode loads the palette into the DAC and the caller's copy;
  *  matching mode leaves both and maps each file value to the nearest colour
@@ -67,8 +68,6 @@ FuzzModel fuzz_matched_model(const FuzzLoadCase& c, FuzzLoadState* s)
     } else {
         for (int i = 0; i < 256; i++)
             map[i] = static_cast<std::uint8_t>(i);
-        std::memcpy(s->model_pal, f + 31, 768);
-        fuzz_dac_set(&s->model_dac, f + 31);
     }
     FuzzRleTarget t;
     t.x0 = c.x0;
@@ -78,7 +77,12 @@ FuzzModel fuzz_matched_model(const FuzzLoadCase& c, FuzzLoadState* s)
     t.height = m.height;
     t.map = map;
     t.transparent = (c.flags & IMG_TRANSPARENT) != 0;
-    fuzz_rle_model(f + 801, c.size - 801, t, &s->model_screen);
+    const bool whole = fuzz_rle_model(f + 801, c.size - 801, t, &s->model_screen);
+    m.status = fuzz_model_status(m, whole, &s->model_screen);
+    if (whole && !(c.flags & IMG_MATCH_PALETTE)) {
+        std::memcpy(s->model_pal, f + 31, 768);
+        fuzz_dac_set(&s->model_dac, f + 31);
+    }
     return m;
 }
 

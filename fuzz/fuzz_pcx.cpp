@@ -11,7 +11,8 @@ namespace {
  *  palette; signature 10, run-length coding, 8 bits in one plane and
  *  Xmax >= Xmin, Ymax >= Ymin, else nothing changes.  The palette is the
  *  file's last 768 bytes; the image data runs from byte 128 to the palette,
- *  less a marker byte 12 just before it.
+ *  less a marker byte 12 just before it, and when it ends before the rows
+ *  the frame shows are complete nothing changes either.
  */
 FuzzModel fuzz_pcx_model(const FuzzLoadCase& c, FuzzLoadState* s)
 {
@@ -30,9 +31,6 @@ FuzzModel fuzz_pcx_model(const FuzzLoadCase& c, FuzzLoadState* s)
     std::size_t data_end = palette_at;
     if (f[palette_at - 1] == 12)
         data_end--;
-    std::memcpy(s->model_pal, f + palette_at, 768);
-    fuzz_dac_set(&s->model_dac, f + palette_at);
-
     static std::uint8_t identity[256];
     for (int i = 0; i < 256; i++)
         identity[i] = static_cast<std::uint8_t>(i);
@@ -45,8 +43,12 @@ FuzzModel fuzz_pcx_model(const FuzzLoadCase& c, FuzzLoadState* s)
     t.height = m.height;
     t.map = identity;
     t.transparent = (c.flags & IMG_TRANSPARENT) != 0;
-    if (data_end > 128)
-        fuzz_rle_model(f + 128, data_end - 128, t, &s->model_screen);
+    const bool whole = fuzz_rle_model(f + 128, data_end > 128 ? data_end - 128 : 0, t, &s->model_screen);
+    m.status = fuzz_model_status(m, whole, &s->model_screen);
+    if (whole) {
+        std::memcpy(s->model_pal, f + palette_at, 768);
+        fuzz_dac_set(&s->model_dac, f + palette_at);
+    }
     return m;
 }
 

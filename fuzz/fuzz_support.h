@@ -175,6 +175,14 @@ struct FuzzScreen {
             dirty_hi = b + 1;
     }
 
+    /* Puts the pattern back where the reference wrote, keeping the span it
+     * wrote (a model's load that turns out not to be whole). */
+    void revert()
+    {
+        if (dirty_lo < dirty_hi)
+            std::memcpy(block + dirty_lo, pattern() + dirty_lo, dirty_hi - dirty_lo);
+    }
+
     /* Sets every byte from the pattern. */
     void reset()
     {

@@ -98,6 +98,12 @@ def main():
             struct.pack_into("<i", bmp, 22, -height)
             bmp[data_at:data_at + stride * height] = b"".join(reversed(rows))
             put("bmp", f"pillow-{w}x{h}-topdown.bmp", head(x0, y0, flags) + bytes(bmp))
+            # Cut short: the loaders change nothing and say so.
+            if w * h > 1:
+                for (who, ext), data in files.items():
+                    if who == "ours":
+                        target = {"pcx": "pcx", "rle": "matched", "bmp": "bmp"}[ext]
+                        put(target, f"ours-{w}x{h}-cut.{ext}", head(x0, y0, flags) + data[:len(data) - 2])
 
             # The PNG input of convert: Pillow's at several depths, ImageMagick's
             # PNG8, and ours (written by convert from our PCX).
@@ -150,6 +156,16 @@ def main():
         put("hanjadic", "small", bytes([0x12]) + struct.pack("<HH", 0xD065, 0x8841) + bytes(range(8)) + small)
         put("hanjadic", "cut", bytes([0x11]) + struct.pack("<H", 0xD065) + bytes(8) + small[:-3])
 
+        # Whole pictures larger than the frame: drawn cut to it, too large.
+        wide = struct.pack("<H", 641) + bytes(768) + struct.pack("<H", 2)
+        put("matched", "too-wide.rle", head(0, 0, 0) + b"RLE".ljust(29, b"\0") + wide + bytes(range(100)) * 13)
+        pcx = bytearray(128)
+        pcx[0:4] = bytes([10, 5, 1, 8])
+        struct.pack_into("<HHHH", pcx, 4, 0, 0, 0, 480)
+        pcx[65] = 1
+        struct.pack_into("<H", pcx, 66, 2)
+        put("pcx", "too-tall.pcx", head(0, 0, 0) + bytes(pcx) + bytes([0xC2, 7]) * 481 + b"\x0c" + bytes(768))
+
         # Conversions: choices, output size, text.
         put("johab", "utf8", b"\x00\x40" + "한글 Hangul ㄱㅏ 닭 있어".encode())
         put("johab", "utf8-tight", b"\x00\x07" + "안녕하세요".encode())
@@ -158,6 +174,18 @@ def main():
         put("johab", "ks-utf8", b"\x00\x40" + "大韓民國 ① ┌─┐ ·漢字· ㉾ 豈".encode())
         put("johab", "ks-johab", b"\x01\x40" + bytes([0xF7, 0xD3, 0xDC, 0xE7, 0xD9, 0x34, 0xDB, 0xA3, 0xDA, 0xA1,
                                                       0xE0, 0x7F]))
+        # Syllables with a fill part and lone finals, both ways; a syllable
+        # in conjoining jamo; both fillers, which make nothing.
+        put("johab", "fill-part-johab", b"\x01\x40" + bytes([0x84, 0xE9, 0x88, 0x49, 0x84, 0x42, 0x84, 0x44, 0x41]))
+        put("johab", "fill-part-utf8", b"\x00\x40" + "\u115F\u1165\u11AF \u1112\u1161\u11AB \u115F\u1160!".encode())
+
+        # Text files: choices (code, strict, row width), the file.
+        cp = "한글 파일, 똠방각하\t끝\r\n".encode("cp949")
+        put("text", "cp949-bad-byte", bytes([0x71]) + cp + b"\xff" + cp + b"\xc7")
+        put("text", "utf8-bom", bytes([0x70]) + b"\xef\xbb\xbf" + "가나다\udc80라\r마".encode("utf-8", "surrogateescape"))
+        put("text", "utf8-strict", bytes([0x78]) + "한\u115F\u1165\u11AF\tก\udced".encode("utf-8", "surrogateescape"))
+        put("text", "johab-narrow", bytes([0x03]) + bytes([0xD0, 0x65, 0x84, 0xE9, 0x0A, 0x84, 0x41, 0x41, 0xD0]))
+        put("text", "euckr-guessed", bytes([0xF4]) + "ㄱㅏ 漢字 ①".encode("euc-kr") + b"\x8c\x63")
 
         # han_draw_string: x, y, colour, flags, text.
         text = bytes([0xD0, 0x65, 0x8B, 0x69]) + b" Hangul"
@@ -194,16 +222,16 @@ def main():
             return bytes([len(ks)]) + b"".join(bytes([c, mods]) for c, mods in ks)
         g, k, s, r, m, f = 0x22, 0x25, 0x1F, 0x13, 0x32, 0x21
         sp, en, bs, de, le, ri, up, do, en_ = 0x39, 0x1C, 0x0E, 0x53, 0x4B, 0x4D, 0x48, 0x50, 0x4F
-        put("text", "cp949-typing", bytes([0x11]) + keys((en_, 0), (sp, 1), (g, 0), (k, 0), (s, 0), (r, 0), (m, 0),
+        put("text_area", "cp949-typing", bytes([0x11]) + keys((en_, 0), (sp, 1), (g, 0), (k, 0), (s, 0), (r, 0), (m, 0),
                                                          (f, 0), (sp, 1), (en, 0), (bs, 0), (do, 0), (de, 0))
             + "한글 편집기\r\n漢字 ┌─┐\r\n".encode("cp949"))
-        put("text", "cp949-bad-bytes", bytes([0x21]) + keys((ri, 0), (ri, 1), (ri, 1), (0x2D, 2), (en_, 0),
+        put("text_area", "cp949-bad-bytes", bytes([0x21]) + keys((ri, 0), (ri, 1), (ri, 1), (0x2D, 2), (en_, 0),
                                                             (0x2F, 2), (0x2C, 2), (0x15, 2)) + b"ab\xff\xb0\r\n\x80")
-        put("text", "utf8-bom-emoji", bytes([0x40]) + keys((do, 0), (le, 1), (de, 0), (0x2C, 2))
+        put("text_area", "utf8-bom-emoji", bytes([0x40]) + keys((do, 0), (le, 1), (de, 0), (0x2C, 2))
             + "\ufeff한글 😀\n끝".encode())
-        put("text", "johab-390", bytes([0x07]) + keys((sp, 1), (0x16, 0), (0x21, 0), (0x11, 0), (0x2D, 0), (bs, 0),
+        put("text_area", "johab-390", bytes([0x07]) + keys((sp, 1), (0x16, 0), (0x21, 0), (0x11, 0), (0x2D, 0), (bs, 0),
                                                       (0x1E, 2), (0x2D, 2)) + "한글\r\n".encode("johab"))
-        put("text", "euckr-wrap", bytes([0x02]) + keys((do, 0), (do, 0), (up, 0), (en_, 0), (0x49, 0), (0x51, 0),
+        put("text_area", "euckr-wrap", bytes([0x02]) + keys((do, 0), (do, 0), (up, 0), (en_, 0), (0x49, 0), (0x51, 0),
                                                        (0x4F, 2)) + ("가" * 30 + "\n").encode("euc_kr"))
     finally:
         shutil.rmtree(tmp)

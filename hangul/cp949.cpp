@@ -88,8 +88,27 @@ struct HanRead {
     std::uint32_t code;  /* ASCII byte or Johab code; the input bytes (or code point) otherwise */
 };
 
+/* The extension area in two blocks.  The lead bytes 81-A0 take every
+ * trail byte of the area: the capital letters 41-5A, the small letters
+ * 61-7A, then 81-FE.  The lead bytes A1-C6 take only the trails below A1,
+ * where KS X 1001 has none: 41-5A, 61-7A, 81-A0. */
+constexpr std::uint8_t HAN_EXT_FIRST_LEAD = 0x81;  /* the first block's first lead */
+constexpr std::uint8_t HAN_EXT_SECOND_LEAD = 0xA1; /* the second block's */
+constexpr std::uint8_t HAN_EXT_LAST_LEAD = 0xC6;   /* whose row stops at C6 52 */
+constexpr std::uint32_t HAN_EXT_LETTERS = 26;      /* trails 41-5A, and again 61-7A */
+constexpr std::uint32_t HAN_EXT_FIRST_LEADS = HAN_EXT_SECOND_LEAD - HAN_EXT_FIRST_LEAD;          /* 32 */
+constexpr std::uint32_t HAN_EXT_FIRST_TRAILS = 2 * HAN_EXT_LETTERS + (0xFE - 0x81 + 1);         /* 178 */
+constexpr std::uint32_t HAN_EXT_SECOND_TRAILS = 2 * HAN_EXT_LETTERS + (0xA0 - 0x81 + 1);        /* 84 */
+constexpr std::uint32_t HAN_EXT_FIRST_SYLLABLES = HAN_EXT_FIRST_LEADS * HAN_EXT_FIRST_TRAILS;   /* 5696 */
+static_assert(HAN_EXT_FIRST_TRAILS == 178 && HAN_EXT_SECOND_TRAILS == 84 && HAN_EXT_FIRST_LEADS == 32,
+              "178 syllables a lead byte in the first block, 84 in the second, 32 lead bytes before A1");
+static_assert(HAN_EXT_FIRST_SYLLABLES + (HAN_EXT_LAST_LEAD - HAN_EXT_SECOND_LEAD) * HAN_EXT_SECOND_TRAILS +
+                      (0x52 - 0x41 + 1) ==
+                  HAN_EXT_SYLLABLES,
+              "the 8822 syllables end at C6 52");
+
 /* han_ext_trail:
- *  the place of an extension-area trail byte in its lead byte's run
+ *  the place of an extension-area trail byte in its lead byte's row
  *  (41-5A, 61-7A, 81-FE), or -1.
  */
 inline int han_ext_trail(std::uint8_t t)
@@ -97,10 +116,54 @@ inline int han_ext_trail(std::uint8_t t)
     if (t >= 0x41 && t <= 0x5A)
         return t - 0x41;
     if (t >= 0x61 && t <= 0x7A)
-        return t - 0x61 + 26;
+        return static_cast<int>(t - 0x61 + HAN_EXT_LETTERS);
     if (t >= 0x81 && t <= 0xFE)
-        return t - 0x81 + 52;
+        return static_cast<int>(t - 0x81 + 2 * HAN_EXT_LETTERS);
     return -1;
+}
+
+/* han_ext_trail_byte:
+ *  the trail byte of a place in a lead byte's row: han_ext_trail turned
+ *  round.
+ */
+inline std::uint8_t han_ext_trail_byte(std::uint32_t place)
+{
+    if (place < HAN_EXT_LETTERS)
+        return static_cast<std::uint8_t>(0x41 + place);
+    if (place < 2 * HAN_EXT_LETTERS)
+        return static_cast<std::uint8_t>(0x61 + place - HAN_EXT_LETTERS);
+    return static_cast<std::uint8_t>(0x81 + place - 2 * HAN_EXT_LETTERS);
+}
+
+/* han_ext_number:
+ *  the number (0-8821, in Unicode order) of the extension syllable at lead
+ *  byte l and trail place `place`; HAN_EXT_SYLLABLES or more for a place
+ *  the area leaves empty.
+ */
+inline std::uint32_t han_ext_number(std::uint8_t l, std::uint32_t place)
+{
+    if (l < HAN_EXT_SECOND_LEAD)
+        return (l - HAN_EXT_FIRST_LEAD) * HAN_EXT_FIRST_TRAILS + place;
+    if (l > HAN_EXT_LAST_LEAD || place >= HAN_EXT_SECOND_TRAILS)
+        return HAN_EXT_SYLLABLES;
+    return HAN_EXT_FIRST_SYLLABLES + (l - HAN_EXT_SECOND_LEAD) * HAN_EXT_SECOND_TRAILS + place;
+}
+
+/* han_ext_bytes:
+ *  the lead and trail bytes of extension syllable m (0-8821): han_ext_number
+ *  turned round.
+ */
+inline void han_ext_bytes(std::uint32_t m, std::uint8_t* lead, std::uint8_t* trail)
+{
+    std::uint32_t place;
+    if (m < HAN_EXT_FIRST_SYLLABLES) {
+        *lead = static_cast<std::uint8_t>(HAN_EXT_FIRST_LEAD + m / HAN_EXT_FIRST_TRAILS);
+        place = m % HAN_EXT_FIRST_TRAILS;
+    } else {
+        *lead = static_cast<std::uint8_t>(HAN_EXT_SECOND_LEAD + (m - HAN_EXT_FIRST_SYLLABLES) / HAN_EXT_SECOND_TRAILS);
+        place = (m - HAN_EXT_FIRST_SYLLABLES) % HAN_EXT_SECOND_TRAILS;
+    }
+    *trail = han_ext_trail_byte(place);
 }
 
 /* han_cp949_read:
@@ -130,11 +193,9 @@ inline HanRead han_cp949_read(const std::uint8_t* in, std::size_t len, std::size
         return HanRead{HAN_READ_BAD, 2, bytes};
     }
     const int place = han_ext_trail(t);
-    if (ks_only || place < 0 || l > 0xC6 || (l >= 0xA1 && place >= 84))
+    const std::uint32_t m = place < 0 ? HAN_EXT_SYLLABLES : han_ext_number(l, static_cast<std::uint32_t>(place));
+    if (ks_only || m >= HAN_EXT_SYLLABLES)
         return HanRead{HAN_READ_BAD, static_cast<std::uint8_t>(t >= 0x41 ? 2 : 1), bytes};
-    const std::uint32_t m = l <= 0xA0 ? (l - 0x81) * 178 + place : 32 * 178 + (l - 0xA1) * 84 + place;
-    if (m >= HAN_EXT_SYLLABLES)
-        return HanRead{HAN_READ_BAD, 2, bytes};
     return HanRead{HAN_READ_TEXT, 2, han_ext_syllable_code(m)};
 }
 
@@ -181,6 +242,7 @@ HanConvResult han_read_to_johab(const std::uint8_t* in, std::size_t in_len, std:
                                 std::size_t out_size, std::uint8_t flags, Reader read)
 {
     std::size_t i = 0, o = 0, marked = 0, next_block = 0;
+    HanConvResult first = {HAN_CONV_OK, 0, 0, 0};
     while (i < in_len) {
         if constexpr (KS_RUNS) {
             han_ks_decode_runs(in, in_len, out, out_size, &i, &o, &next_block);
@@ -188,6 +250,9 @@ HanConvResult han_read_to_johab(const std::uint8_t* in, std::size_t in_len, std:
                 break;
         }
         const HanRead r = read(in, in_len, i);
+        const HanConvStatus fault = r.kind == HAN_READ_NO_FORM ? HAN_CONV_NO_JOHAB_CODE
+                                    : r.kind == HAN_READ_CUT   ? HAN_CONV_CUT_CODE
+                                                               : HAN_CONV_BAD_CODE;
         if (r.kind == HAN_READ_TEXT) {
             if (r.code < 0x80) {
                 if (o + 1 >= out_size)
@@ -199,23 +264,22 @@ HanConvResult han_read_to_johab(const std::uint8_t* in, std::size_t in_len, std:
                 out[o++] = static_cast<std::uint8_t>(r.code >> 8);
                 out[o++] = static_cast<std::uint8_t>(r.code & 0xFF);
             }
-        } else if (r.kind == HAN_READ_NO_FORM && (flags & HAN_CONV_FLAG_MARK)) {
+        } else if ((r.kind == HAN_READ_NO_FORM && (flags & HAN_CONV_FLAG_MARK)) ||
+                   (r.kind != HAN_READ_NO_FORM && (flags & HAN_CONV_FLAG_MARK_BAD))) {
             if (o + 1 >= out_size)
                 return han_conv_stop(HAN_CONV_NO_ROOM, i, r.code, o, marked, out, out_size);
             out[o++] = HAN_CONV_MARK_CHAR;
-            marked++;
+            if (marked++ == 0)
+                first = HanConvResult{HAN_CONV_OK, 0, i, r.code, 0, fault};
         } else {
-            const HanConvStatus status = r.kind == HAN_READ_NO_FORM ? HAN_CONV_NO_JOHAB_CODE
-                                         : r.kind == HAN_READ_CUT   ? HAN_CONV_CUT_CODE
-                                                                    : HAN_CONV_BAD_CODE;
-            return han_conv_stop(status, i, r.code, o, marked, out, out_size);
+            return han_conv_stop(fault, i, r.code, o, marked, out, out_size);
         }
         i += r.length;
     }
     if (out_size == 0)
         return HanConvResult{HAN_CONV_NO_ROOM, 0, i, 0, marked};
     out[o] = 0;
-    return HanConvResult{HAN_CONV_OK, o, 0, 0, marked};
+    return HanConvResult{HAN_CONV_OK, o, first.offset, first.value, marked, first.first_mark};
 }
 
 /* han_johab_to_ks:
@@ -256,24 +320,17 @@ HanConvResult han_johab_to_ks(const std::uint8_t* text, std::size_t text_len, st
                 lead = static_cast<std::uint8_t>(0xB0 + rank / 94);
                 trail = static_cast<std::uint8_t>(0xA1 + rank % 94);
             } else if (!ks_only) {
-                const std::uint32_t m = p * 28 + fi - rank;
-                std::uint32_t place;
-                if (m < 32 * 178) {
-                    lead = static_cast<std::uint8_t>(0x81 + m / 178);
-                    place = m % 178;
-                } else {
-                    lead = static_cast<std::uint8_t>(0xA1 + (m - 32 * 178) / 84);
-                    place = (m - 32 * 178) % 84;
-                }
-                trail = static_cast<std::uint8_t>(place < 26 ? 0x41 + place
-                                                  : place < 52 ? 0x61 + place - 26
-                                                               : 0x81 + place - 52);
+                han_ext_bytes(p * 28 + fi - rank, &lead, &trail);
             }
         } else {
             const JohabKind kind = johab_kind(code);
             if (kind == JOHAB_NONE)
                 return han_conv_stop(HAN_CONV_NO_UNICODE, i, code, o, marked, out, out_size);
-            if (kind == JOHAB_JAMO) {
+            if (kind == JOHAB_PARTIAL) {
+                /* A syllable with a fill part: KS X 1001 and CP949 have
+                 * none. */
+                lacks = ks_only ? HAN_CONV_NO_KSX1001 : HAN_CONV_NO_CP949;
+            } else if (kind == JOHAB_JAMO) {
                 /* A compatibility jamo, row 4. */
                 lead = 0xA4;
                 trail = static_cast<std::uint8_t>(0xA1 + (han_unicode_from_johab(code) - 0x3131));
@@ -386,36 +443,67 @@ HanReadCount han_read_count(const std::uint8_t* in, std::size_t in_len, Reader r
     return c;
 }
 
+/* The most bytes han_utf8_next_code looks at: three characters of up to
+ * four bytes (it reads a third only after two conjoining jamo, but a
+ * margin costs nothing). */
+constexpr std::size_t HAN_UTF8_LOOK = 12;
+
 /* han_utf8_at:
- *  han_utf8_next on in[i] of a text that is not 0-terminated: the last
- *  bytes are read through a padded copy.
+ *  han_utf8_next_code on in[i] of a text that is not 0-terminated: the
+ *  last bytes are read through a padded copy.  A 0 byte is ASCII 0.
  */
-std::size_t han_utf8_at(const std::uint8_t* in, std::size_t in_len, std::size_t i, char32_t* c)
+std::size_t han_utf8_at(const std::uint8_t* in, std::size_t in_len, std::size_t i, char32_t* c, JohabCode* code)
 {
-    if (in_len - i >= 4)
-        return han_utf8_next(in + i, c);
-    unsigned char tail[5] = {};
-    for (std::size_t k = 0; k < in_len - i; k++)
-        tail[k] = in[i + k];
-    if (tail[0] == 0) { /* a 0 byte in the text is ASCII 0 */
+    if (in[i] == 0) {
         *c = 0;
+        *code = 0;
         return 1;
     }
-    return han_utf8_next(tail, c);
+    if (in_len - i >= HAN_UTF8_LOOK)
+        return han_utf8_next_code(in + i, c, code);
+    unsigned char tail[HAN_UTF8_LOOK + 1] = {};
+    for (std::size_t k = 0; k < in_len - i; k++)
+        tail[k] = in[i + k];
+    return han_utf8_next_code(tail, c, code);
+}
+
+/* han_utf8_bad_length:
+ *  the bytes of the invalid UTF-8 at in[i] that make one mark: a lead byte
+ *  with the continuation bytes that could still have followed it (a
+ *  sequence cut short, at the end of the text or before another
+ *  character), else the one byte.
+ */
+std::uint8_t han_utf8_bad_length(const std::uint8_t* in, std::size_t in_len, std::size_t i)
+{
+    const std::uint8_t b = in[i];
+    const std::size_t want = b >= 0xC2 && b <= 0xDF ? 2 : b >= 0xE0 && b <= 0xEF ? 3 : b >= 0xF0 && b <= 0xF4 ? 4 : 1;
+    std::size_t n = 1;
+    while (n < want && i + n < in_len) {
+        const std::uint8_t t = in[i + n];
+        /* the second byte's range narrows after E0, ED, F0 and F4: outside
+         * it, the byte starts something else */
+        const std::uint8_t lo = n == 1 && b == 0xE0 ? 0xA0 : n == 1 && b == 0xF0 ? 0x90 : 0x80;
+        const std::uint8_t hi = n == 1 && b == 0xED ? 0x9F : n == 1 && b == 0xF4 ? 0x8F : 0xBF;
+        if (t < lo || t > hi)
+            break;
+        n++;
+    }
+    return static_cast<std::uint8_t>(n);
 }
 
 /* han_utf8_read:
- *  the character at in[i] of UTF-8, for the conversion loop.
+ *  the character at in[i] of UTF-8 (or the run of conjoining jamo that
+ *  makes one syllable), for the conversion loop.
  */
 HanRead han_utf8_read(const std::uint8_t* in, std::size_t in_len, std::size_t i)
 {
     char32_t c = 0;
-    const std::size_t n = in[i] == 0 ? 1 : han_utf8_at(in, in_len, i, &c);
+    JohabCode code = 0;
+    const std::size_t n = han_utf8_at(in, in_len, i, &c, &code);
     if (n == 0)
-        return HanRead{HAN_READ_BAD, 1, in[i]};
+        return HanRead{HAN_READ_BAD, han_utf8_bad_length(in, in_len, i), in[i]};
     if (c < 0x80)
         return HanRead{HAN_READ_TEXT, 1, c};
-    const JohabCode code = han_johab_from_unicode(c);
     if (code == 0)
         return HanRead{HAN_READ_NO_FORM, static_cast<std::uint8_t>(n), c};
     return HanRead{HAN_READ_TEXT, static_cast<std::uint8_t>(n), code};
@@ -438,6 +526,45 @@ const char* han_code_name(HanCode code)
     return "?";
 }
 
+namespace {
+
+struct HanCodeName {
+    const char* name;
+    HanCode code;
+};
+
+/* Every name each code answers to, the code's own name first. */
+const HanCodeName han_code_names[] = {
+    {"UTF-8", HAN_CODE_UTF8},   {"UTF8", HAN_CODE_UTF8},    {"CP949", HAN_CODE_CP949},
+    {"UHC", HAN_CODE_CP949},    {"EUC-KR", HAN_CODE_EUCKR}, {"EUCKR", HAN_CODE_EUCKR},
+    {"JOHAB", HAN_CODE_JOHAB},
+};
+
+/* han_name_is:
+ *  whether name is want, letters in any case.
+ */
+bool han_name_is(const char* name, const char* want)
+{
+    for (; *name && *want; name++, want++) {
+        const char a = *name >= 'a' && *name <= 'z' ? static_cast<char>(*name - 32) : *name;
+        if (a != *want)
+            return false;
+    }
+    return *name == *want;
+}
+
+} // namespace
+
+bool han_code_from_name(const char* name, HanCode* code)
+{
+    for (const HanCodeName& n : han_code_names)
+        if (han_name_is(name, n.name)) {
+            *code = n.code;
+            return true;
+        }
+    return false;
+}
+
 /* han_code_guess:
  *  valid UTF-8 first; then the reading of CP949 and Johab compared.
  */
@@ -446,7 +573,8 @@ HanCode han_code_guess(const std::uint8_t* in, std::size_t in_len)
     std::size_t i = 0;
     while (i < in_len) {
         char32_t c = 0;
-        const std::size_t n = in[i] == 0 ? 1 : han_utf8_at(in, in_len, i, &c);
+        JohabCode code = 0;
+        const std::size_t n = han_utf8_at(in, in_len, i, &c, &code);
         if (n == 0)
             break;
         i += n;
@@ -461,6 +589,10 @@ HanCode han_code_guess(const std::uint8_t* in, std::size_t in_len)
         return cp.clean ? HAN_CODE_CP949 : HAN_CODE_JOHAB;
     if (cp.clean)
         return jo.characters > cp.characters ? HAN_CODE_JOHAB : HAN_CODE_CP949;
+    /* UTF-8 with a bad byte far in, or cut in its last character, reads
+     * further as UTF-8 than as either of the others. */
+    if (i > cp.read && i > jo.read)
+        return HAN_CODE_UTF8;
     return jo.read > cp.read ? HAN_CODE_JOHAB : HAN_CODE_CP949;
 }
 
@@ -481,9 +613,12 @@ HanConvResult han_code_to_johab(HanCode code, const std::uint8_t* in, std::size_
         break;
     }
     HanConvResult r = han_read_to_johab<false>(in, in_len, out, out_size, flags, han_utf8_read);
-    if (r.status == HAN_CONV_NO_JOHAB_CODE)
-        r.status = HAN_CONV_NO_JOHAB; /* the value is the code point */
-    else if (r.status == HAN_CONV_BAD_CODE)
-        r.status = HAN_CONV_BAD_UTF8;
+    auto utf8_status = [](HanConvStatus s) {
+        if (s == HAN_CONV_NO_JOHAB_CODE)
+            return HAN_CONV_NO_JOHAB; /* the value is the code point */
+        return s == HAN_CONV_BAD_CODE ? HAN_CONV_BAD_UTF8 : s;
+    };
+    r.status = utf8_status(r.status);
+    r.first_mark = utf8_status(r.first_mark);
     return r;
 }

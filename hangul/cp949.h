@@ -75,10 +75,15 @@ enum HanCode : std::uint8_t {
 /* "UTF-8", "CP949", "EUC-KR" or "JOHAB". */
 const char* han_code_name(HanCode code);
 
+/* The code of a name, in any case, as iconv names them: UTF-8 or UTF8,
+ * CP949 or UHC, EUC-KR or EUCKR, JOHAB; false for any other. */
+bool han_code_from_name(const char* name, HanCode* code);
+
 /* Guesses the code of in_len bytes of text: UTF-8 when they are valid
  * UTF-8; otherwise CP949 or Johab, whichever reads them without an error
  * and with more characters read well (syllables, symbols and hanja), CP949
- * on a tie; when both meet an error, the one that reads further before it,
+ * on a tie; when both meet an error, the one of the three that reads
+ * furthest before its first (UTF-8 only when it reads further than both),
  * CP949 on a tie.  Never EUC-KR: CP949 reads all of it the same. */
 HanCode han_code_guess(const std::uint8_t* in, std::size_t in_len);
 

@@ -1,6 +1,7 @@
 // hangul.h - Hangul text: Johab codes, combination fonts, the text renderer,
 // the conversions between UTF-8, CP949, EUC-KR, Johab files and mixed
-// strings, and the dictionary of the Hanja key.
+// strings, text files as pages of rows, and the dictionary of the Hanja
+// key.
 //
 // A mixed string is a 0-terminated byte string: bytes 1-127 are ASCII
 // characters, a byte of 128 or more begins a two-byte JohabCode (johab.h),
@@ -14,6 +15,7 @@
 #include "hangul/utf8.h"
 #include "hangul/cp949.h"
 #include "hangul/hanja_dic.h"
+#include "hangul/text_page.h"
 
 /* font.cpp */
 

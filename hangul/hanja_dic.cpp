@@ -200,7 +200,7 @@ std::uint16_t han_dic_lookup(JohabCode key, HanDicCandidate* out, std::uint16_t 
         const JohabCode code = static_cast<JohabCode>(han_dic_entries[p] << 8 | han_dic_entries[p + 1]);
         const std::uint8_t length = han_dic_entries[p + 2];
         const JohabKind kind = johab_kind(code);
-        if (kind == JOHAB_NONE || kind == JOHAB_SYLLABLE || p + 3 + length > bytes)
+        if ((kind != JOHAB_HANJA && kind != JOHAB_SYMBOL && kind != JOHAB_JAMO) || p + 3 + length > bytes)
             return han_dic_unreadable("a candidate is no character of KS X 1001");
         const std::uint8_t* meaning = han_dic_entries + p + 3;
         for (std::uint32_t i = 0; i < length; i++) {

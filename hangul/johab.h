@@ -130,6 +130,11 @@ inline constexpr std::uint8_t johab_final_index[32] = {
  */
 constexpr std::uint8_t johab_is_hangul(JohabCode code) { return (code & 0x8000) ? 1 : 0; }
 
+/* The fill value of each field: the field holds no jamo. */
+constexpr std::uint8_t JOHAB_INITIAL_FILL = 1;
+constexpr std::uint8_t JOHAB_MEDIAL_FILL = 2;
+constexpr std::uint8_t JOHAB_FINAL_FILL = 1;
+
 /* johab_fill:
  *  The code with every field filled (initial 1, medial 2, final 1).
  */
@@ -177,6 +182,10 @@ enum JohabKind : std::uint8_t {
     JOHAB_JAMO = 2,     /* a compatibility jamo: an initial, medial or final alone */
     JOHAB_SYMBOL = 3,   /* a symbol of KS X 1001 rows 1-12 */
     JOHAB_HANJA = 4,    /* a hanja of KS X 1001 rows 42-93 */
+    /* A syllable with a fill part, as the composers leave one: a final
+     * after an initial with the medial fill, or after a medial with the
+     * initial fill.  Unicode writes it as conjoining jamo with a filler. */
+    JOHAB_PARTIAL = 5,
 };
 
 /* The first KS X 1001 row of the symbols and of the hanja, and how many
@@ -271,20 +280,24 @@ constexpr std::uint16_t johab_hanja_index(JohabCode code)
 
 /* johab_kind:
  *  What code stands for: a syllable; a compatibility jamo (an initial alone
- *  with the other fields fill, a medial alone, a final alone); a symbol or
- *  a hanja of KS X 1001 (the symbol cells KS X 1001 leaves empty, and the
- *  cells of the row 4 jamo, which have combination codes instead, are no
- *  character); or nothing.
+ *  with the other fields fill, a medial alone, a final alone); a syllable
+ *  with a fill part (a final after an initial alone or after a medial
+ *  alone); a symbol or a hanja of KS X 1001 (the symbol cells KS X 1001
+ *  leaves empty, and the cells of the row 4 jamo, which have combination
+ *  codes instead, are no character); or nothing (all fill among them).
  */
 constexpr JohabKind johab_kind(JohabCode code)
 {
     const std::uint8_t iv = johab_initial(code), mv = johab_medial(code), fv = johab_final(code);
     const std::uint8_t ci = johab_initial_index[iv], vi = johab_medial_index[mv], fi = johab_final_index[fv];
-    if (johab_is_hangul(code) && (ci || iv == 1) && (vi || mv == 2) && (fi || fv == 1)) {
+    if (johab_is_hangul(code) && (ci || iv == JOHAB_INITIAL_FILL) && (vi || mv == JOHAB_MEDIAL_FILL) &&
+        (fi || fv == JOHAB_FINAL_FILL)) {
         if (ci && vi)
             return JOHAB_SYLLABLE;
         if ((ci && !fi) || (vi && !ci && !fi) || (fi && !ci && !vi))
             return JOHAB_JAMO;
+        if (fi)
+            return JOHAB_PARTIAL;
         return JOHAB_NONE;
     }
     const std::uint16_t cell = johab_symbol_cell(code);
@@ -310,3 +323,6 @@ static_assert(johab_kind(0xD065) == JOHAB_SYLLABLE && johab_kind(0x8841) == JOHA
                   johab_kind(0xDAA1) == JOHAB_NONE && johab_kind(0x8441) == JOHAB_NONE &&
                   johab_kind(0xD9E9) == JOHAB_NONE,
               "한, ㄱ, the ideographic space, 伽; ㄱ's cell, all fill, an empty symbol cell");
+static_assert(johab_kind(0x84E9) == JOHAB_PARTIAL && johab_kind(0x8849) == JOHAB_PARTIAL &&
+                  johab_kind(0x8041) == JOHAB_NONE && johab_kind(0x8849 & ~0x1F) == JOHAB_NONE,
+              "ㅓ over ㄹ and ㄱ over ㄹ have fill parts; initial value 0 and final value 0 are no fill");

@@ -25,7 +25,8 @@ HanConvResult han_utf8_to_johab(const char* utf8, std::uint8_t* out, std::size_t
     std::size_t i = 0, o = 0;
     while (in[i] != 0) {
         char32_t c = 0;
-        const std::size_t n = han_utf8_next(in + i, &c);
+        JohabCode code = 0;
+        const std::size_t n = han_utf8_next_code(in + i, &c, &code);
         if (n == 0)
             return han_conv_fail(HAN_CONV_BAD_UTF8, i, in[i], o, out, out_size);
         if (c < 0x80) {
@@ -33,7 +34,6 @@ HanConvResult han_utf8_to_johab(const char* utf8, std::uint8_t* out, std::size_t
                 return han_conv_fail(HAN_CONV_NO_ROOM, i, c, o, out, out_size);
             out[o++] = static_cast<std::uint8_t>(c);
         } else {
-            const JohabCode code = han_johab_from_unicode(c);
             if (code == 0)
                 return han_conv_fail(HAN_CONV_NO_JOHAB, i, c, o, out, out_size);
             if (o + 2 >= out_size)
@@ -67,27 +67,74 @@ HanConvResult han_johab_to_utf8(const std::uint8_t* text, char* out, std::size_t
         if (text[i + 1] == 0)
             return han_conv_fail(HAN_CONV_CUT_CODE, i, text[i], o, dst, out_size);
         const JohabCode code = static_cast<JohabCode>(text[i] << 8 | text[i + 1]);
-        const char32_t c = han_unicode_from_johab(code);
-        if (c == 0)
+        char32_t chars[HAN_CHARS_PER_CODE];
+        const std::size_t count = han_johab_chars(code, chars);
+        if (count == 0)
             return han_conv_fail(HAN_CONV_NO_UNICODE, i, code, o, dst, out_size);
-        /* Every Johab character lies in U+00A1-U+FFE6: two UTF-8 bytes below
-         * U+0800, three from there on. */
-        const std::size_t n = c < 0x800 ? 2 : 3;
+        std::uint8_t bytes[HAN_UTF8_PER_CODE + 3];
+        std::size_t n = 0;
+        for (std::size_t k = 0; k < count; k++)
+            n += han_utf8_put(chars[k], bytes + n);
         if (o + n >= out_size)
             return han_conv_fail(HAN_CONV_NO_ROOM, i, code, o, dst, out_size);
-        if (n == 2) {
-            dst[o++] = static_cast<std::uint8_t>(0xC0 | (c >> 6));
-        } else {
-            dst[o++] = static_cast<std::uint8_t>(0xE0 | (c >> 12));
-            dst[o++] = static_cast<std::uint8_t>(0x80 | ((c >> 6) & 0x3F));
-        }
-        dst[o++] = static_cast<std::uint8_t>(0x80 | (c & 0x3F));
+        for (std::size_t k = 0; k < n; k++)
+            dst[o++] = bytes[k];
         i += 2;
     }
     if (out_size == 0)
         return HanConvResult{HAN_CONV_NO_ROOM, 0, i, 0};
     dst[o] = 0;
     return HanConvResult{HAN_CONV_OK, o, 0, 0};
+}
+
+/* han_conv_name_chars:
+ *  "U+XXXX (c)" for count characters: each code point, then the
+ *  characters themselves in UTF-8 (left out when one is a control
+ *  character, which the terminal would act on).
+ */
+void han_conv_name_chars(const char32_t* chars, std::size_t count, char* out, std::size_t out_size)
+{
+    std::size_t used = 0;
+    auto put = [&](const char* piece, std::size_t n) {
+        for (std::size_t k = 0; k < n && used + 1 < out_size; k++)
+            out[used++] = piece[k];
+    };
+    for (std::size_t k = 0; k < count; k++) {
+        char number[16];
+        const int n = std::snprintf(number, sizeof number, "%sU+%04X", k ? " " : "", static_cast<unsigned>(chars[k]));
+        put(number, static_cast<std::size_t>(n));
+    }
+    bool printable = true;
+    for (std::size_t k = 0; k < count; k++)
+        printable = printable && chars[k] >= 0x20 && chars[k] != 0x7F && !(chars[k] >= 0x80 && chars[k] < 0xA0);
+    if (printable) {
+        put(" (", 2);
+        for (std::size_t k = 0; k < count; k++) {
+            std::uint8_t bytes[4];
+            put(reinterpret_cast<const char*>(bytes), han_utf8_put(chars[k], bytes));
+        }
+        put(")", 1);
+    }
+    if (out_size > 0)
+        out[used] = 0;
+}
+
+/* han_char_name:
+ *  han_conv_name_chars of one character.
+ */
+void han_char_name(char32_t c, char* out, std::size_t out_size)
+{
+    han_conv_name_chars(&c, 1, out, out_size);
+}
+
+/* han_conv_name_code:
+ *  han_conv_name_chars of the characters a Johab code stands for.
+ */
+void han_conv_name_code(JohabCode code, char* out, std::size_t out_size)
+{
+    char32_t chars[HAN_CHARS_PER_CODE];
+    const std::size_t count = han_johab_chars(code, chars);
+    han_conv_name_chars(chars, count, out, out_size);
 }
 
 /* han_conv_describe:
@@ -97,12 +144,14 @@ void han_conv_describe(const HanConvResult& result, char* out, std::size_t out_s
 {
     const unsigned long at = static_cast<unsigned long>(result.offset);
     const unsigned value = static_cast<unsigned>(result.value);
+    char named[64];
     switch (result.status) {
     case HAN_CONV_OK:
         std::snprintf(out, out_size, "ok");
         break;
     case HAN_CONV_NO_JOHAB:
-        std::snprintf(out, out_size, "U+%04X at byte %lu has no Johab form", value, at);
+        han_char_name(result.value, named, sizeof named);
+        std::snprintf(out, out_size, "%s at byte %lu has no Johab form", named, at);
         break;
     case HAN_CONV_BAD_UTF8:
         std::snprintf(out, out_size, "invalid UTF-8 at byte %lu (0x%02X)", at, value);
@@ -120,12 +169,12 @@ void han_conv_describe(const HanConvResult& result, char* out, std::size_t out_s
         std::snprintf(out, out_size, "code 0x%04X at byte %lu has no Johab form", value, at);
         break;
     case HAN_CONV_NO_KSX1001:
-        std::snprintf(out, out_size,
-                      "the syllable at byte %lu (Johab 0x%04X) is not in KS X 1001: no EUC-KR form", at,
-                      value);
+        han_conv_name_code(static_cast<JohabCode>(value), named, sizeof named);
+        std::snprintf(out, out_size, "%s at byte %lu is not in KS X 1001: no EUC-KR form", named, at);
         break;
     case HAN_CONV_NO_CP949:
-        std::snprintf(out, out_size, "the symbol at byte %lu (Johab 0x%04X) has no CP949 form", at, value);
+        han_conv_name_code(static_cast<JohabCode>(value), named, sizeof named);
+        std::snprintf(out, out_size, "%s at byte %lu has no CP949 form", named, at);
         break;
     case HAN_CONV_BAD_CODE:
         std::snprintf(out, out_size, value > 0xFF ? "invalid code 0x%04X at byte %lu" : "invalid byte 0x%02X at byte %lu",

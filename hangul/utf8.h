@@ -5,7 +5,13 @@
 // syllables (U+AC00-U+D7A3), the 51 compatibility jamo (U+3131-U+3163) and
 // every other character of KS X 1001 (its 938 other symbols and 4888 hanja,
 // the 268 compatibility ideographs U+F900-U+FA0B among them) have a Johab
-// form, ASCII 1-127 stands for itself, and nothing else has one.
+// form, ASCII 1-127 stands for itself, and nothing else has one.  A
+// syllable with a fill part, as the composers leave one (a final after a
+// vowel alone, ㅓ over ㄹ), is written in Unicode as conjoining jamo with a
+// filler (U+115F U+1165 U+11AF), and such a run of conjoining jamo reads
+// back as its one code; so does a syllable written as conjoining jamo, and
+// a consonant alone as a final where its compatibility jamo is the initial
+// (ㄱ typed as a final in the three-set final layout: U+115F U+1160 U+11A8).
 //
 // han_johab_text("...") does the conversion at compile time:
 //     static constexpr auto prompt = han_johab_text("문장을 입력하시오 :");
@@ -260,8 +266,8 @@ constexpr JohabCode han_johab_from_unicode(char32_t c)
  *  The character a Johab code stands for: a syllable; a compatibility jamo
  *  for a lone initial, medial or final; a symbol or hanja of KS X 1001.  0
  *  when johab_kind finds no character in it (not Hangul, a field value the
- *  code leaves unassigned, no whole syllable such as all fill or a final
- *  without a vowel or without an initial, an empty cell).
+ *  code leaves unassigned, all fill, an empty cell), and for a syllable
+ *  with a fill part, which stands for three (han_johab_chars).
  */
 constexpr char32_t han_unicode_from_johab(JohabCode code)
 {
@@ -270,7 +276,7 @@ constexpr char32_t han_unicode_from_johab(JohabCode code)
         return han_ksx1001_symbol_ucs[johab_symbol_cell(code)];
     if (kind == JOHAB_HANJA)
         return han_ksx1001_hanja_ucs[johab_hanja_index(code)];
-    if (kind == JOHAB_NONE)
+    if (kind == JOHAB_NONE || kind == JOHAB_PARTIAL)
         return 0;
     const std::uint8_t ci = johab_initial_index[johab_initial(code)];
     const std::uint8_t vi = johab_medial_index[johab_medial(code)];
@@ -282,6 +288,75 @@ constexpr char32_t han_unicode_from_johab(JohabCode code)
     if (vi)
         return 0x314F + (vi - 1);
     return han_compat_of_final[fi];
+}
+
+/* The conjoining jamo, each run in glyph index order: the initials
+ * U+1100-U+1112 and their filler, the medial filler and the vowels
+ * U+1161-U+1175, the finals U+11A8-U+11C2. */
+constexpr char32_t HAN_CHOSEONG_FIRST = 0x1100;
+constexpr char32_t HAN_CHOSEONG_FILLER = 0x115F;
+constexpr char32_t HAN_JUNGSEONG_FILLER = 0x1160;
+constexpr char32_t HAN_JUNGSEONG_FIRST = 0x1161;
+constexpr char32_t HAN_JONGSEONG_FIRST = 0x11A8;
+/* The most characters one code stands for: an initial or its filler, a
+ * vowel or its filler, and a final. */
+constexpr std::size_t HAN_CHARS_PER_CODE = 3;
+/* The most UTF-8 bytes one code becomes: three conjoining jamo. */
+constexpr std::size_t HAN_UTF8_PER_CODE = 9;
+
+/* han_johab_chars:
+ *  The characters code stands for, in out, and how many (0 for none): the
+ *  one han_unicode_from_johab gives; but for a syllable with a fill part,
+ *  and for a lone final that is not its compatibility jamo's code (ㄱ alone
+ *  as a final, where the jamo is ㄱ alone as an initial), the conjoining
+ *  jamo: the initial or U+115F, the vowel or U+1160, and the final.  So
+ *  every code reads back as itself.
+ */
+constexpr std::size_t han_johab_chars(JohabCode code, char32_t out[HAN_CHARS_PER_CODE])
+{
+    const JohabKind kind = johab_kind(code);
+    if (kind != JOHAB_PARTIAL) {
+        out[0] = han_unicode_from_johab(code);
+        const bool own_code = kind != JOHAB_JAMO || han_compat_jamo[out[0] - 0x3131] == code;
+        if (own_code)
+            return out[0] != 0;
+    }
+    const std::uint8_t ci = johab_initial_index[johab_initial(code)];
+    const std::uint8_t vi = johab_medial_index[johab_medial(code)];
+    const std::uint8_t fi = johab_final_index[johab_final(code)];
+    out[0] = ci ? HAN_CHOSEONG_FIRST + (ci - 1) : HAN_CHOSEONG_FILLER;
+    out[1] = vi ? HAN_JUNGSEONG_FIRST + (vi - 1) : HAN_JUNGSEONG_FILLER;
+    out[2] = HAN_JONGSEONG_FIRST + (fi - 1);
+    return 3;
+}
+
+/* han_johab_from_conjoining:
+ *  The code of the conjoining jamo l, v and t (t any other character when
+ *  there is no final): an initial or U+115F, then a vowel or U+1160, then
+ *  maybe a final.  How many of the three it takes (2 or 3), the code in
+ *  *code; 0 when they make no character (not such a run, or both fillers
+ *  without a final).
+ */
+constexpr std::size_t han_johab_from_conjoining(char32_t l, char32_t v, char32_t t, JohabCode* code)
+{
+    JohabCode c = johab_fill();
+    if (l >= HAN_CHOSEONG_FIRST && l < HAN_CHOSEONG_FIRST + 19)
+        c = johab_set_initial(c, static_cast<std::uint8_t>(l - HAN_CHOSEONG_FIRST + 2));
+    else if (l != HAN_CHOSEONG_FILLER)
+        return 0;
+    if (v >= HAN_JUNGSEONG_FIRST && v < HAN_JUNGSEONG_FIRST + 21)
+        c = johab_set_medial(c, han_medial_value[v - HAN_JUNGSEONG_FIRST + 1]);
+    else if (v != HAN_JUNGSEONG_FILLER)
+        return 0;
+    std::size_t n = 2;
+    if (t >= HAN_JONGSEONG_FIRST && t < HAN_JONGSEONG_FIRST + 27) {
+        c = johab_set_final(c, han_final_value[t - HAN_JONGSEONG_FIRST + 1]);
+        n = 3;
+    }
+    if (johab_kind(c) == JOHAB_NONE)
+        return 0;
+    *code = c;
+    return n;
 }
 
 /* han_compat_jamo_round_trip:
@@ -332,6 +407,54 @@ constexpr std::size_t han_utf8_next(const unsigned char* s, char32_t* c)
     return n;
 }
 
+/* han_utf8_next_code:
+ *  The character at s (0-terminated) as han_utf8_next reads it, in *c, and
+ *  its Johab code in *code (0 when it has none; ASCII has none either); a
+ *  run of conjoining jamo that makes one syllable is read whole, *c then
+ *  its first character.  Gives the bytes read; 0 for invalid UTF-8.
+ */
+constexpr std::size_t han_utf8_next_code(const unsigned char* s, char32_t* c, JohabCode* code)
+{
+    const std::size_t n = han_utf8_next(s, c);
+    *code = 0;
+    if (n == 0 || *c < 0x80)
+        return n;
+    if (*c == HAN_CHOSEONG_FILLER || (*c >= HAN_CHOSEONG_FIRST && *c < HAN_CHOSEONG_FIRST + 19)) {
+        char32_t v = 0, t = 0;
+        const std::size_t nv = han_utf8_next(s + n, &v);
+        /* a final only after a vowel or its filler (and never past the
+         * text's end) */
+        const bool vowel = nv && (v == HAN_JUNGSEONG_FILLER || (v >= HAN_JUNGSEONG_FIRST && v < HAN_JUNGSEONG_FIRST + 21));
+        const std::size_t nt = vowel ? han_utf8_next(s + n + nv, &t) : 0;
+        const std::size_t taken = nv ? han_johab_from_conjoining(*c, v, nt ? t : 0, code) : 0;
+        if (taken == 3)
+            return n + nv + nt;
+        if (taken == 2)
+            return n + nv;
+    }
+    *code = han_johab_from_unicode(*c);
+    return n;
+}
+
+/* han_utf8_put:
+ *  The UTF-8 of c (below U+110000, no surrogate) at out; its length, 1-4.
+ */
+constexpr std::size_t han_utf8_put(char32_t c, std::uint8_t* out)
+{
+    if (c < 0x80) {
+        out[0] = static_cast<std::uint8_t>(c);
+        return 1;
+    }
+    std::size_t n = c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+    const std::uint8_t lead[5] = {0, 0, 0xC0, 0xE0, 0xF0};
+    for (std::size_t k = n - 1; k > 0; k--) {
+        out[k] = static_cast<std::uint8_t>(0x80 | (c & 0x3F));
+        c >>= 6;
+    }
+    out[0] = static_cast<std::uint8_t>(lead[n] | c);
+    return n;
+}
+
 /* ---- compile-time texts ---- */
 
 /* A mixed string made at compile time: N bytes, 0-terminated (and padded
@@ -363,13 +486,13 @@ consteval HanText<N> han_johab_text(const Char (&utf8)[N])
     std::size_t i = 0, o = 0;
     while (in[i] != 0) {
         char32_t c = 0;
-        const std::size_t n = han_utf8_next(in + i, &c);
+        JohabCode code = 0;
+        const std::size_t n = han_utf8_next_code(in + i, &c, &code);
         if (n == 0)
             han_johab_text_error_bad_utf8();
         if (c < 0x80) {
             text.bytes[o++] = static_cast<std::uint8_t>(c);
         } else {
-            const JohabCode code = han_johab_from_unicode(c);
             if (code == 0)
                 han_johab_text_error_no_johab_form();
             text.bytes[o++] = static_cast<std::uint8_t>(code >> 8);
@@ -391,23 +514,35 @@ enum HanConvStatus : std::uint8_t {
     HAN_CONV_CUT_CODE,   /* a lead byte with the terminator as its second byte */
     HAN_CONV_NO_ROOM,    /* the output buffer is full */
     HAN_CONV_NO_JOHAB_CODE, /* a code of the input with no Johab form (none of KS X 1001's) */
-    HAN_CONV_NO_KSX1001, /* a syllable KS X 1001 does not hold: no EUC-KR form */
+    HAN_CONV_NO_KSX1001, /* a syllable KS X 1001 does not hold (or one with a fill part): no EUC-KR form */
     HAN_CONV_BAD_CODE,   /* bytes that no code of the input stands for */
-    HAN_CONV_NO_CP949,   /* a symbol glibc's CP949 lacks (㉾, EUC-KR A2E8): no CP949 form */
+    HAN_CONV_NO_CP949,   /* ㉾ (EUC-KR A2E8), which glibc's CP949 lacks, or a syllable with a fill part: no CP949 form */
 };
 
 /* The outcome of a run-time conversion. */
 struct HanConvResult {
     HanConvStatus status; /* HAN_CONV_OK, or what went wrong */
     std::size_t length; /* bytes written, without the terminating 0 */
-    std::size_t offset; /* on an error: byte position of the fault in the input */
-    std::uint32_t value; /* on an error: the code point, Johab code or bytes at fault */
+    /* On an error: byte position of the fault in the input; after marks:
+     * that of the first mark. */
+    std::size_t offset;
+    /* On an error: the code point, Johab code or bytes at fault; after
+     * marks: those of the first mark. */
+    std::uint32_t value;
     std::size_t marked = 0; /* characters replaced by HAN_CONV_MARK_CHAR */
+    /* After marks: what was wrong where the first of them stands, the
+     * status a conversion without the marking flags would have stopped
+     * with (offset and value tell the rest). */
+    HanConvStatus first_mark = HAN_CONV_OK;
 };
 
 /* Conversion flags: replace each character that has no form in the target
- * by HAN_CONV_MARK_CHAR and count it, rather than stop there. */
+ * by HAN_CONV_MARK_CHAR and count it, rather than stop there; and (for the
+ * conversions that read a file's code into a mixed string, cp949.h) the
+ * same for bytes that are no code and a character cut at the end, one mark
+ * for each bad byte or each cut or broken sequence. */
 constexpr std::uint8_t HAN_CONV_FLAG_MARK = 1;
+constexpr std::uint8_t HAN_CONV_FLAG_MARK_BAD = 2;
 constexpr std::uint8_t HAN_CONV_MARK_CHAR = '?';
 
 /* Converts 0-terminated UTF-8 into a 0-terminated mixed string of at most
@@ -418,9 +553,15 @@ constexpr std::uint8_t HAN_CONV_MARK_CHAR = '?';
 HanConvResult han_utf8_to_johab(const char* utf8, std::uint8_t* out, std::size_t out_size);
 
 /* Converts a mixed string into 0-terminated UTF-8 of at most out_size bytes
- * (3/2 of the mixed string's length + 1 is always enough). */
+ * (HAN_UTF8_PER_CODE / 2 of the mixed string's length + 1 is always
+ * enough; 3/2 of it when it holds no syllable with a fill part). */
 HanConvResult han_johab_to_utf8(const std::uint8_t* text, char* out, std::size_t out_size);
 
-/* One line telling what went wrong, e.g. "U+4E2D at byte 3 has no Johab
- * form"; "ok" for HAN_CONV_OK. */
+/* A character named for a message: "U+6F22 (漢)", the code point and the
+ * character itself (only the code point for a control character). */
+void han_char_name(char32_t c, char* out, std::size_t out_size);
+
+/* One line telling what went wrong, e.g. "U+0E01 (ก) at byte 3 has no
+ * Johab form": a place is a byte offset from 0 in the input, a character
+ * is named by its code point and shown; "ok" for HAN_CONV_OK. */
 void han_conv_describe(const HanConvResult& result, char* out, std::size_t out_size);

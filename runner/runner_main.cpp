@@ -84,7 +84,8 @@ bool runner_option_hangul(RunnerOptions* o, const char* value)
     std::vector<ImeKey> keys;
     const ImeKeysResult r = ime_utf8_to_keys(value, o->mode, &keys);
     if (!r.ok) {
-        report_warn("no key types the character at byte %zu of the --hangul text", r.offset + 1);
+        report_warn("no key types %s at byte %zu of the --hangul text", runner_text_char_at(value, r.offset).c_str(),
+                    r.offset);
         return false;
     }
     for (const ImeKey& k : keys)
@@ -322,8 +323,9 @@ int hf_main(int argc, char** argv, const HfProgram& program)
     if (o.headless) {
         host_headless_configure(o.typist);
         status = host_run(host_headless, PcEmuMode::STEPPED, program.run, program_argc, o.program_argv.data());
+        /* A program that failed has said why; it leaves no picture. */
         std::string error;
-        if (!host_headless_finish(&error))
+        if (status == 0 && !host_headless_finish(&error))
             return report_fail("%s", error.c_str());
     } else {
         status = host_run(host_sdl2, PcEmuMode::REAL_TIME, program.run, program_argc, o.program_argv.data());

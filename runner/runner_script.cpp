@@ -91,7 +91,8 @@ bool runner_script_parse(const std::string& script, std::vector<HostScriptKey>* 
         if (c != '{') {
             const RunnerUsKey k = runner_us_key(c);
             if (!k.make) {
-                *error = "no key types the character at position " + std::to_string(i + 1) + " of the key script";
+                *error = "no key types " + runner_text_char_at(script.c_str(), i) + " at byte " + std::to_string(i) +
+                         " of the key script";
                 return false;
             }
             keys->push_back(HostScriptKey{k.make, 0, k.shift, 0});
@@ -99,7 +100,7 @@ bool runner_script_parse(const std::string& script, std::vector<HostScriptKey>* 
         }
         const std::size_t close = script.find('}', i);
         if (close == std::string::npos) {
-            *error = "the key script has '{' without '}' at position " + std::to_string(i + 1);
+            *error = "the key script has '{' without '}' at byte " + std::to_string(i);
             return false;
         }
         std::string name = script.substr(i + 1, close - i - 1);

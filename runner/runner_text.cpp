@@ -14,7 +14,7 @@ std::string runner_text_utf8(const std::uint8_t* text)
             continue;
         }
         const std::uint8_t pair[3] = {text[i], text[i + 1], 0};
-        char utf8[8];
+        char utf8[HAN_UTF8_PER_CODE + 1];
         const HanConvResult r = han_johab_to_utf8(pair, utf8, sizeof utf8);
         out += r.status == HAN_CONV_OK ? std::string(utf8, r.length) : std::string("\xEF\xBF\xBD");
         if (!text[i + 1])
@@ -22,6 +22,18 @@ std::string runner_text_utf8(const std::uint8_t* text)
         i += 2;
     }
     return out;
+}
+
+std::string runner_text_char_at(const char* utf8, std::size_t offset)
+{
+    const unsigned char* at = reinterpret_cast<const unsigned char*>(utf8) + offset;
+    char32_t c = 0;
+    char name[32];
+    if (han_utf8_next(at, &c) == 0)
+        std::snprintf(name, sizeof name, "byte 0x%02X", *at);
+    else
+        han_char_name(c, name, sizeof name);
+    return name;
 }
 
 std::string runner_text_hex(const std::uint8_t* text)

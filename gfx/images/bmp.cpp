@@ -51,17 +51,18 @@ struct BmpLayout {
  *  opens path and checks that it is a picture this loader reads: "BM", a
  *  known information header that the file holds whole, one plane, 8 bits,
  *  no compression, a width and height other than 0, at most 256 colours,
- *  pixel data after the headers and a colour table that is all there.  True with the reader open
- *  and the layout filled in; false with the reader closed.
+ *  pixel data after the headers and a colour table that is all there.
+ *  IMG_LOADED with the reader open and the layout filled in; IMG_MISSING or
+ *  IMG_MALFORMED with the reader closed.
  */
-bool bmp_open(ImgReader* r, const char* path, BmpLayout* layout)
+ImgStatus bmp_open(ImgReader* r, const char* path, BmpLayout* layout)
 {
     if (!img_read_open(r, path))
-        return false;
+        return IMG_MISSING;
     if (img_read_block(r, bmp_file_header, BMP_FILE_HEADER_SIZE) != BMP_FILE_HEADER_SIZE ||
         img_read_block(r, bmp_info_header, BMP_INFO_HEADER_SIZE) != BMP_INFO_HEADER_SIZE) {
         img_read_close(r);
-        return false;
+        return IMG_MALFORMED;
     }
     const std::uint32_t info_size = gfx_read_le32(bmp_info_header + 0);
     const std::int32_t width = static_cast<std::int32_t>(gfx_read_le32(bmp_info_header + 4));
@@ -76,7 +77,7 @@ bool bmp_open(ImgReader* r, const char* path, BmpLayout* layout)
         planes != 1 || bits != 8 || compression != 0 || width <= 0 || height == 0 ||
         height == INT32_MIN || colours_used > 256 || data_at < table_at || table_at > r->size) {
         img_read_close(r);
-        return false;
+        return IMG_MALFORMED;
     }
     /* A colour table runs from the end of the information header to the
      * pixel data at most. */
@@ -88,7 +89,7 @@ bool bmp_open(ImgReader* r, const char* path, BmpLayout* layout)
     img_read_seek(r, table_at);
     if (img_read_block(r, table, colours_used * 4) != colours_used * 4) {
         img_read_close(r);
-        return false;
+        return IMG_MALFORMED;
     }
     std::memset(layout->colours, 0, sizeof layout->colours);
     for (std::uint32_t i = 0; i < colours_used; i++) {
@@ -100,7 +101,7 @@ bool bmp_open(ImgReader* r, const char* path, BmpLayout* layout)
     layout->bottom_up = height > 0;
     layout->height = height > 0 ? static_cast<std::int64_t>(height) : -static_cast<std::int64_t>(height);
     layout->data_at = data_at;
-    return true;
+    return IMG_LOADED;
 }
 
 } // namespace
@@ -111,7 +112,7 @@ bool bmp_open(ImgReader* r, const char* path, BmpLayout* layout)
 bool img_probe_bmp(const char* path, ImgInfo* info)
 {
     BmpLayout layout;
-    if (!bmp_open(&img_reader, path, &layout))
+    if (bmp_open(&img_reader, path, &layout) != IMG_LOADED)
         return false;
     img_read_close(&img_reader);
     info->width = static_cast<std::uint32_t>(layout.width);
@@ -120,18 +121,25 @@ bool img_probe_bmp(const char* path, ImgInfo* info)
 }
 
 /* img_load_bmp:
- *  checks both headers and reads the colour table before anything is
- *  written; a file that fails changes nothing.  Then the palette goes to
- *  the caller and, through pal_set, to the DAC, and the rows that fall
- *  inside the frame buffer are read straight to their places.
+ *  checks both headers, reads the colour table and makes sure the file
+ *  holds every row of pixels before anything is written; a file that fails
+ *  changes nothing.  Then the palette goes to the caller and, through
+ *  pal_set, to the DAC, and the rows that fall inside the frame buffer are
+ *  read straight to their places.
  */
 void img_load_bmp(const char* path, std::int16_t x0, std::int16_t y0, Palette palette, int flags,
                   FrameBuffer fb)
 {
     ImgReader* r = &img_reader;
     BmpLayout layout;
-    if (!bmp_open(r, path, &layout))
-        return;
+    const ImgStatus opened = bmp_open(r, path, &layout);
+    if (opened != IMG_LOADED)
+        return img_fail(r, path, opened, "is not an uncompressed 8-bit BMP picture");
+    /* Every row, padding and all (at most 2^31 rows of 2^31 + 3 bytes: no
+     * overflow in 64 bits). */
+    const std::uint64_t row_stride = (static_cast<std::uint64_t>(layout.width) + 3) / 4 * 4;
+    if (layout.data_at + row_stride * static_cast<std::uint64_t>(layout.height) > r->size)
+        return img_fail(r, path, IMG_MALFORMED, "ends before its picture is complete");
     std::memcpy(palette, layout.colours, sizeof layout.colours);
     pal_set(layout.colours);
 
@@ -168,4 +176,5 @@ void img_load_bmp(const char* path, std::int16_t x0, std::int16_t y0, Palette pa
         }
     }
     img_read_close(r);
+    img_last_status = img_size_status(static_cast<std::uint64_t>(layout.width), static_cast<std::uint64_t>(layout.height));
 }

@@ -5,10 +5,12 @@
 // buffer.  Each loads the picture's colours into the display's DAC and hands
 // them back in the palette (the matching mode of img_load_matched keeps the
 // DAC instead).  The picture is clipped to the frame buffer wherever it is
-// placed; a file that cannot be read, is too short or is not of the kind the
-// loader reads leaves frame buffer, palette and DAC unchanged, and a file
-// that ends before its picture is complete leaves the remaining pixels as
-// they were.
+// placed.  A loader never draws part of a picture as if it were whole: a
+// file that cannot be read, is not of the kind the loader reads, or ends
+// before the picture it describes is complete leaves frame buffer, palette
+// and DAC as they were, with one warning line saying why.  img_status tells
+// the program what the last load made of its file, as han_fonts_status does
+// for the fonts.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +20,24 @@
 /* Flags of the loaders. */
 constexpr int IMG_TRANSPARENT = 1;   /* pixels of file value 0 are not written */
 constexpr int IMG_MATCH_PALETTE = 2; /* img_load_matched: show in the DAC's colours */
+
+/* What the last load made of its file (img_status). */
+enum ImgStatus : std::uint8_t {
+    IMG_NONE = 0,      /* no picture has been loaded */
+    IMG_LOADED = 1,    /* the whole picture was read and drawn */
+    IMG_MISSING = 2,   /* the file could not be opened: nothing changed */
+    /* Short or malformed: not of the loader's kind, or ending before its
+     * picture is complete: nothing changed. */
+    IMG_MALFORMED = 3,
+    /* Read whole, but wider than 640 or taller than 480 pixels, as its
+     * header says: what falls inside the frame buffer was drawn. */
+    IMG_TOO_LARGE = 4,
+};
+
+/* img_status.cpp */
+/* What the last img_load_pcx, img_load_matched or img_load_bmp made of its
+ * file (IMG_NONE before the first; the probes leave it). */
+ImgStatus img_status();
 
 /* The size of a picture in a file, as its loader sees it. */
 struct ImgInfo {

@@ -8,10 +8,12 @@
 // before they write what they read.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
 #include "gfx/gfx.h"
+#include "gfx/images/img.h"
 
 constexpr std::uint32_t IMG_READ_CHUNK = 65536;
 
@@ -74,3 +76,30 @@ void img_rle_decode_rows_plain(ImgReader* r, const ImgRleTarget& t, FrameBuffer 
  * as a processor without AVX2 runs it. */
 void img_rle_decode_rows_sse2(ImgReader* r, const ImgRleTarget& t, FrameBuffer fb);
 void img_rle_decode_bytes(ImgReader* r, const ImgRleTarget& t, FrameBuffer fb);
+
+/* img_status.cpp */
+/* The outcome of the last load, as img_status gives it. */
+extern ImgStatus img_last_status;
+/* Where img_rle_decode_whole keeps the copy of the rows it may have to put
+ * back: a block of the frame buffer's size; tests put in a function that
+ * gives none, and the decoding then checks the data once before it
+ * writes. */
+extern std::uint8_t* (*img_band_take)(std::size_t bytes);
+/* img_fail:
+ *  ends a load that changes nothing: the reader closed, the status set to
+ *  IMG_MISSING or IMG_MALFORMED, and for a malformed file one warning line
+ *  naming it and `why` (a missing one has had its line from
+ *  img_read_open).
+ */
+void img_fail(ImgReader* r, const char* path, ImgStatus status, const char* why);
+/* img_size_status:
+ *  IMG_TOO_LARGE for a picture wider or taller than the frame buffer,
+ *  IMG_LOADED otherwise.
+ */
+ImgStatus img_size_status(std::uint64_t width, std::uint64_t height);
+/* img_rle_decode_whole:
+ *  img_rle_decode, but never half a picture: when the data runs out before
+ *  the rows it decodes are complete, the frame buffer is put back as it
+ *  was and the result is false.
+ */
+bool img_rle_decode_whole(ImgReader* r, const ImgRleTarget& t, FrameBuffer fb);

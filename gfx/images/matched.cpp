@@ -47,18 +47,19 @@ void rle_dac_read(Palette current)
 }
 
 /* rle_open:
- *  opens path and reads the header: true with the reader open, false (and
- *  closed) when the file cannot be read or is shorter than the header.
+ *  opens path and reads the header: IMG_LOADED with the reader open,
+ *  IMG_MISSING or IMG_MALFORMED (and closed) when the file cannot be read
+ *  or is shorter than the header.
  */
-bool rle_open(ImgReader* r, const char* path)
+ImgStatus rle_open(ImgReader* r, const char* path)
 {
     if (!img_read_open(r, path))
-        return false;
+        return IMG_MISSING;
     if (img_read_block(r, rle_header, RLE_HEADER_SIZE) != RLE_HEADER_SIZE) {
         img_read_close(r);
-        return false;
+        return IMG_MALFORMED;
     }
-    return true;
+    return IMG_LOADED;
 }
 
 } // namespace
@@ -68,7 +69,7 @@ bool rle_open(ImgReader* r, const char* path)
  */
 bool img_probe_matched(const char* path, ImgInfo* info)
 {
-    if (!rle_open(&img_reader, path))
+    if (rle_open(&img_reader, path) != IMG_LOADED)
         return false;
     img_read_close(&img_reader);
     const std::uint16_t width = gfx_read_le16(rle_header + RLE_WIDTH);
@@ -88,17 +89,19 @@ void img_match_map(const Palette file, const Palette current, ColourMap map)
 }
 
 /* img_load_matched:
- *  a file shorter than its header changes nothing.  Palette mode sets the
- *  DAC and the caller's palette from the header; matching mode builds the
- *  colour map from the DAC and touches neither.  The transparency test is
- *  made on the file value, before mapping.
+ *  a file shorter than its header changes nothing, and so does one whose
+ *  image data ends before the picture is complete.  Palette mode sets the
+ *  DAC and the caller's palette from the header once the picture is in;
+ *  matching mode builds the colour map from the DAC and touches neither.
+ *  The transparency test is made on the file value, before mapping.
  */
 void img_load_matched(const char* path, std::int16_t x0, std::int16_t y0, Palette palette, int flags,
                       FrameBuffer fb)
 {
     ImgReader* r = &img_reader;
-    if (!rle_open(r, path))
-        return;
+    const ImgStatus opened = rle_open(r, path);
+    if (opened != IMG_LOADED)
+        return img_fail(r, path, opened, "is shorter than the 801-byte header of an RLE picture");
     const std::uint8_t* colours = rle_header + RLE_PALETTE;
     ColourMap map;
     if (flags & IMG_MATCH_PALETTE) {
@@ -106,10 +109,8 @@ void img_load_matched(const char* path, std::int16_t x0, std::int16_t y0, Palett
         rle_dac_read(current);
         img_match_map(colours, current, map);
     } else {
-        pal_set(colours);
         for (int k = 0; k < 256; k++)
             map[k] = static_cast<std::uint8_t>(k);
-        std::memcpy(palette, colours, 768);
     }
     const std::uint16_t width = gfx_read_le16(rle_header + RLE_WIDTH), height = gfx_read_le16(rle_header + RLE_HEIGHT);
 
@@ -121,6 +122,12 @@ void img_load_matched(const char* path, std::int16_t x0, std::int16_t y0, Palett
     t.height = height ? height : GFX_HEIGHT;
     t.map = map;
     t.transparent = (flags & IMG_TRANSPARENT) != 0;
-    img_rle_decode(r, t, fb);
+    if (!img_rle_decode_whole(r, t, fb))
+        return img_fail(r, path, IMG_MALFORMED, "ends before its picture is complete");
     img_read_close(r);
+    if (!(flags & IMG_MATCH_PALETTE)) {
+        pal_set(colours);
+        std::memcpy(palette, colours, 768);
+    }
+    img_last_status = img_size_status(t.width, t.height);
 }

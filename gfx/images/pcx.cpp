@@ -65,17 +65,18 @@ struct PcxLayout {
 /* pcx_open:
  *  opens path and checks that it is a picture this loader reads: long
  *  enough for header and palette, signature 10, run-length coding, 8 bits
- *  in one plane, Xmax >= Xmin and Ymax >= Ymin.  True with the reader open
- *  and the layout filled in; false with the reader closed.
+ *  in one plane, Xmax >= Xmin and Ymax >= Ymin.  IMG_LOADED with the reader
+ *  open and the layout filled in; IMG_MISSING or IMG_MALFORMED with the
+ *  reader closed.
  */
-bool pcx_open(ImgReader* r, const char* path, PcxLayout* layout)
+ImgStatus pcx_open(ImgReader* r, const char* path, PcxLayout* layout)
 {
     if (!img_read_open(r, path))
-        return false;
+        return IMG_MISSING;
     if (r->size < PCX_HEADER_SIZE + PCX_PALETTE_SIZE ||
         img_read_block(r, pcx_header, PCX_HEADER_SIZE) != PCX_HEADER_SIZE) {
         img_read_close(r);
-        return false;
+        return IMG_MALFORMED;
     }
     const std::uint16_t xmin = gfx_read_le16(pcx_header + PCX_XMIN), ymin = gfx_read_le16(pcx_header + PCX_YMIN);
     const std::uint16_t xmax = gfx_read_le16(pcx_header + PCX_XMAX), ymax = gfx_read_le16(pcx_header + PCX_YMAX);
@@ -83,7 +84,7 @@ bool pcx_open(ImgReader* r, const char* path, PcxLayout* layout)
         pcx_header[PCX_BITS_PER_PIXEL] != 8 || pcx_header[PCX_NPLANES] != 1 || xmax < xmin ||
         ymax < ymin) {
         img_read_close(r);
-        return false;
+        return IMG_MALFORMED;
     }
     layout->width = static_cast<std::uint32_t>(xmax - xmin) + 1;
     layout->height = static_cast<std::uint32_t>(ymax - ymin) + 1;
@@ -95,7 +96,7 @@ bool pcx_open(ImgReader* r, const char* path, PcxLayout* layout)
     std::uint8_t marker = 0;
     if (img_read_at(r, layout->palette_at - 1, &marker, 1) == 1 && marker == PCX_PALETTE_MARKER)
         layout->data_end--;
-    return true;
+    return IMG_LOADED;
 }
 
 } // namespace
@@ -106,7 +107,7 @@ bool pcx_open(ImgReader* r, const char* path, PcxLayout* layout)
 bool img_probe_pcx(const char* path, ImgInfo* info)
 {
     PcxLayout layout;
-    if (!pcx_open(&img_reader, path, &layout))
+    if (pcx_open(&img_reader, path, &layout) != IMG_LOADED)
         return false;
     img_read_close(&img_reader);
     info->width = layout.width;
@@ -116,24 +117,22 @@ bool img_probe_pcx(const char* path, ImgInfo* info)
 
 /* img_load_pcx:
  *  checks the header and reads the palette before anything is written; a
- *  file that fails either changes nothing.  Then the palette goes to the
- *  DAC (as pal_set writes it) and to the caller, and the image data between
- *  the header and the palette is decoded into the frame buffer.
+ *  file that fails either changes nothing.  Then the image data between
+ *  the header and the palette is decoded into the frame buffer, and only
+ *  when it held the whole picture does the palette go to the DAC (as
+ *  pal_set writes it) and to the caller.
  */
 void img_load_pcx(const char* path, std::int16_t x0, std::int16_t y0, Palette palette, int flags,
                   FrameBuffer fb)
 {
     ImgReader* r = &img_reader;
     PcxLayout layout;
-    if (!pcx_open(r, path, &layout))
-        return;
+    const ImgStatus opened = pcx_open(r, path, &layout);
+    if (opened != IMG_LOADED)
+        return img_fail(r, path, opened, "is not an 8-bit single-plane run-length PCX picture");
     std::uint8_t colours[PCX_PALETTE_SIZE];
-    if (img_read_at(r, layout.palette_at, colours, PCX_PALETTE_SIZE) != PCX_PALETTE_SIZE) {
-        img_read_close(r);
-        return;
-    }
-    pal_set(colours);
-    std::memcpy(palette, colours, PCX_PALETTE_SIZE);
+    if (img_read_at(r, layout.palette_at, colours, PCX_PALETTE_SIZE) != PCX_PALETTE_SIZE)
+        return img_fail(r, path, IMG_MALFORMED, "cannot be read to its palette");
 
     ImgRleTarget t;
     t.x0 = x0;
@@ -145,6 +144,10 @@ void img_load_pcx(const char* path, std::int16_t x0, std::int16_t y0, Palette pa
     t.transparent = (flags & IMG_TRANSPARENT) != 0;
     img_read_seek(r, PCX_HEADER_SIZE);
     img_read_set_limit(r, layout.data_end);
-    img_rle_decode(r, t, fb);
+    if (!img_rle_decode_whole(r, t, fb))
+        return img_fail(r, path, IMG_MALFORMED, "ends before its picture is complete");
     img_read_close(r);
+    pal_set(colours);
+    std::memcpy(palette, colours, PCX_PALETTE_SIZE);
+    img_last_status = img_size_status(layout.width, layout.height);
 }

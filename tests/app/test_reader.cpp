@@ -1,5 +1,6 @@
-// The reader: its rows, and the program run headless through `hanframe run`
-// on a CP949 file that iconv wrote, its first and second pages captured.
+// The reader, run headless through `hanframe run`: on a CP949 file that
+// iconv wrote, its first and second pages captured; on files with bad
+// bytes, a byte-order mark, and ones it cannot show.
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -17,50 +18,12 @@
 
 namespace {
 
-/* ---- rows ---- */
-
-struct LayoutCase {
-    const char* name;
-    std::string text; /* mixed */
-    int cells;
-    std::vector<std::string> rows;
-};
-
 std::string mixed(const char* utf8)
 {
     std::vector<std::uint8_t> out(std::string(utf8).size() + 1);
     EXPECT_EQ(han_utf8_to_johab(utf8, out.data(), out.size()).status, HAN_CONV_OK) << utf8;
     return std::string(reinterpret_cast<char*>(out.data()));
 }
-
-const LayoutCase layout_cases[] = {
-    {"empty", "", 8, {}},
-    {"one_line_without_end", "abc", 8, {"abc"}},
-    {"line_ends", "ab\n\ncd\n", 8, {"ab", "", "cd"}},
-    {"ascii_fills_a_row", "abcdefghij", 8, {"abcdefgh", "ij"}},
-    {"syllables_fill_a_row", mixed("가나다라마바"), 8, {mixed("가나다라"), mixed("마바")}},
-    /* Seven cells used, a syllable wants two: it starts the next row. */
-    {"syllable_never_split", mixed("abc가나다"), 8, {mixed("abc가나"), mixed("다")}},
-    {"row_of_exactly_cells", mixed("abcdefgh\n가"), 8, {"abcdefgh", mixed("가")}},
-};
-
-class ReaderLayout : public testing::TestWithParam<LayoutCase> {};
-
-TEST_P(ReaderLayout, BreaksBeforeACharacter)
-{
-    const LayoutCase& c = GetParam();
-    const auto* text = reinterpret_cast<const std::uint8_t*>(c.text.data());
-    const std::size_t n = app_reader_layout(text, c.text.size(), c.cells, nullptr, 0);
-    ASSERT_EQ(n, c.rows.size());
-    std::vector<ReaderRow> rows(n + 1, ReaderRow{0xFFFF, 0xFFFF});
-    ASSERT_EQ(app_reader_layout(text, c.text.size(), c.cells, rows.data(), n), n);
-    for (std::size_t k = 0; k < n; k++)
-        EXPECT_EQ(c.text.substr(rows[k].start, rows[k].length), c.rows[k]) << k;
-    EXPECT_EQ(rows[n].start, 0xFFFFu); /* nothing past max_rows */
-}
-
-INSTANTIATE_TEST_SUITE_P(Texts, ReaderLayout, testing::ValuesIn(layout_cases),
-                         [](const auto& info) { return std::string(info.param.name); });
 
 /* ---- the program, headless ---- */
 
@@ -265,38 +228,70 @@ struct ReaderFault {
 };
 
 const ReaderFault reader_faults[] = {
-    {"no_file_named", "", "usage: reader FILE", 2},
-    {"missing_file", "/no/such/file.txt", "cannot read /no/such/file.txt", 1},
+    {"no_file_named", "", "usage: reader [--from CODE] FILE", 2},
+    {"missing_file", "/no/such/file.txt", "cannot read /no/such/file.txt: No such file or directory", 1},
     /* found neither here nor in the run folder: named as typed */
-    {"missing_file_named_as_typed", "NO-SUCH-NOTE.TXT", "cannot read NO-SUCH-NOTE.TXT", 1},
-    {"not_a_text", "/dev/null/x", "cannot read", 1},
+    {"missing_file_named_as_typed", "NO-SUCH-NOTE.TXT", "cannot read NO-SUCH-NOTE.TXT: No such file", 1},
+    {"not_a_text", "/dev/null/x", "cannot read /dev/null/x: Not a directory", 1},
+    {"a_folder", HF_RUN_DIR, "run: Is a directory", 1},
     {"two_files", "a b", "usage", 2},
+    {"a_picture", HF_RUN_DIR "/1.PCX", "1.PCX is not a text file (byte 4 is 0)", 1},
+    {"unknown_code", "--from latin1 x.txt", "--from wants UTF-8, CP949, EUC-KR or JOHAB, not 'latin1'", 2},
+    {"code_without_file", "--from cp949", "usage", 2},
 };
 
 class ReaderFaults : public testing::TestWithParam<ReaderFault> {};
 
+/* One line and its status, nothing else: no second line about the
+ * picture asked for, which is not written. */
 TEST_P(ReaderFaults, OneLineAndItsExitStatus)
 {
     const ReaderFault& f = GetParam();
-    const ToolRun r = tool_run(std::string("run --program reader --keys '{Escape}' -- ") + f.args);
+    const std::string png = tool_stem() + ".png";
+    std::remove(png.c_str());
+    const ToolRun r = tool_run("run --program reader --keys '{Escape}' --png " + png + " -- " + f.args);
     EXPECT_EQ(r.status, f.status);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err.rfind("hanframe run: ", 0), 0u) << r.err;
     EXPECT_NE(r.err.find(f.says), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+    EXPECT_EQ(std::fopen(png.c_str(), "rb"), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, ReaderFaults, testing::ValuesIn(reader_faults),
                          [](const auto& info) { return std::string(info.param.name); });
 
-/* Bytes that no code reads: one line with the byte, before any screen. */
-TEST(ReaderProgram, MalformedFile)
+/* What the reader makes of files it reads forgivingly: the page and its
+ * status row, status 0, nothing on standard error.  Bytes no code reads
+ * and a character cut at the end are one mark each; a UTF-8 byte-order
+ * mark is skipped; --from names the code (EUC-KR lacks 똠, which CP949
+ * has). */
+TEST(ReaderProgram, ReadsForgivingly)
 {
-    const std::string file = tool_stem() + ".txt";
-    std::ofstream(file, std::ios::binary) << std::string("ok\xC7\xD1\x80\xFF", 6);
-    const ToolRun r = tool_run("run --program reader --keys '{Escape}' -- " + file);
-    EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("(read as CP949): invalid byte 0x80 at byte 4"), std::string::npos) << r.err;
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* from;
+        std::vector<std::string> rows;
+        const char* status;
+    } cases[] = {
+        {"bad", std::string("ok\xC7\xD1\x80\xFF\r\n\xB1\xDB\xC7", 11), nullptr, {"ok한??", "글?"},
+         "CP949  3 shown as ?  page 1/1"},
+        {"bom", "\xEF\xBB\xBF한글\n", nullptr, {"한글"}, "UTF-8  page 1/1"},
+        {"euckr", "\x8C\x63\xC7\xD1", "EUC-KR", {"?c한"}, "EUC-KR  1 shown as ?  page 1/1"},
+        {"cp949", "\x8C\x63\xC7\xD1", "cp949", {"똠한"}, "CP949  page 1/1"},
+    };
+    han_load_fonts(HF_RUN_DIR "/HFONT.FNT", HF_RUN_DIR "/EFONT.FNT");
+    for (const auto& c : cases) {
+        const std::string file = tool_stem() + "-" + c.name + ".txt", png = tool_stem() + "-" + c.name + ".png";
+        std::ofstream(file, std::ios::binary) << c.bytes;
+        const std::string from = c.from ? std::string("--from ") + c.from + " " : "";
+        const ToolRun r =
+            tool_run("run --program reader --keys '{Escape}' --png-at 1:" + png + " -- " + from + file);
+        ASSERT_EQ(r.status, 0) << c.name << ": " << r.err;
+        EXPECT_EQ(r.err, "") << c.name;
+        expect_page(png, expected_page(c.rows, file.substr(file.rfind('/') + 1), c.status));
+    }
 }
 
 } // namespace

@@ -211,7 +211,9 @@ TEST_F(Bmp, FilesItDoesNotReadChangeNothing)
     }
 }
 
-TEST_F(Bmp, PixelDataThatEndsEarlyLeavesTheRest)
+/* Pixel data that ends before the picture's last row, even in its
+ * padding, changes nothing: no half picture, no palette. */
+TEST_F(Bmp, PixelDataThatEndsEarlyChangesNothing)
 {
     Palette colours;
     distinct_palette(colours);
@@ -220,14 +222,15 @@ TEST_F(Bmp, PixelDataThatEndsEarlyLeavesTheRest)
     s.height = 3;
     const Bytes pixels = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
     const Bytes file = bmp_file(s, pixels, colours);
-    /* the bottom row (8 bytes with padding) and two pixels of the middle one */
-    const std::string p = write("cut.bmp", Bytes(file.begin(), file.begin() + 1078 + 8 + 2));
-    img_load_bmp(p.c_str(), 0, 0, pal, 0, fb);
-    const int want[3][5] = {{BACK, BACK, BACK, BACK, BACK}, {6, 7, BACK, BACK, BACK}, {11, 12, 13, 14, 15}};
-    for (int y = 0; y < 3; y++)
-        for (int x = 0; x < 5; x++)
-            EXPECT_EQ(at(x, y), want[y][x]) << x << "," << y;
-    EXPECT_EQ(0, std::memcmp(pal, colours, 768));
+    const auto before = dac();
+    /* the bottom row (8 bytes with padding) and two pixels of the middle
+     * one; then all but the last row's padding */
+    for (std::size_t size : {std::size_t{1078 + 8 + 2}, file.size() - 1}) {
+        const std::string p = write("cut.bmp", Bytes(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(size)));
+        img_load_bmp(p.c_str(), 0, 0, pal, 0, fb);
+        expect_untouched(before, ("cut to " + std::to_string(size)).c_str());
+        EXPECT_EQ(img_status(), IMG_MALFORMED);
+    }
 }
 
 /* BMP files by ImageMagick (version 3 and 5 headers, uncompressed) and

@@ -184,12 +184,11 @@ TEST_F(Rle, ShortAndMissingFiles)
         img_load_matched(p.c_str(), 0, 0, pal, IMG_MATCH_PALETTE, fb);
         expect_untouched(before, ("file of " + std::to_string(size) + " bytes, matching").c_str());
     }
-    /* image data that ends early: the rest stays */
+    /* image data that ends early: nothing of it, in either mode */
     const std::string p = write("cut.rle", Bytes(good.begin(), good.begin() + 801 + 5));
-    img_load_matched(p.c_str(), 0, 0, pal, 0, fb);
-    for (int x = 0; x < 4; x++)
-        EXPECT_EQ(at(x, 0), x + 1);
-    EXPECT_EQ(at(0, 1), 5);
-    for (int x = 1; x < 4; x++)
-        EXPECT_EQ(at(x, 1), BACK);
+    for (int flags : {0, IMG_MATCH_PALETTE}) {
+        img_load_matched(p.c_str(), 0, 0, pal, flags, fb);
+        expect_untouched(before, "image data cut short");
+        EXPECT_EQ(img_status(), IMG_MALFORMED);
+    }
 }

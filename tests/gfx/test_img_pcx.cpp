@@ -100,10 +100,9 @@ TEST_F(Pcx, RunLengthCodeAndPlacement)
         {"BytesPerLine below the width counts as the width", 0, 0, 2, 1, 0, 0, 0, 0,
          {0x01, 0x02, 0x03, 0x04, 0x05, 0x06}, {{0, 0, 0, 1}, {1, 1, 0, 2}, {2, 2, 0, 3},
                                                {0, 0, 1, 4}, {1, 1, 1, 5}, {2, 2, 1, 6}}},
-        {"data that ends early leaves the rest", 0, 0, 3, 1, 4, 0, 0, 0,
-         {0x01, 0x02, 0x03, 0x04, 0x05}, {{0, 0, 0, 1}, {1, 1, 0, 2}, {2, 2, 0, 3}, {3, 3, 0, 4}, {0, 0, 1, 5}}},
-        {"a run header without its value writes nothing", 0, 0, 3, 0, 4, 0, 0, 0,
-         {0x01, 0xC3}, {{0, 0, 0, 1}}},
+        /* never half a picture: */
+        {"data that ends early changes nothing", 0, 0, 3, 1, 4, 0, 0, 0, {0x01, 0x02, 0x03, 0x04, 0x05}, {}},
+        {"a run header without its value changes nothing", 0, 0, 3, 0, 4, 0, 0, 0, {0x01, 0xC3}, {}},
         {"run surplus stops at the right edge, no wrap", 0, 0, 3, 1, 4, 636, 0, 0,
          {0xC8, 0x07, 0xC4, 0x08}, {{636, 639, 0, 7}, {636, 639, 1, 8}}},
         {"negative placement shows the part inside", 0, 0, 3, 1, 4, -2, -1, 0,
@@ -205,11 +204,12 @@ TEST_F(Pcx, FilesThatAreNotOurKindChangeNothing)
         img_load_pcx(p.c_str(), 0, 0, pal, 0, fb);
         expect_untouched(before, what);
     }
-    /* header and palette without image data: the palette loads, no pixel */
+    /* header and palette without image data: no picture, so not its
+     * palette either */
     const std::string p = write("nodata.pcx", pcx_file(pcx_header(0, 0, 3, 3, 4), {}, colours));
     img_load_pcx(p.c_str(), 0, 0, pal, 0, fb);
-    EXPECT_EQ(0, std::memcmp(pal, colours, 768));
-    EXPECT_TRUE(std::all_of(fb, fb + GFX_FB_SIZE, [](std::uint8_t b) { return b == BACK; }));
+    expect_untouched(before, "no image data");
+    EXPECT_EQ(img_status(), IMG_MALFORMED);
 }
 
 /* PCX files written by ImageMagick and Pillow from one indexed PNG, odd and

@@ -280,6 +280,54 @@ TEST_F(ImgTools, ViewShowsWhatTheDisplayWould)
                 shows(corner[2], under_colours[2]));
 }
 
+/* Broken pictures are told apart from good ones: view and convert exit 1
+ * with one line, and write nothing, for a PCX cut to part of itself (its
+ * palette would be image data), a truncated BMP, random bytes named .rle,
+ * and a BMP header claiming 100000 x 100000. */
+TEST_F(ImgTools, BrokenPicturesExit1WithOneLine)
+{
+    Palette colours;
+    distinct_palette(colours);
+    const Bytes pixels = test_pixels(200, 120);
+    Bytes pcx, bmp;
+    ASSERT_TRUE(img_encode_pcx(pixels.data(), 200, 120, colours, &pcx));
+    ASSERT_TRUE(img_encode_bmp(pixels.data(), 200, 120, colours, &bmp));
+    write("trunc.pcx", Bytes(pcx.begin(), pcx.begin() + static_cast<std::ptrdiff_t>(pcx.size() / 2)));
+    write("trunc.bmp", Bytes(bmp.begin(), bmp.end() - 100));
+    Bytes noise(3000);
+    std::uint32_t s = 12345;
+    for (std::uint8_t& b : noise)
+        b = static_cast<std::uint8_t>((s = s * 1103515245u + 12345u) >> 24);
+    write("noise.rle", noise);
+    Bytes huge = bmp;
+    for (int k = 0; k < 4; k++)
+        huge[18 + k] = huge[22 + k] = static_cast<std::uint8_t>(100000 >> (8 * k));
+    write("huge.bmp", huge);
+    const std::string png = path("out.png"), bmp_out = path("out.bmp");
+    const std::pair<std::string, const char*> cases[] = {
+        {"view " + sh_quote(path("trunc.pcx")) + " -o " + sh_quote(png), "ends before its picture is complete"},
+        {"view " + sh_quote(path("trunc.bmp")) + " -o " + sh_quote(png), "ends before its picture is complete"},
+        {"view " + sh_quote(path("noise.rle")) + " -o " + sh_quote(png), "more than the 640x480 frame"},
+        {"view " + sh_quote(path("huge.bmp")) + " -o " + sh_quote(png), "is 100000x100000, more than the 640x480 frame"},
+        {"view " + sh_quote(path("huge.bmp")) + " --under " + sh_quote(path("trunc.pcx")) + " -o " + sh_quote(png),
+         "more than the 640x480 frame"},
+        {"convert " + sh_quote(path("trunc.pcx")) + " " + sh_quote(bmp_out), "ends before its picture is complete"},
+        {"convert " + sh_quote(path("trunc.bmp")) + " " + sh_quote(png), "ends before its picture is complete"},
+    };
+    for (const auto& [args, says] : cases) {
+        const Result r = hanframe(args);
+        EXPECT_EQ(r.status, 1) << args;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << args << ": " << r.err;
+        EXPECT_NE(r.err.find(says), std::string::npos) << args << ": " << r.err;
+        EXPECT_FALSE(std::filesystem::exists(png)) << args;
+        EXPECT_FALSE(std::filesystem::exists(bmp_out)) << args;
+    }
+    /* The same pictures whole are fine. */
+    write("whole.pcx", pcx);
+    EXPECT_EQ(hanframe("view " + sh_quote(path("whole.pcx")) + " -o " + sh_quote(png)).status, 0);
+    EXPECT_EQ(hanframe("convert " + sh_quote(path("whole.pcx")) + " " + sh_quote(bmp_out)).status, 0);
+}
+
 TEST_F(ImgTools, ViewErrorsAreOneLineAndNonZero)
 {
     Palette colours;

@@ -249,7 +249,7 @@ bool convert_between(HanCode from, HanCode to, const Bytes& in, Bytes* out)
         *out = mixed;
         return true;
     }
-    Bytes encoded(mixed.size() * 3 / 2 + 2);
+    Bytes encoded(mixed.size() / 2 * HAN_UTF8_PER_CODE + 2);
     HanConvResult e;
     if (to == HAN_CODE_UTF8) {
         mixed.push_back(0);
@@ -453,10 +453,13 @@ INSTANTIATE_TEST_SUITE_P(Codes, Cp949Sweep, testing::ValuesIn(sweep_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 /* Johab files: every code iconv reads is read to the same character
- * (combination codes, symbols and hanja); nothing else is read. */
+ * (combination codes, symbols and hanja); beyond those, only the lone
+ * finals iconv writes otherwise and the 1080 syllables with a fill part
+ * (19 initials and 21 vowels, each over 27 finals), which iconv has no
+ * character for. */
 TEST(JohabImport, EveryCodeAsIconv)
 {
-    std::size_t area = 0;
+    std::size_t area = 0, partial = 0;
     for (unsigned lead = 0x80; lead <= 0xFF; lead++) {
         for (unsigned trail = 0; trail <= 0xFF; trail++) {
             const Bytes in = {static_cast<std::uint8_t>(lead), static_cast<std::uint8_t>(trail)};
@@ -466,6 +469,9 @@ TEST(JohabImport, EveryCodeAsIconv)
                 ASSERT_EQ(mine.result.status, HAN_CONV_OK) << hex(in);
                 ASSERT_EQ(hex(mine.out), hex(in));
                 area += lead >= 0xD8;
+            } else if (mine.result.status == HAN_CONV_OK &&
+                       johab_kind(static_cast<JohabCode>(lead << 8 | trail)) == JOHAB_PARTIAL) {
+                partial++;
             } else if (mine.result.status == HAN_CONV_OK) {
                 /* The toolkit also reads a lone final written fill-fill-final
                  * (0x8442 for ㄱ), which iconv writes as its initial. */
@@ -478,6 +484,7 @@ TEST(JohabImport, EveryCodeAsIconv)
         }
     }
     EXPECT_EQ(area, 938u + 4888u);
+    EXPECT_EQ(partial, (19u + 21u) * 27u);
     /* And nothing else of that area is read. */
     const Bytes stray[] = {{0xD8, 0x31}, {0xD9, 0x30}, {0xD9, 0x80}, {0xDF, 0x31}, {0xFA, 0xA1}, {0xDA, 0xA1}};
     for (const Bytes& in : stray)
@@ -521,7 +528,7 @@ const BadCase bad_cases[] = {
     /* Johab files */
     {"johab_lead_at_end", han_johab_import, {'a', 0x88}, HAN_CONV_CUT_CODE, 1, 0x88, 1},
     {"johab_all_fill", han_johab_import, {0x84, 0x41}, HAN_CONV_BAD_CODE, 0, 0x8441, 0},
-    {"johab_initial_and_final", han_johab_import, {0x88, 0x44}, HAN_CONV_BAD_CODE, 0, 0x8844, 0},
+    {"johab_unassigned_final", han_johab_import, {0x88, 0x52}, HAN_CONV_BAD_CODE, 0, 0x8852, 0},
     {"johab_past_initials", han_johab_import, {0xD4, 0x61}, HAN_CONV_BAD_CODE, 0, 0xD461, 0},
     {"johab_row_4_jamo_cell", han_johab_import, {0xDA, 0xA1}, HAN_CONV_BAD_CODE, 0, 0xDAA1, 0},
     {"johab_empty_symbol_cell", han_johab_import, {0x88, 0x61, 0xD9, 0xE9}, HAN_CONV_BAD_CODE, 2, 0xD9E9, 2},

@@ -124,7 +124,9 @@ const JohabKindCase johab_kind_cases[] = {
     {"jamo_medial", 0x8461, JOHAB_JAMO, 0, 0},           /* ㅏ */
     {"jamo_final", 0x8444, JOHAB_JAMO, 0, 0},            /* ㄳ */
     {"all_fill", 0x8441, JOHAB_NONE, 0, 0},
-    {"initial_and_final", 0x8844, JOHAB_NONE, 0, 0},     /* ㄱ + ㄳ, no vowel */
+    {"initial_and_final", 0x8844, JOHAB_PARTIAL, 0, 0},  /* ㄱ over ㄳ, no vowel */
+    {"vowel_and_final", 0x84E9, JOHAB_PARTIAL, 0, 0},    /* ㅓ over ㄹ, no initial */
+    {"unassigned_final", 0x8852, JOHAB_NONE, 0, 0},      /* ㄱ, fill, final 18 */
     {"past_initials", 0xD461, JOHAB_NONE, 0, 0},
     {"not_hangul", 0x7FFF, JOHAB_NONE, 0, 0},
     {"ideographic_space", 0xD931, JOHAB_SYMBOL, 1, 1},   /* KS A1A1 */

@@ -175,8 +175,7 @@ const JohabErrorCase johab_error_cases[] = {
     {"no_final_value_0", {0x88, 0x60}, HAN_CONV_NO_UNICODE, 0, 0x8860},
     {"unassigned_medial", {0x89, 0x01}, HAN_CONV_NO_UNICODE, 0, 0x8901}, /* medial 8 */
     {"initial_past_area", {0xD4, 0x61}, HAN_CONV_NO_UNICODE, 0, 0xD461},
-    {"initial_and_final_only", {0x88, 0x45}, HAN_CONV_NO_UNICODE, 0, 0x8845},
-    {"vowel_and_final_only", {0x84, 0x65}, HAN_CONV_NO_UNICODE, 0, 0x8465},
+    {"initial_and_final_unassigned", {0x88, 0x52}, HAN_CONV_NO_UNICODE, 0, 0x8852}, /* final 18 */
     {"empty_symbol_cell", {0xD9, 0xE9}, HAN_CONV_NO_UNICODE, 0, 0xD9E9},
     {"row_4_jamo_cell", {0xDA, 0xA1}, HAN_CONV_NO_UNICODE, 0, 0xDAA1}, /* ㄱ is 8841 */
     {"no_column", {0xE0, 0x7F}, HAN_CONV_NO_UNICODE, 0, 0xE07F},
@@ -200,13 +199,93 @@ TEST_P(JohabErrors, CodesWithNoCharacterAreRefused)
 INSTANTIATE_TEST_SUITE_P(Codes, JohabErrors, testing::ValuesIn(johab_error_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-/* A final alone is the letter itself, as the compatibility jamo. */
-TEST(Utf8Convert, LoneFinalsReadAsTheirLetter)
+/* A syllable with a fill part, as the composers leave one, is its
+ * conjoining jamo with a filler for the part that is fill, and reads back
+ * as the same code; conjoining jamo of a whole syllable (as text in NFD
+ * has it) read as its code too, and a run with no character in it (both
+ * fillers) stops at its first jamo. */
+TEST(Utf8Convert, SyllablesWithAFillPartAreConjoiningJamo)
 {
-    const std::uint8_t giyeok[] = {0x84, 0x42, 0x84, 0x44, 0};
-    char out[16];
-    ASSERT_EQ(han_johab_to_utf8(giyeok, out, sizeof out).status, HAN_CONV_OK);
-    EXPECT_STREQ(out, "ㄱㄳ");
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> johab;
+        const char* utf8;
+    } cases[] = {
+        {"vowel over final", {0x84, 0xE9}, "ᅟᅥᆯ"},        /* ㅓ ㄹ, two-set j f */
+        {"compound vowel over final", {0x85, 0xC5}, "ᅟᅪᆫ"}, /* ㅘ ㄴ, h k s */
+        {"initial over final", {0x88, 0x49}, "ᄀᅠᆯ"},      /* ㄱ ㄹ */
+        {"initial over compound final", {0xB4, 0x45}, "ᄋᅠᆫ"}, /* ㅇ ㄴ, 390 j s */
+        {"between text", {'a', 0x84, 0xE9, 0xD0, 0x65, 'b'}, "aᅟᅥᆯ한b"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::uint8_t> text = c.johab;
+        text.push_back(0);
+        char out[64];
+        const HanConvResult r = han_johab_to_utf8(text.data(), out, sizeof out);
+        ASSERT_EQ(r.status, HAN_CONV_OK) << c.name;
+        EXPECT_STREQ(out, c.utf8) << c.name;
+        std::uint8_t back[64];
+        ASSERT_EQ(han_utf8_to_johab(out, back, sizeof back).status, HAN_CONV_OK) << c.name;
+        EXPECT_EQ(std::vector<std::uint8_t>(back, back + c.johab.size() + 1), text) << c.name;
+    }
+    std::uint8_t back[16];
+    ASSERT_EQ(han_utf8_to_johab("한그", back, sizeof back).status, HAN_CONV_OK);
+    EXPECT_EQ(std::vector<std::uint8_t>(back, back + 5), (std::vector<std::uint8_t>{0xD0, 0x65, 0x8B, 0x61, 0}))
+        << "한 and 그 in NFD";
+    ASSERT_EQ(han_utf8_to_johab("ᄀᅠ", back, sizeof back).status, HAN_CONV_OK);
+    EXPECT_EQ(johab_read(back, 0), 0x8841) << "an initial over the medial filler is the jamo alone";
+    const HanConvResult fillers = han_utf8_to_johab("xᅟᅠ", back, sizeof back);
+    EXPECT_EQ(fillers.status, HAN_CONV_NO_JOHAB);
+    EXPECT_EQ(fillers.offset, 1u);
+    EXPECT_EQ(fillers.value, 0x115Fu);
+    static constexpr auto typed = han_johab_text("ᅟᅥᆯ");
+    EXPECT_EQ(johab_read(typed, 0), 0x84E9) << "the compiler converts them too";
+}
+
+/* Every combination code that stands for something reads back from its
+ * characters as itself: a syllable or a compatibility jamo from its one
+ * character, every other one (a fill part, a lone final that is not its
+ * jamo's code) from its three conjoining jamo. */
+TEST(Utf8Convert, EveryCombinationCodeReadsBackAsItself)
+{
+    std::size_t conjoining = 0;
+    for (std::uint32_t code = 0x8000; code < 0xD400; code++) {
+        char32_t c[HAN_CHARS_PER_CODE] = {};
+        JohabCode back = 0;
+        const std::size_t n = han_johab_chars(static_cast<JohabCode>(code), c);
+        const JohabKind kind = johab_kind(static_cast<JohabCode>(code));
+        ASSERT_EQ(n == 0, kind == JOHAB_NONE) << std::hex << code;
+        if (n == 1) {
+            back = han_johab_from_unicode(c[0]);
+        } else if (n == 3) {
+            ASSERT_EQ(han_johab_from_conjoining(c[0], c[1], c[2], &back), 3u) << std::hex << code;
+        }
+        if (n != 0) {
+            ASSERT_EQ(back, code) << std::hex << code;
+        }
+        if (kind == JOHAB_PARTIAL) {
+            ASSERT_EQ(n, 3u) << std::hex << code;
+        }
+        conjoining += n == 3;
+    }
+    /* 19 initials and 21 vowels over 27 finals, and the 16 finals whose
+     * jamo is the initial alone */
+    EXPECT_EQ(conjoining, (19u + 21u) * 27u + 16u);
+}
+
+/* A final alone is its compatibility jamo when that jamo's code is the
+ * final alone (ㄳ, which begins no syllable); a consonant whose jamo is
+ * its initial alone (ㄱ is 8841) is, as a final alone, the conjoining
+ * final with both fillers, so that it reads back as itself. */
+TEST(Utf8Convert, LoneFinalsReadBackAsThemselves)
+{
+    const std::uint8_t finals[] = {0x84, 0x42, 0x84, 0x44, 0x88, 0x41, 0};
+    char out[32];
+    ASSERT_EQ(han_johab_to_utf8(finals, out, sizeof out).status, HAN_CONV_OK);
+    EXPECT_STREQ(out, "\u115F\u1160\u11A8ㄳㄱ");
+    std::uint8_t back[16];
+    ASSERT_EQ(han_utf8_to_johab(out, back, sizeof back).status, HAN_CONV_OK);
+    EXPECT_STREQ(reinterpret_cast<const char*>(back), reinterpret_cast<const char*>(finals));
 }
 
 /* A full output buffer ends the conversion without writing past it. */

@@ -100,7 +100,7 @@ TEST(Runner, BadOptionsAreOneLineUnderTheCommandsName)
     } cases[] = {
         {{"/usr/bin/prog", "--keys"}, "prog: --keys wants a value", 2},
         {{"prog", "--keys", "{Nope}"}, "prog: unknown key {Nope}", 2},
-        {{"prog", "--hangul", "漢"}, "prog: no key types the character at byte 1", 2},
+        {{"prog", "--hangul", "漢"}, "prog: no key types U+6F22 (漢) at byte 0 of the --hangul text", 2},
         {{"prog", "--png-at", "0:x.png"}, "prog: --png-at wants N:FILE", 2},
         {{"prog", "--layout", "4"}, "prog: --layout wants 2, 390 or 3final", 2},
         {{"prog", "--kyes", "x"}, "prog: unknown option '--kyes'", 2},
@@ -157,6 +157,24 @@ TEST(RunnerScripts, MalformedScriptsAreRefusedWithAReason)
         EXPECT_FALSE(runner_script_parse(script, &keys, &error)) << script;
         EXPECT_FALSE(error.empty()) << script;
         EXPECT_EQ(error.find('\n'), std::string::npos);
+    }
+}
+
+/* A place in the script is its byte from 0; the character no key types is
+ * named by its code point. */
+TEST(RunnerScripts, TheFaultsPlaceIsItsByteFromZero)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"ab\xED\x95\x9C", "no key types U+D55C (한) at byte 2 of the key script"},
+        {"a\tb", "no key types U+0009 at byte 1 of the key script"},
+        {"ab\xFF", "no key types byte 0xFF at byte 2 of the key script"},
+        {"x{Enter", "the key script has '{' without '}' at byte 1"},
+    };
+    for (const auto& [script, says] : cases) {
+        std::vector<HostScriptKey> keys;
+        std::string error;
+        EXPECT_FALSE(runner_script_parse(script, &keys, &error));
+        EXPECT_EQ(error, says);
     }
 }
 

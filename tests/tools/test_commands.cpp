@@ -121,7 +121,7 @@ TEST(CommandStatus, AWrongCommandLineIs2AndAFailureIs1Everywhere)
         {"dos", {"", "HELLO.EXE --frobnicate"}, "NOWHERE.EXE"},
         {"iconv", {"", "-f utf-8", "-f latin-9 -t utf-8", "-f utf-8 -t cp949 --fast"}, "-f utf-8 -t cp949 /no/such"},
         {"johab", {"", "encode", "encode a b", "decode zz", "decode 8", "decode 0000", "frobnicate"},
-         "decode 84E9"},
+         "decode 8441"},
         {"keyboard", {"", "--bogus", "--layout 4 -o OUT", "--scale 0 -o OUT"}, "-o /no/such/dir/k.png"},
         {"render", {"", "x", "x -o OUT --bold", "x y -o OUT", "x -o OUT --colour 256", "--file f --from ebcdic -o OUT"},
          "'' -o OUT"},

@@ -108,6 +108,20 @@ TEST(IconvToolArguments, NamesInputsAndOutputs)
         EXPECT_NE(r.out.find(name), std::string::npos) << name;
 }
 
+/* A syllable with a fill part goes between Johab and UTF-8 both ways, as
+ * its conjoining jamo. */
+TEST(IconvToolArguments, SyllablesWithAFillPart)
+{
+    const std::string johab = tool_stem() + ".johab", utf8 = tool_stem() + ".utf8";
+    write_file(johab, "a\x84\xE9\xB4\x45\n");
+    ToolRun r = tool_run("iconv -f johab -t utf-8 " + johab + " -o " + utf8);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(tool_read_file(utf8), "a\u115F\u1165\u11AF\u110B\u1160\u11AB\n");
+    r = tool_run("iconv -f utf-8 -t johab " + utf8);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "a\x84\xE9\xB4\x45\n");
+}
+
 struct FaultCase {
     const char* name;
     const char* args;
@@ -120,16 +134,21 @@ struct FaultCase {
 const FaultCase fault_cases[] = {
     /* A character outside KS X 1001 (Thai ก), and ㉾, which glibc's CP949
      * lacks. */
-    {"outside_stops", "-f utf-8 -t cp949", "a가กz", 1, "a\xB0\xA1", "U+0E01 at byte 4"},
+    {"outside_stops", "-f utf-8 -t cp949", "a가กz", 1, "a\xB0\xA1", "U+0E01 (ก) at byte 4"},
     {"outside_left_out", "-c -f utf-8 -t cp949", "a가กz", 1, "a\xB0\xA1z", "left out"},
-    {"circled_ieung_u_into_cp949", "-f euc-kr -t cp949", "x\xA2\xE8", 1, "x", "has no CP949 form"},
+    {"circled_ieung_u_into_cp949", "-f euc-kr -t cp949", "x\xA2\xE8", 1, "x", "U+327E (㉾) at byte 1 has no CP949 form"},
     {"circled_ieung_u_left_out", "-c -f euc-kr -t cp949", "x\xA2\xE8y", 1, "xy", "left out"},
     {"stray_byte_stops", "-f cp949 -t johab", "ab\x80" "cd", 1, "ab", "invalid byte 0x80 at byte 2"},
     {"stray_byte_left_out", "-c -f cp949 -t johab", "ab\x80" "cd", 1, "abcd", "left out"},
     {"lead_byte_at_end", "-f euc-kr -t utf-8", "ok\xB0", 1, "ok", "has no second byte"},
     {"bad_utf8", "-f utf-8 -t cp949", "x\xED\xA0\x80", 1, "x", "invalid UTF-8 at byte 1"},
     {"extension_into_euckr", "-f utf-8 -t euc-kr", "\xEB\xB0\xA9\xEB\x98\xA0!", 1, "\xB9\xE6",
-     "at byte 3"},
+     "U+B620 (똠) at byte 3 is not in KS X 1001"},
+    /* A syllable with a fill part (ㅓ over ㄹ, as the two-set keys j f
+     * leave it) has no form in CP949 or EUC-KR. */
+    {"fill_part_into_cp949", "-f johab -t cp949", "a\x84\xE9", 1, "a",
+     "U+115F U+1165 U+11AF (\u115F\u1165\u11AF) at byte 1 has no CP949 form"},
+    {"fill_part_left_out", "-c -f utf-8 -t euc-kr", "a\u115F\u1165\u11AFb", 1, "ab", "left out"},
     {"extension_into_euckr_left_out", "-c -f utf-8 -t euc-kr", "\xEB\xB0\xA9\xEB\x98\xA0!", 1,
      "\xB9\xE6!", "left out"},
     /* A wrong command line: status 2. */

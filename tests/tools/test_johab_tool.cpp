@@ -38,7 +38,9 @@ INSTANTIATE_TEST_SUITE_P(Texts, JohabTool,
                                          JohabPair{"demo_text", "문자없음", "A2 85 B8 61 B4 F4 B7 71"},
                                          JohabPair{"lone_jamo", "ㄱㅏ ㄳ", "88 41 84 61 20 84 44"},
                                          JohabPair{"hanja", "漢字", "F7 D3 F1 AE"},
-                                         JohabPair{"symbols", "①·┌", "DC E7 D9 34 DB A3"}),
+                                         JohabPair{"symbols", "①·┌", "DC E7 D9 34 DB A3"},
+                                         /* ㅓ over ㄹ, as the two-set keys j f leave it */
+                                         JohabPair{"fill_part", "\u115F\u1165\u11AF", "84 E9"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(JohabToolDecode, TakesHexWithOrWithoutSpaces)

@@ -63,10 +63,11 @@ TEST_P(OutputFiles, AFailedRunLeavesTheOldFileAsItWas)
     const OutputCase& c = GetParam();
     const std::string dir = tool_stem() + "-out";
     ASSERT_EQ(tool_run_command("mkdir -p '" + dir + "'").status, 0);
-    /* A malformed input for each kind of command: bytes no code reads,
+    /* A malformed input for each kind of command: a file that is no text
+     * (bytes no code reads are marks, but a 0 byte is no text at all),
      * named as a picture of every format the commands guess from names. */
     const std::string bad_text = dir + "/bad.txt", bad_picture = dir + "/bad.pcx";
-    write_file(bad_text, "abc\xFF\xFF" "def\n");
+    write_file(bad_text, std::string("abc\0\xFF\xFF" "def\n", 9));
     write_file(bad_picture, std::string(60, '\x07'));
     const bool picture = std::string(c.command).find("convert") == 0 || std::string(c.command).find("view") == 0;
     const std::string out = dir + "/" + c.output;

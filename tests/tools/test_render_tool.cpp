@@ -187,9 +187,9 @@ TEST(RenderToolFile, DrawsTheConstitutionWithHanjaAndABox)
     }
 }
 
-/* A file longer than a frame is drawn a page of 30 lines at a time: page 2
- * of 45 lines is lines 31 to 45, and a line too wide is named by its line
- * in the file. */
+/* A file longer than a frame is drawn a page of 30 rows at a time: page 2
+ * of 45 lines is lines 31 to 45; a line of 81 cells goes on in a row of
+ * its own, as the reader lays it out. */
 TEST(RenderToolFile, DrawsALongFileAPageAtATime)
 {
     std::string text;
@@ -221,31 +221,117 @@ TEST(RenderToolFile, DrawsALongFileAPageAtATime)
 
     std::FILE* f = std::fopen(in.c_str(), "ab");
     ASSERT_NE(f, nullptr);
-    std::fputs((std::string(81, 'x') + "\n").c_str(), f); /* line 46, on page 2 */
+    std::fputs((std::string(79, 'x') + "한y\n").c_str(), f); /* line 46, on page 2 */
     std::fclose(f);
-    const RenderRun wide = render_tool("--file " + in + " --page 2 -o /dev/null");
-    EXPECT_EQ(wide.status, 1);
-    EXPECT_NE(wide.err.find("line 46 of"), std::string::npos) << wide.err;
+    const RenderRun wide = render_tool("--file " + in + " --page 2 -o " + png);
+    ASSERT_EQ(wide.status, 0) << wide.err;
+    const std::string row = std::string(79, 'x');
+    han_draw_string(0, 15 * 16, reinterpret_cast<const std::uint8_t*>(row.c_str()), 1, 0, fb.data());
+    han_draw_string(0, 16 * 16, han_johab_text("한y"), 1, 0, fb.data());
+    ASSERT_TRUE(png_read_indexed(png, &pic));
+    ASSERT_EQ(pic.height, 17 * 16) << "the long line takes two rows: the syllable does not fit in cell 79";
+    ASSERT_EQ(pic.width, 79 * 8);
+    for (int y = 0; y < pic.height; y++)
+        for (int x = 0; x < pic.width; x++)
+            ASSERT_EQ(pic.pixels[y * pic.width + x], fb[y * GFX_WIDTH + x]) << x << "," << y;
 }
 
-/* A file that is not in the code named, and a line wider than the frame:
- * one line naming the fault. */
+/* A newline in TEXT begins a line and a tab is spaces to the next stop of
+ * 8 cells, as in a file; neither is drawn as a glyph. */
+TEST(RenderToolText, TabsAndNewlines)
+{
+    const std::string png = tool_stem() + ".png";
+    const RenderRun r = render_tool("\"$(printf '한\\tA\\nB\\r\\nC')\" -o " + png);
+    ASSERT_EQ(r.status, 0) << r.err;
+    han_load_fonts(HF_RUN_DIR "/HFONT.FNT", HF_RUN_DIR "/EFONT.FNT");
+    std::vector<std::uint8_t> fb(GFX_FB_SIZE, 15);
+    han_draw_string(0, 0, han_johab_text("한      A"), 1, 0, fb.data());
+    han_draw_string(0, 16, han_johab_text("B"), 1, 0, fb.data());
+    han_draw_string(0, 32, han_johab_text("C"), 1, 0, fb.data());
+    PngIndexed pic;
+    ASSERT_TRUE(png_read_indexed(png, &pic));
+    ASSERT_EQ(pic.width, 9 * 8);
+    ASSERT_EQ(pic.height, 3 * 16);
+    for (int y = 0; y < pic.height; y++)
+        for (int x = 0; x < pic.width; x++)
+            ASSERT_EQ(pic.pixels[y * pic.width + x], fb[y * GFX_WIDTH + x]) << x << "," << y;
+}
+
+/* What render --file reads forgivingly: a bad byte, a character cut at
+ * the end, a character EUC-KR lacks, each drawn as one '?' and counted in
+ * one warning line, status 0; a UTF-8 byte-order mark skipped without a
+ * word.  --strict refuses each at its first fault, as it once did. */
+TEST(RenderToolFile, ReadsForgivingly)
+{
+    const struct {
+        const char* name;
+        std::string bytes, options;
+        const char* drawn; /* UTF-8 */
+        const char* warns; /* the warning line, after the file's name; "" for none */
+        const char* strict; /* what --strict says */
+    } cases[] = {
+        {"bad_byte", "ok\xC7\xD1\xFF\xB1\xDB\n", "", "ok한?글",
+         " (read as CP949): 1 shown as ?, the first: invalid byte 0xFF at byte 4",
+         "(read as CP949): invalid byte 0xFF at byte 4"},
+        {"cut_at_the_end", "\xC7\xD1\xB1", "", "한?", " (read as CP949): 1 shown as ?, the first: lead byte 0xB1 at byte 2 has no second byte",
+         "lead byte 0xB1 at byte 2 has no second byte"},
+        /* 똠 in CP949 is 8C 63: in EUC-KR, a byte that is no code and 'c' */
+        {"not_in_euckr", "\x8C\x63!", "--from euc-kr", "?c!",
+         " (read as EUC-KR): 1 shown as ?, the first: invalid byte 0x8C at byte 0", "invalid byte 0x8C at byte 0"},
+        {"byte_order_mark", "\xEF\xBB\xBF한글", "", "한글", "", nullptr},
+    };
+    han_load_fonts(HF_RUN_DIR "/HFONT.FNT", HF_RUN_DIR "/EFONT.FNT");
+    for (const auto& c : cases) {
+        const std::string in = tool_stem() + "-" + c.name + ".txt", png = tool_stem() + ".png";
+        std::ofstream(in, std::ios::binary) << c.bytes;
+        const RenderRun r = render_tool("--file " + in + " " + c.options + " -o " + png);
+        ASSERT_EQ(r.status, 0) << c.name << ": " << r.err;
+        EXPECT_EQ(r.err, *c.warns ? "hanframe render: " + in + c.warns + "\n" : "") << c.name;
+        std::vector<std::uint8_t> mixed(64);
+        ASSERT_EQ(han_utf8_to_johab(c.drawn, mixed.data(), mixed.size()).status, HAN_CONV_OK);
+        std::vector<std::uint8_t> fb(GFX_FB_SIZE, 15);
+        han_draw_string(0, 0, mixed.data(), 1, 0, fb.data());
+        PngIndexed pic;
+        ASSERT_TRUE(png_read_indexed(png, &pic));
+        ASSERT_EQ(pic.height, 16) << c.name;
+        for (int y = 0; y < pic.height; y++)
+            for (int x = 0; x < pic.width; x++)
+                ASSERT_EQ(pic.pixels[y * pic.width + x], fb[y * GFX_WIDTH + x]) << c.name << " " << x << "," << y;
+        if (!c.strict)
+            continue;
+        const RenderRun s = render_tool("--file " + in + " " + c.options + " --strict -o /dev/null");
+        EXPECT_EQ(s.status, 1) << c.name;
+        EXPECT_NE(s.err.find(c.strict), std::string::npos) << c.name << ": " << s.err;
+        EXPECT_EQ(s.err.find('\n'), s.err.size() - 1) << s.err;
+    }
+}
+
+/* Files it cannot draw, or not as asked: one line naming the fault. */
 TEST(RenderToolFile, FilesThatCannotBeDrawn)
 {
     const struct {
         const char* name;
         std::string bytes, options, says;
     } cases[] = {
-        {"not_in_its_code", "\xC7\xD1", "--from johab", "(read as JOHAB): invalid code 0xC7D1 at byte 0"},
-        {"unassigned_cell", "\xC7\xD1\xA2\xE9", "", "(read as CP949): invalid code 0xA2E9 at byte 2"},
-        {"line_too_wide", "ok\n" + std::string(81, 'x') + "\n", "", "line 2"},
+        {"not_in_its_code", "\xC7\xD1", "--from johab --strict", "(read as JOHAB): invalid code 0xC7D1 at byte 0"},
+        {"unassigned_cell", "\xC7\xD1\xA2\xE9", "--strict", "(read as CP949): invalid code 0xA2E9 at byte 2"},
+        {"not_text", std::string("PK\x03\x04\0\0", 6), "", ".txt is not a text file (byte 4 is 0)"},
         {"too_many_lines", [] {
              std::string s;
-             for (int k = 0; k < 31; k++)
+             for (int k = 0; k < 29; k++)
                  s += "a\n";
-             return s;
-         }(), "", "31 lines, more than the 30 a frame holds: draw it a page at a time, --page 1 to --page 2"},
-        {"page_past_the_end", "a\nb\n", "--page 2", "has 1 page(s) of 30 lines: there is no page 2"},
+             return s + std::string(81, 'x');
+         }(), "", "takes 31 rows of 80 cells, more than the 30 a frame holds: draw it a page at a time, --page 1 to --page 2"},
+        {"page_past_the_end", "a\nb\n", "--page 2", "has 1 page(s) of 30 rows: there is no page 2"},
+        /* A file with marks that then fails says only why it failed: the
+         * warning about the marks comes with a picture written. */
+        {"too_many_lines_and_a_mark", [] {
+             std::string s;
+             for (int k = 0; k < 29; k++)
+                 s += "a\n";
+             return s + std::string(81, 'x') + "\xFF";
+         }(), "--from cp949", "--page 1 to --page 2"},
+        {"no_fonts_and_a_mark", "\xC7\xD1\xFF", "--fonts /nonexistent", "/nonexistent/HFONT.FNT is missing"},
         {"page_zero", "a\n", "--page 0", "--page wants a page number from 1"}, /* status 2 */
     };
     for (const auto& c : cases) {
@@ -297,7 +383,11 @@ INSTANTIATE_TEST_SUITE_P(
                     RenderFault{"text_and_file", "'가' --file /dev/null -o /dev/null", "usage"},
                     RenderFault{"from_without_file", "'가' --from cp949 -o /dev/null", "usage"},
                     RenderFault{"unknown_code", "--file /dev/null --from ebcdic -o /dev/null", "ebcdic"},
-                    RenderFault{"empty_file", "--file /dev/null -o /dev/null", "empty"}),
+                    RenderFault{"empty_file", "--file /dev/null -o /dev/null", "empty"},
+                    RenderFault{"strict_without_file", "'가' --strict -o /dev/null", "usage"},
+                    RenderFault{"too_many_lines", "\"$(printf 'a\\n%.0s' $(seq 31))\" -o /dev/null", "31 lines"},
+                    RenderFault{"wide_line_of_two", "'가\n" + std::string(81, 'A') + "' -o /dev/null",
+                                "wide; the frame holds 640 (break the line with a newline)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

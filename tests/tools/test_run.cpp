@@ -26,6 +26,15 @@ TEST(RunTool, PrintsTheSentenceAndItsJohabBytes)
     EXPECT_EQ(r.err, "");
 }
 
+/* A syllable begun with a vowel and given a final (ㅓ over ㄹ, two-set j f)
+ * is printed as its conjoining jamo, not lost. */
+TEST(RunTool, PrintsASyllableWithAFillPart)
+{
+    const RunResult r = hanframe("run --keys '{Backspace}{Backspace}{Backspace}{Backspace}{Shift+Space}jf gks{Enter}{Enter}' --johab");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "\u115F\u1165\u11AF 한\n84E920D065\n");
+}
+
 TEST(RunTool, TypesKoreanTextAsTwoSetKeys)
 {
     const RunResult r = hanframe("run --keys '{Backspace}{Backspace}{Backspace}{Backspace}' --hangul '닭 있어요 Hi' --keys '{Enter}{Enter}'");

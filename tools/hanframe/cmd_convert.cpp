@@ -58,14 +58,15 @@ ConvertLoad convert_load_job;
 
 /* convert_load:
  *  the program: the loader reads the picture (and sets the display's
- *  palette, as loaders do) into a frame buffer.
+ *  palette, as loaders do) into a frame buffer; status 1 when its data is
+ *  not all there (the loader has said why, in one line).
  */
 int convert_load(int, char**)
 {
     ConvertLoad& job = convert_load_job;
     job.fb.assign(GFX_FB_SIZE, 0);
     job.load(job.path.c_str(), 0, 0, job.pic->pal, 0, job.fb.data());
-    return 0;
+    return img_status() == IMG_LOADED ? 0 : 1;
 }
 
 /* convert_read:

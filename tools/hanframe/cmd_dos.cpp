@@ -633,7 +633,8 @@ bool dos_parse(int argc, char** argv, DosOptions* o)
                 std::vector<ImeKey> keys;
                 const ImeKeysResult r = ime_utf8_to_keys(v.c_str(), o->mode, &keys);
                 if (!r.ok) {
-                    report_warn("no key types the character at byte %zu of the --hangul text", r.offset + 1);
+                    report_warn("no key types %s at byte %zu of the --hangul text",
+                                runner_text_char_at(v.c_str(), r.offset).c_str(), r.offset);
                     return false;
                 }
                 for (const ImeKey& k : keys)

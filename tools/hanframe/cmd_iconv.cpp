@@ -12,8 +12,6 @@
 // such characters and bytes are left out, one line on standard error
 // counts them, and the exit status is 1.  Exit status 0 when everything was
 // converted, 1 otherwise.
-#include <strings.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -30,31 +28,6 @@ namespace {
 
 const char* const ICONV_USAGE = "-f FROM -t TO [-c] [-o FILE] [FILE...]  |  -l";
 
-struct IconvName {
-    const char* name;
-    HanCode code;
-};
-
-/* Every name each code answers to, the code's own name first. */
-const IconvName iconv_names[] = {
-    {"UTF-8", HAN_CODE_UTF8},   {"UTF8", HAN_CODE_UTF8},   {"CP949", HAN_CODE_CP949},
-    {"UHC", HAN_CODE_CP949},    {"EUC-KR", HAN_CODE_EUCKR}, {"EUCKR", HAN_CODE_EUCKR},
-    {"JOHAB", HAN_CODE_JOHAB},
-};
-
-} // namespace
-
-bool hf_code_parse(const char* name, HanCode* code)
-{
-    for (const IconvName& n : iconv_names)
-        if (!strcasecmp(n.name, name)) {
-            *code = n.code;
-            return true;
-        }
-    return false;
-}
-
-namespace {
 
 /* iconv_fault_length:
  *  how many input bytes -c leaves out at a fault: the whole character when
@@ -120,7 +93,7 @@ IconvOutcome iconv_encode(HanCode to, const std::vector<std::uint8_t>& mixed, bo
                           std::vector<std::uint8_t>* out)
 {
     IconvOutcome outcome = {false, {}, 0};
-    out->assign(mixed.size() / 2 * 3 + mixed.size() % 2 + 1, 0);
+    out->assign(mixed.size() / 2 * HAN_UTF8_PER_CODE + mixed.size() % 2 + 1, 0);
     std::size_t o = 0;
     if (to == HAN_CODE_JOHAB) {
         std::copy(mixed.begin(), mixed.end(), out->begin());
@@ -240,10 +213,10 @@ int iconv_run(int argc, char** argv)
     HanCode from, to;
     if (!from_name || !to_name)
         return report_usage("usage: hanframe iconv %s", ICONV_USAGE);
-    if (!hf_code_parse(from_name, &from))
+    if (!han_code_from_name(from_name, &from))
         return report_usage("conversion from '%s' is not supported (hanframe iconv -l lists the codes)",
                        from_name);
-    if (!hf_code_parse(to_name, &to))
+    if (!han_code_from_name(to_name, &to))
         return report_usage("conversion to '%s' is not supported (hanframe iconv -l lists the codes)", to_name);
     if (files.empty())
         files.push_back("-");

@@ -73,7 +73,7 @@ int johab_decode(int argc, char** argv, int first)
     if (high >= 0)
         return report_usage("odd number of hex digits");
     bytes.push_back(0);
-    std::vector<char> out(bytes.size() * 3 / 2 + 2);
+    std::vector<char> out(bytes.size() / 2 * HAN_UTF8_PER_CODE + 2);
     const HanConvResult r = han_johab_to_utf8(bytes.data(), out.data(), out.size());
     if (r.status != HAN_CONV_OK) {
         char why[128];

@@ -1,9 +1,12 @@
 // cmd_render.cpp - `hanframe render TEXT -o OUT.png`: UTF-8 text drawn with
-// the built fonts, written as a PNG of the area the text covers.  With
-// --file FILE the text is a file's, one row of cells a line, in the code
-// --from names (UTF-8, CP949 or UHC, EUC-KR, JOHAB) or the one it is
-// guessed to be.  A frame holds 30 lines: --page N draws lines 30(N-1)+1
-// to 30N of a longer file.
+// the built fonts, written as a PNG of the area the text covers; a newline
+// begins a line, a tab is spaces to the next stop of 8 cells.  With --file
+// FILE the text is a file's, laid out as the reader lays it out: in the
+// code --from names (UTF-8, CP949 or UHC, EUC-KR, JOHAB) or the one it is
+// guessed to be, rows of 80 cells, a longer line going on in the next row,
+// a bad byte or a character with no Johab form one '?' (counted in one
+// warning line; --strict refuses the file instead).  A frame holds 30 rows:
+// --page N draws rows 30(N-1)+1 to 30N of a longer file.
 //
 // The text is drawn at the top-left of a cleared frame buffer with
 // han_draw_string, exactly as the demo draws, in a 256-colour palette: 0-15
@@ -27,11 +30,15 @@
 namespace {
 
 const char* const RENDER_USAGE =
-    "TEXT|--file FILE [--from CODE] [--page N] -o OUT.png [--colour N] [--background N] [--outline] [--ramp]"
+    "TEXT|--file FILE [--from CODE] [--strict] [--page N] -o OUT.png [--colour N] [--background N] [--outline]"
+    " [--ramp]"
     " [--scale N] [--fonts FACE|DIR]";
 /* The rows of 16 pixels a frame holds: a file is drawn a page of them at a
  * time. */
 constexpr long RENDER_PAGE_LINES = GFX_HEIGHT / 16;
+/* How wide a row of TEXT may grow before it is cut into two: wider than
+ * any frame, so that each line is one row, measured whole. */
+constexpr int RENDER_TEXT_CELLS = 30000;
 
 /* render_palette:
  *  The palette the PNG is written with.
@@ -97,13 +104,34 @@ bool render_font_ok(const std::string& path, long size)
     return ok;
 }
 
-/* render_file_lines:
- *  The mixed strings of a file's lines: its code guessed unless given, a
- *  line ended by LF or CR LF, a tab made spaces to the next 8-cell stop.
- *  Empty, with one error line printed, when the file cannot be read or
- *  converted.
+/* The rows of text to draw, each a 0-terminated mixed string. */
+typedef std::vector<std::vector<std::uint8_t>> RenderLines;
+
+/* render_rows:
+ *  The rows of a tidy text (hangul/text_page.h), cells cells wide at most,
+ *  each a mixed string of its own.
  */
-bool render_file_lines(const char* path, const char* from_name, std::vector<std::vector<std::uint8_t>>* lines)
+void render_rows(const std::uint8_t* text, std::size_t length, int cells, RenderLines* lines)
+{
+    std::vector<HanTextRow> rows(han_text_rows(text, length, cells, nullptr, 0));
+    han_text_rows(text, length, cells, rows.data(), rows.size());
+    for (const HanTextRow& row : rows) {
+        std::vector<std::uint8_t> line(text + row.start, text + row.start + row.length);
+        line.push_back(0);
+        lines->push_back(line);
+    }
+}
+
+/* render_file_lines:
+ *  The rows of a file as the reader lays them out, 80 cells wide: its code
+ *  guessed unless given, read forgivingly (a mark for each bad byte and
+ *  character with no Johab form, counted in *warning, which the caller
+ *  prints once the picture is written, so that a run that fails later says
+ *  one line only) or, with strict, refused at its first fault.  False,
+ *  with one error line printed, when the file cannot be read or is no text.
+ */
+bool render_file_lines(const char* path, const char* from_name, bool strict, RenderLines* lines,
+                       std::string* warning)
 {
     std::vector<std::uint8_t> bytes;
     std::string error;
@@ -111,55 +139,39 @@ bool render_file_lines(const char* path, const char* from_name, std::vector<std:
         report_fail("%s", error.c_str());
         return false;
     }
-    HanCode code = han_code_guess(bytes.data(), bytes.size());
+    HanCode code;
     if (from_name)
-        hf_code_parse(from_name, &code); /* a name render_parse took */
-    std::vector<std::uint8_t> mixed(bytes.size() + 1);
-    const HanConvResult conv = han_code_to_johab(code, bytes.data(), bytes.size(), mixed.data(), mixed.size(), 0);
-    if (conv.status != HAN_CONV_OK) {
-        char why[160];
-        han_conv_describe(conv, why, sizeof why);
-        report_fail("%s (read as %s): %s", path, han_code_name(code), why);
+        han_code_from_name(from_name, &code); /* a name render_parse took */
+    std::vector<std::uint8_t> text(han_text_room(bytes.data(), bytes.size()));
+    const HanTextRead r = han_text_read(bytes.data(), bytes.size(), from_name ? &code : nullptr,
+                                        strict ? HAN_TEXT_STRICT : 0, text.data(), text.size());
+    char why[160];
+    if (r.status == HAN_TEXT_NOT_TEXT) {
+        report_fail("%s is not a text file (byte %zu is 0)", path, r.fault.offset);
         return false;
     }
-    std::vector<std::uint8_t> line;
-    std::size_t cells = 0;
-    for (std::size_t i = 0; i < conv.length; i++) {
-        const std::uint8_t b = mixed[i];
-        if (b == '\n' || (b == '\r' && i + 1 < conv.length && mixed[i + 1] == '\n')) {
-            i += b == '\r';
-            line.push_back(0);
-            lines->push_back(line);
-            line.clear();
-            cells = 0;
-        } else if (b == '\t') {
-            do {
-                line.push_back(' ');
-            } while (++cells % 8);
-        } else if (b >= 0x80) {
-            line.push_back(b);
-            line.push_back(mixed[++i]); /* a code is whole in a converted text */
-            cells += 2;
-        } else {
-            line.push_back(b);
-            cells++;
-        }
+    han_conv_describe(r.fault, why, sizeof why);
+    if (r.status != HAN_TEXT_OK) {
+        report_fail("%s (read as %s): %s", path, han_code_name(r.code), why);
+        return false;
     }
-    if (!line.empty()) {
-        line.push_back(0);
-        lines->push_back(line);
+    if (r.marks) {
+        char line[400];
+        std::snprintf(line, sizeof line, "%s (read as %s): %zu shown as %c, the first: %s", path,
+                      han_code_name(r.code), r.marks, HAN_CONV_MARK_CHAR, why);
+        *warning = line;
     }
+    render_rows(text.data(), r.length, GFX_WIDTH / 8, lines);
     return true;
 }
 
-/* The lines of text to draw, each a 0-terminated mixed string. */
-typedef std::vector<std::vector<std::uint8_t>> RenderLines;
 
 /* The command line of one run. */
 struct RenderOptions {
     const char* text = nullptr; /* TEXT, or */
     const char* file = nullptr; /* --file FILE */
     const char* from = nullptr; /* --from CODE */
+    bool strict = false;        /* --strict */
     std::string out;            /* -o OUT.png */
     std::string fonts = hf_run_dir(); /* the installed data folder, or the build's run folder */
     long colour = 1, background = 15, scale = 1;
@@ -194,6 +206,8 @@ int render_parse(int argc, char** argv, RenderOptions* o)
                 return report_usage("--page wants a page number from 1, not '%s'", argv[i]);
         } else if (a == "--from" && has_value) {
             o->from = argv[++i];
+        } else if (a == "--strict") {
+            o->strict = true;
         } else if (a == "--fonts" && has_value) {
             if (!hf_font_folder(argv[++i], &o->fonts))
                 return 1;
@@ -210,49 +224,49 @@ int render_parse(int argc, char** argv, RenderOptions* o)
             return report_usage("one TEXT only (quote it): '%s'", argv[i]);
         }
     }
-    if ((!o->text) == (!o->file) || o->out.empty() || (o->from && !o->file) || (o->page && !o->file))
+    if ((!o->text) == (!o->file) || o->out.empty() || ((o->from || o->strict || o->page) && !o->file))
         return report_usage("usage: hanframe render %s", RENDER_USAGE);
     HanCode code;
-    if (o->from && !hf_code_parse(o->from, &code))
+    if (o->from && !han_code_from_name(o->from, &code))
         return report_usage("unknown code '%s' (UTF-8, CP949, EUC-KR or JOHAB)", o->from);
     return 0;
 }
 
 /* render_file_page:
- *  The file's lines, or with --page the page's, whose first line is the
- *  file's line *first_line (from 0); a file of more than a page needs
- *  --page: 0, or 1 with the error printed.
+ *  The file's rows, or with --page the page's; a file of more than a page
+ *  needs --page: 0 (with what was marked in *warning), or 1 with the error
+ *  printed.
  */
-int render_file_page(const RenderOptions& o, RenderLines* lines, std::size_t* first_line)
+int render_file_page(const RenderOptions& o, RenderLines* lines, std::string* warning)
 {
-    if (!render_file_lines(o.file, o.from, lines))
+    if (!render_file_lines(o.file, o.from, o.strict, lines, warning))
         return 1;
     const long pages = (static_cast<long>(lines->size()) + RENDER_PAGE_LINES - 1) / RENDER_PAGE_LINES;
     if (!o.page && pages > 1)
-        return report_fail("%s has %zu lines, more than the %ld a frame holds: draw it a page at a time, "
-                           "--page 1 to --page %ld",
-                           o.file, lines->size(), RENDER_PAGE_LINES, pages);
+        return report_fail("%s takes %zu rows of %d cells, more than the %ld a frame holds: draw it a page at a "
+                           "time, --page 1 to --page %ld",
+                           o.file, lines->size(), GFX_WIDTH / 8, RENDER_PAGE_LINES, pages);
     if (o.page > (pages ? pages : 1))
-        return report_fail("%s has %ld page(s) of %ld lines: there is no page %ld", o.file, pages ? pages : 1,
+        return report_fail("%s has %ld page(s) of %ld rows: there is no page %ld", o.file, pages ? pages : 1,
                            RENDER_PAGE_LINES, o.page);
     if (o.page) {
-        *first_line = static_cast<std::size_t>((o.page - 1) * RENDER_PAGE_LINES);
-        const std::size_t last = std::min(lines->size(), *first_line + RENDER_PAGE_LINES);
-        *lines = RenderLines(lines->begin() + static_cast<std::ptrdiff_t>(*first_line),
+        const std::size_t first = static_cast<std::size_t>((o.page - 1) * RENDER_PAGE_LINES);
+        const std::size_t last = std::min(lines->size(), first + RENDER_PAGE_LINES);
+        *lines = RenderLines(lines->begin() + static_cast<std::ptrdiff_t>(first),
                              lines->begin() + static_cast<std::ptrdiff_t>(last));
     }
     return 0;
 }
 
 /* render_text_lines:
- *  The lines to draw: the file's (or its page's, starting at the file's
- *  line *first_line), or the one TEXT from UTF-8: 0, or 1 with the error
- *  printed.
+ *  The rows to draw: the file's (or its page's), or those of TEXT from
+ *  UTF-8, a newline ending one and a tab spaces to the next stop of 8
+ *  cells: 0 (with a file's marks in *warning), or 1 with the error printed.
  */
-int render_text_lines(const RenderOptions& o, RenderLines* lines, std::size_t* first_line)
+int render_text_lines(const RenderOptions& o, RenderLines* lines, std::string* warning)
 {
     if (o.file)
-        return render_file_page(o, lines, first_line);
+        return render_file_page(o, lines, warning);
     std::vector<std::uint8_t> mixed(std::strlen(o.text) + 1);
     const HanConvResult conv = han_utf8_to_johab(o.text, mixed.data(), mixed.size());
     if (conv.status != HAN_CONV_OK) {
@@ -260,28 +274,32 @@ int render_text_lines(const RenderOptions& o, RenderLines* lines, std::size_t* f
         han_conv_describe(conv, why, sizeof why);
         return report_fail("%s", why);
     }
-    lines->push_back(mixed);
+    std::vector<std::uint8_t> text(conv.length + (HAN_TEXT_TAB - 1) * conv.length + 1);
+    const std::size_t length = han_text_tidy(mixed.data(), conv.length, text.data(), text.size());
+    /* Rows as wide as the text makes them: render_measure refuses one
+     * wider than the frame. */
+    render_rows(text.data(), length, RENDER_TEXT_CELLS, lines);
+    if (static_cast<long>(lines->size()) > RENDER_PAGE_LINES)
+        return report_fail("the text has %zu lines; the frame holds %ld", lines->size(), RENDER_PAGE_LINES);
     return 0;
 }
 
 /* render_measure:
- *  The width of the widest line in pixels, in *width, once every line is
- *  known to fit the frame and one has something to draw (first_line: the
- *  file's line the first one is): 0, or 1 with the error printed.
+ *  The width of the widest row in pixels, in *width, once every row is
+ *  known to fit the frame (a file's rows always do) and one has something
+ *  to draw: 0, or 1 with the error printed.
  */
-int render_measure(const RenderOptions& o, const RenderLines& lines, std::size_t first_line, int* width)
+int render_measure(const RenderLines& lines, int* width)
 {
-    for (std::size_t k = 0; k < lines.size(); k++) {
+    for (const std::vector<std::uint8_t>& line : lines) {
         int line_width = 0;
-        for (std::size_t i = 0; lines[k][i]; i++) {
-            line_width += lines[k][i] < 0x80 ? 8 : 16;
-            i += lines[k][i] >= 0x80;
+        for (std::size_t i = 0; line[i]; i++) {
+            line_width += line[i] < 0x80 ? 8 : 16;
+            i += line[i] >= 0x80;
         }
-        if (line_width > GFX_WIDTH && o.file)
-            return report_fail("line %zu of %s is %d pixels wide; the frame holds %d", first_line + k + 1, o.file,
-                               line_width, GFX_WIDTH);
         if (line_width > GFX_WIDTH)
-            return report_fail("the text is %d pixels wide; the frame holds %d", line_width, GFX_WIDTH);
+            return report_fail("the text is %d pixels wide; the frame holds %d%s", line_width, GFX_WIDTH,
+                               lines.size() > 1 ? " (break the line with a newline)" : "");
         *width = line_width > *width ? line_width : *width;
     }
     if (*width == 0)
@@ -346,26 +364,31 @@ int render_write(const RenderOptions& o, const RenderLines& lines, int width)
 
 /* render_run:
  *  Reads the options, converts the text, draws it with the fonts and
- *  writes the covered area, scaled, as an indexed PNG.
+ *  writes the covered area, scaled, as an indexed PNG; then says what of a
+ *  file was shown as marks, in one warning line.
  */
 int render_run(int argc, char** argv)
 {
     RenderOptions o;
     RenderLines lines;
-    std::size_t first_line = 0;
+    std::string warning;
     int width = 0;
     if (const int parsed = render_parse(argc, argv, &o))
         return parsed;
-    if (render_text_lines(o, &lines, &first_line) != 0 || render_measure(o, lines, first_line, &width) != 0 ||
-        render_fonts_load(o.fonts, lines) != 0)
+    if (render_text_lines(o, &lines, &warning) != 0 || render_measure(lines, &width) != 0 ||
+        render_fonts_load(o.fonts, lines) != 0 || render_write(o, lines, width) != 0)
         return 1;
-    return render_write(o, lines, width);
+    if (!warning.empty())
+        report_warn("%s", warning.c_str());
+    return 0;
 }
 
 void render_options(std::FILE* out)
 {
     std::fprintf(out, "  --file FILE        a text file instead of TEXT, one row of cells a line\n"
                       "  --from CODE        the file's code: UTF-8, CP949 (UHC), EUC-KR or JOHAB (default: guessed)\n"
+                      "  --strict           refuse a file at its first bad byte or character cut short\n"
+                      "                     (by default each is one ?, counted in one warning line)\n"
                       "  --page N           lines 30(N-1)+1 to 30N of a file of more than a page\n"
                       "  -o OUT.png         the picture to write: the area the text covers\n"
                       "  --colour N         the text's palette index (default 1; 0-15 the EGA colours,\n"

@@ -51,6 +51,11 @@ bool view_check(const std::string& path, ViewPicture* pic)
         report_fail("%s is not %s", path.c_str(), format->description);
         return false;
     }
+    if (info.width > static_cast<std::uint32_t>(GFX_WIDTH) || info.height > static_cast<std::uint32_t>(GFX_HEIGHT)) {
+        report_fail("%s is %ux%u, more than the %dx%d frame", path.c_str(), info.width, info.height, GFX_WIDTH,
+                    GFX_HEIGHT);
+        return false;
+    }
     pic->path = path;
     pic->format = format;
     return true;
@@ -66,7 +71,8 @@ ViewJob view_job;
 
 /* view_draw:
  *  the program: the mode, the pictures loaded into a frame buffer, which is
- *  presented once.
+ *  presented once.  A picture whose data is not all there (the loader said
+ *  why, in one line) ends it with status 1 and no frame.
  */
 int view_draw(int, char**)
 {
@@ -74,13 +80,20 @@ int view_draw(int, char**)
     gfx_init();
     std::vector<std::uint8_t> fb(GFX_FB_SIZE, static_cast<std::uint8_t>(job.fill));
     Palette pal;
-    if (job.base.format)
+    bool whole = true;
+    if (job.base.format) {
         job.base.format->load(job.base.path.c_str(), 0, 0, pal, 0, fb.data());
-    job.pic.format->load(job.pic.path.c_str(), static_cast<std::int16_t>(job.x0), static_cast<std::int16_t>(job.y0), pal,
-                 job.flags, fb.data());
-    gfx_present(fb.data());
+        whole = img_status() == IMG_LOADED;
+    }
+    if (whole) {
+        job.pic.format->load(job.pic.path.c_str(), static_cast<std::int16_t>(job.x0),
+                             static_cast<std::int16_t>(job.y0), pal, job.flags, fb.data());
+        whole = img_status() == IMG_LOADED;
+    }
+    if (whole)
+        gfx_present(fb.data());
     gfx_text_mode();
-    return 0;
+    return whole ? 0 : 1;
 }
 
 /* view_parse_int:

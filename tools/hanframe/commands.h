@@ -60,8 +60,3 @@ bool hf_font_folder(const std::string& name, std::string* folder);
 constexpr long HF_SCALE_MAX = 16;
 bool hf_scale_parse(const char* text, long* scale);
 
-/* hf_code_parse (cmd_iconv.cpp):
- *  the code a name stands for, in any case: UTF-8 (UTF8), CP949 (UHC),
- *  EUC-KR (EUCKR), JOHAB; false for any other name.
- */
-bool hf_code_parse(const char* name, HanCode* code);

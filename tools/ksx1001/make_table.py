@@ -19,7 +19,9 @@ each symbol and hanja where the Johab standard does, the rows 0x2D-0x2F,
 0x49 and 0x7E are empty, and the syllable rows 0x30-0x48 hold exactly 2350
 syllables.
 
-Run it from the top of the tree:  python3 tools/ksx1001/make_table.py
+Run it from the top of the tree:  python3 tools/ksx1001/make_table.py [OUT]
+(OUT is hangul/ksx1001_table.h unless another file is named; a test makes
+the table again into its own file and compares the two).
 """
 import ctypes
 import ctypes.util
@@ -52,7 +54,7 @@ def convert(to, frm, data):
     return out.raw[:64 - ol.value]
 
 
-def main():
+def main(path):
     # Syllables: which ones EUC-KR has.
     words = []
     count = 0
@@ -170,9 +172,11 @@ def main():
     for code in lacks:
         out.append("    0x%s, /* %s */" % (code.hex().upper(), convert("UTF-8", "EUC-KR", code).decode()))
     out.append("};")
-    with open("hangul/ksx1001_table.h", "w", encoding="utf-8") as f:
+    with open(path, "w", encoding="utf-8") as f:
         f.write("\n".join(out) + "\n")
 
 
 if __name__ == "__main__":
-    main()
+    if len(sys.argv) > 2:
+        sys.exit("usage: make_table.py [OUT]")
+    main(sys.argv[1] if len(sys.argv) == 2 else "hangul/ksx1001_table.h")
