@@ -23,8 +23,6 @@
 #include <string>
 #include <vector>
 
-#include "ime/ime.h"
-#include "ime/ime_keys.h"
 #include "platform/program.h"
 #include "report/report.h"
 #include "runner/runner.h"
@@ -38,22 +36,15 @@ struct RunnerOptions {
     bool help = false;      /* print the options and run nothing */
     std::string dir;        /* run from here */
     std::string fonts;      /* a face's font folder, or a folder */
+    RunnerScript script;    /* the keys to type */
     HostHeadlessOptions typist;
-    std::uint8_t mode = 0;  /* the editor's mode, followed through the script */
     std::vector<char*> program_argv;
 };
 
-/* An option's handler: takes its value (nullptr for an option without
- * one); false after printing the one line of an error. */
-typedef bool (*RunnerOptionHandler)(RunnerOptions* o, const char* value);
-
-struct RunnerOption {
-    const char* name;
-    const char* value_name; /* nullptr: the option takes no value */
-    bool headless;          /* the option asks for the headless front end */
-    RunnerOptionHandler handle;
-    const char* help;
-};
+RunnerOptions* runner_options(void* o)
+{
+    return static_cast<RunnerOptions*>(o);
+}
 
 std::string runner_absolute(const std::string& path)
 {
@@ -65,182 +56,105 @@ std::string runner_absolute(const std::string& path)
     return std::string(cwd) + "/" + path;
 }
 
-bool runner_option_keys(RunnerOptions* o, const char* value)
+/* The options that ask for the headless front end set headless. */
+bool runner_option_headless(void* o, const char*)
 {
-    std::string error;
-    const std::size_t before = o->typist.keys.size();
-    if (!runner_script_parse(value, &o->typist.keys, &error)) {
-        report_warn("%s", error.c_str());
-        return false;
-    }
-    for (std::size_t k = before; k < o->typist.keys.size(); k++)
-        if (o->typist.keys[k].make == IME_KEY_SPACE && o->typist.keys[k].shift)
-            o->mode ^= 1;
+    runner_options(o)->headless = true;
     return true;
 }
 
-bool runner_option_hangul(RunnerOptions* o, const char* value)
+bool runner_option_keys(void* o, const char* value)
 {
-    std::vector<ImeKey> keys;
-    const ImeKeysResult r = ime_utf8_to_keys(value, o->mode, &keys);
-    if (!r.ok) {
-        report_warn("no key types %s at byte %zu of the --hangul text", runner_text_char_at(value, r.offset).c_str(),
-                    r.offset);
-        return false;
-    }
-    for (const ImeKey& k : keys)
-        o->typist.keys.push_back(HostScriptKey{k.code, 0, k.shift, 0});
-    o->mode = r.mode;
+    runner_options(o)->headless = true;
+    return runner_script_add_keys(&runner_options(o)->script, value);
+}
+
+bool runner_option_hangul(void* o, const char* value)
+{
+    runner_options(o)->headless = true;
+    return runner_script_add_hangul(&runner_options(o)->script, value);
+}
+
+bool runner_option_png(void* o, const char* value)
+{
+    runner_options(o)->headless = true;
+    runner_options(o)->typist.pngs.emplace_back(0, runner_absolute(value));
     return true;
 }
 
-bool runner_option_png(RunnerOptions* o, const char* value)
+bool runner_option_png_at(void* o, const char* value)
 {
-    o->typist.pngs.emplace_back(0, runner_absolute(value));
-    return true;
-}
-
-bool runner_option_png_at(RunnerOptions* o, const char* value)
-{
-    const char* colon = std::strchr(value, ':');
-    char* end = nullptr;
-    const unsigned long long n = colon && colon != value ? std::strtoull(value, &end, 10) : 0;
-    if (!colon || end != colon || n == 0 || !colon[1]) {
+    unsigned long long n;
+    std::string file;
+    if (!runner_png_at_parse(value, &n, &file)) {
         report_warn("--png-at wants N:FILE with N a frame number from 1, not '%s'", value);
         return false;
     }
-    o->typist.pngs.emplace_back(n, runner_absolute(colon + 1));
+    runner_options(o)->headless = true;
+    runner_options(o)->typist.pngs.emplace_back(n, runner_absolute(file));
     return true;
 }
 
-bool runner_option_flag(RunnerOptions*, const char*)
+bool runner_option_johab(void* o, const char*)
 {
+    runner_options(o)->johab = true;
     return true;
 }
 
-bool runner_option_johab(RunnerOptions* o, const char*)
+bool runner_option_dir(void* o, const char* value)
 {
-    o->johab = true;
+    runner_options(o)->dir = value;
     return true;
 }
 
-bool runner_option_dir(RunnerOptions* o, const char* value)
+bool runner_option_fonts(void* o, const char* value)
 {
-    o->dir = value;
-    return true;
-}
-
-bool runner_option_fonts(RunnerOptions* o, const char* value)
-{
-    o->fonts = value;
+    runner_options(o)->fonts = value;
     return true;
 }
 
 /* runner_option_layout:
- *  --layout NAME: the current layout.  Taken before every other option
- *  (runner_parse), so that --hangul types in it wherever it stands.
+ *  --layout NAME: the current layout.  Taken before every other option, so
+ *  that --hangul types in it wherever it stands.
  */
-bool runner_option_layout(RunnerOptions*, const char* value)
+bool runner_option_layout(void*, const char* value)
 {
-    ImeLayoutId layout;
-    if (!ime_layout_from_name(value, &layout)) {
-        report_warn("--layout wants 2, 390 or 3final, not '%s'", value);
-        return false;
-    }
-    ime_set_layout(layout);
+    return runner_layout_choose(value);
+}
+
+bool runner_option_help(void* o, const char*)
+{
+    runner_options(o)->help = true;
     return true;
 }
 
-bool runner_option_help(RunnerOptions* o, const char*)
+bool runner_argument(void* o, const char* arg, bool)
 {
-    o->help = true;
+    runner_options(o)->program_argv.push_back(const_cast<char*>(arg));
     return true;
 }
 
-const RunnerOption runner_options_table[] = {
-    {"--headless", nullptr, true, runner_option_flag, "run without a window, on the stepped emulated PC"},
-    {"--keys", "SCRIPT", true, runner_option_keys,
+const RunnerOption runner_options_rows[] = {
+    {"--headless", nullptr, runner_option_headless, "run without a window, on the stepped emulated PC", false},
+    {"--keys", "SCRIPT", runner_option_keys,
      "type US-layout characters and keys in braces: {Enter} {Backspace} {Right} {Shift+Space} {Shift+t} {Ctrl+s} ...; "
-     "{Wait} is a step without a key"},
-    {"--hangul", "TEXT", true, runner_option_hangul,
-     "type Korean text as its keys in the layout (the editor in Hangul mode stays in it)"},
-    {"--layout", "NAME", false, runner_option_layout,
-     "the Hangul layout: 2 (two-set, the default), 390 or 3final (three-set)"},
-    {"--png", "FILE", true, runner_option_png, "write the last frame as PNG"},
-    {"--png-at", "N:FILE", true, runner_option_png_at, "write frame N (from 1) as PNG"},
-    {"--johab", nullptr, false, runner_option_johab, "print the result's Johab bytes in hex on a second line"},
-    {"--dir", "DIR", false, runner_option_dir, "run from DIR, the folder with the fonts and pictures"},
-    {"--fonts", "FACE|DIR", false, runner_option_fonts,
-     "run from a face's font folder (fonts/FACE of the folder it runs from) or from DIR"},
-    {"--help", nullptr, false, runner_option_help, "print these options and run nothing"},
+     "{Wait} is a step without a key",
+     false},
+    {"--hangul", "TEXT", runner_option_hangul,
+     "type Korean text as its keys in the layout (the editor in Hangul mode stays in it)", false},
+    {"--layout", "NAME", runner_option_layout,
+     "the Hangul layout: 2 (two-set, the default), 390 or 3final (three-set)", true},
+    {"--png", "FILE", runner_option_png, "write the last frame as PNG", false},
+    {"--png-at", "N:FILE", runner_option_png_at, "write frame N (from 1) as PNG", false},
+    {"--johab", nullptr, runner_option_johab, "print the result's Johab bytes in hex on a second line", false},
+    {"--dir", "DIR", runner_option_dir, "run from DIR, the folder with the fonts and pictures", false},
+    {"--fonts", "FACE|DIR", runner_option_fonts,
+     "run from a face's font folder (fonts/FACE of the folder it runs from) or from DIR", false},
+    {"--help", nullptr, runner_option_help, "print these options and run nothing", false},
 };
 
-const RunnerOption* runner_find(const char* arg)
-{
-    for (const RunnerOption& o : runner_options_table)
-        if (!std::strcmp(o.name, arg))
-            return &o;
-    return nullptr;
-}
-
-/* runner_parse_layout:
- *  The --layout options before "--", taken first; false after printing
- *  the one line of an error.  Every other option is left to runner_parse,
- *  which skips these.
- */
-bool runner_parse_layout(int argc, char** argv, RunnerOptions* o)
-{
-    for (int i = 1; i < argc; i++) {
-        if (!std::strcmp(argv[i], "--"))
-            break;
-        const RunnerOption* option = runner_find(argv[i]);
-        if (!option || !option->value_name || i + 1 >= argc)
-            continue;
-        if (option->handle == runner_option_layout && !runner_option_layout(o, argv[i + 1]))
-            return false;
-        i++;
-    }
-    return true;
-}
-
-/* runner_parse:
- *  The command line into *o; false after printing the one line of an
- *  error.
- */
-bool runner_parse(int argc, char** argv, RunnerOptions* o)
-{
-    if (!runner_parse_layout(argc, argv, o))
-        return false;
-    for (int i = 1; i < argc; i++) {
-        if (!std::strcmp(argv[i], "--")) {
-            for (i++; i < argc; i++)
-                o->program_argv.push_back(argv[i]);
-            break;
-        }
-        const RunnerOption* option = runner_find(argv[i]);
-        if (!option) {
-            if (!std::strncmp(argv[i], "--", 2)) {
-                report_warn("unknown option '%s' (see %s --help; put the program's own after --)", argv[i],
-                            report_name());
-                return false;
-            }
-            o->program_argv.push_back(argv[i]);
-            continue;
-        }
-        const char* value = nullptr;
-        if (option->value_name) {
-            if (i + 1 >= argc) {
-                report_warn("%s wants a value (%s)", option->name, option->value_name);
-                return false;
-            }
-            value = argv[++i];
-        }
-        o->headless = o->headless || option->headless;
-        if (option->handle != runner_option_layout && !option->handle(o, value))
-            return false;
-    }
-    return true;
-}
+const RunnerOptionTable runner_options_table = {
+    runner_options_rows, sizeof runner_options_rows / sizeof runner_options_rows[0], runner_argument};
 
 /* runner_enter_folder:
  *  Moves to the folder the program runs from: --dir, then a face's font
@@ -289,7 +203,7 @@ const char* runner_program_name(int argc, char** argv, const HfProgram& program)
 
 bool runner_is_option(const char* arg, bool* takes_value)
 {
-    const RunnerOption* o = runner_find(arg);
+    const RunnerOption* o = runner_options_find(runner_options_table, arg);
     if (o && takes_value)
         *takes_value = o->value_name != nullptr;
     return o != nullptr;
@@ -297,10 +211,7 @@ bool runner_is_option(const char* arg, bool* takes_value)
 
 void runner_print_options(std::FILE* out)
 {
-    for (const RunnerOption& o : runner_options_table) {
-        const std::string left = std::string(o.name) + (o.value_name ? std::string(" ") + o.value_name : "");
-        std::fprintf(out, "  %-18s %s\n", left.c_str(), o.help);
-    }
+    runner_options_print(runner_options_table, out);
 }
 
 int hf_main(int argc, char** argv, const HfProgram& program)
@@ -308,7 +219,7 @@ int hf_main(int argc, char** argv, const HfProgram& program)
     report_set_name(runner_program_name(argc, argv, program));
     RunnerOptions o;
     o.program_argv.push_back(const_cast<char*>(program.name));
-    if (!runner_parse(argc, argv, &o))
+    if (!runner_options_parse(runner_options_table, argc, argv, &o))
         return REPORT_USAGE_STATUS;
     if (o.help) {
         runner_print_help(report_name());
@@ -321,6 +232,7 @@ int hf_main(int argc, char** argv, const HfProgram& program)
 
     int status;
     if (o.headless) {
+        o.typist.keys = o.script.keys;
         host_headless_configure(o.typist);
         status = host_run(host_headless, PcEmuMode::STEPPED, program.run, program_argc, o.program_argv.data());
         /* A program that failed has said why; it leaves no picture. */

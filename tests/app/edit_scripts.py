@@ -4,7 +4,7 @@ after the script held to the table's.
 
     edit_scripts.py --pc host --hanframe TOOL [--only NAME,...]
     edit_scripts.py --pc dos --hanframe TOOL --run-dir DOS_RUN [--only NAME,...]
-    edit_scripts.py --pc web --site WEB_RUN [--only NAME,...]
+    edit_scripts.py --pc web --site WEB_SITE --key-names FILE [--only NAME,...]
 
 host runs the editor headless through `hanframe run --program edit`; dos
 runs HANEDIT.EXE in DOSBox through `hanframe dos`, from a folder with the
@@ -180,6 +180,7 @@ def main():
     parser.add_argument("--hanframe", help="the plain build's hanframe (host, dos)")
     parser.add_argument("--run-dir", help="the DOS build's run folder")
     parser.add_argument("--site", help="the web build's site folder (web)")
+    parser.add_argument("--key-names", help="the plain build's key_names.txt (web)")
     parser.add_argument("--only", help="the cases to run, by name, separated by commas")
     args = parser.parse_args()
     if args.pc in ("host", "dos") and not args.hanframe:
@@ -188,6 +189,8 @@ def main():
         parser.error("--pc dos wants --run-dir")
     if args.pc == "web" and not (args.site and os.path.isfile(os.path.join(args.site, "edit.html"))):
         parser.error("--pc web wants --site, a folder with edit.html")
+    if args.pc == "web" and not (args.key_names and os.path.isfile(args.key_names)):
+        parser.error("--pc web wants --key-names, the plain build's key_names.txt")
     failed = 0
     only = args.only.split(",") if args.only else None
     cases = [c for c in read_table() if not only or c["name"] in only]
@@ -198,6 +201,7 @@ def main():
             sys.path.insert(0, os.path.join(HERE, "..", "web"))
             import cdp
             import web_test
+            cdp.load_key_names(args.key_names)
             site = stack.enter_context(web_test.Site(args.site)).url
             browser = stack.enter_context(cdp.Browser())
             storage = browser.page(site)

@@ -14,10 +14,13 @@
 # scripts, printing the same and showing the host's screens; a C++ program
 # of the test's own (tests/examples/cxx_program.cpp) giving the same output
 # on both PCs; and what a DOS program cannot have refused with its message.
-#   install_test.sh SOURCE_DIR WORK_DIR
+#   install_test.sh SOURCE_DIR WORK_DIR KEY_NAMES
+# KEY_NAMES is the runner's key table as the pages' driver reads it (the
+# plain build's key_names.txt, tests/web/key_names).
 set -euo pipefail
 src=$(cd "$1" && pwd)
 work=$2
+key_names=${3:-}
 rm -rf "$work"
 mkdir -p "$work"
 prefix=$work/prefix
@@ -188,12 +191,14 @@ for f in colours.html colours.js colours.wasm read_line.html fade.html fade.wasm
     HFONT.FNT EFONT.FNT 1.PCX; do
   [[ -f "$work/examples-web/$f" ]] || fail "the examples' web build made no $f"
 done
-/usr/bin/python3 - "$src/tests/web" "$work" <<'PY' || fail "a page of the installed web side is not what the host shows"
+[[ -f "$key_names" ]] || fail "no $key_names, the key names the pages' driver types by"
+/usr/bin/python3 - "$src/tests/web" "$work" "$key_names" <<'PY' || fail "a page of the installed web side is not what the host shows"
 import sys
 sys.path.insert(0, sys.argv[1])
 import cdp
 import web_test
 work = sys.argv[2]
+cdp.load_key_names(sys.argv[3])
 class Run:  # what web_test's helpers ask of a run: where to keep a picture
     def keep(self, name, rgba):
         return None

@@ -11,6 +11,7 @@
 
 #include "hangul/utf8.h"
 #include "platform/program.h"
+#include "report/report.h"
 #include "runner/runner.h"
 
 namespace {
@@ -235,4 +236,126 @@ TEST(RunnerFonts, APathAFolderOrAFaceOfTheRunFolder)
     EXPECT_FALSE(runner_fonts_folder(base + "/none", "dotum", &folder, &error));
     EXPECT_NE(error.find("(none built)"), std::string::npos) << error;
     std::system(("rm -rf " + base).c_str());
+}
+
+namespace {
+
+/* A command's options, as the table's handlers see them: what each got,
+ * in the order they got it. */
+struct ProbeOptions {
+    std::vector<std::string> calls;
+};
+
+bool probe_option(void* o, const char* value)
+{
+    static_cast<ProbeOptions*>(o)->calls.push_back(value ? value : "(none)");
+    return true;
+}
+
+bool probe_option_refused(void*, const char*)
+{
+    return false;
+}
+
+bool probe_argument(void* o, const char* arg, bool after_dashes)
+{
+    static_cast<ProbeOptions*>(o)->calls.push_back(std::string(after_dashes ? "after -- " : "argument ") + arg);
+    return true;
+}
+
+const RunnerOption probe_rows[] = {
+    {"--value", "V", probe_option, "an option with a value", false},
+    {"--flag", nullptr, probe_option, "an option without one", false},
+    {"--early", "E", probe_option, "an option taken first", true},
+    {"--refused", nullptr, probe_option_refused, "an option whose handler fails", false},
+};
+const RunnerOptionTable probe_table = {probe_rows, 4, probe_argument};
+
+struct ProbeParse {
+    bool ok;
+    std::vector<std::string> calls;
+    std::string err;
+};
+
+ProbeParse probe_parse(std::vector<std::string> args)
+{
+    args.insert(args.begin(), "cmd");
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    ProbeOptions o;
+    report_set_name("cmd");
+    testing::internal::CaptureStderr();
+    const bool ok = runner_options_parse(probe_table, static_cast<int>(argv.size()), argv.data(), &o);
+    return ProbeParse{ok, o.calls, testing::internal::GetCapturedStderr()};
+}
+
+} // namespace
+
+TEST(RunnerOptions, ATableTakesItsOptionsInOrderAndTheFirstOnesBeforeThem)
+{
+    const ProbeParse p = probe_parse({"a", "--value", "--flag", "--flag", "b", "--early", "e", "--", "--value", "c"});
+    ASSERT_TRUE(p.ok) << p.err;
+    /* --early is taken first; a value is the next argument whatever it
+     * looks like; after "--" everything is an argument */
+    const std::vector<std::string> calls = {"e", "argument a", "--flag", "(none)", "argument b", "after -- --value",
+                                            "after -- c"};
+    EXPECT_EQ(p.calls, calls);
+}
+
+TEST(RunnerOptions, ATablesErrorsAreOneLineAndStopTheParse)
+{
+    struct Case {
+        std::vector<std::string> args;
+        const char* line; /* nullptr: the handler's own (here none) */
+    } cases[] = {
+        {{"a", "--value"}, "--value wants a value (V)"},
+        {{"--early"}, "--early wants a value (E)"},
+        {{"--nope", "--value"}, "unknown option '--nope' (see cmd --help; put the program's own after --)"},
+        {{"--refused", "--value"}, nullptr},
+    };
+    for (const Case& c : cases) {
+        const ProbeParse p = probe_parse(c.args);
+        EXPECT_FALSE(p.ok) << c.args[0];
+        EXPECT_EQ(p.err, c.line ? std::string("cmd: ") + c.line + "\n" : "") << c.args[0];
+    }
+}
+
+/* Each key of the table, named or typed, is described as a script writes
+ * it, and the description types the same key again. */
+TEST(RunnerKeys, EveryNameAndCharacterIsDescribedAsAScriptWritesIt)
+{
+    std::vector<std::string> scripts;
+    std::size_t count;
+    const RunnerKeyName* names = runner_key_names(&count);
+    for (std::size_t i = 0; i < count; i++) {
+        scripts.push_back(std::string("{") + names[i].name + "}");
+        scripts.push_back(std::string("{Shift+") + names[i].name + "}");
+        scripts.push_back(std::string("{Ctrl+Shift+") + names[i].name + "}");
+    }
+    for (char c = 0x21; c < 0x7F; c++) {
+        scripts.push_back(c == '{' ? "{{}" : std::string(1, c));
+        scripts.push_back(std::string("{Ctrl+") + c + "}");
+    }
+    for (const std::string& script : scripts) {
+        std::vector<HostScriptKey> keys, again;
+        std::string error;
+        ASSERT_TRUE(runner_script_parse(script, &keys, &error)) << script << ": " << error;
+        ASSERT_EQ(keys.size(), 1u) << script;
+        const std::string described = runner_key_describe(keys[0]);
+        ASSERT_TRUE(runner_script_parse(described == "{" ? "{{}" : described, &again, &error))
+            << script << " described as " << described;
+        ASSERT_EQ(again.size(), 1u);
+        EXPECT_EQ(again[0].make, keys[0].make) << script << " described as " << described;
+        EXPECT_EQ(again[0].extended, keys[0].extended) << script;
+        EXPECT_EQ(again[0].shift, keys[0].shift) << script;
+        EXPECT_EQ(again[0].ctrl, keys[0].ctrl) << script;
+    }
+    EXPECT_EQ(runner_key_describe(HostScriptKey{0x43, 0, 0, 0}), "{F9}");
+    EXPECT_EQ(runner_key_describe(HostScriptKey{0x1C, 0, 0, 0}), "{Enter}");
+    EXPECT_EQ(runner_key_describe(HostScriptKey{0x25, 0, 1, 0}), "K");
+    EXPECT_EQ(runner_key_describe(HostScriptKey{0x1F, 0, 0, 1}), "{Ctrl+s}");
+    EXPECT_EQ(runner_key_describe(HostScriptKey{0x4F, 1, 1, 1}), "{Ctrl+Shift+End}");
+    EXPECT_EQ(runner_key_describe(HostScriptKey{0, 0, 0, 0}), "{Wait}");
+    EXPECT_EQ(runner_key_describe(HostScriptKey{0x45, 0, 0, 0}), "the scan code 45");
 }

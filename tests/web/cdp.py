@@ -184,51 +184,41 @@ class Browser:
         return page
 
 
-# Keys of a key script (the syntax of hanframe run --keys) as the browser
-# names them: KeyboardEvent.code and key, and the Windows key code that
-# Chromium's input wants with them.
-NAMED_KEYS = {
-    "Enter": ("Enter", "Enter", 13), "Return": ("Enter", "Enter", 13),
-    "Backspace": ("Backspace", "Backspace", 8), "Tab": ("Tab", "Tab", 9), "Space": ("Space", " ", 32),
-    "Escape": ("Escape", "Escape", 27), "Esc": ("Escape", "Escape", 27),
-    "Right": ("ArrowRight", "ArrowRight", 39), "Left": ("ArrowLeft", "ArrowLeft", 37),
-    "Up": ("ArrowUp", "ArrowUp", 38), "Down": ("ArrowDown", "ArrowDown", 40),
-    "Home": ("Home", "Home", 36), "End": ("End", "End", 35),
-    "Delete": ("Delete", "Delete", 46), "Insert": ("Insert", "Insert", 45),
-    "PageUp": ("PageUp", "PageUp", 33), "PageDown": ("PageDown", "PageDown", 34),
-    "F1": ("F1", "F1", 112), "F3": ("F3", "F3", 114), "F9": ("F9", "F9", 120),
-    "F10": ("F10", "F10", 121), "F12": ("F12", "F12", 123),
-}
-SHIFT = ("ShiftLeft", "Shift", 16)
-CTRL = ("ControlLeft", "Control", 17)
+# Keys of a key script (the syntax of hanframe run --keys), as the runner's
+# one table of key names has them: the plain build writes it, with the
+# KeyboardEvent.code of the key at each one's place (key_names.txt, from
+# tests/web/key_names).  load_key_names reads it before a script is typed.
+KEY_NAMES = {}  # a name in braces: (code, shift)
+KEY_CHARS = {}  # a character: (code, shift)
+SHIFT = None    # the left Shift, as a key of Page.key
+CTRL = None     # the left Ctrl
 SHIFT_BIT, CTRL_BIT = 8, 2  # Input.dispatchKeyEvent's modifiers
 
-# The US keyboard: each printable character's key, unshifted and shifted,
-# as KeyboardEvent.code and the Windows key code.
-_US_KEYS = [("Backquote", 192, "`~"), ("Minus", 189, "-_"), ("Equal", 187, "=+"),
-            ("BracketLeft", 219, "[{"), ("BracketRight", 221, "]}"), ("Backslash", 220, "\\|"),
-            ("Semicolon", 186, ";:"), ("Quote", 222, "'\""), ("Comma", 188, ",<"),
-            ("Period", 190, ".>"), ("Slash", 191, "/?")]
-_US_KEYS += [("Digit" + d, ord(d), d + s) for d, s in zip("1234567890", "!@#$%^&*()")]
-_US_KEYS += [("Key" + c.upper(), ord(c.upper()), c + c.upper()) for c in "abcdefghijklmnopqrstuvwxyz"]
+
+def load_key_names(path):
+    global SHIFT, CTRL
+    with open(path, encoding="ascii") as f:
+        for line in f:
+            if line.startswith("#"):
+                continue
+            kind, token, _make, _extended, shift, code = line.rstrip("\n").split("\t")
+            (KEY_NAMES if kind == "name" else KEY_CHARS)[token] = (code, shift == "1")
+    SHIFT = browser_key(KEY_NAMES["LeftShift"][0])
+    CTRL = browser_key(KEY_NAMES["Ctrl"][0])
 
 
-def key_of_char(c):
-    """The key that types c on a US keyboard, and whether Shift is held
-    for it."""
-    if c == " ":
-        return NAMED_KEYS["Space"], False
-    for code, vk, chars in _US_KEYS:
-        if c in chars:
-            shift = chars.index(c) == 1
-            return (code, c, vk), shift
-    raise CdpError("no key for %r in this client" % c)
+def browser_key(code, char=""):
+    """A key as Chromium's input takes it: KeyboardEvent.code, and key (the
+    character it types, when it types one); the page reads only the code."""
+    return (code, char or code, 0)
 
 
 def parse_script(script):
     """A key script as (key, shift, ctrl) triples: characters typed by
     their US keys, names in braces with Shift+ and Ctrl+ before them, as
     hanframe run reads it."""
+    if not KEY_NAMES:
+        raise CdpError("no key names loaded (cdp.load_key_names)")
     keys = []
     i = 0
     while i < len(script):
@@ -243,18 +233,20 @@ def parse_script(script):
                     ctrl, name = True, name[5:]
                 else:
                     break
-            if name in NAMED_KEYS:
-                key = NAMED_KEYS[name]
-            elif len(name) == 1:
-                key, shifted = key_of_char(name)
-                shift = shift or shifted
+            if name in KEY_NAMES:
+                code, held = KEY_NAMES[name]
+                keys.append((browser_key(code), shift or held, ctrl))
+            elif name in KEY_CHARS:
+                code, held = KEY_CHARS[name]
+                keys.append((browser_key(code, name), shift or held, ctrl))
             else:
-                raise CdpError("no key {%s} in this client" % name)
-            keys.append((key, shift, ctrl))
+                raise CdpError("no key {%s} in the table of key names" % name)
             i = end + 1
         else:
-            key, shift = key_of_char(script[i])
-            keys.append((key, shift, False))
+            if script[i] not in KEY_CHARS:
+                raise CdpError("no key types %r" % script[i])
+            code, held = KEY_CHARS[script[i]]
+            keys.append((browser_key(code, script[i]), held, False))
             i += 1
     return keys
 

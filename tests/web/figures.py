@@ -14,7 +14,7 @@ runs this after building):
     second;
   - a screenshot of the demo page, with a sentence typed (--screenshot).
 
-    figures.py --site SITE [--loads N] [--seconds S] [--screenshot PNG]
+    figures.py --site SITE [--loads N] [--seconds S] [--screenshot PNG] [--key-names FILE]
 """
 import argparse
 import os
@@ -141,7 +141,11 @@ def main():
     parser.add_argument("--loads", type=int, default=5)
     parser.add_argument("--seconds", type=float, default=15)
     parser.add_argument("--screenshot")
+    parser.add_argument("--key-names", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
+                                                            "build", "plain", "key_names.txt"),
+                        help="the plain build's key_names.txt")
     args = parser.parse_args()
+    cdp.load_key_names(args.key_names)
     sizes(args.site)
     with Site(args.site) as site:
         first_frames(site.url, args.loads)

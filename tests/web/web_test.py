@@ -3,7 +3,7 @@
 host's emulated PC does with the same program (hanframe run, from the plain
 build, in the same folder of fonts and pictures).
 
-    web_test.py --site SITE --test-site TEST_SITE --hanframe TOOL CASE
+    web_test.py --site SITE --test-site TEST_SITE --hanframe TOOL --key-names FILE CASE
 
 CASE is one of the functions named case_* below, without the prefix.  The
 site is served on 127.0.0.1 by Python's http.server, as scripts/web.sh
@@ -403,6 +403,7 @@ def main():
     parser.add_argument("--site", required=True)
     parser.add_argument("--test-site", required=True)
     parser.add_argument("--hanframe", required=True)
+    parser.add_argument("--key-names", required=True, help="the plain build's key_names.txt")
     parser.add_argument("--keep")
     parser.add_argument("case")
     args = parser.parse_args()
@@ -412,6 +413,9 @@ def main():
     for path in (args.site, args.test_site):
         if not os.path.isdir(path):
             parser.error("no folder " + path)
+    if not os.path.isfile(args.key_names):
+        parser.error("no file " + args.key_names)
+    cdp.load_key_names(args.key_names)
     run = Run(args)
     try:
         with cdp.Browser() as browser:
