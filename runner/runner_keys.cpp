@@ -95,7 +95,8 @@ std::string runner_key_describe(const HostScriptKey& key)
             return "{" + ctrl + shift + n.name + "}";
     const char c = static_cast<char>(kbd_key_char(key.make, key.shift));
     const RunnerCharKey typed = runner_key_of_char(c);
-    if (!key.extended && c && typed.key.make == key.make && typed.shift == key.shift)
+    /* With Ctrl the character goes in braces, where a '}' cannot. */
+    if (!key.extended && c && typed.key.make == key.make && typed.shift == key.shift && !(key.ctrl && c == '}'))
         return key.ctrl ? "{Ctrl+" + std::string(1, c) + "}" : std::string(1, c);
     char code[48];
     std::snprintf(code, sizeof code, "%s%sthe scan code %s%02X", ctrl.c_str(), shift.c_str(), key.extended ? "E0 " : "",

@@ -335,7 +335,8 @@ TEST(RunnerKeys, EveryNameAndCharacterIsDescribedAsAScriptWritesIt)
     }
     for (char c = 0x21; c < 0x7F; c++) {
         scripts.push_back(c == '{' ? "{{}" : std::string(1, c));
-        scripts.push_back(std::string("{Ctrl+") + c + "}");
+        if (c != '}') /* a '}' ends the braces it would stand in */
+            scripts.push_back(std::string("{Ctrl+") + c + "}");
     }
     for (const std::string& script : scripts) {
         std::vector<HostScriptKey> keys, again;
