@@ -16,6 +16,7 @@
 #include "hangul/utf8.h"
 #include "ime/ime.h"
 #include "input/kbd.h"
+#include "input/mouse.h"
 #include "session/session.h"
 
 namespace {
@@ -51,6 +52,7 @@ int app_demo_run()
     img_load_pcx("1.PCX", 0, 0, app_palette, 0, app_fb);
     han_draw_string(1, 1, APP_TITLE, APP_COLOUR, 0, app_fb);
     han_draw_string(1, 19, APP_PROMPT, APP_COLOUR, 0, app_fb);
+    mouse_show(); /* in the picture's colours: after its palette */
     gfx_present(app_fb);
 
     ime_edit_line(161, 19, app_edit_buffer, APP_COLOUR, APP_EDIT_MAX, 0, app_fb);

@@ -6,12 +6,16 @@
 // by han_text_rows, and each page writes the rows it shows through the
 // console, a row of cells each, with the status row under them.  The
 // reading is all in hangul/text_page.h; this file draws and takes the
-// keys.  Symbols and hanja are drawn from HANJA.FNT and SYMBOL.FNT, when
-// they are there (without them, blank cells and one warning line).  Keys
-// are taken from the keyboard's queue, in the order they were typed, so
-// none pressed while a page is being drawn or presented is lost.
+// keys and clicks.  Symbols and hanja are drawn from HANJA.FNT and
+// SYMBOL.FNT, when they are there (without them, blank cells and one
+// warning line).  Keys are taken from the keyboard's queue, in the order
+// they were typed, so none pressed while a page is being drawn or
+// presented is lost.  With a mouse, a click on the lower half of the page
+// turns to the next page and on the upper half to the one before, and the
+// wheel, where there is one, scrolls three rows a notch.
 #include "app/reader.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +26,7 @@
 #include "gfx/palette.h"
 #include "hangul/hangul.h"
 #include "input/kbd.h"
+#include "input/mouse.h"
 #include "platform/pc.h"
 #include "report/report.h"
 #include "session/session.h"
@@ -38,6 +43,9 @@ constexpr std::uint8_t APP_READER_PAGE_UP = 0x49;
 constexpr std::uint8_t APP_READER_END = 0x4F;
 constexpr std::uint8_t APP_READER_DOWN = 0x50;
 constexpr std::uint8_t APP_READER_PAGE_DOWN = 0x51;
+
+/* Rows the wheel scrolls a notch. */
+constexpr int APP_READER_WHEEL_ROWS = 3;
 
 /* The four colours, red, green, blue. */
 constexpr std::uint8_t APP_READER_COLOURS[4][3] = {
@@ -234,6 +242,19 @@ std::uint8_t app_reader_key()
     return 0;
 }
 
+/* app_reader_click:
+ *  a click of the left button on the page since the last look, as the key
+ *  it stands for: Page Down on the lower half, Page Up on the upper; 0
+ *  for none, or one on the status row.
+ */
+std::uint8_t app_reader_click()
+{
+    std::int16_t x = 0, y = 0;
+    if (mouse_presses(MOUSE_LEFT, &x, &y) == 0 || y >= APP_READER_STATUS_Y)
+        return 0;
+    return y >= APP_READER_STATUS_Y / 2 ? APP_READER_PAGE_DOWN : APP_READER_PAGE_UP;
+}
+
 } // namespace
 
 int app_reader_run(const char* path, const char* from)
@@ -257,6 +278,7 @@ int app_reader_run(const char* path, const char* from)
     for (int k = 0; k < 4; k++)
         std::memcpy(pal + 3 * k, APP_READER_COLOURS[k], 3);
     pal_set(pal);
+    mouse_show(); /* in the reader's colours: after its palette */
     han_load_ks_fonts("HANJA.FNT", "SYMBOL.FNT");
     kbd_clear();
     con_init(fb);
@@ -269,7 +291,10 @@ int app_reader_run(const char* path, const char* from)
             app_reader_draw(t, name, top);
             gfx_present(fb);
         }
-        const std::uint8_t key = app_reader_key();
+        std::uint8_t key = app_reader_key();
+        if (!key)
+            key = app_reader_click();
+        const int notches = mouse_wheel();
         const std::size_t before = top;
         if (key == APP_READER_ESCAPE)
             break;
@@ -285,8 +310,13 @@ int app_reader_run(const char* path, const char* from)
             top = 0;
         else if (key == APP_READER_END)
             top = last_top;
+        if (notches > 0)
+            top = std::min(top + static_cast<std::size_t>(notches) * APP_READER_WHEEL_ROWS, last_top);
+        else if (notches < 0)
+            top -= std::min(top, static_cast<std::size_t>(-notches) * APP_READER_WHEEL_ROWS);
         redraw = top != before;
-        if (!key)
+        /* A page that stays lets the pointer move over it. */
+        if (!redraw && !mouse_refresh(fb) && !key && !notches)
             pc_release_time_slice();
     }
 

@@ -20,5 +20,6 @@ add_subdirectory(${PROJECT_SOURCE_DIR}/timing ${PROJECT_BINARY_DIR}/timing)
 add_subdirectory(${PROJECT_SOURCE_DIR}/session ${PROJECT_BINARY_DIR}/session)
 add_subdirectory(${PROJECT_SOURCE_DIR}/text ${PROJECT_BINARY_DIR}/text)
 add_library(hf_toolkit INTERFACE)
-target_link_libraries(hf_toolkit INTERFACE hf_session hf_text hf_con_line hf_ime hf_console hf_input hf_hangul hf_gfx hf_timing)
+target_link_libraries(hf_toolkit INTERFACE hf_session hf_text hf_con_line hf_ime hf_console hf_mouse hf_input hf_hangul
+  hf_gfx hf_timing)
 set_target_properties(hf_toolkit PROPERTIES EXPORT_NAME toolkit)

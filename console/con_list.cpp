@@ -1,6 +1,6 @@
 // con_list.cpp - the choice list: items a row each in a window's text
 // area, a page at a time, the highlighted one inverted; the keys that move
-// and pick; and which item a screen cell shows, for a pointer.
+// and pick; which item a screen cell shows, for the mouse's clicks.
 //
 // The page shown is the one that holds the highlight (the first item
 // shown is a multiple of the rows), so the items keep their rows and, in a
@@ -190,7 +190,19 @@ int con_choose(int col, int row, int cols, int rows, const ConStyle& style, cons
             std::snprintf(where, sizeof where, "%d/%d", l.top / page + 1, pages);
             con_window_set_footer(reinterpret_cast<const std::uint8_t*>(where));
         }
-        const ConListAction action = con_list_key(&l, con_read_key());
+        const ConInput in = con_read_input();
+        if (in.click) {
+            /* An item picks itself; outside the window is Escape. */
+            const int item = con_list_item_at(&l, in.x / CON_CELL_WIDTH, in.y / CON_CELL_HEIGHT);
+            const bool outside = in.x < col * CON_CELL_WIDTH || in.x >= (col + cols) * CON_CELL_WIDTH ||
+                                 in.y < row * CON_CELL_HEIGHT || in.y >= (row + rows) * CON_CELL_HEIGHT;
+            if (item >= 0)
+                picked = item;
+            if (item >= 0 || outside)
+                break;
+            continue;
+        }
+        const ConListAction action = con_list_key(&l, in.key);
         if (action == CON_LIST_PICKED) {
             picked = l.highlight;
             break;

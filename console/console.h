@@ -168,8 +168,19 @@ ConRect con_window_area();
 
 /* con_keys.cpp */
 /* Waits for the next key of the type-ahead queue and returns it, showing
- * the frame while it waits (the cursor blinking, if shown). */
+ * the frame while it waits (the cursor blinking, if shown) with the mouse's
+ * pointer following the mouse. */
 KbdKey con_read_key();
+/* What a wait of con_read_input ended with. */
+struct ConInput {
+    KbdKey key;        /* the key; code 0 for a click */
+    bool click;        /* a click of the mouse's left button, at pixel (x, y) */
+    std::int16_t x, y; /* of the 640x480 screen */
+};
+/* As con_read_key, and a click of the mouse's left button since the last
+ * look ends the wait too (two between two looks are one, at the second's
+ * place). */
+ConInput con_read_input();
 
 /* con_list.cpp */
 /* Choice list flags. */
@@ -210,7 +221,10 @@ void con_list_draw(ConList* list);
 int con_list_item_at(const ConList* list, int col, int row);
 /* Opens a window of `style` at (col, row, cols, rows) with the title, runs
  * a list of `count` items in its text area, the item `first` highlighted,
- * until a pick (its index) or Escape (-1), and closes the window.  With
+ * until a pick (its index) or Escape (-1), and closes the window.  With a
+ * mouse, a click on an item picks it and a click outside the window
+ * closes the list as Escape does (one on its frame or an empty row does
+ * nothing).  With
  * more items than rows, the frame's bottom row shows the page.  -1 too
  * when the window cannot open or there are no items. */
 int con_choose(int col, int row, int cols, int rows, const ConStyle& style, const std::uint8_t* title,

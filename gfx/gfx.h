@@ -24,12 +24,36 @@ void gfx_init();
 void gfx_text_mode();
 /* Moves the write window to a 64 KB bank of display memory. */
 void gfx_set_bank(std::int32_t bank);
-/* Copies the whole frame buffer to the display, bank by bank. */
+/* Copies the whole frame buffer to the display, bank by bank, with the
+ * overlay (if any) laid over it on the way. */
 void gfx_present(const FrameBuffer fb);
 /* Copies rows y1..y2 of the frame buffer to the display, through the banks
  * they lie in, for a program that knows which rows changed; rows outside
- * 0..479 are left out, and y2 < y1 copies nothing. */
+ * 0..479 are left out, and y2 < y1 copies nothing (but the overlay's
+ * rows, below). */
 void gfx_present_rows(std::int16_t y1, std::int16_t y2, const FrameBuffer fb);
+/* A range of rows of the screen; last < first for none. */
+struct GfxRows {
+    std::int16_t first; /* the first row */
+    std::int16_t last;  /* the last row */
+};
+/* A drawing that gfx_present and gfx_present_rows lay over the frame as it
+ * goes to the display, without writing the frame buffer: the mouse
+ * pointer (input/mouse.h). */
+struct GfxOverlay {
+    /* Runs once before anything is copied.  Puts in rows[0] the rows it
+     * covered on the display and in rows[1] the rows it covers in this
+     * frame, which a present of some rows copies too: where it was gets
+     * the frame's pixels back, and it is drawn where it is. */
+    void (*begin)(GfxRows rows[2]);
+    /* Runs after each part of a bank is copied, with the display address
+     * of the part's first byte, that byte's offset in the frame buffer
+     * and the number of bytes copied. */
+    void (*bank)(std::uint8_t* window, std::uint32_t start, std::uint32_t count);
+};
+/* Makes `overlay` the one the presents lay over each frame; nullptr for
+ * none.  The table is the caller's and is used until it is replaced. */
+void gfx_set_overlay(const GfxOverlay* overlay);
 /* Sets every byte of a frame buffer to one colour. */
 void gfx_clear(std::uint8_t colour, FrameBuffer fb);
 /* Sets the display memory of the mode to one colour, bank by bank. */

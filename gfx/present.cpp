@@ -29,6 +29,8 @@ constexpr std::uint16_t GFX_BLOCK_DATA = 2;
 
 constexpr std::uint16_t VBE_MODE_640X480X256 = 0x0101;
 
+const GfxOverlay* gfx_overlay = nullptr;
+
 /* ModeInfoBlock fields this file reads. */
 constexpr int MIB_WIN_A_ATTRIBUTES = 2;
 constexpr int MIB_WIN_B_ATTRIBUTES = 3;
@@ -118,6 +120,26 @@ inline void gfx_select(std::int32_t bank)
     pc_int(0x10, &r);
 }
 
+/* gfx_copy_rows:
+ *  rows first..last (on the screen, first <= last) to the display, the
+ *  part of each bank they cover, the banks in order, with the overlay laid
+ *  over each part as it is copied.
+ */
+void gfx_copy_rows(int first, int last, const FrameBuffer fb, const GfxOverlay* overlay)
+{
+    const std::uint32_t begin = static_cast<std::uint32_t>(first) * GFX_WIDTH;
+    const std::uint32_t end = static_cast<std::uint32_t>(last + 1) * GFX_WIDTH;
+    for (std::uint32_t bank = begin / GFX_BANK_SIZE; bank * GFX_BANK_SIZE < end; bank++) {
+        const std::uint32_t from = bank * GFX_BANK_SIZE > begin ? bank * GFX_BANK_SIZE : begin;
+        const std::uint32_t to = (bank + 1) * GFX_BANK_SIZE < end ? (bank + 1) * GFX_BANK_SIZE : end;
+        gfx_select(static_cast<std::int32_t>(bank));
+        std::uint8_t* window = pc_phys_ptr(GFX_WINDOW_PHYS + from - bank * GFX_BANK_SIZE);
+        std::memcpy(window, fb + from, to - from);
+        if (overlay)
+            overlay->bank(window, from, to - from);
+    }
+}
+
 } // namespace
 
 /* gfx_init:
@@ -182,34 +204,74 @@ void gfx_set_bank(std::int32_t bank)
 }
 
 /* gfx_present:
- *  copies the whole frame buffer to the display, bank by bank.
+ *  copies the whole frame buffer to the display, bank by bank.  The
+ *  overlay draws into each bank right after its copy, before the window
+ *  moves on, so the display never shows the frame without it and the
+ *  frame buffer itself is never written.
  */
 void gfx_present(const FrameBuffer fb)
 {
+    const GfxOverlay* overlay = gfx_overlay;
+    GfxRows covered[2]; /* the whole frame goes: every row the overlay touches */
+    if (overlay)
+        overlay->begin(covered);
     for (int bank = 0; bank < GFX_BANKS; bank++) {
         gfx_select(bank);
         const std::uint32_t count = bank == GFX_BANKS - 1 ? GFX_LAST_BANK_BYTES : GFX_BANK_SIZE;
-        std::memcpy(pc_phys_ptr(GFX_WINDOW_PHYS), fb + bank * GFX_BANK_SIZE, count);
+        std::uint8_t* window = pc_phys_ptr(GFX_WINDOW_PHYS);
+        std::memcpy(window, fb + bank * GFX_BANK_SIZE, count);
+        if (overlay)
+            overlay->bank(window, static_cast<std::uint32_t>(bank) * GFX_BANK_SIZE, count);
     }
 }
 
 /* gfx_present_rows:
  *  copies rows y1..y2 (cut to the screen) to the display: the part of each
- *  bank they cover, the banks in order.
+ *  bank they cover, the banks in order.  With an overlay, the rows it
+ *  covered and the rows it covers now go too, each row once: the rows it
+ *  has left get the frame's own pixels back, and it is drawn where it is.
  */
 void gfx_present_rows(std::int16_t y1, std::int16_t y2, const FrameBuffer fb)
 {
-    const int first = y1 < 0 ? 0 : y1, last = y2 >= GFX_HEIGHT ? GFX_HEIGHT - 1 : y2;
-    if (first > last)
-        return;
-    const std::uint32_t begin = static_cast<std::uint32_t>(first) * GFX_WIDTH;
-    const std::uint32_t end = static_cast<std::uint32_t>(last + 1) * GFX_WIDTH;
-    for (std::uint32_t bank = begin / GFX_BANK_SIZE; bank * GFX_BANK_SIZE < end; bank++) {
-        const std::uint32_t from = bank * GFX_BANK_SIZE > begin ? bank * GFX_BANK_SIZE : begin;
-        const std::uint32_t to = (bank + 1) * GFX_BANK_SIZE < end ? (bank + 1) * GFX_BANK_SIZE : end;
-        gfx_select(static_cast<std::int32_t>(bank));
-        std::memcpy(pc_phys_ptr(GFX_WINDOW_PHYS + from - bank * GFX_BANK_SIZE), fb + from, to - from);
+    const GfxOverlay* overlay = gfx_overlay;
+    GfxRows ranges[3] = {{y1, y2}, {0, -1}, {0, -1}};
+    if (overlay)
+        overlay->begin(ranges + 1);
+    /* Cut to the screen, in order of their first rows, joined where they
+     * meet or overlap. */
+    int count = 0;
+    GfxRows copy[3];
+    for (GfxRows r : ranges) {
+        r.first = r.first < 0 ? std::int16_t{0} : r.first;
+        r.last = r.last >= GFX_HEIGHT ? std::int16_t{GFX_HEIGHT - 1} : r.last;
+        if (r.first > r.last)
+            continue;
+        int at = count++;
+        while (at > 0 && copy[at - 1].first > r.first) {
+            copy[at] = copy[at - 1];
+            at--;
+        }
+        copy[at] = r;
     }
+    int joined = 0;
+    for (int i = 0; i < count; i++) {
+        if (joined > 0 && copy[i].first <= copy[joined - 1].last + 1) {
+            if (copy[i].last > copy[joined - 1].last)
+                copy[joined - 1].last = copy[i].last;
+        } else {
+            copy[joined++] = copy[i];
+        }
+    }
+    for (int i = 0; i < joined; i++)
+        gfx_copy_rows(copy[i].first, copy[i].last, fb, overlay);
+}
+
+/* gfx_set_overlay:
+ *  the overlay gfx_present lays over each frame; nullptr for none.
+ */
+void gfx_set_overlay(const GfxOverlay* overlay)
+{
+    gfx_overlay = overlay;
 }
 
 /* gfx_clear:

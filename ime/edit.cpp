@@ -1,13 +1,22 @@
 // edit.cpp - the on-screen line editor.
 //
-// One pass of the loop: restore the background strip, draw the cursor and
-// the text, present the frame buffer, then act on at most one key.  Keys
+// One pass of the loop: take a click, restore the background strip, draw
+// the cursor and the text, present the frame buffer, then act on at most
+// one key.  Keys
 // are read by polling the keyboard driver's tables; a press waits in
 // pressed[] until the end of a pass picks it as the pending key, and is
 // typed in the pass after.  Space and Backspace are also read directly.
 // The Hanja key, when it is the pending key, runs its candidate list
 // (hanja.cpp) in that pass; with a history, the Up and Down arrows as the
 // pending key bring back earlier lines.
+//
+// A click of the mouse's left button in the field places the cursor at the
+// character boundary nearest the click, the composing syllable committed
+// first.  The composer keeps its syllable at the end of the text, zeros
+// after it (composer.h), so the text after the cursor waits in the
+// editor's tail while the cursor stands before it: the caller's buffer
+// holds the text up to the cursor, the field shows it and the tail after
+// it, and Enter (or a line from the history) puts the two back together.
 #include <cstdlib>
 #include <cstring>
 
@@ -17,6 +26,7 @@
 #include "ime/ime_keys.h"
 #include "input/kbd.h"
 #include "input/kbd_table.h"
+#include "input/mouse.h"
 
 /* The editor's keys are the keyboard driver's codes for them. */
 static_assert(IME_KEY_ENTER == KBD_ENTER && IME_KEY_BACKSPACE == KBD_BACKSPACE &&
@@ -95,6 +105,10 @@ std::uint16_t ime_edit_delete_before(std::uint8_t* text, std::uint16_t cursor)
     return start;
 }
 
+/* The most bytes the text takes: max (at most 255) and the two of a
+ * syllable begun at the last place, with its 0. */
+constexpr int IME_EDIT_MOST = 255 + 3;
+
 /* The editor's state between passes. */
 struct ImeEditState {
     std::uint16_t cursor;      /* byte position of the cursor in the text */
@@ -108,6 +122,8 @@ struct ImeEditState {
      * the field holds the user's own text, which `draft` then keeps. */
     int back;
     std::uint8_t* draft;
+    std::uint16_t tail_length; /* bytes of the text after the cursor, in tail */
+    std::uint8_t tail[IME_EDIT_MOST]; /* the text after the cursor, with its 0 */
 };
 
 /* The field: where it is, and the background strip saved from under it. */
@@ -132,8 +148,59 @@ void ime_edit_show(const ImeEditField& f, ImeEditState* st, const std::uint8_t* 
                  fb);
     }
     st->blink = static_cast<std::uint8_t>((st->blink + 1) % IME_BLINK_PASSES);
-    han_draw_string(f.x, f.y, text, colour, flags, fb);
+    std::uint8_t shown[2 * IME_EDIT_MOST];
+    const std::uint16_t head = ime_edit_length(text);
+    std::memcpy(shown, text, head);
+    std::memcpy(shown + head, st->tail, st->tail_length + 1u);
+    han_draw_string(f.x, f.y, shown, colour, flags, fb);
     gfx_present(fb);
+}
+
+/* ime_edit_join:
+ *  Puts the tail back after the text in the caller's buffer: the whole
+ *  text there, the tail empty.
+ */
+void ime_edit_join(std::uint8_t* text, ImeEditState* st)
+{
+    const std::uint16_t head = ime_edit_length(text);
+    std::memcpy(text + head, st->tail, st->tail_length + 1u);
+    st->tail_length = 0;
+    st->tail[0] = 0;
+}
+
+/* ime_edit_click:
+ *  A click of the left button in the field since the last pass: the
+ *  composing syllable committed, the cursor at the character boundary
+ *  nearest the click (by the pixel's middle, so the left half of a
+ *  character is before it and the right half after), the text after it in
+ *  the tail.  A click past the text's end puts the cursor at the end; one
+ *  outside the field does nothing.
+ */
+void ime_edit_click(const ImeEditField& f, std::uint8_t* text, ImeEditState* st)
+{
+    std::int16_t mx = 0, my = 0;
+    if (mouse_presses(MOUSE_LEFT, &mx, &my) == 0)
+        return;
+    if (my < f.y || my >= f.y + IME_FIELD_ROWS || mx < f.x || mx >= f.x + f.strip_width)
+        return;
+    st->cursor = ime_commit(text, st->cursor);
+    ime_edit_join(text, st);
+    const std::uint16_t length = ime_edit_length(text);
+    /* Twice the distances, from the click's middle to each boundary. */
+    const int click = 2 * (mx - f.x) + 1;
+    std::uint16_t best = 0, p = 0;
+    for (;;) {
+        if (std::abs(click - 16 * p) < std::abs(click - 16 * best))
+            best = p;
+        if (p >= length)
+            break;
+        p = static_cast<std::uint16_t>(p + (text[p] >= 0x80 && p + 1 < length ? 2 : 1));
+    }
+    st->tail_length = static_cast<std::uint16_t>(length - best);
+    std::memcpy(st->tail, text + best, st->tail_length + 1u);
+    std::memset(text + best, 0, static_cast<std::size_t>(length - best));
+    st->cursor = best;
+    st->trail = ImeTrail{};
 }
 
 /* ime_edit_shift_held:
@@ -201,7 +268,7 @@ void ime_edit_type(std::uint8_t* text, ImeEditState* st, std::uint8_t max)
     const bool jamo = st->mode == 1 && ime_hangul_is_jamo(st->pending, st->shift);
     const std::uint8_t c =
         st->mode == 1 ? ime_hangul_char(st->pending, st->shift) : ime_scan_to_ascii(st->pending, st->shift);
-    if ((!jamo && c == 0) || st->cursor + st->mode >= max)
+    if ((!jamo && c == 0) || st->cursor + st->tail_length + st->mode >= max)
         return;
     if (jamo) {
         st->cursor = ime_hangul_compose(&st->trail, text, st->cursor, st->pending, st->shift);
@@ -271,6 +338,7 @@ void ime_edit_recall(std::uint8_t* text, ImeEditState* st, const ImeHistory* h, 
     const int back = st->back + step;
     if (back < 0 || back > h->count)
         return;
+    ime_edit_join(text, st); /* the whole text, kept or replaced */
     if (st->back == 0)
         std::memcpy(st->draft, text, max + 3u);
     st->back = back;
@@ -303,8 +371,9 @@ void ime_edit_remember(ImeHistory* h, const std::uint8_t* text)
  *  until Enter is pressed.  Shift+Space switches between English and Hangul
  *  mode (not with IME_FLAG_ENGLISH_ONLY); in Hangul mode the jamo keys of
  *  the current layout compose syllables and the right arrow commits one;
- *  F9 converts a syllable to hanja or a lone consonant to a symbol.  A key
- *  that types something is taken only while cursor + mode is below max.
+ *  F9 converts a syllable to hanja or a lone consonant to a symbol; a click
+ *  in the field moves the cursor.  A key that types something is taken
+ *  only while the text's length + mode is below max.
  *  The buffer holds at least max + 3 bytes, zero after the text.
  */
 void ime_edit_line(std::int16_t x, std::int16_t y, std::uint8_t* text, std::uint8_t colour,
@@ -328,8 +397,11 @@ void ime_edit_line_history(std::int16_t x, std::int16_t y, std::uint8_t* text, s
     ime_edit_strip_copy(x, y, field.strip_width, field.strip, fb, false);
 
     std::uint8_t draft[IME_HISTORY_LINE_BYTES + 3];
-    ImeEditState st{ime_edit_length(text), 0, 8, 0, 0, 0, {}, 0, draft};
+    ImeEditState st{ime_edit_length(text), 0, 8, 0, 0, 0, {}, 0, draft, 0, {}};
     for (;;) {
+        /* The click first, so that the pass shows where it put the cursor;
+         * the keys are looked at after the present, as ever. */
+        ime_edit_click(field, text, &st);
         ime_edit_show(field, &st, text, colour, flags, fb);
         /* Shift state for this pass; Enter ends the editing. */
         st.shift = ime_edit_shift_held();
@@ -359,6 +431,7 @@ void ime_edit_line_history(std::int16_t x, std::int16_t y, std::uint8_t* text, s
         ime_edit_end_pass(&st);
     }
 
+    ime_edit_join(text, &st);
     if (history != nullptr)
         ime_edit_remember(history, text);
     gfx_present(fb);

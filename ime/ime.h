@@ -181,12 +181,14 @@ void ime_take_back_jamo(std::uint8_t* text, std::uint16_t cursor);
  * the console's choice list (console.h), nine a page and numbered, in a
  * window under the field (above it when there is no room below), in colour
  * on palette index 0, until a digit, Enter or Space picks one or Escape
- * closes the list.  The keys typed since F9 are the list's, from the
- * keyboard's queue.  The pick replaces the syllable with the candidate,
- * committing it if it was composing; the list's area is then as it was.
- * The console is started on fb (con_init) unless it is on fb already.
- * Nothing to convert (no such syllable, no dictionary, a key it does not
- * hold, a damaged file) changes nothing.  Returns the new cursor. */
+ * closes the list; a click on a candidate picks it, and one outside the
+ * list closes it as Escape does.  The keys typed since F9 are the list's,
+ * from the keyboard's queue.  The pick replaces the syllable with the
+ * candidate, committing it if it was composing; the list's area is then as
+ * it was.  The console is started on fb (con_init) unless it is on fb
+ * already.  Nothing to convert (no such syllable, no dictionary, a key it
+ * does not hold, a damaged file) changes nothing.  Returns the new
+ * cursor. */
 std::uint16_t ime_hanja_key(std::int16_t x, std::int16_t y, std::uint8_t* text, std::uint16_t cursor,
                             std::uint8_t colour, FrameBuffer fb);
 
@@ -256,9 +258,12 @@ extern void* (*ime_edit_alloc)(std::size_t bytes);
  * mode (not with IME_FLAG_ENGLISH_ONLY); in Hangul mode the jamo keys of
  * the current layout compose syllables and the right arrow commits one;
  * F9, the Hanja key, converts a syllable to hanja or a lone consonant to a
- * symbol (ime_hanja_key).  A key that types something is taken only while
- * cursor + mode is below max.  The buffer holds at least max + 3 bytes,
- * zero after the text. */
+ * symbol (ime_hanja_key).  A click of the mouse's left button in the field
+ * (its 16 rows, 8 x max + 16 pixels from x) commits the composing syllable
+ * and puts the cursor at the character boundary nearest the click; what
+ * is typed then goes in there, before the rest.  A key that types
+ * something is taken only while the text's length + mode is below max.
+ * The buffer holds at least max + 3 bytes, zero after the text. */
 void ime_edit_line(std::int16_t x, std::int16_t y, std::uint8_t* text, std::uint8_t colour,
                    std::uint8_t max, std::uint8_t flags, FrameBuffer fb);
 /* ime_edit_line with a history: the Up arrow puts the line before the one

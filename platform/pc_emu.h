@@ -47,6 +47,9 @@ struct PcEmuConfig {
     std::uint32_t io_cost_ns = 1000;
     /* Virtual nanoseconds that pc_release_time_slice lets pass in stepped mode. */
     std::uint32_t time_slice_ns = 1000000;
+    /* A mouse driver answers interrupt 33h; without one every call leaves
+     * the registers as they were. */
+    bool mouse_driver = true;
 };
 
 /* One video BIOS call, as the BIOS saw it. */
@@ -99,6 +102,21 @@ std::size_t pc_emu_dos_blocks_held();
 bool pc_emu_key_byte(std::uint8_t byte);
 /* Scan-code bytes queued and not yet taken by the controller. */
 std::size_t pc_emu_key_queue_size();
+
+/* ---- mouse (the driver on interrupt 33h) ---- */
+/* The host's pointer is at pixel (x, y) of the 640x480 screen (kept to
+ * it): the driver's position goes there, inside the driver's range, and
+ * the distance moved goes to its motion counters. */
+void pc_emu_mouse_move(int x, int y);
+/* Button 0 (left), 1 (right) or 2 (middle) went down or up where the
+ * driver's position is; a press of a button already down, or a release of
+ * one already up, counts nothing. */
+void pc_emu_mouse_button(int button, bool down);
+/* The wheel turned by `steps` notches, positive towards the user. */
+void pc_emu_mouse_wheel(int steps);
+/* The driver's cursor show count: 0 shown, below 0 hidden (functions 01h,
+ * 02h; the driver draws nothing). */
+int pc_emu_mouse_show_count();
 
 /* ---- interrupts and time ---- */
 /* Raises IRQ line 0-7 at the interrupt controller. */

@@ -34,6 +34,24 @@ const RunnerKeyName* runner_key_names(std::size_t* count);
  */
 HostPcKey runner_key_of_name(const std::string& name);
 
+/* A step of the mouse a script names in braces before ":X,Y"
+ * ({Click:120,30}). */
+struct RunnerPointerName {
+    const char* name;     /* "Move", "Click", "Press", "Release" */
+    HostPointerStep step; /* what the pointer and its left button do */
+};
+
+/* runner_pointer_names:
+ *  The steps of the mouse, beside the key names in the same file, for
+ *  every PC that types scripts; *count is their number.
+ */
+const RunnerPointerName* runner_pointer_names(std::size_t* count);
+
+/* runner_pointer_of_name:
+ *  The step a name stands for (case-sensitive); HOST_POINTER_NONE for none.
+ */
+HostPointerStep runner_pointer_of_name(const std::string& name);
+
 /* The US-layout key that types a character, and whether Shift is held. */
 struct RunnerCharKey {
     HostPcKey key;      /* make 0: no key types the character */
@@ -49,8 +67,8 @@ RunnerCharKey runner_key_of_char(char c);
 
 /* runner_key_describe:
  *  A key of a script as a script writes it, for messages: "{F9}",
- *  "{Shift+Space}", "K", "{Ctrl+s}", "{Wait}"; a key no name or character stands for
- *  as its scan code.
+ *  "{Shift+Space}", "K", "{Ctrl+s}", "{Wait}", "{Click:120,30}"; a key no
+ *  name or character stands for as its scan code.
  */
 std::string runner_key_describe(const HostScriptKey& key);
 
@@ -61,8 +79,10 @@ std::string runner_key_describe(const HostScriptKey& key);
  *  name in braces is one key ({Enter}, {Backspace}, {Right}, {Space},
  *  {Shift+Space}, {Shift+t}, {Ctrl+s}, {Ctrl+Shift+End}, ...), Shift and
  *  Ctrl held around it as the name says; {Wait} is a step of the typist
- *  without a key (make 0).  False, with a one-line reason, on a malformed script; an
- *  unknown key name's reason lists the names there are.
+ *  without a key (make 0); {Move:X,Y}, {Click:X,Y}, {Press:X,Y} and
+ *  {Release:X,Y} are steps of the mouse and its left button at pixel (X, Y)
+ *  of the 640x480 screen.  False, with a one-line reason, on a malformed
+ *  script; an unknown key name's reason lists the names there are.
  */
 bool runner_script_parse(const std::string& script, std::vector<HostScriptKey>* keys, std::string* error);
 

@@ -3,6 +3,8 @@
 // A script names a PC key in braces ({Enter}, {F9}) or by the US-layout
 // character it types ("a", "K", "!"): the names are the table below, the
 // characters the keyboard driver's table of US keycaps (kbd_chars.h).
+// The mouse's steps ({Click:X,Y} and the others) are named in a table
+// beside them.
 // Both give the PC key (scan code set 1) and nothing else: each PC that
 // types a script types that key its own way, the headless emulated PC as
 // its set-1 bytes, DOSBox as the X key that reaches it as that key, a page
@@ -55,6 +57,14 @@ const RunnerKeyName runner_key_names_table[] = {
     {"PageDown", {0x51, 1}},
 };
 
+/* The steps of the mouse, each at a pixel of the 640x480 screen. */
+const RunnerPointerName runner_pointer_names_table[] = {
+    {"Move", HOST_POINTER_MOVE},
+    {"Click", HOST_POINTER_CLICK},
+    {"Press", HOST_POINTER_PRESS},
+    {"Release", HOST_POINTER_RELEASE},
+};
+
 } // namespace
 
 const RunnerKeyName* runner_key_names(std::size_t* count)
@@ -69,6 +79,20 @@ HostPcKey runner_key_of_name(const std::string& name)
         if (name == n.name)
             return n.key;
     return HostPcKey{0, 0};
+}
+
+const RunnerPointerName* runner_pointer_names(std::size_t* count)
+{
+    *count = sizeof runner_pointer_names_table / sizeof runner_pointer_names_table[0];
+    return runner_pointer_names_table;
+}
+
+HostPointerStep runner_pointer_of_name(const std::string& name)
+{
+    for (const RunnerPointerName& p : runner_pointer_names_table)
+        if (name == p.name)
+            return p.step;
+    return HOST_POINTER_NONE;
 }
 
 RunnerCharKey runner_key_of_char(char c)
@@ -86,6 +110,9 @@ RunnerCharKey runner_key_of_char(char c)
 
 std::string runner_key_describe(const HostScriptKey& key)
 {
+    for (const RunnerPointerName& p : runner_pointer_names_table)
+        if (key.pointer == p.step)
+            return "{" + std::string(p.name) + ":" + std::to_string(key.x) + "," + std::to_string(key.y) + "}";
     if (key.make == 0)
         return "{Wait}";
     const std::string ctrl = key.ctrl ? "Ctrl+" : "";

@@ -34,6 +34,7 @@ struct RunnerOptions {
     bool headless = false;  /* the stepped PC, no window */
     bool johab = false;     /* the result's bytes in hex too */
     bool help = false;      /* print the options and run nothing */
+    bool no_mouse = false;  /* a PC without a mouse driver */
     std::string dir;        /* run from here */
     std::string fonts;      /* a face's font folder, or a folder */
     RunnerScript script;    /* the keys to type */
@@ -107,6 +108,12 @@ bool runner_option_dir(void* o, const char* value)
     return true;
 }
 
+bool runner_option_no_mouse(void* o, const char*)
+{
+    runner_options(o)->no_mouse = true;
+    return true;
+}
+
 bool runner_option_fonts(void* o, const char* value)
 {
     runner_options(o)->fonts = value;
@@ -138,7 +145,8 @@ const RunnerOption runner_options_rows[] = {
     {"--headless", nullptr, runner_option_headless, "run without a window, on the stepped emulated PC", false},
     {"--keys", "SCRIPT", runner_option_keys,
      "type US-layout characters and keys in braces: {Enter} {Backspace} {Right} {Shift+Space} {Shift+t} {Ctrl+s} ...; "
-     "{Wait} is a step without a key",
+     "{Wait} is a step without a key; {Move:X,Y} {Click:X,Y} {Press:X,Y} {Release:X,Y} are the mouse's, "
+     "its left button at pixel (X, Y)",
      false},
     {"--hangul", "TEXT", runner_option_hangul,
      "type Korean text as its keys in the layout (the editor in Hangul mode stays in it)", false},
@@ -147,6 +155,8 @@ const RunnerOption runner_options_rows[] = {
     {"--png", "FILE", runner_option_png, "write the last frame as PNG", false},
     {"--png-at", "N:FILE", runner_option_png_at, "write frame N (from 1) as PNG", false},
     {"--johab", nullptr, runner_option_johab, "print the result's Johab bytes in hex on a second line", false},
+    {"--no-mouse", nullptr, runner_option_no_mouse,
+     "run on a PC without a mouse driver (the program is told \"no mouse\")", false},
     {"--dir", "DIR", runner_option_dir, "run from DIR, the folder with the fonts and pictures", false},
     {"--fonts", "FACE|DIR", runner_option_fonts,
      "run from a face's font folder (fonts/FACE of the folder it runs from) or from DIR", false},
@@ -231,16 +241,20 @@ int hf_main(int argc, char** argv, const HfProgram& program)
     o.program_argv.push_back(nullptr);
 
     int status;
+    PcEmuConfig config;
+    config.mouse_driver = !o.no_mouse;
     if (o.headless) {
         o.typist.keys = o.script.keys;
         host_headless_configure(o.typist);
-        status = host_run(host_headless, PcEmuMode::STEPPED, program.run, program_argc, o.program_argv.data());
+        config.mode = PcEmuMode::STEPPED;
+        status = host_run(host_headless, config, program.run, program_argc, o.program_argv.data());
         /* A program that failed has said why; it leaves no picture. */
         std::string error;
         if (status == 0 && !host_headless_finish(&error))
             return report_fail("%s", error.c_str());
     } else {
-        status = host_run(host_sdl2, PcEmuMode::REAL_TIME, program.run, program_argc, o.program_argv.data());
+        config.mode = PcEmuMode::REAL_TIME;
+        status = host_run(host_sdl2, config, program.run, program_argc, o.program_argv.data());
     }
     if (status != 0)
         return status;

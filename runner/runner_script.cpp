@@ -3,6 +3,8 @@
 // A script is US-layout characters, each typed by the key that types it on
 // a US keyboard (Shift held for upper-case letters and shifted symbols),
 // and key names in braces.  {Wait} is a step of the typist without a key.
+// {Move:X,Y}, {Click:X,Y}, {Press:X,Y} and {Release:X,Y} are steps of the
+// mouse at pixel (X, Y) of the 640x480 screen, with its left button.
 // The --keys and --hangul options of every command that types a script
 // add to one through the calls at the end.
 #include <cstdio>
@@ -14,6 +16,42 @@
 #include "runner/runner_text.h"
 
 namespace {
+
+/* runner_script_pointer:
+ *  a name in braces that is a step of the mouse, "Click:120,30", into
+ *  *step; false for a name that is none.  A step whose place is no pixel
+ *  of the screen leaves its reason in *error.
+ */
+bool runner_script_pointer(const std::string& name, HostScriptKey* step, std::string* error)
+{
+    const std::size_t colon = name.find(':');
+    if (colon == std::string::npos)
+        return false;
+    const std::string what = name.substr(0, colon);
+    const HostPointerStep kind = runner_pointer_of_name(what);
+    if (kind == HOST_POINTER_NONE)
+        return false;
+    /* X,Y: two whole numbers, 0-639 and 0-479, nothing else. */
+    int xy[2] = {-1, -1};
+    std::size_t at = colon + 1;
+    for (int k = 0; k < 2; k++) {
+        std::size_t digits = 0;
+        int v = 0;
+        while (at < name.size() && name[at] >= '0' && name[at] <= '9' && digits < 4) {
+            v = v * 10 + (name[at++] - '0');
+            digits++;
+        }
+        if (digits == 0 || (k == 0 && (at >= name.size() || name[at++] != ',')))
+            break;
+        xy[k] = v;
+    }
+    if (at != name.size() || xy[0] < 0 || xy[1] < 0 || xy[0] > 639 || xy[1] > 479) {
+        *error = "{" + what + ":X,Y} wants a pixel of the 640x480 screen, X 0-639 and Y 0-479";
+        return true;
+    }
+    *step = HostScriptKey{0, 0, 0, 0, kind, static_cast<std::int16_t>(xy[0]), static_cast<std::int16_t>(xy[1])};
+    return true;
+}
 
 /* runner_script_printable:
  *  a part of a script as it can stand in a one-line message: control
@@ -44,6 +82,9 @@ std::string runner_script_key_names()
     const RunnerKeyName* table = runner_key_names(&count);
     for (std::size_t i = 0; i < count; i++)
         names += std::string(" ") + table[i].name;
+    const RunnerPointerName* pointers = runner_pointer_names(&count);
+    for (std::size_t i = 0; i < count; i++)
+        names += std::string(" ") + pointers[i].name + ":X,Y";
     return names;
 }
 
@@ -81,6 +122,14 @@ bool runner_script_parse(const std::string& script, std::vector<HostScriptKey>* 
         }
         if (name == "Wait" && !shift && !ctrl) {
             keys->push_back(HostScriptKey{0, 0, 0, 0});
+            i = close;
+            continue;
+        }
+        HostScriptKey step{0, 0, 0};
+        if (!shift && runner_script_pointer(name, &step, error)) {
+            if (!error->empty())
+                return false;
+            keys->push_back(step);
             i = close;
             continue;
         }

@@ -34,7 +34,10 @@ fi
 run=$(pwd)/build/dos/run
 conf=$(mktemp)
 trap 'rm -f "$conf"' EXIT
-printf '[cpu]\ncycles=%s\n[autoexec]\nmount c "%s"\nc:\n%s > OUT.TXT\nexit\n' "$cycles" "$run" "$program" > "$conf"
+# autolock=false: DOSBox's mouse follows the pointer over its window, as
+# the emulated PC's does, rather than taking the pointer on the first click.
+printf '[sdl]\nautolock=false\n[cpu]\ncycles=%s\n[autoexec]\nmount c "%s"\nc:\n%s > OUT.TXT\nexit\n' \
+  "$cycles" "$run" "$program" > "$conf"
 rm -f "$run/OUT.TXT"
 dosbox -conf "$conf" > /dev/null 2>&1 || true
 case $program in

@@ -1,5 +1,5 @@
 // session.cpp - a program's start and end on the toolkit: the mode, the
-// frame buffer, the fonts and the keyboard handler.
+// frame buffer, the fonts, the keyboard handler and the mouse.
 #include "session/session.h"
 
 #include <cstdlib>
@@ -8,14 +8,16 @@
 #include "gfx/gfx.h"
 #include "hangul/hangul.h"
 #include "input/kbd.h"
+#include "input/mouse.h"
 #include "report/report.h"
 
 void* (*session_alloc)(std::size_t size) = std::malloc;
 
 /* session_open:
  *  the mode first, so that a program with no display stops before it takes
- *  anything; the keyboard handler last, once nothing can fail, so that a
- *  failed start leaves no vector changed.
+ *  anything; the keyboard handler and the mouse last, once nothing can
+ *  fail, so that a failed start leaves no vector changed.  The mouse is
+ *  asked for after the mode is set, as a driver sizes itself by the mode.
  */
 std::uint8_t* session_open()
 {
@@ -35,14 +37,17 @@ std::uint8_t* session_open()
         return nullptr;
     }
     kbd_install();
+    mouse_install();
     return fb;
 }
 
 /* session_close:
- *  the keyboard handler out, the frame buffer freed, the text mode back.
+ *  the mouse and the keyboard handler out, the frame buffer freed, the
+ *  text mode back.
  */
 void session_close(std::uint8_t* fb)
 {
+    mouse_remove();
     kbd_remove();
     std::free(fb);
     gfx_text_mode();

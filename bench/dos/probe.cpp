@@ -11,7 +11,14 @@
 //   - presents a second, and editor passes a second beside them (the
 //     editor runs unthrottled, one present a pass; Enter is put into the
 //     key table from the timer interrupt after a fixed time);
-//   - the memory the program holds: image, heap, conventional blocks.
+//   - the memory the program holds: image, heap, conventional blocks;
+//   - the mouse driver: its vector, its reset's answer, its range and
+//     position in mode 101h after the reset, the wheel, whether showing its
+//     cursor draws into the display.
+// `PROBE.EXE MOUSE` sets mode 101h and the toolkit's mouse, then prints the
+// driver's position, buttons and counts each time they change, until the
+// right button is pressed or a key (or 30 seconds, or the seconds of `PROBE.EXE MOUSE S`) ends it: how the
+// driver follows a pointer moved from outside.
 // `PROBE.EXE KEYS` instead waits for a key to be held down and measures the
 // keyboard's own repeat: the delay before the first repeated make code and
 // the time between the following ones, on a 1000 Hz software timer.
@@ -21,6 +28,7 @@
 // presented, in the BIOS's ticks.
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -30,6 +38,7 @@
 #include "hangul/hangul.h"
 #include "ime/ime.h"
 #include "input/kbd_table.h"
+#include "input/mouse.h"
 #include "timing/tmr.h"
 #include "platform/dos/dos_counters.h"
 #include "platform/dos/dos_rt.h"
@@ -318,12 +327,100 @@ int probe_edit()
     return 0;
 }
 
+PcRegs probe_mouse_call(std::uint16_t ax, std::uint16_t bx = 0, std::uint16_t cx = 0, std::uint16_t dx = 0)
+{
+    PcRegs r{ax, bx, cx, dx, 0, 0};
+    pc_int(0x33, &r);
+    return r;
+}
+
+/* probe_mouse: the driver's answers in mode 101h, which the toolkit's
+ * mouse_install relies on or works around. */
+void probe_mouse()
+{
+    const auto* ivt = pc_phys_ptr(0x33 * 4);
+    std::printf("mouse: int 33h vector %04X:%04X\n", probe_read16(ivt + 2), probe_read16(ivt));
+    PcRegs r = probe_mouse_call(0x0000);
+    std::printf("mouse: reset AX=%04Xh BX=%u\n", r.ax, r.bx);
+    if (r.ax != 0xFFFF)
+        return;
+    r = probe_mouse_call(0x0003);
+    std::printf("mouse: after the reset in mode 101h at (%d, %d)\n", static_cast<std::int16_t>(r.cx),
+                static_cast<std::int16_t>(r.dx));
+    probe_mouse_call(0x0004, 0, 30000, 30000);
+    const PcRegs hi = probe_mouse_call(0x0003);
+    probe_mouse_call(0x0004, 0, 0x8000, 0x8000);
+    const PcRegs lo = probe_mouse_call(0x0003);
+    std::printf("mouse: the reset's range (%d, %d) to (%d, %d)\n", static_cast<std::int16_t>(lo.cx),
+                static_cast<std::int16_t>(lo.dx), static_cast<std::int16_t>(hi.cx),
+                static_cast<std::int16_t>(hi.dx));
+    probe_mouse_call(0x0007, 0, 0, 639);
+    probe_mouse_call(0x0008, 0, 0, 479);
+    probe_mouse_call(0x0004, 0, 639, 479);
+    r = probe_mouse_call(0x0003);
+    std::printf("mouse: with the range 640x480, set to (639, 479) reads (%d, %d)\n", r.cx, r.dx);
+    r = probe_mouse_call(0x000B);
+    std::printf("mouse: motion counters after setting the position %d, %d\n", static_cast<std::int16_t>(r.cx),
+                static_cast<std::int16_t>(r.dx));
+    r = probe_mouse_call(0x0005, 5);
+    std::printf("mouse: presses of button 5: AX=%04Xh BX=%u CX=%u DX=%u\n", r.ax, r.bx, r.cx, r.dx);
+    r = probe_mouse_call(0x0011);
+    std::printf("mouse: 0011h (wheel) AX=%04Xh CX=%04Xh\n", r.ax, r.cx);
+    gfx_set_bank(0);
+    std::uint8_t* window = pc_phys_ptr(0xA0000);
+    std::memset(window, 7, 65536);
+    probe_mouse_call(0x0004, 0, 100, 50);
+    probe_mouse_call(0x0001);
+    int changed = 0;
+    for (int i = 0; i < 65536; i++)
+        changed += window[i] != 7;
+    probe_mouse_call(0x0002);
+    int left = 0;
+    for (int i = 0; i < 65536; i++)
+        left += window[i] != 7;
+    std::printf("mouse: 0001h (show) changed %d bytes of the display, 0002h left %d\n", changed, left);
+    probe_mouse_call(0x0000);
+}
+
+/* probe_mouse_trace: PROBE.EXE MOUSE. */
+int probe_mouse_trace(int argc, char** argv)
+{
+    gfx_init();
+    kbd_install();
+    kbd_clear();
+    const MouseStatus status = mouse_install();
+    std::printf("mouse: %s\n", mouse_status_text(status));
+    const std::uint32_t end = probe_ticks() + (argc > 2 ? std::atoi(argv[2]) : 30) * 18;
+    MouseState last{-1, -1, 0xFF};
+    while (probe_ticks() < end && kbd_first_key(KBD_PRESSED) == 0) {
+        MouseState now;
+        mouse_read(&now);
+        std::int16_t x = 0, y = 0;
+        const std::uint16_t presses = mouse_presses(MOUSE_LEFT, &x, &y);
+        if (presses)
+            std::printf("press %u at %d %d\n", presses, x, y);
+        const std::uint16_t rights = mouse_presses(MOUSE_RIGHT, &x, &y);
+        if (now.x != last.x || now.y != last.y || now.buttons != last.buttons)
+            std::printf("at %d %d buttons %u\n", now.x, now.y, now.buttons);
+        last = now;
+        if (rights)
+            break;
+        pc_release_time_slice();
+    }
+    mouse_remove();
+    kbd_remove();
+    gfx_text_mode();
+    return 0;
+}
+
 int probe_run(int argc, char** argv)
 {
     if (argc > 1 && std::strcmp(argv[1], "KEYS") == 0)
         return probe_keys();
     if (argc > 1 && std::strcmp(argv[1], "EDIT") == 0)
         return probe_edit();
+    if (argc > 1 && std::strcmp(argv[1], "MOUSE") == 0)
+        return probe_mouse_trace(argc, argv);
     probe_vbe();
     std::uint32_t ax = 0x1680;
     asm volatile("int $0x2f" : "+a"(ax) : : "memory", "cc");
@@ -332,6 +429,7 @@ int probe_run(int argc, char** argv)
                 probe_read16(bda + 0x82) - probe_read16(bda + 0x80), ax & 0xFF);
     probe_mode_set_palette();
     probe_retrace();
+    probe_mouse();
     gfx_text_mode();
     probe_rates();
     probe_memory();

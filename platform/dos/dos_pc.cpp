@@ -53,6 +53,21 @@ void dos_regs_to_real(const PcRegs& in, DosRealRegs* r)
     r->edi = in.di;
 }
 
+/* dos_real_vector_set:
+ *  whether real-mode vector n points anywhere (DPMI 0200h).  A vector of
+ *  0000:0000 is an interrupt nothing has taken, as 33h is on a PC without a
+ *  mouse driver: calling it would run the vector table as code.
+ */
+bool dos_real_vector_set(std::uint8_t n)
+{
+    DosRegs r{};
+    r.eax = 0x0200;
+    r.ebx = n;
+    if (dos_int31(&r) != 0)
+        return false;
+    return (r.ecx & 0xFFFF) != 0 || (r.edx & 0xFFFF) != 0;
+}
+
 void dos_regs_from_real(const DosRealRegs& r, PcRegs* out)
 {
     out->ax = static_cast<std::uint16_t>(r.eax);
@@ -98,14 +113,15 @@ void pc_inp_block(std::uint16_t port, std::uint8_t* dst, std::uint32_t n)
 
 /* pc_int:
  *  a BIOS service that takes only general registers: run in real mode
- *  through 0300h, with ES and DS 0.
+ *  through 0300h, with ES and DS 0.  An interrupt whose vector is
+ *  0000:0000 has no service, and the registers come back as they went.
  */
 void pc_int(std::uint8_t n, PcRegs* regs)
 {
     DosRealRegs r{};
     dos_regs_to_real(*regs, &r);
     dos_pc_int_count++;
-    if (dos_real_int(n, &r))
+    if (dos_real_vector_set(n) && dos_real_int(n, &r))
         dos_regs_from_real(r, regs);
 }
 
@@ -117,7 +133,7 @@ void pc_real_int(std::uint8_t n, const PcRegs* in, PcRegs* out, const PcSegRegs*
     r.ds = seg->ds;
     r.fs = seg->fs;
     r.gs = seg->gs;
-    if (dos_real_int(n, &r))
+    if (dos_real_vector_set(n) && dos_real_int(n, &r))
         dos_regs_from_real(r, out);
     else if (out != in)
         *out = *in;

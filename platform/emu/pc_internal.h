@@ -73,10 +73,17 @@ void pc_vga_dac_locked(int index, std::uint8_t rgb[3]);
 
 /* ---- pc_vbe.cpp: video BIOS, interrupt 10h ---- */
 void pc_vbe_init();
+/* One interrupt 10h call with ES as given; bus lock held.  A mode set
+ * leaves the new mode in *mode_changed (which stays as it was otherwise). */
+void pc_vbe_int10_locked(PcRegs* r, std::uint16_t es, std::uint16_t* mode_changed);
 /* Address the display window at A0000h reaches, or nullptr. */
 std::uint8_t* pc_vbe_window_ptr(std::uint32_t offset_in_window);
 /* True once when a whole frame has been written since the last call. */
 bool pc_vbe_take_frame();
+
+/* ---- pc_mouse.cpp: mouse driver, interrupt 33h ---- */
+void pc_mouse_init();
+void pc_mouse_int33_locked(PcRegs* r);
 
 /* ---- pc_irq.cpp: vectors and interrupt delivery ---- */
 void pc_irq_reset();

@@ -46,6 +46,7 @@ void pc_emu_start(const PcEmuConfig& config)
         pc_kbc_init();
         pc_vga_init();
         pc_vbe_init();
+        pc_mouse_init();
     }
     pc_irq_reset();
     pc_machine_hook_ns = 0;

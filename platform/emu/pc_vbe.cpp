@@ -285,10 +285,9 @@ void pc_vbe_legacy_set_mode(PcRegs* r, std::uint16_t* mode_changed)
     r->ax = static_cast<std::uint16_t>((r->ax & 0xFF00) | (mode == 0x03 ? 0x30 : 0x20));
 }
 
-/* pc_vbe_int10:
- *  one interrupt 10h call; bus lock held.
- */
-void pc_vbe_int10(PcRegs* r, std::uint16_t es, std::uint16_t* mode_changed)
+} // namespace
+
+void pc_vbe_int10_locked(PcRegs* r, std::uint16_t es, std::uint16_t* mode_changed)
 {
     if (pc_vbe_calls.size() >= PC_VBE_LOG_MAX)
         pc_vbe_calls.erase(pc_vbe_calls.begin(), pc_vbe_calls.begin() + PC_VBE_LOG_MAX / 2);
@@ -318,21 +317,6 @@ void pc_vbe_int10(PcRegs* r, std::uint16_t es, std::uint16_t* mode_changed)
         break;
     }
 }
-
-void pc_vbe_call(std::uint8_t n, PcRegs* r, std::uint16_t es)
-{
-    pc_machine_poll();
-    std::uint16_t mode_changed = 0xFFFF;
-    {
-        std::lock_guard<std::mutex> lock(pc_bus_mutex);
-        if (n == 0x10)
-            pc_vbe_int10(r, es, &mode_changed);
-    }
-    if (mode_changed != 0xFFFF && pc_hooks.on_mode)
-        pc_hooks.on_mode(mode_changed);
-}
-
-} // namespace
 
 void pc_vbe_init()
 {
@@ -368,24 +352,6 @@ bool pc_vbe_take_frame()
         return false;
     pc_vbe_frames.fetch_add(1, std::memory_order_relaxed);
     return true;
-}
-
-void pc_int(std::uint8_t n, PcRegs* regs)
-{
-    pc_vbe_call(n, regs, 0);
-}
-
-void pc_real_int(std::uint8_t n, const PcRegs* in, PcRegs* out, const PcSegRegs* seg)
-{
-    PcRegs r = *in;
-    pc_vbe_call(n, &r, seg->es);
-    *out = r;
-}
-
-PcSegRegs pc_segment_regs()
-{
-    /* Flat protected mode: one data selector for ES, SS, DS; none for FS, GS. */
-    return PcSegRegs{0x0088, 0x0080, 0x0088, 0x0088, 0x0000, 0x0000};
 }
 
 const std::vector<PcBiosCall>& pc_emu_bios_calls()

@@ -42,10 +42,13 @@ extern const HostDriver host_headless;
  * platform/web/web.h.) */
 
 /* host_run.cpp */
-/* Starts the machine in the given mode, runs program(argc, argv) with the
+/* Starts the machine as configured, runs program(argc, argv) with the
  * driver on the hooks, stops the machine; returns program's result, or 1
  * when the driver cannot open.  The one wiring of a front end to the
  * machine, for every front end. */
+int host_run(const HostDriver& driver, const PcEmuConfig& config, int (*program)(int argc, char** argv),
+             int argc, char** argv);
+/* The same on a machine of the default configuration in `mode`. */
 int host_run(const HostDriver& driver, PcEmuMode mode, int (*program)(int argc, char** argv), int argc,
              char** argv);
 
@@ -106,12 +109,24 @@ constexpr std::size_t HOST_KEY_BUFFER_MAX = 65536;
 extern std::uint64_t host_key_overruns_count;
 
 /* ---- the headless front end's script (host_headless.cpp) ---- */
-/* One key of a key script, as the typist sends it. */
+/* What a step of a key script does with the mouse instead of a key
+ * (HostScriptKey::pointer), at its pixel (x, y). */
+enum HostPointerStep : std::uint8_t {
+    HOST_POINTER_NONE = 0,    /* a key, or a step without one */
+    HOST_POINTER_MOVE = 1,    /* the pointer goes there */
+    HOST_POINTER_PRESS = 2,   /* there, the left button goes down */
+    HOST_POINTER_RELEASE = 3, /* there, the left button goes up */
+    HOST_POINTER_CLICK = 4,   /* there, down, and up in the next step */
+};
+/* One key of a key script, as the typist sends it, or a step of the
+ * mouse. */
 struct HostScriptKey {
     std::uint8_t make;     /* the make code; 0 for a step without a key */
     std::uint8_t extended; /* 1: sent after an E0h prefix */
     std::uint8_t shift; /* held around the key */
-    std::uint8_t ctrl;  /* the left Ctrl held around the key */
+    std::uint8_t ctrl = 0; /* the left Ctrl held around the key */
+    std::uint8_t pointer = HOST_POINTER_NONE; /* a step of the mouse (make 0) */
+    std::int16_t x = 0, y = 0;                /* its pixel of the 640x480 screen */
 };
 /* What the headless front end does in the next run. */
 struct HostHeadlessOptions {

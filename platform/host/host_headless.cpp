@@ -9,7 +9,9 @@
 // taken it before the next one comes; a Shift or a Ctrl goes down with its
 // key and up three steps later, after the key has been typed.  {Wait} in a script is a
 // step without a key: a program that shows something and then waits for a
-// key gets to its wait before the next key comes.
+// key gets to its wait before the next key comes.  A step of the mouse
+// moves the pointer there first; a click presses the left button in one
+// step and lets it go in the next, and a quiet step follows it, as a key.
 #include <cstdio>
 #include <map>
 
@@ -22,7 +24,13 @@ namespace {
 constexpr std::uint64_t HOST_STEP_NS = 1000000000ull / 60;
 
 HostHeadlessOptions host_options;
-std::vector<std::vector<std::uint8_t>> host_steps; /* scan codes per step */
+/* One step of the typist: scan codes, and what the mouse does. */
+struct HostStep {
+    std::vector<std::uint8_t> bytes;
+    std::uint8_t pointer = HOST_POINTER_NONE; /* MOVE, PRESS or RELEASE here */
+    std::int16_t x = 0, y = 0;
+};
+std::vector<HostStep> host_steps;
 std::size_t host_step_next = 0;
 std::uint64_t host_frames = 0;
 std::uint64_t host_waited = 0; /* steps after the script ran out */
@@ -34,6 +42,15 @@ void host_headless_build_steps()
 {
     host_steps.clear();
     for (const HostScriptKey& k : host_options.keys) {
+        if (k.pointer != HOST_POINTER_NONE) {
+            const bool click = k.pointer == HOST_POINTER_CLICK;
+            host_steps.push_back(HostStep{{}, click ? std::uint8_t{HOST_POINTER_PRESS} : k.pointer, k.x, k.y});
+            if (click)
+                host_steps.push_back(HostStep{{}, HOST_POINTER_RELEASE, k.x, k.y});
+            if (k.pointer != HOST_POINTER_MOVE)
+                host_steps.push_back({});
+            continue;
+        }
         if (k.make == 0) { /* {Wait}: a step without a key */
             host_steps.push_back({});
             continue;
@@ -45,8 +62,8 @@ void host_headless_build_steps()
             press.push_back(0x2A);
         host_pc_key_bytes(HostPcKey{k.make, k.extended}, true, &press);
         host_pc_key_bytes(HostPcKey{k.make, k.extended}, false, &release);
-        host_steps.push_back(press);
-        host_steps.push_back(release);
+        host_steps.push_back(HostStep{press});
+        host_steps.push_back(HostStep{release});
         host_steps.push_back({});
         /* Enter usually ends a stage of the program (the editor returns and
          * the result is shown): give it the time to get to its next wait. */
@@ -55,7 +72,7 @@ void host_headless_build_steps()
             host_steps.push_back({});
         }
         if (k.shift) {
-            host_steps.push_back({0xAA});
+            host_steps.push_back(HostStep{{0xAA}});
             host_steps.push_back({});
         }
         if (k.ctrl) {
@@ -72,7 +89,12 @@ void host_headless_step()
 {
     host_key_flush();
     if (host_step_next < host_steps.size()) {
-        host_key_send(host_steps[host_step_next]);
+        const HostStep& step = host_steps[host_step_next];
+        host_key_send(step.bytes);
+        if (step.pointer != HOST_POINTER_NONE)
+            pc_emu_mouse_move(step.x, step.y);
+        if (step.pointer == HOST_POINTER_PRESS || step.pointer == HOST_POINTER_RELEASE)
+            pc_emu_mouse_button(0, step.pointer == HOST_POINTER_PRESS);
         host_step_next++;
     } else if (++host_waited > host_options.patience_frames) {
         std::fprintf(stderr,

@@ -16,11 +16,9 @@ void host_run_close_once()
 
 } // namespace
 
-int host_run(const HostDriver& driver, PcEmuMode mode, int (*program)(int argc, char** argv), int argc,
-             char** argv)
+int host_run(const HostDriver& driver, const PcEmuConfig& config, int (*program)(int argc, char** argv),
+             int argc, char** argv)
 {
-    PcEmuConfig config;
-    config.mode = mode;
     pc_emu_start(config);
     host_key_reset();
     if (driver.open && !driver.open()) {
@@ -57,4 +55,12 @@ int host_run(const HostDriver& driver, PcEmuMode mode, int (*program)(int argc, 
     host_run_close_once();
     pc_emu_stop();
     return status;
+}
+
+int host_run(const HostDriver& driver, PcEmuMode mode, int (*program)(int argc, char** argv), int argc,
+             char** argv)
+{
+    PcEmuConfig config;
+    config.mode = mode;
+    return host_run(driver, config, program, argc, argv);
 }

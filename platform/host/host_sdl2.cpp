@@ -8,7 +8,12 @@
 // reach the emulated keyboard controller as scan code set 1 by position;
 // the host's key repeat sends repeated make codes, and a key let go just
 // after another went down under it stays down a few frames more
-// (host_key_hold.cpp), so a Shift around a key counts.  Closing the window, or
+// (host_key_hold.cpp), so a Shift around a key counts.  The host's pointer
+// reaches the emulated mouse driver at the place it points to in the
+// 640x480 picture, whatever the window's size (the renderer's logical size
+// maps window coordinates to the picture's, and the bars beside a picture
+// kept to its aspect count as its nearest edge); over the picture the
+// host's own cursor is hidden, as the program draws its own.  Closing the window, or
 // Ctrl+C / SIGTERM in the terminal, ends the program through pc_exit.
 #include <SDL2/SDL.h>
 
@@ -41,6 +46,7 @@ bool host_have_shown = false;
 HostClock::time_point host_next_frame;
 HostClock::time_point host_last_look; /* when host_sdl2_draw last looked at the display */
 std::set<int> host_held; /* SDL scancodes held down, released on focus loss */
+std::set<int> host_buttons_held; /* the emulated mouse's buttons held down, the same */
 HostKeyHold host_key_hold; /* the window's key events on their way to the keyboard */
 std::atomic<int> host_signal{0};
 
@@ -91,6 +97,7 @@ bool host_sdl2_create_window()
         return false;
     }
     SDL_StopTextInput();
+    SDL_ShowCursor(SDL_DISABLE);
     host_next_frame = HostClock::now();
     return true;
 }
@@ -132,6 +139,40 @@ void host_sdl2_send_key(int scancode, bool down)
     host_sdl2_keys_go(host_sdl2_now_ns());
 }
 
+/* host_sdl2_mouse_button:
+ *  the emulated mouse's button for an SDL button: 0 left, 1 right, 2
+ *  middle; -1 for the others.
+ */
+int host_sdl2_mouse_button(std::uint8_t sdl_button)
+{
+    switch (sdl_button) {
+    case SDL_BUTTON_LEFT:
+        return 0;
+    case SDL_BUTTON_RIGHT:
+        return 1;
+    case SDL_BUTTON_MIDDLE:
+        return 2;
+    default:
+        return -1;
+    }
+}
+
+/* host_sdl2_mouse_press:
+ *  a button going down or up at (x, y) of the picture.
+ */
+void host_sdl2_mouse_press(const SDL_MouseButtonEvent& b, bool down)
+{
+    const int button = host_sdl2_mouse_button(b.button);
+    if (button < 0)
+        return;
+    pc_emu_mouse_move(b.x, b.y);
+    pc_emu_mouse_button(button, down);
+    if (down)
+        host_buttons_held.insert(button);
+    else
+        host_buttons_held.erase(button);
+}
+
 /* host_sdl2_event:
  *  handles one event of the window system; ends the program when asked to.
  */
@@ -148,12 +189,31 @@ void host_sdl2_event(const SDL_Event& e)
         host_held.erase(e.key.keysym.scancode);
         host_sdl2_send_key(e.key.keysym.scancode, false);
         break;
+    case SDL_MOUSEMOTION:
+        pc_emu_mouse_move(e.motion.x, e.motion.y);
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        host_sdl2_mouse_press(e.button, true);
+        break;
+    case SDL_MOUSEBUTTONUP:
+        host_sdl2_mouse_press(e.button, false);
+        break;
+    case SDL_MOUSEWHEEL: {
+        /* SDL counts a turn away from the user as positive, the driver one
+         * towards the user; a flipped wheel says so of itself. */
+        const int y = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+        pc_emu_mouse_wheel(-y);
+        break;
+    }
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
             host_sdl2_keys_go(UINT64_MAX); /* what waits goes, then every key held is let go */
             for (int sc : host_held)
                 host_sdl2_send_key(sc, false);
             host_held.clear();
+            for (int button : host_buttons_held)
+                pc_emu_mouse_button(button, false);
+            host_buttons_held.clear();
         } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             host_sdl2_render();
         } else if (e.window.event == SDL_WINDOWEVENT_CLOSE) {

@@ -27,13 +27,19 @@ extern const HostDriver host_web;
 /* ---- the page (web_library.js) ---- */
 extern "C" {
 /* Sleeps for ms milliseconds (ASYNCIFY: the program's stack is put away
- * and the browser runs meanwhile); with wake_on_key a key of the page ends
- * the sleep early. */
+ * and the browser runs meanwhile); with wake_on_key a key or a pointer
+ * event of the page ends the sleep early. */
 void web_wait(double ms, int wake_on_key);
 /* The next key event of the page: its KeyboardEvent.code into code (at
  * most size bytes, with the 0), and 1 for down, 2 for up; 0 when none
  * waits. */
 int web_key_next(char* code, int size);
+/* The next pointer event of the page over the screen: 1 a move, 2 a
+ * button down, 3 a button up, 4 the wheel; 0 when none waits.  event[0],
+ * event[1] get the pixel of the 640x480 picture it happened at, event[2]
+ * the button (0 left, 1 right, 2 middle) or the wheel's notches (positive
+ * towards the user). */
+int web_pointer_next(int event[3]);
 /* The KeyboardEvent.code names the page takes from the browser, separated
  * by spaces; others keep their browser meaning. */
 void web_keys_take(const char* codes);

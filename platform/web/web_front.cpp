@@ -1,6 +1,6 @@
 // web_front.cpp - the emulated display on a page's canvas, the page's keys
-// into the emulated keyboard controller, and the machine's time kept to the
-// page's clock.
+// into the emulated keyboard controller and its pointer into the mouse
+// driver, and the machine's time kept to the page's clock.
 //
 // The machine is the stepped one: it has no thread, and its clock moves
 // only when told.  The front end tells it at every wait of the program: it
@@ -30,6 +30,11 @@
 // come (a browser can send a key's down and up in one frame, where a line
 // editor that acts on one key a pass would take two keys out of order or
 // Shift+Space as a plain space).
+//
+// The pointer: its events go to the mouse driver all at once at the end of
+// each sleep, in order.  The driver counts each press where it happened,
+// so a click whose press and release come in one sleep is seen all the
+// same.
 #include <emscripten.h>
 
 #include <cstring>
@@ -186,12 +191,31 @@ void web_deliver_keys()
         web_sleeps_since_make++;
 }
 
+/* web_deliver_pointer:
+ *  hands the mouse driver the page's pointer events, in order.
+ */
+void web_deliver_pointer()
+{
+    int e[3];
+    for (int kind; (kind = web_pointer_next(e)) != 0;) {
+        if (kind == 4) {
+            pc_emu_mouse_wheel(e[2]);
+            continue;
+        }
+        pc_emu_mouse_move(e[0], e[1]);
+        if (kind == 2 || kind == 3)
+            pc_emu_mouse_button(e[2], kind == 2);
+    }
+}
+
 /* web_catch_up:
- *  the keys, then the machine's clock moved on to the page's.
+ *  the keys and the pointer, then the machine's clock moved on to the
+ *  page's.
  */
 void web_catch_up()
 {
     web_deliver_keys();
+    web_deliver_pointer();
     const std::uint64_t machine = pc_emu_now_ns();
     std::uint64_t page = web_page_ns();
     if (page <= machine)
@@ -316,6 +340,7 @@ void web_front_clock()
      * it polls: a jump here could carry it past the retrace it polls for. */
     web_sleep(now, false);
     web_deliver_keys();
+    web_deliver_pointer();
 }
 
 /* web_front_mode:

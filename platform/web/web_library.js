@@ -1,8 +1,8 @@
 // web_library.js - what the web front end (web.h) calls in the page.
 //
 // The page's own script (page/hanframe.js) keeps its state in Module.hf:
-// the queue of key events, the one sleeper a key may wake, and the calls
-// that draw on the canvas and end the page.
+// the queues of key and pointer events, the one sleeper either may wake,
+// and the calls that draw on the canvas and end the page.
 mergeInto(LibraryManager.library, {
   // ASYNCIFY puts the program's stack away here and brings it back when
   // the timer (or a key) calls wakeUp; the browser runs in between.
@@ -28,6 +28,15 @@ mergeInto(LibraryManager.library, {
     if (!e) return 0;
     stringToUTF8(e.code, code, size);
     return e.down ? 1 : 2;
+  },
+
+  web_pointer_next: function(event) {
+    var e = Module['hf'].pointer.shift();
+    if (!e) return 0;
+    HEAP32[event >> 2] = e.x;
+    HEAP32[(event >> 2) + 1] = e.y;
+    HEAP32[(event >> 2) + 2] = e.value;
+    return e.kind;
   },
 
   web_keys_take: function(codes) {

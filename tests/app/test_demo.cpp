@@ -15,6 +15,7 @@
 #include "hangul/utf8.h"
 #include "ime/ime_keys.h"
 #include "input/kbd.h"
+#include "input/mouse.h"
 #include "runner/runner.h"
 #include "png/png_io.h"
 #include "platform/pc_emu.h"
@@ -59,7 +60,8 @@ protected:
 
     /* Runs the demo with a key script and, optionally, a Korean text typed
      * in between; returns its exit status. */
-    int run(const std::string& before, const char* hangul = nullptr, const std::string& after = "")
+    int run(const std::string& before, const char* hangul = nullptr, const std::string& after = "",
+            bool mouse = true)
     {
         HostHeadlessOptions options;
         std::string error;
@@ -76,7 +78,30 @@ protected:
         kbd_clear();
         char name[] = "demo";
         char* argv[] = {name, nullptr};
-        return host_run(demo_recorder, PcEmuMode::STEPPED, app_demo_program.run, 1, argv);
+        PcEmuConfig config;
+        config.mouse_driver = mouse;
+        return host_run(demo_recorder, config, app_demo_program.run, 1, argv);
+    }
+
+    /* Whether `frame` shows the pointer's arrow with its tip at (x, y): its
+     * edge in one colour, its fill in another, cut at the screen's edges. */
+    static bool shows_pointer(const Rgb& frame, int x, int y)
+    {
+        const std::uint8_t* edge = nullptr;
+        const std::uint8_t* fill = nullptr;
+        for (int r = 0; r < MOUSE_POINTER_HEIGHT && y + r < GFX_HEIGHT; r++)
+            for (int c = 0; c < MOUSE_POINTER_WIDTH && x + c < GFX_WIDTH; c++) {
+                const char cell = mouse_pointer_shape[r][c];
+                if (cell == ' ')
+                    continue;
+                const std::uint8_t* p = &frame[((y + r) * 640 + x + c) * 3];
+                const std::uint8_t*& want = cell == '#' ? edge : fill;
+                if (!want)
+                    want = p;
+                else if (std::memcmp(want, p, 3) != 0)
+                    return false;
+            }
+        return edge && fill && std::memcmp(edge, fill, 3) != 0;
     }
 
     /* The display colour of a palette index, as the scan-out makes it. */
@@ -259,4 +284,64 @@ TEST_F(Demo, TheHanjaKeyPutsHanjaAndSymbolsInTheSentence)
     /* The last frame shows it under the caption, hanja and symbol drawn. */
     han_load_ks_fonts(HF_RUN_DIR "/HANJA.FNT", HF_RUN_DIR "/SYMBOL.FNT");
     expect_text(g_frames.back(), picture(), 10, 65, expected);
+}
+
+/* A click in the field puts the cursor at the boundary nearest it: x 178 is
+ * in 자's left half (the field is at 161, its syllables 16 pixels wide), so
+ * 가 goes in before 자, and the pointer stands where the click was. */
+TEST_F(Demo, AClickInTheFieldPutsTheNextSyllableWhereItPointed)
+{
+    ASSERT_EQ(run("{Click:178,27}{Shift+Space}rk{Enter}{Enter}"), 0);
+    EXPECT_EQ(runner_text_utf8(app_edit_buffer), "문가자없음");
+    ASSERT_FALSE(g_frames.empty());
+    EXPECT_TRUE(shows_pointer(g_frames.back(), 178, 27));
+    EXPECT_FALSE(shows_pointer(g_frames.back(), 320, 240)) << "the pointer left the place it started at";
+    std::uint8_t expected[64];
+    ASSERT_EQ(han_utf8_to_johab("문가자없음", expected, sizeof expected).status, HAN_CONV_OK);
+    expect_text(g_frames.back(), picture(), 10, 65, expected);
+
+    /* A click past the text's end, and one outside the field, leave the
+     * cursor at the end. */
+    ASSERT_EQ(run("{Click:600,27}{Click:170,100}{Shift+Space}rk{Enter}{Enter}"), 0);
+    EXPECT_EQ(runner_text_utf8(app_edit_buffer), "문자없음가");
+}
+
+/* The Hanja key's list by the mouse: a click on a candidate picks it (한's
+ * list is a window under the field, its candidates a row each from pixel
+ * row 64, 漢 in the second, from x 240), a click outside the list closes
+ * it, as Escape does. */
+TEST_F(Demo, AClickOnAHanjaCandidatePicksItAndOneOutsideClosesTheList)
+{
+    ASSERT_EQ(run("{Shift+Space}gks{F9}{Click:270,88}{Enter}{Enter}"), 0);
+    EXPECT_EQ(runner_text_utf8(app_edit_buffer), "문자없음漢");
+    ASSERT_EQ(run("{Shift+Space}gks{F9}{Click:600,400}{Enter}{Enter}"), 0);
+    EXPECT_EQ(runner_text_utf8(app_edit_buffer), "문자없음한");
+}
+
+/* On a PC without a mouse driver the demo runs as before: the same
+ * sentence, and frames without a pointer, which differ from those with one
+ * only in the arrow's own cells at the centre, where the picture shows. */
+TEST_F(Demo, WithoutAMouseDriverItRunsAsBeforeWithNoPointer)
+{
+    ASSERT_EQ(run("{Shift+Space}rk{Enter}{Enter}"), 0);
+    const std::vector<Rgb> with_mouse = g_frames;
+    g_frames.clear();
+    ASSERT_EQ(run("{Shift+Space}rk{Enter}{Enter}", nullptr, "", false), 0);
+    EXPECT_EQ(runner_text_utf8(app_edit_buffer), "문자없음가");
+    ASSERT_EQ(g_frames.size(), with_mouse.size());
+    const Rgb pic = picture();
+    for (std::size_t f = 0; f < g_frames.size(); f++) {
+        EXPECT_TRUE(shows_pointer(with_mouse[f], 320, 240)) << "frame " << f + 1;
+        EXPECT_FALSE(shows_pointer(g_frames[f], 320, 240)) << "frame " << f + 1;
+        for (int y = 0; y < GFX_HEIGHT; y++)
+            for (int x = 0; x < GFX_WIDTH; x++) {
+                const int r = y - 240, c = x - 320;
+                const bool arrow = r >= 0 && r < MOUSE_POINTER_HEIGHT && c >= 0 && c < MOUSE_POINTER_WIDTH &&
+                                   mouse_pointer_shape[r][c] != ' ';
+                const std::size_t at = (static_cast<std::size_t>(y) * 640 + x) * 3;
+                const Rgb& want = arrow ? pic : with_mouse[f];
+                ASSERT_EQ(std::memcmp(&g_frames[f][at], &want[at], 3), 0)
+                    << "frame " << f + 1 << " at " << x << "," << y << (arrow ? " (the arrow's cell)" : "");
+            }
+    }
 }

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -14,6 +16,9 @@
 #include "app/reader.h"
 #include "gfx/gfx.h"
 #include "hangul/hangul.h"
+#include "platform/host/host.h"
+#include "platform/pc_emu.h"
+#include "runner/runner.h"
 #include "tests/tools/tool_run.h"
 
 namespace {
@@ -92,6 +97,8 @@ std::vector<std::uint8_t> expected_page(const std::vector<std::string>& rows, co
     return fb;
 }
 
+/* (The pages are taken on a PC without a mouse, run --no-mouse, so that no
+ * pointer stands over their text.) */
 void expect_page(const std::string& png, const std::vector<std::uint8_t>& fb)
 {
     Rgb pic;
@@ -135,7 +142,7 @@ TEST(ReaderProgram, PagesThroughACp949File)
     ASSERT_EQ(rows.size(), 44u);
 
     const std::string stem = tool_stem(), first = stem + "-1.png", second = stem + "-2.png";
-    const ToolRun r = tool_run("run --program reader --keys '{PageDown}{Escape}' --png-at 1:" + first +
+    const ToolRun r = tool_run("run --no-mouse --program reader --keys '{PageDown}{Escape}' --png-at 1:" + first +
                                " --png-at 2:" + second + " -- '" + file + "'");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "");
@@ -161,7 +168,7 @@ TEST(ReaderProgram, MarksAndArrows)
     const std::string stem = tool_stem(), moved = stem + "-moved.png";
     const std::size_t slash = file.rfind('/');
     const ToolRun r = tool_run_command("cd '" + file.substr(0, slash) + "' && " HF_BINARY_DIR "/tools/hanframe " +
-                                       "run --program reader --keys '{Down}{Down}{Up}{Escape}' --png-at 4:" + moved +
+                                       "run --no-mouse --program reader --keys '{Down}{Down}{Up}{Escape}' --png-at 4:" + moved +
                                        " -- '" + file.substr(slash + 1) + "'");
     ASSERT_EQ(r.status, 0) << r.err;
     std::vector<std::string> rows;
@@ -182,7 +189,7 @@ TEST(ReaderProgram, ConstitutionWithHanjaSymbolsAndABox)
     utf8 << in.rdbuf();
     const std::string file = write_cp949(utf8.str());
     const std::string png = tool_stem() + "-constitution.png";
-    const ToolRun r = tool_run("run --program reader --keys '{Escape}' --png-at 1:" + png + " -- '" + file + "'");
+    const ToolRun r = tool_run("run --no-mouse --program reader --keys '{Escape}' --png-at 1:" + png + " -- '" + file + "'");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
 
@@ -287,7 +294,7 @@ TEST(ReaderProgram, ReadsForgivingly)
         std::ofstream(file, std::ios::binary) << c.bytes;
         const std::string from = c.from ? std::string("--from ") + c.from + " " : "";
         const ToolRun r =
-            tool_run("run --program reader --keys '{Escape}' --png-at 1:" + png + " -- " + from + file);
+            tool_run("run --no-mouse --program reader --keys '{Escape}' --png-at 1:" + png + " -- " + from + file);
         ASSERT_EQ(r.status, 0) << c.name << ": " << r.err;
         EXPECT_EQ(r.err, "") << c.name;
         expect_page(png, expected_page(c.rows, file.substr(file.rfind('/') + 1), c.status));
@@ -295,3 +302,97 @@ TEST(ReaderProgram, ReadsForgivingly)
 }
 
 } // namespace
+
+/* ---- the mouse ---- */
+
+/* The numbered lines of a file of two pages and more. */
+std::string reader_lines_file()
+{
+    std::string text;
+    for (int k = 1; k <= 70; k++)
+        text += std::to_string(k) + "번째 줄\n";
+    const std::string file = tool_stem() + "-lines.txt";
+    std::ofstream(file, std::ios::binary) << text;
+    return file;
+}
+
+/* A click on the lower half of the page is Page Down, on the upper half
+ * Page Up, and one on the status row nothing: each run's frame is the one
+ * the keys give with the pointer where the click was. */
+TEST(ReaderProgram, AClickTurnsThePageByTheHalfItIsOn)
+{
+    const std::string file = reader_lines_file(), stem = tool_stem();
+    struct Case {
+        const char* clicks;
+        const char* keys;
+    } cases[] = {
+        {"{Click:100,300}", "{Move:100,300}{PageDown}"},
+        {"{Click:100,300}{Click:500,231}", "{Move:500,231}{PageDown}{PageUp}"},
+        {"{Click:100,300}{Click:100,300}{Click:100,300}", "{Move:100,300}{PageDown}{PageDown}"},
+        {"{Click:100,300}{Click:300,470}", "{Move:300,470}{PageDown}"},
+    };
+    for (const Case& c : cases) {
+        const std::string by_click = stem + "-click.png", by_key = stem + "-key.png";
+        ToolRun r = tool_run(std::string("run --program reader --keys '") + c.clicks + "{Wait}{Escape}' --png " +
+                             by_click + " -- '" + file + "'");
+        ASSERT_EQ(r.status, 0) << r.err;
+        r = tool_run(std::string("run --program reader --keys '") + c.keys + "{Wait}{Escape}' --png " + by_key +
+                     " -- '" + file + "'");
+        ASSERT_EQ(r.status, 0) << r.err;
+        Rgb a, b;
+        ASSERT_TRUE(read_rgb(by_click, &a) && read_rgb(by_key, &b));
+        EXPECT_TRUE(a.pixels == b.pixels) << c.clicks << " against " << c.keys;
+    }
+}
+
+/* The wheel, on a PC that has one: three rows a notch, towards the user
+ * onwards, back the other way; the frames are those of the arrow keys. */
+std::vector<std::vector<std::uint8_t>> g_reader_frames;
+std::vector<int> g_reader_wheel; /* notches turned after each frame */
+
+void reader_keep_frame()
+{
+    g_reader_frames.emplace_back(pc_emu_vram(), pc_emu_vram() + GFX_FB_SIZE);
+    const std::size_t n = g_reader_frames.size();
+    if (n <= g_reader_wheel.size() && g_reader_wheel[n - 1] != 0)
+        pc_emu_mouse_wheel(g_reader_wheel[n - 1]);
+    host_headless.show_frame();
+}
+
+const HostDriver reader_recorder = {
+    "recorder", host_headless.open, host_headless.close, host_headless.pump, reader_keep_frame, nullptr, nullptr,
+};
+
+std::vector<std::uint8_t> reader_last_frame(const std::string& file, const std::string& script,
+                                            std::vector<int> wheel)
+{
+    HostHeadlessOptions options;
+    std::string error;
+    EXPECT_TRUE(runner_script_parse(script, &options.keys, &error)) << error;
+    host_headless_configure(options);
+    g_reader_frames.clear();
+    g_reader_wheel = wheel;
+    char here[4096];
+    EXPECT_NE(getcwd(here, sizeof here), nullptr);
+    EXPECT_EQ(chdir(HF_RUN_DIR), 0);
+    std::string name = "reader", path = file;
+    char* argv[] = {name.data(), path.data(), nullptr};
+    EXPECT_EQ(host_run(reader_recorder, PcEmuMode::STEPPED, app_reader_program.run, 2, argv), 0);
+    EXPECT_EQ(chdir(here), 0);
+    return g_reader_frames.empty() ? std::vector<std::uint8_t>{} : g_reader_frames.back();
+}
+
+TEST(ReaderProgram, TheWheelScrollsThreeRowsANotch)
+{
+    const std::string file = reader_lines_file();
+    const auto wheeled = reader_last_frame(file, "{Wait}{Wait}{Escape}", {2});
+    const auto arrows = reader_last_frame(file, "{Down}{Down}{Down}{Down}{Down}{Down}{Escape}", {});
+    ASSERT_FALSE(wheeled.empty());
+    EXPECT_TRUE(wheeled == arrows) << "two notches are six rows";
+    const auto back = reader_last_frame(file, "{Wait}{Wait}{Wait}{Escape}", {2, -1});
+    const auto three = reader_last_frame(file, "{Down}{Down}{Down}{Escape}", {});
+    EXPECT_TRUE(back == three) << "one notch back is three rows up";
+    const auto top = reader_last_frame(file, "{Wait}{Wait}{Escape}", {-4});
+    const auto first = reader_last_frame(file, "{Escape}", {});
+    EXPECT_TRUE(top == first) << "no row before the first";
+}

@@ -4,6 +4,7 @@
 // a keyboard sends them, to the emulated keyboard controller.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -14,6 +15,7 @@
 #include "gfx/gfx.h"
 #include "hangul/hangul.h"
 #include "input/kbd.h"
+#include "input/mouse.h"
 #include "platform/pc.h"
 #include "platform/pc_emu.h"
 #include "tests/editor_machine.h"
@@ -139,6 +141,7 @@ class ConsoleKeys : public ::testing::Test {
 protected:
     std::vector<std::uint8_t> fb = std::vector<std::uint8_t>(GFX_FB_SIZE);
     std::vector<std::vector<std::uint8_t>> steps; /* scan codes to send, one step each */
+    std::vector<std::array<int, 3>> clicks;       /* {step, x, y}: a click of the left button */
     std::size_t next = 0;
     std::vector<std::vector<std::uint8_t>> frames;
     int idle = 0;
@@ -182,9 +185,22 @@ protected:
     }
     void step()
     {
+        for (const auto& c : clicks)
+            if (c[0] == static_cast<int>(next) && next < steps.size()) {
+                pc_emu_mouse_move(c[1], c[2]);
+                pc_emu_mouse_button(MOUSE_LEFT, true);
+                pc_emu_mouse_button(MOUSE_LEFT, false);
+            }
         if (next < steps.size())
             for (std::uint8_t b : steps[next++])
                 pc_emu_key_byte(b);
+    }
+    /* A click at pixel (x, y), a step of its own, a quiet step after. */
+    void click(int x, int y)
+    {
+        clicks.push_back({static_cast<int>(steps.size()), x, y});
+        steps.push_back({});
+        steps.push_back({});
     }
     /* Presses of these keys, one a step, quiet steps between. */
     void type(std::initializer_list<std::uint8_t> codes)
@@ -270,6 +286,30 @@ TEST_F(ConsoleKeys, AListRunOnTheKeyboardPicksAndPutsBackWhatLayUnder)
     EXPECT_EQ(con_choose(20, 5, 20, 5, style, nullptr, items, 0, 0, 0), -1) << "no items";
     EXPECT_EQ(con_choose(90, 5, 20, 5, style, nullptr, items, 3, 0, 0), -1) << "no room";
     EXPECT_TRUE(fb == before);
+}
+
+/* The list by the mouse: its window at cells 20-39 by rows 5-9, the frame
+ * and a cell of margin around the items in cells 22-37, rows 6-8.  A click
+ * on an item picks it, one outside the window closes the list as Escape
+ * does, one on the frame, the margin or a row with no item does nothing. */
+TEST_F(ConsoleKeys, AListPicksTheItemClickedAndClosesOnAClickOutside)
+{
+    ASSERT_EQ(mouse_install(), MOUSE_READY);
+    const std::vector<std::uint8_t> before = fb;
+    static const std::uint8_t one[] = "one", two[] = "two";
+    const std::uint8_t* items[] = {one, two};
+    const ConStyle style{15, 1, 14, CON_FRAME_SINGLE};
+    click(22 * 8 + 5, 7 * 16 + 8);
+    EXPECT_EQ(con_choose(20, 5, 20, 5, style, nullptr, items, 2, 0, 0), 1) << "a click on two";
+    click(10, 10);
+    EXPECT_EQ(con_choose(20, 5, 20, 5, style, nullptr, items, 2, 0, 0), -1) << "a click outside";
+    click(20 * 8 + 2, 6 * 16 + 8);  /* the frame */
+    click(21 * 8 + 2, 6 * 16 + 8);  /* the margin */
+    click(30 * 8, 8 * 16 + 8);      /* the row after the last item */
+    click(37 * 8 + 7, 6 * 16 + 15); /* one's last pixel */
+    EXPECT_EQ(con_choose(20, 5, 20, 5, style, nullptr, items, 2, 1, 0), 0) << "only the click on one picks";
+    EXPECT_TRUE(fb == before) << "the window is closed";
+    mouse_remove();
 }
 
 TEST_F(ConsoleKeys, ALineReadAtTheCursorStopsAtTheWindowsEdgeAndComesBackWithUp)

@@ -26,7 +26,7 @@ fail() { echo "dosbox test: $*"; exit 1; }
 for tool in dosbox Xvfb xdotool nasm; do
   command -v $tool > /dev/null || fail "$tool is missing (scripts/setup.sh --test installs it)"
 done
-for f in run/DEMO.EXE run/SHOWCASE.EXE run/READER.EXE run/COLOURS.EXE run/DEFPAL.EXE run/HFONT.FNT run/EFONT.FNT run/1.PCX \
+for f in run/DEMO.EXE run/PROBE.EXE run/SHOWCASE.EXE run/READER.EXE run/COLOURS.EXE run/DEFPAL.EXE run/HFONT.FNT run/EFONT.FNT run/1.PCX \
   run/SHOW.BMP run/SHOW.RLE run/HANJA.FNT run/SYMBOL.FNT run/HANJA.DIC \
   tests/dos/exe/RTCHECK.EXE; do
   [[ -f "$dos/$f" ]] || fail "$dos/$f is missing"
@@ -39,6 +39,7 @@ export DISPLAY=:$(head -n1 "$work/display.txt")
 for _ in $(seq 100); do xdotool getmouselocation > /dev/null 2>&1 && break; sleep 0.1; done
 
 nasm -f bin "$here/err2out.asm" -o "$work/ERR2OUT.COM"
+nasm -f bin "$here/nomouse.asm" -o "$work/NOMOUSE.COM"
 
 # ---- pictures: compared as the 6-bit DAC values both PCs show ----
 cat > "$work/pictures.py" <<'EOF'
@@ -81,9 +82,11 @@ box() {
   shift 2
   box_dir=$work/$name
   mkdir -p "$box_dir/c" "$box_dir/cap"
-  cp "$dos/run/"* "$dos/tests/dos/exe/RTCHECK.EXE" "$work/ERR2OUT.COM" ${box_files[@]+"${box_files[@]}"} "$box_dir/c/"
+  cp "$dos/run/"* "$dos/tests/dos/exe/RTCHECK.EXE" "$work/ERR2OUT.COM" "$work/NOMOUSE.COM" ${box_files[@]+"${box_files[@]}"} "$box_dir/c/"
   {
-    printf '[sdl]\nmapperfile=%s\noutput=surface\n' "$here/dosbox.map"
+    # autolock=false: DOSBox puts its mouse where the X pointer is in its
+    # window (and does not take the pointer for itself on a click)
+    printf '[sdl]\nmapperfile=%s\noutput=surface\nautolock=false\n' "$here/dosbox.map"
     printf '[mixer]\nnosound=true\n[speaker]\npcspeaker=false\n[sblaster]\nsbtype=none\n[gus]\ngus=false\n'
     printf '[midi]\nmpu401=none\n'
     printf '[dosbox]\nmachine=%s\ncaptures=%s\n' "$machine" "$box_dir/cap"
@@ -106,10 +109,9 @@ box() {
   mkdir -p "$box_dir/home" # DOSBox reads no configuration of the user's
   HOME="$box_dir/home" SDL_AUDIODRIVER=dummy dosbox -conf "$box_dir/dosbox.conf" > "$box_dir/dosbox.log" 2>&1 &
   box_pid=$!
-  local window
-  window=$(timeout 20 xdotool search --sync --pid "$box_pid" --name 'DOSBox' | head -n1) ||
+  box_window=$(timeout 20 xdotool search --sync --pid "$box_pid" --name 'DOSBox' | head -n1) ||
     fail "$name: DOSBox opened no window"
-  xdotool windowfocus --sync "$window" 2> /dev/null || true
+  xdotool windowfocus --sync "$box_window" 2> /dev/null || true
 }
 
 box_files=()
@@ -136,6 +138,17 @@ box_keys_to_end() {
 box_status() { tr -dc 0-9 < "$box_dir/c/ST.TXT" 2> /dev/null || echo none; }
 
 press() { xdotool key "$@"; sleep 0.15; }
+
+# click X Y: the left button at pixel (X, Y) of the 640x480 screen, in
+# DOSBox's window at whatever scale it shows the screen.
+click() {
+  local geometry w h
+  geometry=$(xdotool getwindowgeometry --shell "$box_window")
+  w=$(sed -n 's/^WIDTH=//p' <<< "$geometry")
+  h=$(sed -n 's/^HEIGHT=//p' <<< "$geometry")
+  xdotool mousemove --window "$box_window" $(($1 * w / 640)) $(($2 * h / 480)); sleep 0.15
+  xdotool click 1; sleep 0.15
+}
 
 # shot: takes a screenshot and prints its file; fails when none came (DOSBox
 # takes it at the next frame it draws, and draws none while starting up).
@@ -232,6 +245,29 @@ got_hex=$(od -An -v -tx1 "$box_dir/c/OUT.TXT" | tr -d ' \n' | tr a-f A-F)
   fail "demo: it wrote $got_hex, where hanframe run --johab gives $want_hex (and a line end)"
 echo "dosbox test: the demo wrote $want_hex as hanframe run does, its final screen is the host's, ERRORLEVEL 0"
 
+# ---- the demo without a mouse driver ----
+# NOMOUSE I points interrupt 33h at an IRET, NOMOUSE at 0000:0000: the
+# toolkit's status is "no mouse" either way (the second would hang a
+# program that called the vector), and the demo types as before, with no
+# pointer, as on an emulated PC without a driver.
+"$hanframe" run --no-mouse --keys "$demo_script{Enter}" --png "$work/demo_nomouse_host.png" > /dev/null
+box nomouse svga_s3 "NOMOUSE.COM I" "PROBE.EXE MOUSE 0 > IRET.TXT" "NOMOUSE.COM" "PROBE.EXE MOUSE 0 > ZERO.TXT" \
+  "DEMO.EXE > OUT.TXT" @status
+for _ in $(seq 100); do [[ -s "$box_dir/c/ZERO.TXT" ]] && break; sleep 0.2; done
+wait_graphics nomouse
+sleep 0.5
+type_keys "${demo_keys[@]}"
+wait_screen nomouse "$work/demo_nomouse_host.png" 34-34
+box_keys_to_end nomouse space
+for f in IRET ZERO; do
+  [[ $(tr -d '\r' < "$box_dir/c/$f.TXT") == "mouse: no mouse" ]] ||
+    fail "no mouse ($f): the status was '$(cat -v "$box_dir/c/$f.TXT")', not 'mouse: no mouse'"
+done
+[[ $(box_status) == 0 ]] || fail "no mouse: the demo's exit status $(box_status) (expected 0)"
+got_hex=$(od -An -v -tx1 "$box_dir/c/OUT.TXT" | tr -d ' \n' | tr a-f A-F)
+[[ $got_hex == "${want_hex}0D0A" ]] || fail "no mouse: the demo wrote $got_hex, not $want_hex (and a line end)"
+echo "dosbox test: without a mouse driver (a vector at an IRET, or none) the status is \"no mouse\" and the demo types as before"
+
 # ---- the demo, with the Hanja key ----
 # 대한민국 typed, F9 on the composing 국 and 1 for 國, then ㅁ and F9 6
 # for ※: the sentence holds the hanja and the symbol, written as their
@@ -253,6 +289,41 @@ got_hex=$(od -An -v -tx1 "$box_dir/c/OUT.TXT" | tr -d ' \n' | tr a-f A-F)
 [[ $got_hex == "${want_hex}0D0A" ]] ||
   fail "demo with F9: it wrote $got_hex, where hanframe run --johab gives $want_hex (and a line end)"
 echo "dosbox test: the demo with F9 wrote '대한민國 ※' ($want_hex) as hanframe run does, the same final screen"
+
+# ---- the demo and the mouse ----
+# A click in the field (x 178 is in 자's left half) puts 가 before 자; a
+# click on 한's second candidate picks 漢.  Both PCs end with the pointer
+# where the click was.
+"$hanframe" run --keys '{Click:178,27}{Shift+Space}rk{Enter}{Enter}' --johab --png "$work/democlick_host.png" \
+  > "$work/democlick_host.txt"
+[[ $(head -n1 "$work/democlick_host.txt") == "문가자없음" ]] ||
+  fail "demo click: hanframe run typed '$(head -n1 "$work/democlick_host.txt")', not '문가자없음'"
+"$hanframe" run --keys '{Shift+Space}gks{F9}{Click:270,88}{Enter}{Enter}' --johab --png "$work/demopick_host.png" \
+  > "$work/demopick_host.txt"
+[[ $(head -n1 "$work/demopick_host.txt") == "문자없음漢" ]] ||
+  fail "demo pick: hanframe run typed '$(head -n1 "$work/demopick_host.txt")', not '문자없음漢'"
+for case in click pick; do
+  box "demo$case" svga_s3 "DEMO.EXE > OUT.TXT" @status
+  wait_graphics "demo$case"
+  sleep 0.5
+  if [[ $case == click ]]; then
+    click 178 27
+    type_keys shift+space r k
+  else
+    type_keys shift+space g k s F9
+    sleep 0.3
+    click 270 88
+  fi
+  press Return
+  wait_screen "demo$case" "$work/demo${case}_host.png" 34-34
+  box_keys_to_end "demo$case" space
+  [[ $(box_status) == 0 ]] || fail "demo $case: exit status $(box_status) (expected 0)"
+  want_hex=$(sed -n 2p "$work/demo${case}_host.txt")
+  got_hex=$(od -An -v -tx1 "$box_dir/c/OUT.TXT" | tr -d ' \n' | tr a-f A-F)
+  [[ $got_hex == "${want_hex}0D0A" ]] ||
+    fail "demo $case: it wrote $got_hex, where hanframe run --johab gives $want_hex (and a line end)"
+done
+echo "dosbox test: a click in the demo's field put 가 where it pointed, a click on a candidate picked 漢, as hanframe run does, the same final screens"
 
 # ---- the demo, typed in 390 ----
 "$hanframe" run --layout 390 --keys "$demo_script_390{Enter}" --johab --png "$work/demo390_host.png" \

@@ -47,7 +47,7 @@ def main():
     for kind, token, make, extended, shift in rows:
         if kind == "name":
             script += "{" + token + "}"
-        elif not shift:
+        elif kind == "char" and not shift:
             script += "{{}" if token == "{" else token
         else:
             continue

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # `hanframe dos` on the DOS build's programs, against `hanframe run` on the
 # emulated PC with the same key scripts: the same sentence and the same
-# frame from the demo (apart from the editor's blinking cursor), the
+# frame from the demo (apart from the editor's blinking cursor), typed and
+# clicked, the
 # reader's pages from the arguments after --, and a program's standard
 # error and ERRORLEVEL passed on.
 #   hanframe_dos_test.sh PLAIN_BUILD DOS_BUILD
@@ -34,6 +35,16 @@ got=$("$hanframe" dos "$dos/run/DEMO.EXE" --keys "$script" --png "$work/demo_dos
 # Row 34 holds the editor's blinking cursor.
 why=$(same "$work/demo_dos.png" "$work/demo_host.png" 34) || fail "the demo's last frame: $why"
 echo "hanframe dos test: the demo typed in DOSBox wrote '$got' and showed the emulated PC's last frame"
+
+# ---- the demo and the mouse: a click in the field, the same script ----
+script='{Click:178,27}{Shift+Space}rk{Enter}{Enter}'
+host=$("$hanframe" run --keys "$script" --png "$work/click_host.png")
+got=$("$hanframe" dos "$dos/run/DEMO.EXE" --keys "$script" --png "$work/click_dos.png" 2> "$work/click.err") ||
+  { cat "$work/click.err"; fail "the demo with a click did not exit 0"; }
+[[ $got == "$host" && $got == "문가자없음" ]] ||
+  fail "a click in the field: '$got' in DOSBox, '$host' on the emulated PC (both should be 문가자없음)"
+why=$(same "$work/click_dos.png" "$work/click_host.png" 34) || fail "the demo's last frame after a click: $why"
+echo "hanframe dos test: {Click:178,27} in DOSBox put 가 where it pointed, as on the emulated PC, the same frame"
 
 # ---- the demo typed in 390, the layout passed on to the program ----
 script='{Backspace}{Backspace}{Backspace}{Backspace}'

@@ -11,6 +11,7 @@
 #include "hangul/hangul.h"
 #include "ime/ime.h"
 #include "input/kbd.h"
+#include "input/mouse.h"
 #include "platform/pc.h"
 #include "platform/pc_emu.h"
 #include "type_keys.h"
@@ -33,16 +34,27 @@ struct CursorSeen {
     int column = -1, width = 0;
 };
 
+/* One step of a script, between two presents: scan codes, and a click of
+ * the mouse's left button at (click_x, click_y) from the field's corner. */
+struct EditEvent {
+    std::vector<std::uint8_t> bytes;
+    bool click = false;
+    int click_x = 0, click_y = 0;
+    EditEvent(std::initializer_list<std::uint8_t> b = {}) : bytes(b) {}
+};
+
 /* Scripts: a lower-case letter, digit, punctuation or space is that key,
  * pressed and released within one present; an upper-case letter or a
  * character typed with Shift holds Shift around its key; '~' is
  * Shift+Space, '\b' Backspace, '>' the cursor-pad right arrow (with its E0h
  * prefix); UP and DOWN (control bytes in the script) the cursor pad's
- * arrows; "[...]" presses the keys inside within one present.  After each
- * key come `gap` idle presents, a typist's pace. */
-std::vector<std::vector<std::uint8_t>> script_events(const char* script, int gap)
+ * arrows; "[...]" presses the keys inside within one present; "@X;" is a
+ * click X pixels right of the field's left edge, in its middle row, and
+ * "@X,Y;" one at (X, Y) from its corner.  After each key or click come
+ * `gap` idle presents, a typist's pace. */
+std::vector<EditEvent> script_events(const char* script, int gap)
 {
-    std::vector<std::vector<std::uint8_t>> events;
+    std::vector<EditEvent> events;
     auto plain_code = [](char c, std::uint8_t* code, bool* shifted) {
         for (std::uint8_t shift = 0; shift < 2; shift++)
             for (std::uint8_t k = 0; k < 128; k++)
@@ -58,7 +70,17 @@ std::vector<std::vector<std::uint8_t>> script_events(const char* script, int gap
             events.push_back({});
     };
     for (const char* s = script; *s; s++) {
-        if (*s == '[') {
+        if (*s == '@') {
+            EditEvent click;
+            click.click = true;
+            char* end = nullptr;
+            click.click_x = static_cast<int>(std::strtol(s + 1, &end, 10));
+            click.click_y = 8;
+            if (*end == ',')
+                click.click_y = static_cast<int>(std::strtol(end + 1, &end, 10));
+            s = end; /* the ';' */
+            events.push_back(click);
+        } else if (*s == '[') {
             std::vector<std::uint8_t> group;
             for (s++; *s && *s != ']'; s++) {
                 if (*s == '>') {
@@ -70,7 +92,9 @@ std::vector<std::vector<std::uint8_t>> script_events(const char* script, int gap
                 plain_code(*s, &code, &shifted);
                 group.insert(group.end(), {code, static_cast<std::uint8_t>(code | BREAK)});
             }
-            events.push_back(group);
+            EditEvent e;
+            e.bytes = group;
+            events.push_back(e);
         } else if (*s == '\b') {
             events.push_back({BACKSPACE, BACKSPACE | BREAK});
         } else if (*s == '>') {
@@ -101,7 +125,7 @@ std::vector<std::vector<std::uint8_t>> script_events(const char* script, int gap
 class EditLine : public ::testing::Test {
 protected:
     std::vector<std::uint8_t> fb = std::vector<std::uint8_t>(GFX_FB_SIZE, BACKGROUND);
-    std::vector<std::vector<std::uint8_t>> events;
+    std::vector<EditEvent> events;
     std::size_t next_event = 0;
     std::vector<CursorSeen> frames; /* every presented frame */
     int field_x = FIELD_X, field_y = FIELD_Y;
@@ -112,6 +136,7 @@ protected:
     void SetUp() override
     {
         test_editor_machine_start();
+        mouse_install();
         PcEmuHooks hooks;
         hooks.on_frame = [this] { on_frame(); };
         pc_emu_set_hooks(hooks);
@@ -119,6 +144,7 @@ protected:
     void TearDown() override
     {
         pc_emu_set_hooks(PcEmuHooks{});
+        mouse_remove();
         kbd_remove();
         ime_edit_alloc = std::malloc;
         ime_set_layout(IME_LAYOUT_2SET);
@@ -148,7 +174,13 @@ protected:
         frames.push_back(seen);
         const std::size_t shown = frames.size() - 1; /* the pass that drew it */
         if (next_event < events.size()) {
-            send(events[next_event++]);
+            const EditEvent& e = events[next_event++];
+            send(e.bytes);
+            if (e.click) {
+                pc_emu_mouse_move(field_x + e.click_x, field_y + e.click_y);
+                pc_emu_mouse_button(MOUSE_LEFT, true);
+                pc_emu_mouse_button(MOUSE_LEFT, false);
+            }
         } else if (shown >= events.size() + settle && shown % 40 < 20) {
             send({ENTER, ENTER | BREAK});
             next_event = events.size() + 1;
@@ -230,6 +262,32 @@ const EditCase edit_cases[] = {
     /* The right arrow stays latched until it is the pending key */
     {"right arrow commits the next syllable too", "", 50, 0, 2, "~rk[>r]k", "88 61 88 41 84 61", 4,
      16},
+    /* A click in the field puts the cursor at the nearest boundary: 문자없음
+     * has its boundaries at 0, 16, 32, 48, 64 pixels */
+    {"a click on the boundary after 문: ㄱ goes in there", "문자없음", 50, 0, 2, "@16;~r",
+     "A2 85 88 41 B8 61 B4 F4 B7 71", 2, 16},
+    {"the left half of 자 is before it", "문자없음", 50, 0, 2, "@23;~r", "A2 85 88 41 B8 61 B4 F4 B7 71", 2,
+     16},
+    {"the right half after it", "문자없음", 50, 0, 2, "@24;~r", "A2 85 B8 61 88 41 B4 F4 B7 71", 4, 16},
+    {"a whole syllable typed in the middle, the rest after it", "문자없음", 50, 0, 2, "@33;~gks",
+     "A2 85 B8 61 D0 65 B4 F4 B7 71", 4, 16},
+    {"past the text's end: at the end", "문자없음", 50, 0, 2, "@300;a", "A2 85 B8 61 B4 F4 B7 71 61", 9, 8},
+    {"at the field's left edge: the start", "문자없음", 50, 0, 2, "@0;a", "61 A2 85 B8 61 B4 F4 B7 71", 1, 8},
+    {"above the field: nothing moves", "문자없음", 50, 0, 2, "@16,-1;a", "A2 85 B8 61 B4 F4 B7 71 61", 9, 8},
+    {"left of the field: nothing moves", "문자없음", 50, 0, 2, "@-1;a", "A2 85 B8 61 B4 F4 B7 71 61", 9, 8},
+    {"the field's last row counts", "ab", 50, 0, 2, "@4,15;x", "61 78 62", 2, 8},
+    {"the composing 하 is committed first", "", 50, 0, 2, "~gk@0;r", "88 41 D0 61", 0, 16},
+    {"... and after a second click ㄴ is a syllable of its own, before 하", "", 50, 0, 2, "~gk@0;rk@16;s",
+     "88 61 90 41 D0 61", 2, 16},
+    {"Backspace after a click takes the character before it", "문자없음", 50, 0, 2, "@16;\b",
+     "B8 61 B4 F4 B7 71", 0, 8},
+    {"Backspace there in Hangul mode, after 자", "문자없음", 50, 0, 2, "@32;~\b", "A2 85 B4 F4 B7 71", 2,
+     16},
+    {"ASCII: the right half of a", "ab", 50, 0, 2, "@4;x", "61 78 62", 2, 8},
+    {"the limit counts the text after the cursor: max 10, 8 bytes there", "문자없음", 10, 0, 2, "@0;abc",
+     "61 62 A2 85 B8 61 B4 F4 B7 71", 2, 8},
+    {"Shift+Space commits ㄱ, a click goes back before 나", "가나", 50, 0, 2, "~r~@16;x",
+     "88 61 78 90 61 88 41", 3, 8},
 };
 
 TEST_F(EditLine, ScriptedKeys)
@@ -320,6 +378,10 @@ const EditCase3 edit_cases_3set[] = {
     {"right arrow right behind g drops it", IN_BOTH, "", 50, 0, 0, "~kfg>", "88 61", 2, 16},
     {"right arrow commits the next syllable too", IN_BOTH, "", 50, 0, 2, "~kf[>k]f", "88 61 88 41 84 61", 4,
      16},
+    /* A click commits the composing syllable and its keys are forgotten */
+    {"닭, a click before it, 가 there", IN_BOTH, "", 50, 0, 2, "~ufwx@0;kf", "88 61 94 6A", 0, 16},
+    {"... and Backspace takes back 가's ㅏ, not 닭's ㄱ", IN_BOTH, "", 50, 0, 2, "~ufwx@0;kf\b", "88 41 94 6A",
+     0, 16},
 };
 
 TEST_F(EditLine, ScriptedKeysThreeSet)
@@ -442,6 +504,30 @@ TEST_F(EditLine, FieldPartlyOffScreenWritesOnlyInsideTheFrameBuffer)
                       fb.data());
         EXPECT_EQ(test_hex(text), "61 61 61") << p[0] << "," << p[1];
     }
+}
+
+/* A line the cursor was moved in by a click is whole when Up keeps it and
+ * Down brings it back, and whole in the history after Enter. */
+TEST_F(EditLine, AClickedLineIsKeptWholeByTheHistory)
+{
+    ImeHistory h{};
+    history = &h;
+    std::uint8_t text[64] = {};
+    edit(text, "", 50, 0, "cd");
+    std::memset(text, 0, sizeof text);
+    std::fill(fb.begin(), fb.end(), BACKGROUND);
+    const CursorSeen cursor = edit(text, "", 50, 0, "ab@8;x" UP DOWN);
+    EXPECT_EQ(test_hex(text), "61 78 62");
+    EXPECT_EQ(cursor.column, 24) << "at the end of the line brought back";
+    std::memset(text, 0, sizeof text);
+    std::fill(fb.begin(), fb.end(), BACKGROUND);
+    edit(text, "", 50, 0, UP);
+    EXPECT_EQ(test_hex(text), "61 78 62") << "the newest line, which Enter kept whole";
+    std::memset(text, 0, sizeof text);
+    std::fill(fb.begin(), fb.end(), BACKGROUND);
+    edit(text, "", 50, 0, UP UP);
+    EXPECT_EQ(test_hex(text), "63 64");
+    history = nullptr;
 }
 
 TEST_F(EditLine, UpAndDownBringBackEarlierLinesInTheModeOfTheMoment)

@@ -19,6 +19,7 @@
 #include "hangul/hangul.h"
 #include "ime/ime.h"
 #include "input/kbd.h"
+#include "input/mouse.h"
 #include "platform/host/host.h"
 #include "platform/pc_emu.h"
 #include "runner/runner.h"
@@ -48,8 +49,8 @@ const HostDriver hanja_recorder = {
     "recorder", host_headless.open, host_headless.close, host_headless.pump, hanja_keep_frame, nullptr, nullptr,
 };
 
-/* The program: the fonts, the dictionary, a field on a patterned
- * background, edited until Enter. */
+/* The program: the fonts, the dictionary, the mouse (its pointer hidden), a
+ * field on a patterned background, edited until Enter. */
 int hanja_program(int, char**)
 {
     gfx_init();
@@ -60,9 +61,11 @@ int hanja_program(int, char**)
     han_load_ks_fonts(HF_RUN_DIR "/HANJA.FNT", HF_RUN_DIR "/SYMBOL.FNT");
     han_dic_open(g_field.dictionary.c_str());
     kbd_install();
+    mouse_install();
     gfx_present(fb.data());
     ime_edit_line(static_cast<std::int16_t>(g_field.x), static_cast<std::int16_t>(g_field.y), g_field.text, 255,
                   g_field.max, 0, fb.data());
+    mouse_remove();
     kbd_remove();
     han_dic_close();
     return 0;
@@ -173,6 +176,21 @@ const HanjaCase hanja_cases[] = {
     {"a symbol by its consonant", "", 50, "{Shift+Space}r{F9}2{Enter}", "", "！"},
     {"a symbol after paging", "", 50, "{Shift+Space}a{F9}{PageDown}1{Enter}", "", "●"},
     {"a symbol of a doubled consonant", "", 50, "{Shift+Space}R{F9}1{Enter}", "", "Æ"},
+    /* The mouse: the list of a syllable at the field's start is a window
+     * of cells 12-41 by rows 5-15 (80-255 pixels down), its frame and a
+     * cell of margin around candidates a row each in cells 14-39 (x
+     * 112-319) from row 6 (y 96). */
+    {"a click on a candidate picks it", "", 50, "{Shift+Space}gks{F9}{Click:150,120}{Enter}", "", "漢"},
+    {"a click on the row's last pixel", "", 50, "{Shift+Space}gks{F9}{Click:319,127}{Enter}", "", "漢"},
+    {"a click picks on the page shown", "", 50, "{Shift+Space}gks{F9}{PageDown}{Click:180,135}{Enter}", "", "悍"},
+    {"a click on a row the last page leaves empty does nothing", "", 50,
+     "{Shift+Space}gks{F9}{PageDown}{Click:180,220}{Escape}{Enter}", "", "한"},
+    {"a click on the margin or the frame does nothing", "", 50,
+     "{Shift+Space}gks{F9}{Click:320,120}{Click:150,85}{Enter}{Enter}", "", "韓"},
+    {"a click outside the list closes it as Escape does", "", 50, "{Shift+Space}gks{F9}{Click:600,400}s{Enter}",
+     "", "한ㄴ"},
+    {"a click in the field closes the list and moves no cursor", "", 50,
+     "{Shift+Space}gk{F9}{Click:100,65}s{Enter}", "", "한"},
     {"no dictionary: F9 does nothing", "", 50, "{Shift+Space}gks{F9}2{Enter}", "missing", "한2"},
     {"a damaged index: F9 does nothing", "", 50, "{Shift+Space}gks{F9}2{Enter}", "damaged-index", "한2"},
     {"damaged entries: F9 does nothing", "", 50, "{Shift+Space}gks{F9}2{Enter}", "damaged-entries", "한2"},

@@ -92,3 +92,31 @@ TEST(PlatformRealTime, DisabledInterruptsHoldDeliveryBack)
     EXPECT_EQ(while_masked, 0);
     EXPECT_EQ(g_last_key.load(), 0x39);
 }
+
+TEST(PlatformRealTime, MouseFedFromAnotherThreadCountsEveryPress)
+{
+    /* A front end's thread clicks while the program polls the driver and
+     * the interrupt thread ticks: every press is counted once. */
+    pc_emu_start(real_time());
+    PcRegs r{};
+    pc_int(0x33, &r);
+    constexpr int CLICKS = 200;
+    std::thread hand([] {
+        for (int i = 0; i < CLICKS; i++) {
+            pc_emu_mouse_move(i % 640, i % 480);
+            pc_emu_mouse_button(0, true);
+            pc_emu_mouse_button(0, false);
+            pc_emu_mouse_wheel(1);
+        }
+    });
+    int presses = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (presses < CLICKS && std::chrono::steady_clock::now() < deadline) {
+        PcRegs p{0x0005, 0, 0, 0, 0, 0};
+        pc_int(0x33, &p);
+        presses += p.bx;
+    }
+    hand.join();
+    pc_emu_stop();
+    EXPECT_EQ(presses, CLICKS);
+}

@@ -161,6 +161,43 @@ TEST(RunnerScripts, MalformedScriptsAreRefusedWithAReason)
     }
 }
 
+/* Steps of the mouse: the pixel each names, and the places that are no
+ * pixel of the screen refused with the reason. */
+TEST(RunnerScripts, MouseStepsNameAPixelOfTheScreen)
+{
+    std::vector<HostScriptKey> keys;
+    std::string error;
+    ASSERT_TRUE(runner_script_parse("{Move:0,0}a{Click:639,479}{Press:161,19}{Release:7,08}", &keys, &error))
+        << error;
+    const std::vector<std::array<int, 4>> expected = {
+        {HOST_POINTER_MOVE, 0, 0, 0},
+        {HOST_POINTER_NONE, 0, 0, 0x1E},
+        {HOST_POINTER_CLICK, 639, 479, 0},
+        {HOST_POINTER_PRESS, 161, 19, 0},
+        {HOST_POINTER_RELEASE, 7, 8, 0},
+    };
+    ASSERT_EQ(keys.size(), expected.size());
+    for (std::size_t i = 0; i < keys.size(); i++) {
+        EXPECT_EQ(keys[i].pointer, expected[i][0]) << i;
+        EXPECT_EQ(keys[i].x, expected[i][1]) << i;
+        EXPECT_EQ(keys[i].y, expected[i][2]) << i;
+        EXPECT_EQ(keys[i].make, expected[i][3]) << i;
+    }
+    for (const char* bad : {"{Click:640,0}", "{Click:0,480}", "{Click:-1,5}", "{Click:5}", "{Click:5,}",
+                            "{Click:,5}", "{Click:1,2,3}", "{Click:1 ,2}", "{Move:99999,1}", "{Press:}"}) {
+        keys.clear();
+        error.clear();
+        EXPECT_FALSE(runner_script_parse(bad, &keys, &error)) << bad;
+        EXPECT_NE(error.find("wants a pixel of the 640x480 screen"), std::string::npos) << bad << ": " << error;
+        EXPECT_TRUE(keys.empty()) << bad;
+    }
+    for (const char* unknown : {"{Shift+Click:1,2}", "{Drag:1,2}", "{click:1,2}"}) {
+        error.clear();
+        EXPECT_FALSE(runner_script_parse(unknown, &keys, &error)) << unknown;
+        EXPECT_NE(error.find("Click:X,Y"), std::string::npos) << unknown << ": " << error;
+    }
+}
+
 /* A place in the script is its byte from 0; the character no key types is
  * named by its code point. */
 TEST(RunnerScripts, TheFaultsPlaceIsItsByteFromZero)

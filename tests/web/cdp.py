@@ -190,6 +190,7 @@ class Browser:
 # tests/web/key_names).  load_key_names reads it before a script is typed.
 KEY_NAMES = {}  # a name in braces: (code, shift)
 KEY_CHARS = {}  # a character: (code, shift)
+POINTER_STEPS = set()  # the mouse's steps: {Click:X,Y} and the others
 SHIFT = None    # the left Shift, as a key of Page.key
 CTRL = None     # the left Ctrl
 SHIFT_BIT, CTRL_BIT = 8, 2  # Input.dispatchKeyEvent's modifiers
@@ -202,7 +203,10 @@ def load_key_names(path):
             if line.startswith("#"):
                 continue
             kind, token, _make, _extended, shift, code = line.rstrip("\n").split("\t")
-            (KEY_NAMES if kind == "name" else KEY_CHARS)[token] = (code, shift == "1")
+            if kind == "pointer":
+                POINTER_STEPS.add(token)
+            else:
+                (KEY_NAMES if kind == "name" else KEY_CHARS)[token] = (code, shift == "1")
     SHIFT = browser_key(KEY_NAMES["LeftShift"][0])
     CTRL = browser_key(KEY_NAMES["Ctrl"][0])
 
@@ -213,10 +217,23 @@ def browser_key(code, char=""):
     return (code, char or code, 0)
 
 
+def parse_pointer(name):
+    """A step of the mouse, "Click:178,27", as (step, x, y); None for a name
+    that is none."""
+    step, colon, place = name.partition(":")
+    if not colon or step not in POINTER_STEPS:
+        return None
+    x, comma, y = place.partition(",")
+    if not comma or not x.isdigit() or not y.isdigit() or int(x) > 639 or int(y) > 479:
+        raise CdpError("{%s} wants a pixel of the 640x480 screen" % name)
+    return (step, int(x), int(y))
+
+
 def parse_script(script):
     """A key script as (key, shift, ctrl) triples: characters typed by
     their US keys, names in braces with Shift+ and Ctrl+ before them, as
-    hanframe run reads it."""
+    hanframe run reads it; ((step, x, y), None, False) for a step of the
+    mouse."""
     if not KEY_NAMES:
         raise CdpError("no key names loaded (cdp.load_key_names)")
     keys = []
@@ -233,7 +250,10 @@ def parse_script(script):
                     ctrl, name = True, name[5:]
                 else:
                     break
-            if name in KEY_NAMES:
+            pointer = None if shift or ctrl else parse_pointer(name)
+            if pointer:
+                keys.append((pointer, None, False))
+            elif name in KEY_NAMES:
                 code, held = KEY_NAMES[name]
                 keys.append((browser_key(code), shift or held, ctrl))
             elif name in KEY_CHARS:
@@ -256,6 +276,7 @@ class Page:
         self.browser = browser
         self.target = target
         self.session = session
+        self.held = 0  # the mouse's buttons held, as a MouseEvent's buttons
 
     def send(self, method, params=None, timeout=None):
         return self.browser.send(method, params, self.session, timeout)
@@ -298,6 +319,23 @@ class Page:
             self.send("Input.dispatchMouseEvent", {"type": kind, "x": box[0], "y": box[1],
                                                    "button": "left", "clickCount": 1})
 
+    def point(self, step, x, y, selector="#screen"):
+        """A step of the mouse at pixel (x, y) of the 640x480 screen, in the
+        middle of that pixel at the scale the page shows it: the pointer
+        goes there, then the left button goes down (Press), up (Release) or
+        down and up (Click), as a key script's {Move:X,Y} and the others."""
+        spot = self.evaluate("(function(){var r=document.querySelector(%s).getBoundingClientRect();"
+                             "return [r.left + (%d + 0.5) * r.width / 640, r.top + (%d + 0.5) * r.height / 480];})()"
+                             % (json.dumps(selector), x, y))
+        self.send("Input.dispatchMouseEvent", {"type": "mouseMoved", "x": spot[0], "y": spot[1],
+                                               "buttons": self.held})
+        kinds = {"Move": (), "Press": ("mousePressed",), "Release": ("mouseReleased",),
+                 "Click": ("mousePressed", "mouseReleased")}[step]
+        for kind in kinds:
+            self.held = 1 if kind == "mousePressed" else 0
+            self.send("Input.dispatchMouseEvent", {"type": kind, "x": spot[0], "y": spot[1],
+                                                   "button": "left", "buttons": self.held, "clickCount": 1})
+
     def key(self, key, down, modifiers=0):
         code, name, vk = key
         self.send("Input.dispatchKeyEvent", {"type": "rawKeyDown" if down else "keyUp", "code": code,
@@ -322,7 +360,11 @@ class Page:
 
     def type_script(self, script, pause=0.0):
         for key, shift, ctrl in parse_script(script):
-            self.press(key, shift, pause, ctrl)
+            if shift is None:
+                self.point(*key)
+                time.sleep(max(pause, 0.1))
+            else:
+                self.press(key, shift, pause, ctrl)
 
     def canvas_rgba(self, selector):
         """The canvas's pixels, 8-bit red, green, blue, alpha, row by row."""

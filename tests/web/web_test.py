@@ -209,6 +209,38 @@ def case_hanja(run, browser):
     print("web test: 한, F9 and 2 on the demo page typed %r, as hanframe run does" % got)
 
 
+def case_mouse(run, browser):
+    """The pointer on the demo page: a click in the field (x 178 is in 자's
+    left half) puts 가 before 자, and a click on 한's second candidate picks
+    漢, as hanframe run's {Click:X,Y} does; the frames are the host's, the
+    pointer where the click was; the click that gave the screen the
+    keyboard was not the program's."""
+    for name, before, after, want in (
+            ("field", "", "{Shift+Space}rk", "문가자없음"),
+            ("candidate", "{Shift+Space}gks{F9}", "", "문자없음漢")):
+        x, y = (178, 27) if name == "field" else (270, 88)
+        host_png = os.path.join(run.work, "mouse_%s_host.png" % name)
+        status, sentence, err = run.host("--keys", "%s{Click:%d,%d}%s{Enter}{Enter}" % (before, x, y, after),
+                                         "--png", host_png)
+        if status != 0 or sentence != want + "\n":
+            raise Failure("hanframe run clicked %s and printed %r (status %d): %s" % (name, sentence, status, err))
+        with Site(run.args.site) as site:
+            page = open_page(browser, site, "demo")
+            page.wait("document.body.dataset.frames > 0", 20, "show its first frame")
+            take_focus(page, "demo")
+            page.type_script(before, pause=0.05)
+            time.sleep(0.3)
+            page.type_script("{Click:%d,%d}%s{Enter}" % (x, y, after), pause=0.05)
+            wait_screen(run, page, host_png, "demo, a click on the " + name, skip_rows={34})
+            page.type_script("{Enter}")
+            ended(page, 0, "demo")
+            got = page.evaluate("document.getElementById('result').textContent")
+            if got != want:
+                raise Failure("demo: a click on the %s gave the sentence %r, not %r" % (name, got, want))
+    print("web test: clicks on the demo page's field and on a Hanja candidate typed as hanframe run's do, "
+          "the same frames")
+
+
 def case_showcase(run, browser):
     """The showcase runs through its pictures, fades and primitives to the
     animation: that waiting frame is the emulated PC's but for the strip the

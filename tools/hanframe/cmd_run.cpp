@@ -117,10 +117,11 @@ void run_options(std::FILE* out)
 const HfCommandRegistrar run_command(
     {"run",
      "[--program demo|showcase|reader|edit] [--keys SCRIPT] [--hangul TEXT] [--png FILE] [--png-at N:FILE]\n"
-     "[--layout 2|390|3final] [--johab] [--dir DIR | --fonts FACE|DIR] [-- ARGS]",
+     "[--layout 2|390|3final] [--johab] [--no-mouse] [--dir DIR | --fonts FACE|DIR] [-- ARGS]",
      "run the demo (or the showcase, or the reader or the editor on the file after --) headless,\n"
      "typing a key script: US-layout characters and {Enter} {Backspace} {Right} {PageDown}\n"
-     "{Shift+Space} {Shift+t} {Ctrl+s} {Wait} ...; --hangul types a text in the --layout\n"
+     "{Shift+Space} {Shift+t} {Ctrl+s} {Wait} ... and the mouse's {Click:X,Y} {Move:X,Y}\n"
+     "{Press:X,Y} {Release:X,Y}; --hangul types a text in the --layout\n"
      "(two-set, three-set 390 or final); prints the sentence; it runs from DIR\n"
      "(default the run folder), or from a face's font folder",
      run_run, run_options});

@@ -8,8 +8,13 @@
 // once clicked (and at the start): the keys the PC keyboard has go to the
 // program and not to the browser, by their position on the keyboard
 // (KeyboardEvent.code); the others keep their browser meaning.  Letting go
-// of the page lets go of the keys held.  The program's messages show on the
-// message line, its result under the screen when it ends.
+// of the page lets go of the keys held.  The pointer over the screen is the
+// PC's mouse: its place in the 640x480 picture, whatever the screen's
+// scale, its buttons (held until let go, wherever that happens) and its
+// wheel; the click that gives the screen the keyboard is not the
+// program's; the browser's own cursor is hidden over a running program's
+// graphics, which draws a pointer of its own.  The program's messages show
+// on the message line, its result under the screen when it ends.
 //
 // ?layout=390 (or 3final, or 2) in the page's address gives the program
 // that Hangul layout, as the runner's --layout does; ?file=NAME gives it
@@ -68,6 +73,7 @@
 
   var hf = {
     keys: [],          // key events waiting for the program: {code, down}
+    pointer: [],       // pointer events waiting for it: {kind, x, y, value}
     waker: null,       // ends the program's sleep early, when it waits for keys
     taken: new Set(),  // the codes the program takes
     held: new Set(),   // taken keys that are down
@@ -141,6 +147,53 @@
     e.preventDefault();
     canvas.focus();
   });
+
+  // The pointer: kinds 1 a move, 2 a button down, 3 a button up (value the
+  // PC mouse's button: 0 left, 1 right, 2 middle), 4 the wheel (value its
+  // notches, positive towards the user), at pixel (x, y) of the picture.
+  var POINTER_BUTTONS = [0, 2, 1]; // the browser's left, middle, right
+  var wheelRest = 0;
+  function spot(e) {
+    var r = canvas.getBoundingClientRect();
+    var x = Math.floor((e.clientX - r.left) * 640 / r.width);
+    var y = Math.floor((e.clientY - r.top) * 480 / r.height);
+    return { x: Math.min(Math.max(x, 0), 639), y: Math.min(Math.max(y, 0), 479) };
+  }
+  function pointer(kind, e, value) {
+    if (body.dataset.state !== 'running') return;
+    var p = spot(e);
+    hf.pointer.push({ kind: kind, x: p.x, y: p.y, value: value });
+    if (hf.waker) hf.waker();
+  }
+  // A press on the screen while it does not have the keyboard only gives
+  // it the keyboard: the program does not see that click.
+  var focusing = new Set(); // the buttons of such presses, until let go
+  canvas.addEventListener('pointermove', function (e) { pointer(1, e, 0); });
+  canvas.addEventListener('pointerdown', function (e) {
+    if (e.button > 2) return;
+    canvas.setPointerCapture(e.pointerId); // its release comes here too
+    if (document.activeElement !== canvas) {
+      focusing.add(e.button);
+      pointer(1, e, 0);
+      return;
+    }
+    pointer(2, e, POINTER_BUTTONS[e.button]);
+  });
+  canvas.addEventListener('pointerup', function (e) {
+    if (e.button > 2) return;
+    if (focusing.delete(e.button)) return;
+    pointer(3, e, POINTER_BUTTONS[e.button]);
+  });
+  canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });
+  // A notch is 100 pixels or 3 lines of the browser's scrolling.
+  canvas.addEventListener('wheel', function (e) {
+    e.preventDefault();
+    wheelRest += e.deltaMode === 0 ? e.deltaY / 100 : e.deltaMode === 1 ? e.deltaY / 3 : e.deltaY;
+    var notches = wheelRest > 0 ? Math.floor(wheelRest) : Math.ceil(wheelRest);
+    if (notches === 0) return;
+    wheelRest -= notches;
+    pointer(4, e, notches);
+  }, { passive: false });
 
   // The files, fetched now; one that is not there is left out, and the
   // program says what it misses.  A file the program saved before is taken

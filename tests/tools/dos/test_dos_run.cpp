@@ -31,6 +31,7 @@ struct FakePc {
     std::string missing;
     std::uint8_t refuse_make = 0; /* a key it has no way to type */
     std::size_t drop_tap = 0;     /* a tap it fails (from 1), 0 for none */
+    bool drop_point = false;      /* it fails every move of the mouse */
     bool ends_at_start = false;
     std::map<std::string, std::string> files; /* D: as the program leaves it */
 
@@ -38,6 +39,9 @@ struct FakePc {
     DosPcSetup setup;
     std::vector<FakeKey> keys;
     std::size_t taps = 0;
+    /* The mouse's moves and left button, "after K: ..." for one that came
+     * after K keys. */
+    std::vector<std::string> mouse;
 };
 
 FakePc fake;
@@ -114,9 +118,28 @@ void fake_stop()
     fake.running = false;
 }
 
-const DosPc fake_pc = {"FakePC",   "FakePC's keyboard", fake_missing, fake_can_type, fake_start,
-                       fake_running, fake_key,          fake_shot,    fake_wait,     fake_read_file,
-                       fake_stop};
+bool fake_point(int x, int y)
+{
+    if (!fake.running || fake.drop_point)
+        return false;
+    fake.mouse.push_back("after " + std::to_string(fake.keys.size()) + ": to " + std::to_string(x) + "," +
+                         std::to_string(y));
+    return true;
+}
+
+bool fake_button(DosKeyMotion motion)
+{
+    if (!fake.running)
+        return false;
+    const char* what = motion == DosKeyMotion::DOWN ? "down" : motion == DosKeyMotion::UP ? "up" : "click";
+    fake.mouse.push_back("after " + std::to_string(fake.keys.size()) + ": " + what);
+    return true;
+}
+
+const DosPc fake_pc = {"FakePC",       "FakePC's keyboard", fake_missing, fake_can_type,
+                       fake_start,     fake_running,        fake_key,     fake_shot,
+                       fake_wait,      fake_read_file,      fake_stop,    fake_point,
+                       fake_button};
 
 struct RunResult {
     int status;
@@ -218,6 +241,25 @@ TEST(DosRun, ThePcGetsTheDrivesTheHelperAndTheKeysAndTheRunPrintsWhatTheHelperWr
     EXPECT_FALSE(fs::exists(fake.setup.scratch));
 }
 
+/* The mouse's steps reach the PC in the script's order among the keys:
+ * the pointer to the step's pixel first, then the left button as the step
+ * says, a click down and up. */
+TEST(DosRun, TheMousesStepsMoveThePointerAndPressItsButtonInTheScriptsOrder)
+{
+    ProgramDir d;
+    const RunResult r = run_on_fake(FakePc{}, {d.program, "--keys",
+                                               "a{Click:178,27}{Press:5,6}{Move:639,479}{Release:0,0}{Escape}"});
+    EXPECT_EQ(r.status, 1) << "no status file: " << r.err;
+    ASSERT_EQ(fake.keys.size(), 2u);
+    EXPECT_TRUE(same_key(fake.keys[0], 0x1E, 0, DosKeyMotion::TAP));
+    EXPECT_TRUE(same_key(fake.keys[1], 0x01, 0, DosKeyMotion::TAP));
+    const std::vector<std::string> want = {
+        "after 1: to 178,27", "after 1: down", "after 1: up", "after 1: to 5,6",
+        "after 1: down",      "after 1: to 639,479",           "after 1: to 0,0", "after 1: up",
+    };
+    EXPECT_EQ(fake.mouse, want);
+}
+
 TEST(DosRun, TheHelpersStatusFileGivesTheCommandsStatus)
 {
     ProgramDir d;
@@ -271,10 +313,11 @@ TEST(DosRun, ARunThatCannotGoOnEndsWithOneLineThePcStoppedAndItsFolderGone)
         const char* message;
         bool starts;
     };
-    FakePc lacking, refusing, dropping, plain;
+    FakePc lacking, refusing, dropping, pointless, plain;
     lacking.missing = "FakePC needs a thing (Debian package thing)";
     refusing.refuse_make = 0x43;
     dropping.drop_tap = 2;
+    pointless.drop_point = true;
     const Case cases[] = {
         {"no program", plain, {d.dir + "/NONE.EXE"}, 1, "NONE.EXE: no such program", false},
         {"not 8.3", plain, {other + "/long-name.exe"}, 1, "not 8.3", false},
@@ -284,7 +327,9 @@ TEST(DosRun, ARunThatCannotGoOnEndsWithOneLineThePcStoppedAndItsFolderGone)
         {"a key the PC has none for", refusing, {d.program, "--keys", "ab{F9}"}, 2,
          "FakePC has no key for {F9}, the key 3 of the script", false},
         {"a key the PC did not take", dropping, {d.program, "--keys", "abc"}, 1,
-         "FakePC's keyboard did not take the key 2 of the script", true},
+         "FakePC's keyboard did not take b, the key 2 of the script", true},
+        {"a step of the mouse the PC did not take", pointless, {d.program, "--keys", "a{Click:178,27}"}, 1,
+         "FakePC's keyboard did not take {Click:178,27}, the key 2 of the script", true},
         {"no end in time", plain, {d.program, "--keys", "a", "--timeout", "1"}, 3,
          "PROG.EXE did not end within 1 s, after the key script (--timeout)", true},
     };

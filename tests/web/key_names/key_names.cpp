@@ -8,7 +8,9 @@
 // "char", the name (without braces) or the character, the PC key's make
 // code in hex and whether it is extended (0 or 1), whether Shift is held
 // with it, and the KeyboardEvent.code of a page's key at its place.  A key
-// no page key gives ends the build with one line.
+// no page key gives ends the build with one line.  A step of the mouse
+// ({Click:X,Y} and the others) is a line of kind "pointer", its name, and
+// make 00, not extended, no Shift, no code ("-").
 #include <cstdio>
 #include <sstream>
 #include <string>
@@ -65,6 +67,9 @@ int main(int argc, char** argv)
         if (k.key.make && !key_names_line("char", std::string(1, static_cast<char>(c)), k.key, k.shift, &out))
             return 1;
     }
+    const RunnerPointerName* pointers = runner_pointer_names(&count);
+    for (std::size_t i = 0; i < count; i++)
+        out += std::string("pointer\t") + pointers[i].name + "\t00\t0\t0\t-\n";
     std::string error;
     if (!files_write(argv[1], out.data(), out.size(), &error)) {
         std::fprintf(stderr, "hf_key_names: %s\n", error.c_str());

@@ -97,6 +97,23 @@ bool dos_dosbox_key(HostPcKey key, DosKeyMotion motion)
     return keysym && dos_x_key(&dos_dosbox.x, keysym, motion);
 }
 
+/* dos_dosbox_point:
+ *  The X pointer to the pixel in DOSBox's window, which shows the screen
+ *  unscaled.  With its mouse not captured (autolock off) DOSBox puts its
+ *  driver's position at the pointer's fraction of the window times the
+ *  driver's range, so the toolkit's range, a pixel past the screen, makes
+ *  it the pixel itself: no relative steps from a corner are needed.
+ */
+bool dos_dosbox_point(int x, int y)
+{
+    return dos_x_point(&dos_dosbox.x, x, y);
+}
+
+bool dos_dosbox_button(DosKeyMotion motion)
+{
+    return dos_x_button(&dos_dosbox.x, motion);
+}
+
 bool dos_dosbox_shot(DosScreen* screen)
 {
     return dos_dosbox_running() && dos_x_shot(&dos_dosbox.x, screen);
@@ -128,4 +145,6 @@ const DosPc dos_pc_dosbox = {
     dos_dosbox_wait,
     dos_dosbox_read_file,
     dos_dosbox_stop,
+    dos_dosbox_point,
+    dos_dosbox_button,
 };

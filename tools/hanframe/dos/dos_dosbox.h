@@ -76,6 +76,18 @@ bool dos_x_find_window(DosX* x, pid_t pid, const char* name);
  */
 bool dos_x_key(DosX* x, const char* keysym, DosKeyMotion motion);
 
+/* dos_x_point:
+ *  The X pointer to (x, y) of the window; false when the X server did not
+ *  take it.
+ */
+bool dos_x_point(DosX* x, int px, int py);
+
+/* dos_x_button:
+ *  The pointer's left button down or up (or both); false when the X server
+ *  did not take it.
+ */
+bool dos_x_button(DosX* x, DosKeyMotion motion);
+
 /* dos_x_shot:
  *  The window as it is now, read from the X server (no key is pressed for
  *  it, so none can reach the program); false when no picture came.

@@ -232,6 +232,12 @@ struct DosPc {
     bool (*read_file)(const std::string& name, std::string* bytes);
     /* Ends it, if it still runs, and all it started. */
     void (*stop)();
+    /* The mouse to pixel (x, y) of the 640x480 screen; false when the PC
+     * did not take it. */
+    bool (*point)(int x, int y);
+    /* The mouse's left button down or up where it is; false when the PC
+     * did not take it. */
+    bool (*button)(DosKeyMotion motion);
 };
 
 /* dos_typist.cpp */

@@ -79,13 +79,36 @@ bool dos_wait_graphics(const DosPc& pc, DosClock::time_point deadline)
     return false;
 }
 
+/* dos_point:
+ *  A step of the mouse: the pointer to its pixel, then the left button
+ *  down, up, or down and up, each a pass of the program's loop after the
+ *  one before.  A move alone changes nothing the PC sees when the pointer
+ *  is there already.  False when the PC did not take it.
+ */
+bool dos_point(const DosPc& pc, const HostScriptKey& step)
+{
+    bool ok = pc.point(step.x, step.y);
+    dos_sleep_ms(DOS_KEY_GAP_MS);
+    if (step.pointer == HOST_POINTER_PRESS || step.pointer == HOST_POINTER_CLICK) {
+        ok = ok && pc.button(DosKeyMotion::DOWN);
+        dos_sleep_ms(DOS_KEY_GAP_MS);
+    }
+    if (step.pointer == HOST_POINTER_RELEASE || step.pointer == HOST_POINTER_CLICK) {
+        ok = ok && pc.button(DosKeyMotion::UP);
+        dos_sleep_ms(DOS_KEY_GAP_MS);
+    }
+    return ok;
+}
+
 /* dos_press:
  *  One key of the script, as a person presses it: Shift and Ctrl held
- *  around it when the script says so; a {Wait} is a pause.  False when the
- *  PC did not take it.
+ *  around it when the script says so; a {Wait} is a pause, a step of the
+ *  mouse the pointer's.  False when the PC did not take it.
  */
 bool dos_press(const DosPc& pc, const HostScriptKey& key)
 {
+    if (key.pointer != HOST_POINTER_NONE)
+        return dos_point(pc, key);
     if (key.make == 0) {
         dos_sleep_ms(DOS_WAIT_MS);
         return true;
@@ -146,7 +169,8 @@ bool dos_type(const DosPc& pc, const DosOptions& o, DosClock::time_point deadlin
          * fails the key's release: only a PC that still runs did not take
          * it. */
         if (!dos_press(pc, o.script.keys[k]) && pc.running()) {
-            report_warn("%s did not take the key %zu of the script", pc.keyboard, number);
+            report_warn("%s did not take %s, the key %zu of the script", pc.keyboard,
+                        runner_key_describe(o.script.keys[k]).c_str(), number);
             return false;
         }
         if (DosClock::now() > deadline)

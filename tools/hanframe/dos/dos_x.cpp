@@ -98,6 +98,17 @@ bool dos_x_key(DosX* x, const char* keysym, DosKeyMotion motion)
     return dos_x_xdotool(x, {action, "--window", x->window, keysym});
 }
 
+bool dos_x_point(DosX* x, int px, int py)
+{
+    return dos_x_xdotool(x, {"mousemove", "--window", x->window, std::to_string(px), std::to_string(py)});
+}
+
+bool dos_x_button(DosX* x, DosKeyMotion motion)
+{
+    const char* action = motion == DosKeyMotion::DOWN ? "mousedown" : motion == DosKeyMotion::UP ? "mouseup" : "click";
+    return dos_x_xdotool(x, {action, "1"});
+}
+
 bool dos_x_shot(DosX* x, DosScreen* screen)
 {
     const std::string path = x->folder + "/shot-" + std::to_string(x->shots++) + ".png";
