@@ -76,7 +76,7 @@ void host_headless_build_steps()
             host_steps.push_back({});
         }
         if (k.ctrl) {
-            host_steps.push_back({0x9D});
+            host_steps.push_back(HostStep{{0x9D}});
             host_steps.push_back({});
         }
     }
