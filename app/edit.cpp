@@ -547,8 +547,20 @@ int app_editor_run(const char* path, int code, bool crlf)
     text_area_init(&e->field, APP_EDITOR_FIELD_COLS, 1, false);
     while (!e->leave) {
         app_editor_draw(e);
-        /* The frame shown, the cursor blinking, until a key comes. */
-        const KbdKey key = con_read_key();
+        /* The frame shown, the cursor blinking, until a key or a click
+         * comes.  A click in the text puts the cursor at the character
+         * there; one elsewhere, or while a prompt is open, is let go, so
+         * that no click waits in the mouse driver for a list opened
+         * later (the Hanja key's). */
+        const ConInput in = con_read_input();
+        if (in.click) {
+            if (e->prompt == APP_EDITOR_NO_PROMPT && in.y < APP_EDITOR_STATUS_Y) {
+                text_area_set_cursor(&e->area, text_view_place_at(&e->view, &e->area, in.x, in.y), false);
+                e->area.goal = -1;
+            }
+            continue;
+        }
+        const KbdKey key = in.key;
         const auto mods = static_cast<std::uint8_t>(key.mods & (KBD_MOD_SHIFT | KBD_MOD_CTRL | KBD_MOD_ALT));
         if (e->prompt != APP_EDITOR_NO_PROMPT)
             app_editor_prompt_key(e, key.code, mods);

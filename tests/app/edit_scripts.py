@@ -115,7 +115,7 @@ def run_dos(args, case, folder):
 WEB_KEPT = "hanframe:edit:"
 
 
-def run_web(case, browser, site, storage):
+def run_web(case, browser, site, storage, web_test):
     """The case on the web build's edit.html (site: the address it is
     served at; storage: a page of the same origin, whose localStorage the
     editor's page shares): NOTE.TXT put in the storage, the keys typed, and
@@ -136,8 +136,9 @@ def run_web(case, browser, site, storage):
     page = browser.page(site + "edit.html?" + query)
     try:
         page.wait("document.body.dataset.state == 'running'", 30, "start the editor")
-        page.click("#screen")
-        page.wait("document.activeElement === document.getElementById('screen')", 5, "take the focus")
+        # The click that gives the screen the keyboard (after it let go of
+        # it) is the page's, not a click of the editor's.
+        web_test.take_focus(page, "the editor")
         page.type_script(case["keys"])
         page.wait("document.body.dataset.state == 'ended'", 60, "end after the keys")
         status = page.evaluate("document.body.dataset.status")
@@ -213,7 +214,7 @@ def main():
             folder = tempfile.mkdtemp(prefix="hf-edit-")
             try:
                 if args.pc == "web":
-                    write_kept(run_web(case, browser, site, storage), folder)
+                    write_kept(run_web(case, browser, site, storage, web_test), folder)
                     check(case, folder)
                     continue
                 if case["file"] is not None:
