@@ -13,9 +13,9 @@
 set(HF_DATA_FILES
   "HFONT.FNT    hf_fonts              always    all"
   "EFONT.FNT    hf_fonts              always    all"
-  "HANJA.FNT    hf_ks_fonts           always    demo reader menu"
-  "SYMBOL.FNT   hf_ks_fonts           always    demo reader menu"
-  "HANJA.DIC    hf_hanja_dic          optional  demo menu"
+  "HANJA.FNT    hf_ks_fonts           always    demo reader menu edit"
+  "SYMBOL.FNT   hf_ks_fonts           always    demo reader menu edit"
+  "HANJA.DIC    hf_hanja_dic          optional  demo menu edit"
   "WORDS.DIC    hf_hanja_dic          optional  demo:later menu:later"
   "1.PCX        hf_pictures           always    demo fade"
   "SHOW.BMP     hf_showcase_pictures  always    showcase"

@@ -2,7 +2,7 @@
 # NAME:EXE, where app/NAME.cpp (or examples/NAME.cpp) is the program and EXE
 # its DOS executable's name (8.3).  On the host the programs are
 # hanframe-NAME.
-set(HF_PROGRAMS demo:DEMO showcase:SHOWCASE reader:READER)
+set(HF_PROGRAMS demo:DEMO showcase:SHOWCASE reader:READER edit:HANEDIT)
 set(HF_EXAMPLES colours:COLOURS read_line:READLINE fade:FADE menu:MENU)
 
 # hf_program_names(LIST NAMES-VAR EXES-VAR): the two halves of each entry.

@@ -243,6 +243,24 @@ def main():
         put("console", "scrolls", bytes([0, 0, 80, 30, 0, 40, 0]) + (b"line " + han + b"\n") * 40 + b"\x00\x21" + b"up")
         put("console", "edges", bytes([0xFA, 0x1C, 12, 9, 2, 3, 0]) + han * 6 + b"\x00\x70" + bytes([0x88, 0x0A, 0x84, 0x41, 0xD0]))
         put("console", "narrow", bytes([70, 2, 1, 4, 0, 1, 0]) + han + b"ab\r\b" + b"\x00\x02" + b"z")
+
+        # The text area: choices (code, layout, CR LF, width), keys (make
+        # code, modifiers), then the file.
+        def keys(*ks):
+            return bytes([len(ks)]) + b"".join(bytes([c, mods]) for c, mods in ks)
+        g, k, s, r, m, f = 0x22, 0x25, 0x1F, 0x13, 0x32, 0x21
+        sp, en, bs, de, le, ri, up, do, en_ = 0x39, 0x1C, 0x0E, 0x53, 0x4B, 0x4D, 0x48, 0x50, 0x4F
+        put("text_area", "cp949-typing", bytes([0x11]) + keys((en_, 0), (sp, 1), (g, 0), (k, 0), (s, 0), (r, 0), (m, 0),
+                                                         (f, 0), (sp, 1), (en, 0), (bs, 0), (do, 0), (de, 0))
+            + "한글 편집기\r\n漢字 ┌─┐\r\n".encode("cp949"))
+        put("text_area", "cp949-bad-bytes", bytes([0x21]) + keys((ri, 0), (ri, 1), (ri, 1), (0x2D, 2), (en_, 0),
+                                                            (0x2F, 2), (0x2C, 2), (0x15, 2)) + b"ab\xff\xb0\r\n\x80")
+        put("text_area", "utf8-bom-emoji", bytes([0x40]) + keys((do, 0), (le, 1), (de, 0), (0x2C, 2))
+            + "\ufeff한글 😀\n끝".encode())
+        put("text_area", "johab-390", bytes([0x07]) + keys((sp, 1), (0x16, 0), (0x21, 0), (0x11, 0), (0x2D, 0), (bs, 0),
+                                                      (0x1E, 2), (0x2D, 2)) + "한글\r\n".encode("johab"))
+        put("text_area", "euckr-wrap", bytes([0x02]) + keys((do, 0), (do, 0), (up, 0), (en_, 0), (0x49, 0), (0x51, 0),
+                                                       (0x4F, 2)) + ("가" * 30 + "\n").encode("euc_kr"))
     finally:
         shutil.rmtree(tmp)
 

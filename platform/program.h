@@ -9,6 +9,7 @@
 // and hands the rest of the arguments to the program.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 /* What a platform needs to run a program. */
@@ -28,3 +29,16 @@ struct HfProgram {
  *  returns the exit status for main to return.
  */
 int hf_main(int argc, char** argv, const HfProgram& program);
+
+/* hf_file_replace:
+ *  makes the file at path hold exactly the size bytes at data, and never
+ *  half of them: they go to a new file beside it first, which then takes
+ *  its place, so that the file is at every moment either what it was or
+ *  all of the new bytes.  False, with one line in why (why_size bytes),
+ *  when it cannot be written; the file is then as it was.  Each target's
+ *  runner provides it, as it provides hf_main: on the host an existing
+ *  file keeps its permissions and a link keeps pointing where it did; on
+ *  DOS it is plain files and renames; a page keeps the file in its
+ *  storage too, where the page finds it again when it is opened anew.
+ */
+bool hf_file_replace(const char* path, const void* data, std::size_t size, char* why, std::size_t why_size);

@@ -67,8 +67,8 @@ RunnerCharKey runner_key_of_char(char c);
 
 /* runner_key_describe:
  *  A key of a script as a script writes it, for messages: "{F9}",
- *  "{Shift+Space}", "K", "{Wait}", "{Click:120,30}"; a key no name or character stands for
- *  as its scan code.
+ *  "{Shift+Space}", "K", "{Ctrl+s}", "{Wait}", "{Click:120,30}"; a key no
+ *  name or character stands for as its scan code.
  */
 std::string runner_key_describe(const HostScriptKey& key);
 
@@ -77,12 +77,13 @@ std::string runner_key_describe(const HostScriptKey& key);
  *  Appends the keys of a key script: each character is the US-layout key
  *  that types it (an upper-case letter or a shifted symbol holds Shift), a
  *  name in braces is one key ({Enter}, {Backspace}, {Right}, {Space},
- *  {Shift+Space}, {Shift+t}, ...), keys joined by + in braces are a chord,
- *  held down together ({f+j+m}); {Wait} is a step of the typist without a
- *  key (make 0); {Move:X,Y}, {Click:X,Y}, {Press:X,Y} and {Release:X,Y}
- *  are steps of the mouse and its left button at pixel (X, Y) of the
- *  640x480 screen.  False, with a one-line reason, on a malformed script;
- *  an unknown key name's reason lists the names there are.
+ *  {Shift+Space}, {Shift+t}, {Ctrl+s}, {Ctrl+Shift+End}, ...), Shift and
+ *  Ctrl held around it as the name says; keys joined by + in braces are a
+ *  chord, held down together ({f+j+m}); {Wait} is a step of the typist
+ *  without a key (make 0); {Move:X,Y}, {Click:X,Y}, {Press:X,Y} and
+ *  {Release:X,Y} are steps of the mouse and its left button at pixel (X, Y)
+ *  of the 640x480 screen.  False, with a one-line reason, on a malformed
+ *  script; an unknown key name's reason lists the names there are.
  */
 bool runner_script_parse(const std::string& script, std::vector<HostScriptKey>* keys, std::string* error);
 

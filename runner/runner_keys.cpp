@@ -115,15 +115,18 @@ std::string runner_key_describe(const HostScriptKey& key)
             return "{" + std::string(p.name) + ":" + std::to_string(key.x) + "," + std::to_string(key.y) + "}";
     if (key.make == 0)
         return "{Wait}";
+    const std::string ctrl = key.ctrl ? "Ctrl+" : "";
     const std::string shift = key.shift ? "Shift+" : "";
     for (const RunnerKeyName& n : runner_key_names_table)
         if (n.key.make == key.make && n.key.extended == key.extended)
-            return "{" + shift + n.name + "}";
+            return "{" + ctrl + shift + n.name + "}";
     const char c = static_cast<char>(kbd_key_char(key.make, key.shift));
     const RunnerCharKey typed = runner_key_of_char(c);
-    if (!key.extended && c && typed.key.make == key.make && typed.shift == key.shift)
-        return std::string(1, c);
+    /* With Ctrl the character goes in braces, where a '}' cannot. */
+    if (!key.extended && c && typed.key.make == key.make && typed.shift == key.shift && !(key.ctrl && c == '}'))
+        return key.ctrl ? "{Ctrl+" + std::string(1, c) + "}" : std::string(1, c);
     char code[48];
-    std::snprintf(code, sizeof code, "%sthe scan code %s%02X", shift.c_str(), key.extended ? "E0 " : "", key.make);
+    std::snprintf(code, sizeof code, "%s%sthe scan code %s%02X", ctrl.c_str(), shift.c_str(), key.extended ? "E0 " : "",
+                  key.make);
     return code;
 }

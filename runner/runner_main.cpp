@@ -144,7 +144,7 @@ bool runner_argument(void* o, const char* arg, bool)
 const RunnerOption runner_options_rows[] = {
     {"--headless", nullptr, runner_option_headless, "run without a window, on the stepped emulated PC", false},
     {"--keys", "SCRIPT", runner_option_keys,
-     "type US-layout characters and keys in braces: {Enter} {Backspace} {Right} {Shift+Space} {Shift+t} ...; "
+     "type US-layout characters and keys in braces: {Enter} {Backspace} {Right} {Shift+Space} {Shift+t} {Ctrl+s} ...; "
      "{Wait} is a step without a key; {Move:X,Y} {Click:X,Y} {Press:X,Y} {Release:X,Y} are the mouse's, "
      "its left button at pixel (X, Y)",
      false},

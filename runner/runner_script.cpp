@@ -50,7 +50,7 @@ bool runner_script_pointer(const std::string& name, HostScriptKey* step, std::st
         *error = "{" + what + ":X,Y} wants a pixel of the 640x480 screen, X 0-639 and Y 0-479";
         return true;
     }
-    *step = HostScriptKey{0, 0, 0, kind, static_cast<std::int16_t>(xy[0]), static_cast<std::int16_t>(xy[1])};
+    *step = HostScriptKey{0, 0, 0, 0, kind, static_cast<std::int16_t>(xy[0]), static_cast<std::int16_t>(xy[1])};
     return true;
 }
 
@@ -100,7 +100,7 @@ bool runner_script_parse(const std::string& script, std::vector<HostScriptKey>* 
                          " of the key script";
                 return false;
             }
-            keys->push_back(HostScriptKey{k.key.make, k.key.extended, k.shift});
+            keys->push_back(HostScriptKey{k.key.make, k.key.extended, k.shift, 0});
             continue;
         }
         const std::size_t close = script.find('}', i);
@@ -109,13 +109,20 @@ bool runner_script_parse(const std::string& script, std::vector<HostScriptKey>* 
             return false;
         }
         std::string name = script.substr(i + 1, close - i - 1);
-        std::uint8_t shift = 0;
-        if (name.rfind("Shift+", 0) == 0) {
-            shift = 1;
-            name = name.substr(6);
+        std::uint8_t shift = 0, ctrl = 0;
+        for (;;) {
+            if (name.rfind("Shift+", 0) == 0 && name.size() > 6) {
+                shift = 1;
+                name = name.substr(6);
+            } else if (name.rfind("Ctrl+", 0) == 0 && name.size() > 5) {
+                ctrl = 1;
+                name = name.substr(5);
+            } else {
+                break;
+            }
         }
-        if (name == "Wait" && !shift) {
-            keys->push_back(HostScriptKey{0, 0, 0});
+        if (name == "Wait" && !shift && !ctrl) {
+            keys->push_back(HostScriptKey{0, 0, 0, 0});
             i = close;
             continue;
         }
@@ -142,16 +149,16 @@ bool runner_script_parse(const std::string& script, std::vector<HostScriptKey>* 
         const std::size_t first = keys->size();
         for (const std::string& part : parts) {
             const HostPcKey named = runner_key_of_name(part);
-            HostScriptKey key{named.make, named.extended, shift};
+            HostScriptKey key{named.make, named.extended, shift, ctrl};
             if (!key.make && part.size() == 1) {
                 const RunnerCharKey k = runner_key_of_char(part[0]);
-                key = HostScriptKey{k.key.make, k.key.extended, static_cast<std::uint8_t>(shift | k.shift)};
+                key = HostScriptKey{k.key.make, k.key.extended, static_cast<std::uint8_t>(shift | k.shift), ctrl};
             }
             if (!key.make) {
                 keys->resize(first);
                 *error = "unknown key {" + runner_script_printable(script.substr(i + 1, close - i - 1)) +
                          "} in the key script (the names, which are case-sensitive: " + runner_script_key_names() +
-                         ", a single character, Shift+ before any of them, and keys joined by + for a chord)";
+                         ", a single character, Shift+ or Ctrl+ before any of them, and keys joined by + for a chord)";
                 return false;
             }
             keys->push_back(key);
@@ -187,7 +194,7 @@ bool runner_script_add_hangul(RunnerScript* script, const char* text)
         return false;
     }
     for (const ImeKey& k : keys)
-        script->keys.push_back(HostScriptKey{k.code, 0, k.shift});
+        script->keys.push_back(HostScriptKey{k.code, 0, k.shift, 0});
     script->mode = r.mode;
     return true;
 }

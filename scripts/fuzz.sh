@@ -44,7 +44,8 @@ flock 9
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -Wno-dev -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DHF_SANITIZE=address,undefined -DHF_BUILD_BENCH=OFF -DHF_FUZZ=ON > build/fuzz.configure.log 2>&1 ||
   { cat build/fuzz.configure.log; exit 1; }
-ninja -C build/fuzz -j "$(nproc)" hf_fuzz
+# HF_JOBS caps the build jobs, as in scripts/test.sh.
+ninja -C build/fuzz -j "${HF_JOBS:-$(nproc)}" hf_fuzz
 flock -u 9
 
 targets=("$@")

@@ -24,6 +24,10 @@
 // `PROBE.EXE KEYS` instead waits for a key to be held down and measures the
 // keyboard's own repeat: the delay before the first repeated make code and
 // the time between the following ones, on a 1000 Hz software timer.
+// `PROBE.EXE EDIT` writes the editor's 1 MB CP949 sample (bench's) to
+// EDIT1MB.TXT and times the editor's opening of it: the file read, its code
+// guessed and converted, and its first frame written to the console and
+// presented, in the BIOS's ticks.
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -31,6 +35,8 @@
 #include <string>
 #include <vector>
 
+#include "../bench_edit_sample.h"
+#include "console/console.h"
 #include "gfx/gfx.h"
 #include "hangul/hangul.h"
 #include "ime/ime.h"
@@ -41,6 +47,7 @@
 #include "platform/dos/dos_rt.h"
 #include "platform/pc.h"
 #include "platform/program.h"
+#include "text/text.h"
 
 namespace {
 
@@ -314,6 +321,48 @@ int probe_keys()
     return 0;
 }
 
+/* probe_edit:
+ *  the editor's 1 MB sample opened to its first frame.
+ */
+int probe_edit()
+{
+    const std::vector<std::uint8_t> bytes = bench_edit_sample();
+    std::FILE* f = std::fopen("EDIT1MB.TXT", "wb");
+    if (!f || std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size() || std::fclose(f) != 0) {
+        std::printf("edit: cannot write EDIT1MB.TXT\n");
+        return 1;
+    }
+    std::vector<std::uint8_t> frame(GFX_FB_SIZE);
+    gfx_init();
+    han_load_fonts("HFONT.FNT", "EFONT.FNT");
+    han_load_ks_fonts("HANJA.FNT", "SYMBOL.FNT");
+    const std::uint32_t start = probe_wait_tick_edge();
+    TextArea a;
+    text_area_init(&a, 80, 29, true);
+    TextFileForm form{};
+    char why[160] = "";
+    const TextReadStatus status = text_file_read("EDIT1MB.TXT", -1, &a, &form, why, sizeof why);
+    const std::uint32_t read = probe_ticks();
+    con_init(frame.data());
+    TextView v;
+    text_view_init(&v, 0, 0, TextViewColours{0, 15, 1, 15, 4, 15});
+    text_view_draw(&v, &a);
+    gfx_present(frame.data());
+    const std::uint32_t shown = probe_ticks();
+    con_init(nullptr);
+    gfx_text_mode();
+    if (status != TEXT_READ_OK) {
+        std::printf("edit: %s\n", why);
+        return 1;
+    }
+    std::printf("edit: %lu bytes of %s opened to the first frame in %.2f s (read and converted in %.2f s)\n",
+                static_cast<unsigned long>(bytes.size()), han_code_name(form.code),
+                (shown - start) / PROBE_TICK_HZ, (read - start) / PROBE_TICK_HZ);
+    text_area_free(&a);
+    std::remove("EDIT1MB.TXT");
+    return 0;
+}
+
 PcRegs probe_mouse_call(std::uint16_t ax, std::uint16_t bx = 0, std::uint16_t cx = 0, std::uint16_t dx = 0)
 {
     PcRegs r{ax, bx, cx, dx, 0, 0};
@@ -404,6 +453,8 @@ int probe_run(int argc, char** argv)
 {
     if (argc > 1 && std::strcmp(argv[1], "KEYS") == 0)
         return probe_keys();
+    if (argc > 1 && std::strcmp(argv[1], "EDIT") == 0)
+        return probe_edit();
     if (argc > 1 && std::strcmp(argv[1], "MOUSE") == 0)
         return probe_mouse_trace(argc, argv);
     probe_vbe();

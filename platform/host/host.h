@@ -124,6 +124,7 @@ struct HostScriptKey {
     std::uint8_t make;     /* the make code; 0 for a step without a key */
     std::uint8_t extended; /* 1: sent after an E0h prefix */
     std::uint8_t shift; /* held around the key */
+    std::uint8_t ctrl = 0; /* the left Ctrl held around the key */
     std::uint8_t pointer = HOST_POINTER_NONE; /* a step of the mouse (make 0) */
     std::int16_t x = 0, y = 0;                /* its pixel of the 640x480 screen */
     /* 1: held down with the key after it, as the keys of a chord are: they

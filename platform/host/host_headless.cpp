@@ -6,9 +6,9 @@
 // 1/60 s of virtual time pass and is one step of the typist: a step sends
 // the scan codes of at most one key.  A key goes down in one step and up in
 // the next, and a quiet step follows (three after Enter), so the program has
-// taken it before the next one comes; a Shift goes down with its key and up
-// three steps later, after the key has been typed.  The keys of a chord go
-// down one a step and then up one a step, the last first.  {Wait} in a script is a
+// taken it before the next one comes; a Shift or a Ctrl goes down with its
+// key and up three steps later, after the key has been typed.  The keys of
+// a chord go down one a step and then up one a step, the last first.  {Wait} in a script is a
 // step without a key: a program that shows something and then waits for a
 // key gets to its wait before the next key comes.  A step of the mouse
 // moves the pointer there first; a click presses the left button in one
@@ -95,6 +95,8 @@ void host_headless_build_steps()
             continue;
         }
         std::vector<std::uint8_t> press, release;
+        if (k.ctrl)
+            press.push_back(0x1D);
         if (k.shift)
             press.push_back(0x2A);
         host_pc_key_bytes(HostPcKey{k.make, k.extended}, true, &press);
@@ -110,6 +112,10 @@ void host_headless_build_steps()
         }
         if (k.shift) {
             host_steps.push_back(HostStep{{0xAA}});
+            host_steps.push_back({});
+        }
+        if (k.ctrl) {
+            host_steps.push_back(HostStep{{0x9D}});
             host_steps.push_back({});
         }
     }

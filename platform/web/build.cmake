@@ -53,6 +53,15 @@ add_custom_command(OUTPUT ${HF_RUN_DIR}/sample.txt
   COMMENT "Writing the reader's sample text in CP949"
   VERBATIM)
 list(APPEND HF_WEB_DATA ${HF_RUN_DIR}/sample.txt)
+# The editor's: CP949 too, with DOS's line ends.
+add_custom_command(OUTPUT ${HF_RUN_DIR}/edit.txt
+  COMMAND Python3::Interpreter -c
+    "import sys; open(sys.argv[2], 'wb').write(open(sys.argv[1], encoding='utf-8').read().replace('\\n', '\\r\\n').encode('cp949'))"
+    ${CMAKE_SOURCE_DIR}/platform/web/edit.txt ${HF_RUN_DIR}/edit.txt
+  DEPENDS ${CMAKE_SOURCE_DIR}/platform/web/edit.txt
+  COMMENT "Writing the editor's sample text in CP949 with CR LF"
+  VERBATIM)
+list(APPEND HF_WEB_DATA ${HF_RUN_DIR}/edit.txt)
 add_custom_target(hf_web_data ALL DEPENDS ${HF_WEB_DATA})
 
 # What each page gives its program besides the files it reads (the list's,
@@ -66,6 +75,10 @@ set(HF_WEB_reader_FILES sample.txt)
 set(HF_WEB_reader_ARGS sample.txt)
 set(HF_WEB_reader_TITLE "the reader, on a CP949 text")
 set(HF_WEB_reader_HELP "Page Down or Space, Page Up, the arrows, Home and End move through the text; Escape ends the reader.")
+set(HF_WEB_edit_FILES edit.txt)
+set(HF_WEB_edit_ARGS edit.txt)
+set(HF_WEB_edit_TITLE "the editor, on a CP949 text")
+set(HF_WEB_edit_HELP "Edit the text: Shift+Space switches Hangul and English, F9 gives hanja; Ctrl+S saves it in this browser's storage (the page opens with it next time; edit.html?fresh starts from the sample again, edit.html?file=NOTE.TXT edits a note of its own, ?layout=390 or 3final types three-set), F12 saves in another code, Ctrl+F finds, Ctrl+Z undoes; Escape ends the editor.")
 set(HF_WEB_colours_TITLE "example: colours")
 set(HF_WEB_colours_HELP "Text in colours, outlined and ramped; any key ends it.")
 set(HF_WEB_read_line_TITLE "example: a line read with the editor")

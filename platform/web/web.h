@@ -57,5 +57,9 @@ void web_page_end(int status, const char* text);
  * system (ASYNCIFY: the program waits, the browser runs); 1 when it is
  * there now, 0 when the page could not get it. */
 int web_fetch_file(const char* path);
+/* The file at path (in the page's memory file system) was saved: the page
+ * keeps its bytes in its storage, and gives them to the program in place
+ * of the file it fetches the next time it is opened. */
+void web_file_keep(const char* path);
 }
 

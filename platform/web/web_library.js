@@ -77,4 +77,10 @@ mergeInto(LibraryManager.library, {
       }
     });
   },
+
+  // The file the program saved goes into the page's storage.
+  web_file_keep: function(path) {
+    var name = UTF8ToString(path);
+    Module['hf'].keep(name, Module.FS.readFile(name));
+  },
 });

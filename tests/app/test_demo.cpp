@@ -70,7 +70,7 @@ protected:
             std::vector<ImeKey> keys;
             EXPECT_TRUE(ime_utf8_to_keys(hangul, 0, &keys).ok);
             for (const ImeKey& k : keys)
-                options.keys.push_back(HostScriptKey{k.code, 0, k.shift});
+                options.keys.push_back(HostScriptKey{k.code, 0, k.shift, 0});
         }
         EXPECT_TRUE(runner_script_parse(after, &options.keys, &error)) << error;
         host_headless_configure(options);

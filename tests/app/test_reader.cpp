@@ -237,6 +237,8 @@ struct ReaderFault {
 const ReaderFault reader_faults[] = {
     {"no_file_named", "", "usage: reader [--from CODE] FILE", 2},
     {"missing_file", "/no/such/file.txt", "cannot read /no/such/file.txt: No such file or directory", 1},
+    /* found neither here nor in the run folder: named as typed */
+    {"missing_file_named_as_typed", "NO-SUCH-NOTE.TXT", "cannot read NO-SUCH-NOTE.TXT: No such file", 1},
     {"not_a_text", "/dev/null/x", "cannot read /dev/null/x: Not a directory", 1},
     {"a_folder", HF_RUN_DIR, "run: Is a directory", 1},
     {"two_files", "a b", "usage", 2},

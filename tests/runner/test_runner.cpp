@@ -122,21 +122,27 @@ TEST(RunnerScripts, NameKeysByWhatTheyType)
 {
     std::vector<HostScriptKey> keys;
     std::string error;
-    ASSERT_TRUE(runner_script_parse("gK !{Enter}{Shift+Space}{Shift+t}{Right}{Backspace}{a}{Wait}", &keys, &error))
+    ASSERT_TRUE(runner_script_parse("gK !{Enter}{Shift+Space}{Shift+t}{Right}{Backspace}{a}{Wait}"
+                                    "{Ctrl+s}{Ctrl+Shift+End}{Shift+Ctrl+Z}{F12}",
+                                    &keys, &error))
         << error;
-    const std::vector<std::array<int, 3>> expected = {
-        {0x22, 0, 0}, /* g */
-        {0x25, 0, 1}, /* K: Shift with k */
-        {0x39, 0, 0}, /* space */
-        {0x02, 0, 1}, /* !: Shift with 1 */
-        {0x1C, 0, 0}, {0x39, 0, 1}, {0x14, 0, 1}, {0x4D, 1, 0}, {0x0E, 0, 0}, {0x1E, 0, 0},
-        {0x00, 0, 0}, /* {Wait}: no key */
+    const std::vector<std::array<int, 4>> expected = {
+        {0x22, 0, 0, 0}, /* g */
+        {0x25, 0, 1, 0}, /* K: Shift with k */
+        {0x39, 0, 0, 0}, /* space */
+        {0x02, 0, 1, 0}, /* !: Shift with 1 */
+        {0x1C, 0, 0, 0}, {0x39, 0, 1, 0}, {0x14, 0, 1, 0}, {0x4D, 1, 0, 0}, {0x0E, 0, 0, 0}, {0x1E, 0, 0, 0},
+        {0x00, 0, 0, 0}, /* {Wait}: no key */
+        {0x1F, 0, 0, 1}, /* Ctrl with s */
+        {0x4F, 1, 1, 1}, /* Ctrl and Shift with End, in either order */
+        {0x2C, 0, 1, 1}, {0x58, 0, 0, 0},
     };
     ASSERT_EQ(keys.size(), expected.size());
     for (std::size_t i = 0; i < keys.size(); i++) {
         EXPECT_EQ(keys[i].make, expected[i][0]) << i;
         EXPECT_EQ(keys[i].extended, expected[i][1]) << i;
         EXPECT_EQ(keys[i].shift, expected[i][2]) << i;
+        EXPECT_EQ(keys[i].ctrl, expected[i][3]) << i;
     }
 }
 
@@ -171,7 +177,8 @@ TEST(RunnerScripts, MalformedScriptsAreRefusedWithAReason)
     /* The last: a key name with a line break in it, found by fuzzing; the
      * reason still takes one line. */
     for (const char* script :
-         {"{Enter", "{Bogus}", "a\tb", "\xED\x95\x9C", "{Shift+}", "{Shift+Wait}", "*{zmmDD\nDDDD}\n0."}) {
+         {"{Enter", "{Bogus}", "a\tb", "\xED\x95\x9C", "{Shift+}", "{Shift+Wait}", "{Ctrl+}", "{Ctrl+Wait}",
+          "*{zmmDD\nDDDD}\n0."}) {
         std::vector<HostScriptKey> keys;
         std::string error;
         EXPECT_FALSE(runner_script_parse(script, &keys, &error)) << script;
@@ -387,9 +394,13 @@ TEST(RunnerKeys, EveryNameAndCharacterIsDescribedAsAScriptWritesIt)
     for (std::size_t i = 0; i < count; i++) {
         scripts.push_back(std::string("{") + names[i].name + "}");
         scripts.push_back(std::string("{Shift+") + names[i].name + "}");
+        scripts.push_back(std::string("{Ctrl+Shift+") + names[i].name + "}");
     }
-    for (char c = 0x21; c < 0x7F; c++)
+    for (char c = 0x21; c < 0x7F; c++) {
         scripts.push_back(c == '{' ? "{{}" : std::string(1, c));
+        if (c != '}') /* a '}' ends the braces it would stand in */
+            scripts.push_back(std::string("{Ctrl+") + c + "}");
+    }
     for (const std::string& script : scripts) {
         std::vector<HostScriptKey> keys, again;
         std::string error;
@@ -402,10 +413,13 @@ TEST(RunnerKeys, EveryNameAndCharacterIsDescribedAsAScriptWritesIt)
         EXPECT_EQ(again[0].make, keys[0].make) << script << " described as " << described;
         EXPECT_EQ(again[0].extended, keys[0].extended) << script;
         EXPECT_EQ(again[0].shift, keys[0].shift) << script;
+        EXPECT_EQ(again[0].ctrl, keys[0].ctrl) << script;
     }
-    EXPECT_EQ(runner_key_describe(HostScriptKey{0x43, 0, 0}), "{F9}");
-    EXPECT_EQ(runner_key_describe(HostScriptKey{0x1C, 0, 0}), "{Enter}");
-    EXPECT_EQ(runner_key_describe(HostScriptKey{0x25, 0, 1}), "K");
-    EXPECT_EQ(runner_key_describe(HostScriptKey{0, 0, 0}), "{Wait}");
-    EXPECT_EQ(runner_key_describe(HostScriptKey{0x45, 0, 0}), "the scan code 45");
+    EXPECT_EQ(runner_key_describe(HostScriptKey{0x43, 0, 0, 0}), "{F9}");
+    EXPECT_EQ(runner_key_describe(HostScriptKey{0x1C, 0, 0, 0}), "{Enter}");
+    EXPECT_EQ(runner_key_describe(HostScriptKey{0x25, 0, 1, 0}), "K");
+    EXPECT_EQ(runner_key_describe(HostScriptKey{0x1F, 0, 0, 1}), "{Ctrl+s}");
+    EXPECT_EQ(runner_key_describe(HostScriptKey{0x4F, 1, 1, 1}), "{Ctrl+Shift+End}");
+    EXPECT_EQ(runner_key_describe(HostScriptKey{0, 0, 0, 0}), "{Wait}");
+    EXPECT_EQ(runner_key_describe(HostScriptKey{0x45, 0, 0, 0}), "the scan code 45");
 }

@@ -192,10 +192,12 @@ KEY_NAMES = {}  # a name in braces: (code, shift)
 KEY_CHARS = {}  # a character: (code, shift)
 POINTER_STEPS = set()  # the mouse's steps: {Click:X,Y} and the others
 SHIFT = None    # the left Shift, as a key of Page.key
+CTRL = None     # the left Ctrl
+SHIFT_BIT, CTRL_BIT = 8, 2  # Input.dispatchKeyEvent's modifiers
 
 
 def load_key_names(path):
-    global SHIFT
+    global SHIFT, CTRL
     with open(path, encoding="ascii") as f:
         for line in f:
             if line.startswith("#"):
@@ -206,6 +208,7 @@ def load_key_names(path):
             else:
                 (KEY_NAMES if kind == "name" else KEY_CHARS)[token] = (code, shift == "1")
     SHIFT = browser_key(KEY_NAMES["LeftShift"][0])
+    CTRL = browser_key(KEY_NAMES["Ctrl"][0])
 
 
 def browser_key(code, char=""):
@@ -227,8 +230,10 @@ def parse_pointer(name):
 
 
 def parse_script(script):
-    """A key script as (key, shift) pairs, and ((step, x, y), None) for a
-    step of the mouse."""
+    """A key script as (key, shift, ctrl) triples: characters typed by
+    their US keys, names in braces with Shift+ and Ctrl+ before them, as
+    hanframe run reads it; ((step, x, y), None, False) for a step of the
+    mouse."""
     if not KEY_NAMES:
         raise CdpError("no key names loaded (cdp.load_key_names)")
     keys = []
@@ -237,18 +242,23 @@ def parse_script(script):
         if script[i] == "{":
             end = script.index("}", i)
             name = script[i + 1:end]
-            shift = name.startswith("Shift+")
-            if shift:
-                name = name[len("Shift+"):]
-            pointer = None if shift else parse_pointer(name)
+            shift = ctrl = False
+            while True:
+                if name.startswith("Shift+") and len(name) > 6:
+                    shift, name = True, name[6:]
+                elif name.startswith("Ctrl+") and len(name) > 5:
+                    ctrl, name = True, name[5:]
+                else:
+                    break
+            pointer = None if shift or ctrl else parse_pointer(name)
             if pointer:
-                keys.append((pointer, None))
+                keys.append((pointer, None, False))
             elif name in KEY_NAMES:
                 code, held = KEY_NAMES[name]
-                keys.append((browser_key(code), shift or held))
+                keys.append((browser_key(code), shift or held, ctrl))
             elif name in KEY_CHARS:
                 code, held = KEY_CHARS[name]
-                keys.append((browser_key(code, name), shift or held))
+                keys.append((browser_key(code, name), shift or held, ctrl))
             else:
                 raise CdpError("no key {%s} in the table of key names" % name)
             i = end + 1
@@ -256,7 +266,7 @@ def parse_script(script):
             if script[i] not in KEY_CHARS:
                 raise CdpError("no key types %r" % script[i])
             code, held = KEY_CHARS[script[i]]
-            keys.append((browser_key(code, script[i]), held))
+            keys.append((browser_key(code, script[i]), held, False))
             i += 1
     return keys
 
@@ -270,6 +280,10 @@ class Page:
 
     def send(self, method, params=None, timeout=None):
         return self.browser.send(method, params, self.session, timeout)
+
+    def close(self):
+        """Closes the tab (its storage stays with the browser's profile)."""
+        self.browser.send("Target.closeTarget", {"targetId": self.target})
 
     def evaluate(self, expression, timeout=None):
         reply = self.send("Runtime.evaluate", {"expression": expression, "returnByValue": True,
@@ -328,24 +342,29 @@ class Page:
                                              "key": name, "windowsVirtualKeyCode": vk,
                                              "nativeVirtualKeyCode": vk, "modifiers": modifiers})
 
-    def press(self, key, shift=False, pause=0.0):
-        """One key, down and up, with Shift held around it."""
+    def press(self, key, shift=False, pause=0.0, ctrl=False):
+        """One key, down and up, with Shift and Ctrl held around it."""
+        held = (SHIFT_BIT if shift else 0) | (CTRL_BIT if ctrl else 0)
+        if ctrl:
+            self.key(CTRL, True, CTRL_BIT)
         if shift:
-            self.key(SHIFT, True, 8)
-        self.key(key, True, 8 if shift else 0)
-        self.key(key, False, 8 if shift else 0)
+            self.key(SHIFT, True, held)
+        self.key(key, True, held)
+        self.key(key, False, held)
         if shift:
-            self.key(SHIFT, False)
+            self.key(SHIFT, False, CTRL_BIT if ctrl else 0)
+        if ctrl:
+            self.key(CTRL, False)
         if pause:
             time.sleep(pause)
 
     def type_script(self, script, pause=0.0):
-        for key, shift in parse_script(script):
+        for key, shift, ctrl in parse_script(script):
             if shift is None:
                 self.point(*key)
                 time.sleep(max(pause, 0.1))
             else:
-                self.press(key, shift, pause)
+                self.press(key, shift, pause, ctrl)
 
     def canvas_rgba(self, selector):
         """The canvas's pixels, 8-bit red, green, blue, alpha, row by row."""

@@ -355,6 +355,30 @@ def case_reader(run, browser):
           "does, ended on Escape")
 
 
+def case_edit(run, browser):
+    """The editor's page on its CP949 sample, with hanja and a box drawn
+    with SYMBOL.FNT: its first screen is the host's (but for rows 14 and 15,
+    the blinking cursor under the first cell), its status row names the
+    file, its code and line end; Escape on the untouched text ends it, and
+    neither the host nor the page lacks a font.  (The key scripts of
+    tests/app/edit_scripts.txt run on this page as WebPage.edit_scripts.)"""
+    first = os.path.join(run.work, "edit1_host.png")
+    status, _, err = run.host("--program", "edit", "--keys", "{Escape}", "--png-at", "1:" + first, "--",
+                              os.path.join(run.args.site, "edit.txt"))
+    if status != 0 or err:
+        raise Failure("hanframe run failed or warned: " + err)
+    with Site(run.args.site) as site:
+        page = open_page(browser, site, "edit")
+        wait_screen(run, page, first, "edit, its first screen", skip_rows={14, 15})
+        take_focus(page, "edit")
+        page.type_script("{Escape}")
+        ended(page, 0, "edit")
+        if message_lines(page):
+            raise Failure("edit: the page says %r" % message_lines(page))
+    print("web test: the editor's page showed the CP949 sample, hanja and box drawn, as the host does, and "
+          "ended on Escape")
+
+
 def case_missing(run, browser):
     """A page whose font is not on the server stops with the host's line
     (under the page's program name) and status 1, and no blank screen in

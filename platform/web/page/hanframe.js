@@ -20,14 +20,21 @@
 // layouts the program names when it starts; the one chosen reloads the
 // page with ?layout=NAME, which the program gets as --layout NAME.  A file
 // the program reads only when asked (the word dictionary, at the first F9)
-// is fetched then (web_library.js).
+// is fetched then (web_library.js).  ?file=NAME gives the program NAME as
+// its one argument, a file from the page's storage (the editor's new
+// note), and ?args=WORDS (separated by + or spaces) gives it those options
+// before the file or the page's own arguments
+// (edit.html?args=--from+UTF-8&file=NOTE.TXT).
 //
 // For tests and measurements the body's data attributes tell the state:
 // data-state (loading, running, ended), data-status (the exit status),
 // data-frames (pictures drawn), data-focused, data-fetched (the files
 // fetched after the start, by name), and in ms since the page's navigation
 // started data-running-ms (the program started), data-first-frame-ms (its
-// first picture) and data-ended-ms.
+// first picture) and data-ended-ms; data-kept counts the files the program
+// saved into the page's storage (localStorage, under
+// hanframe:PROGRAM:NAME), which the page gives the program in place of the
+// files it fetches the next time, unless its address asks for ?fresh.
 (function () {
   'use strict';
   var page = window.HF_PAGE;
@@ -111,6 +118,19 @@
       choice.onchange = function () {
         window.location.search = '?layout=' + encodeURIComponent(choice.value);
       };
+    },
+
+    // A file the program saved, kept in the page's storage.
+    keep: function (name, bytes) {
+      var text = '';
+      for (var i = 0; i < bytes.length; i += 8192)
+        text += String.fromCharCode.apply(null, bytes.subarray(i, i + 8192));
+      try {
+        window.localStorage.setItem(kept(name), window.btoa(text));
+        body.dataset.kept = String(Number(body.dataset.kept || '0') + 1);
+      } catch (e) {
+        say('The page could not keep ' + name + ' in its storage: ' + e.message);
+      }
     },
 
     end: function (status, text) {
@@ -200,21 +220,52 @@
   }, { passive: false });
 
   // The files, fetched now; one that is not there is left out, and the
-  // program says what it misses.
-  var files = Promise.all(page.files.map(function (name) {
+  // program says what it misses.  A file the program saved before is taken
+  // from the page's storage instead (?fresh forgets what was saved).
+  function kept(name) { return 'hanframe:' + page.program + ':' + name; }
+  function stored(name) {
+    try {
+      if (/[?&]fresh\b/.test(window.location.search)) {
+        window.localStorage.removeItem(kept(name));
+        return null;
+      }
+      var text = window.localStorage.getItem(kept(name));
+      if (text === null) return null;
+      text = window.atob(text);
+      var bytes = new Uint8Array(text.length);
+      for (var i = 0; i < text.length; i++) bytes[i] = text.charCodeAt(i);
+      return bytes.buffer;
+    } catch (e) {
+      return null;
+    }
+  }
+  // ?file=NAME: the program is given NAME in place of its arguments, a
+  // file of the page's storage only (a new one when it is not there), as
+  // the editor takes a name to write a new note under.
+  var file = /[?&]file=([\w.-]+)/.exec(window.location.search);
+  var names = page.files.slice();
+  if (file && names.indexOf(file[1]) < 0) names.push(file[1]);
+  var files = Promise.all(names.map(function (name) {
+    var saved = stored(name);
+    if (saved) return Promise.resolve({ name: name, bytes: saved });
+    if (page.files.indexOf(name) < 0) return Promise.resolve({ name: name, bytes: null });
     return fetch(name)
       .then(function (r) { return r.ok ? r.arrayBuffer() : null; })
       .catch(function () { return null; })
       .then(function (bytes) { return { name: name, bytes: bytes }; });
   }));
 
-  // The layout the page's address asks for goes to the program's runner.
+  // ?layout=NAME in the address: the Hangul layout the program types in
+  // (the runner's --layout).
   var wanted = new URLSearchParams(window.location.search).get('layout');
-  var args = wanted ? ['--layout', wanted].concat(page.args) : page.args;
-
+  // ?args=WORDS: options before the file (a stray % is taken as it is).
+  var options = /[?&]args=([^&]*)/.exec(window.location.search);
+  options = options ? options[1].replace(/\+/g, ' ') : '';
+  try { options = decodeURIComponent(options); } catch (e) { /* kept undecoded */ }
+  options = options.split(' ').filter(Boolean);
   window.Module = {
     hf: hf,
-    arguments: args,
+    arguments: (wanted ? ['--layout', wanted] : []).concat(options, file ? [file[1]] : page.args),
     print: say,
     printErr: say,
     preRun: [function () {

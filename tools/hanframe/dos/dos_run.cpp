@@ -80,7 +80,8 @@ std::size_t dos_untypable(const std::vector<HostScriptKey>& keys, bool (*can_typ
         const HostScriptKey& key = keys[k];
         if (key.make == 0)
             continue;
-        if (!can_type(HostPcKey{key.make, key.extended}) || (key.shift && !can_type(DOS_SHIFT)))
+        if (!can_type(HostPcKey{key.make, key.extended}) || (key.shift && !can_type(DOS_SHIFT)) ||
+            (key.ctrl && !can_type(DOS_CTRL)))
             return k + 1;
     }
     return 0;

@@ -248,8 +248,9 @@ struct DosScreens {
     DosScreen last;
 };
 
-/* The key held with a key of the script that says Shift. */
+/* The keys held with a key of the script that says Shift, and Ctrl. */
 constexpr HostPcKey DOS_SHIFT = {0x2A, 0};
+constexpr HostPcKey DOS_CTRL = {0x1D, 0};
 
 /* dos_type:
  *  The key script typed once the program is in the graphics mode and its

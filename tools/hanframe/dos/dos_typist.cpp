@@ -102,11 +102,11 @@ bool dos_point(const DosPc& pc, const HostScriptKey& step)
 }
 
 /* dos_press:
- *  One key of the script, as a person presses it: Shift held around it
- *  when the script says so; a {Wait} is a pause, a step of the mouse the
- *  pointer's.  The keys of a chord go down one after another, a gap apart,
- *  and up together after the last (`chord` holds those down so far).
- *  False when the PC did not take it.
+ *  One key of the script, as a person presses it: Shift and Ctrl held
+ *  around it when the script says so; a {Wait} is a pause, a step of the
+ *  mouse the pointer's.  The keys of a chord go down one after another, a
+ *  gap apart, and up together after the last (`chord` holds those down so
+ *  far).  False when the PC did not take it.
  */
 bool dos_press(const DosPc& pc, const HostScriptKey& key, std::vector<HostPcKey>* chord)
 {
@@ -132,17 +132,24 @@ bool dos_press(const DosPc& pc, const HostScriptKey& key, std::vector<HostPcKey>
      * an editor that presents a frame between keys sees Shift held when its
      * key comes, and the key before this one taken. */
     bool ok = true;
+    if (key.ctrl) {
+        ok = pc.key(DOS_CTRL, DosKeyMotion::DOWN);
+        dos_sleep_ms(DOS_KEY_GAP_MS);
+    }
     if (key.shift) {
-        ok = pc.key(DOS_SHIFT, DosKeyMotion::DOWN);
+        ok = ok && pc.key(DOS_SHIFT, DosKeyMotion::DOWN);
         dos_sleep_ms(DOS_KEY_GAP_MS);
     }
     ok = ok && pc.key(HostPcKey{key.make, key.extended}, DosKeyMotion::TAP);
-    if (key.shift) {
-        /* As the emulated PC's typist does, Shift stays down a while after
-         * its key: a program busy when the key came still finds it held
-         * when it gets to the key. */
+    if (key.shift || key.ctrl) {
+        /* As the emulated PC's typist does, Shift and Ctrl stay down a
+         * while after their key: a program busy when the key came still
+         * finds them held when it gets to the key. */
         dos_sleep_ms(3 * DOS_KEY_GAP_MS);
-        ok = pc.key(DOS_SHIFT, DosKeyMotion::UP) && ok;
+        if (key.shift)
+            ok = pc.key(DOS_SHIFT, DosKeyMotion::UP) && ok;
+        if (key.ctrl)
+            ok = pc.key(DOS_CTRL, DosKeyMotion::UP) && ok;
     }
     dos_sleep_ms(key.make == DOS_ENTER ? 2 * DOS_KEY_GAP_MS : DOS_KEY_GAP_MS);
     return ok;
