@@ -13,10 +13,12 @@
 #include <cstring>
 
 #include "console/console.h"
+#include "gfx/gfx.h"
 #include "gfx/palette.h"
 #include "hangul/hangul.h"
 #include "hangul/hanja_dic.h"
 #include "input/kbd.h"
+#include "input/mouse.h"
 #include "report/report.h"
 #include "session/session.h"
 #include "text/text.h"
@@ -464,6 +466,31 @@ void app_editor_draw(AppEditor* e)
     }
 }
 
+/* app_editor_drag:
+ *  A press of the left button in the text at (x, y): the cursor goes to
+ *  the character there, and while the button stays down the selection runs
+ *  from it to the character under the pointer, the frame shown each pass;
+ *  it ends where the button is let go.  A click is a drag that went
+ *  nowhere: the cursor alone moves.
+ */
+void app_editor_drag(AppEditor* e, int x, int y, std::uint8_t* fb)
+{
+    text_area_set_cursor(&e->area, text_view_place_at(&e->view, &e->area, x, y), false);
+    e->area.goal = -1;
+    for (;;) {
+        MouseState now{};
+        mouse_read(&now);
+        text_area_set_cursor(&e->area, text_view_place_at(&e->view, &e->area, now.x, now.y), true);
+        if (!(now.buttons & MOUSE_LEFT_HELD))
+            break;
+        app_editor_draw(e);
+        gfx_present(fb);
+    }
+    /* The release was seen here: none waits for the next look. */
+    std::int16_t rx = 0, ry = 0;
+    mouse_releases(MOUSE_LEFT, &rx, &ry);
+}
+
 /* app_editor_open:
  *  the file read into the area, or an empty text under its name; 0, or 1
  *  (after one line) when it is larger than memory allows.
@@ -554,10 +581,8 @@ int app_editor_run(const char* path, int code, bool crlf)
          * later (the Hanja key's). */
         const ConInput in = con_read_input();
         if (in.click) {
-            if (e->prompt == APP_EDITOR_NO_PROMPT && in.y < APP_EDITOR_STATUS_Y) {
-                text_area_set_cursor(&e->area, text_view_place_at(&e->view, &e->area, in.x, in.y), false);
-                e->area.goal = -1;
-            }
+            if (e->prompt == APP_EDITOR_NO_PROMPT && in.y < APP_EDITOR_STATUS_Y)
+                app_editor_drag(e, in.x, in.y, fb);
             continue;
         }
         const KbdKey key = in.key;
