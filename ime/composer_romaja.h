@@ -134,15 +134,16 @@ constexpr bool ime_romaja_taken(std::uint16_t word, std::uint16_t mask, std::uin
     if (ime_romaja_taken(w, IME_ROMAJA_FINAL_W, IME_ROMAJA_FINAL_FILL_W)) {
         if (k.field == IME_MEDIAL) {
             const std::uint8_t final = johab_final(ime_word(w));
-            if (final == IME_ROMAJA_FINAL_IEUNG || !fin.move_start[final]) {
+            if (!fin.move_start[final]) {
                 /* ng, or a final no letter moves from (a caller's own
-                 * code): it stays, and the vowel begins with ㅇ. */
+                 * code): it stays, and the vowel begins with ㅇ.  The
+                 * table names none for ng, so one test covers both. */
                 commit(false);
                 begin(with_ieung(k.start), true);
             } else {
                 w = static_cast<std::uint16_t>((w & ~IME_ROMAJA_FINAL_W) | fin.keep_bits[final]);
                 commit(false);
-                begin(static_cast<std::uint16_t>((fin.move_start[final] & ~IME_ROMAJA_MEDIAL_W) | k.bits), false);
+                begin(static_cast<std::uint16_t>(fin.move_start[final] | k.bits), false);
             }
         } else if (const std::uint16_t joined = x ? 0 : combine(IME_FINAL, fin.of_initial[k.value])) {
             join(IME_FINAL, joined);

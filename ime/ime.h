@@ -169,7 +169,8 @@ struct ImeRomajaFinals {
     /* The same as words: [initial] the word bits of its final (0 for
      * none); [final] the word bits of the final that stays (fill when it
      * moves whole), and the word of the syllable the initial that moves
-     * begins alone. */
+     * begins, its medial 0 for the vowel's bits to be or-ed in (0 for ng,
+     * which stays, and for a final no letter moves from). */
     std::uint16_t final_bits[32];
     std::uint16_t keep_bits[32];
     std::uint16_t move_start[32];

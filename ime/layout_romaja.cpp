@@ -151,7 +151,13 @@ constexpr ImeRomajaFinals ime_romaja_finals_build()
     for (int v = 0; v < 32; v++) {
         t.final_bits[v] = t.of_initial[v] ? ime_field_word(IME_FINAL, t.of_initial[v]) : 0;
         t.keep_bits[v] = ime_field_word(IME_FINAL, t.keep[v] ? t.keep[v] : JOHAB_FINAL_FILL);
-        t.move_start[v] = t.move[v] ? ime_word(johab_set_initial(johab_fill(), t.move[v])) : 0;
+        /* ng stays when a vowel follows (the vowel begins with ㅇ), so
+         * no syllable begins from it.  The medial is left 0 for the
+         * vowel's bits to be or-ed in. */
+        t.move_start[v] = t.move[v] && v != IME_ROMAJA_FINAL_IEUNG
+                              ? static_cast<std::uint16_t>(ime_word(johab_set_initial(johab_fill(), t.move[v])) &
+                                                           ~ime_word(JOHAB_MEDIAL_BITS))
+                              : 0;
     }
     return t;
 }
@@ -165,6 +171,8 @@ static_assert(ime_romaja_finals.of_initial[4] == 5 && ime_romaja_finals.of_initi
 static_assert(ime_romaja_finals.keep[10] == 9 && ime_romaja_finals.move[10] == 2, "lg keeps l and moves g");
 static_assert(ime_romaja_finals.keep[3] == 2 && ime_romaja_finals.move[3] == 2, "gg keeps g and moves g");
 static_assert(ime_romaja_finals.keep[5] == 0 && ime_romaja_finals.move[5] == 4, "n moves whole");
+static_assert(ime_romaja_finals.move_start[IME_ROMAJA_FINAL_IEUNG] == 0 && ime_romaja_finals.move_start[5] != 0,
+              "ng begins no syllable; n does");
 
 constexpr ImeJasoLayout ime_jaso_romaja = ime_jaso_build(ime_rows_romaja, &ime_joins_romaja);
 
