@@ -67,12 +67,13 @@ std::vector<std::uint8_t> dic_meaning(const std::string& comment)
     return out;
 }
 
-/* dic_read_list:
- *  the keys of one list that `wanted` takes, and their candidates; false
- *  with the reason when the file cannot be read.
+/* dic_each_entry:
+ *  calls entry(key, value, meaning) for each line KEY:VALUE:MEANING of a
+ *  list (lines of any length, CR LF or LF; comments and other lines passed
+ *  over); false with the reason when the file cannot be read.
  */
-template <typename Wanted>
-bool dic_read_list(const std::string& path, Wanted wanted, DicKeys* keys, std::string* why)
+template <typename Entry>
+bool dic_each_entry(const std::string& path, std::string* why, Entry entry)
 {
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) {
@@ -88,14 +89,8 @@ bool dic_read_list(const std::string& path, Wanted wanted, DicKeys* keys, std::s
         while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
             line.pop_back();
         const std::size_t a = line.find(':'), b = a == std::string::npos ? a : line.find(':', a + 1);
-        if (!line.empty() && line[0] != '#' && b != std::string::npos) {
-            const char32_t key = dic_one_character(line.substr(0, a));
-            const char32_t value = dic_one_character(line.substr(a + 1, b - a - 1));
-            const JohabCode key_code = han_johab_from_unicode(key), code = han_johab_from_unicode(value);
-            const JohabKind kind = johab_kind(code);
-            if (wanted(key) && code != 0 && kind != JOHAB_SYLLABLE)
-                (*keys)[key_code].push_back(DicCandidate{code, dic_meaning(line.substr(b + 1))});
-        }
+        if (!line.empty() && line[0] != '#' && b != std::string::npos)
+            entry(line.substr(0, a), line.substr(a + 1, b - a - 1), line.substr(b + 1));
         line.clear();
     }
     const bool read = !std::ferror(f);
@@ -103,6 +98,21 @@ bool dic_read_list(const std::string& path, Wanted wanted, DicKeys* keys, std::s
     if (!read)
         *why = "cannot read " + path;
     return read;
+}
+
+/* dic_read_list:
+ *  the keys of one list that `wanted` takes, and their candidates; false
+ *  with the reason when the file cannot be read.
+ */
+template <typename Wanted>
+bool dic_read_list(const std::string& path, Wanted wanted, DicKeys* keys, std::string* why)
+{
+    return dic_each_entry(path, why, [&](const std::string& k, const std::string& v, const std::string& meaning) {
+        const char32_t key = dic_one_character(k);
+        const JohabCode key_code = han_johab_from_unicode(key), code = han_johab_from_unicode(dic_one_character(v));
+        if (wanted(key) && code != 0 && johab_kind(code) != JOHAB_SYLLABLE)
+            (*keys)[key_code].push_back(DicCandidate{code, dic_meaning(meaning)});
+    });
 }
 
 void dic_put16(std::vector<std::uint8_t>* out, std::uint32_t v)
@@ -163,35 +173,15 @@ bool words_is_key(const std::vector<std::uint8_t>& key)
  */
 bool words_read(const std::string& path, WordKeys* keys, std::size_t* dropped, std::string* why)
 {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) {
-        *why = "cannot open " + path;
-        return false;
-    }
-    std::string line;
-    char chunk[1024];
-    while (std::fgets(chunk, sizeof chunk, f)) {
-        line += chunk;
-        if (line.empty() || (line.back() != '\n' && !std::feof(f)))
-            continue;
-        while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
-            line.pop_back();
-        const std::size_t a = line.find(':'), b = a == std::string::npos ? a : line.find(':', a + 1);
+    return dic_each_entry(path, why, [&](const std::string& k, const std::string& v, const std::string& meaning) {
         std::vector<std::uint8_t> key, text;
-        if (!line.empty() && line[0] != '#' && b != std::string::npos && words_johab(line.substr(0, a), &key) &&
-            words_is_key(key)) {
-            if (words_johab(line.substr(a + 1, b - a - 1), &text) && !text.empty() && text.size() <= 255)
-                (*keys)[key].push_back(WordCandidate{text, dic_meaning(line.substr(b + 1))});
-            else
-                ++*dropped;
-        }
-        line.clear();
-    }
-    const bool read = !std::ferror(f);
-    std::fclose(f);
-    if (!read)
-        *why = "cannot read " + path;
-    return read;
+        if (!words_johab(k, &key) || !words_is_key(key))
+            return;
+        if (words_johab(v, &text) && !text.empty() && text.size() <= 255)
+            (*keys)[key].push_back(WordCandidate{text, dic_meaning(meaning)});
+        else
+            ++*dropped;
+    });
 }
 
 /* words_entry:
