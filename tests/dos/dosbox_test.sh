@@ -292,7 +292,7 @@ echo "dosbox test: the demo with F9 wrote '大韓民國 ※' ($want_hex) as hanf
 
 # ---- the demo and the mouse ----
 # A click in the field (x 178 is in 자's left half) puts 가 before 자; a
-# click on 한's second candidate picks 漢.  Both PCs end with the pointer
+# click on 漢 in the list (below the word 음한's two) picks it.  Both PCs end with the pointer
 # where the click was.
 "$hanframe" run --keys '{Click:178,27}{Shift+Space}rk{Enter}{Enter}' --johab --png "$work/democlick_host.png" \
   > "$work/democlick_host.txt"
@@ -312,7 +312,7 @@ for case in click pick; do
   else
     type_keys shift+space g k s F9
     sleep 0.3
-    click 270 88
+    click 270 120
   fi
   press Return
   wait_screen "demo$case" "$work/demo${case}_host.png" 34-34
