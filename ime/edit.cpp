@@ -304,12 +304,14 @@ bool ime_edit_chords(const ImeEditState& st)
 
 /* ime_edit_end_pass:
  *  The end of a pass: the pending key's latch goes, the lowest latched key
- *  becomes the next one, and the Space and Backspace latches are cleared.
+ *  becomes the next one, and the Space and Backspace latches the pass
+ *  acted on are cleared (one that came during the pass stays, for the
+ *  next pass to act on).
  *  The keyboard's queue is emptied: the editor has seen its keys in the
  *  tables, and what is typed from now on is the next pass's (and, when
  *  the next key is F9, the candidate list's).
  */
-void ime_edit_end_pass(ImeEditState* st)
+void ime_edit_end_pass(ImeEditState* st, bool space, bool backspace)
 {
     ime_edit_unlatch(st->pending);
     st->pending = 0;
@@ -329,8 +331,10 @@ void ime_edit_end_pass(ImeEditState* st)
         if (st->pending == 0)
             st->pending = k;
     }
-    ime_edit_unlatch(IME_KEY_SPACE);
-    ime_edit_unlatch(IME_KEY_BACKSPACE);
+    if (space)
+        ime_edit_unlatch(IME_KEY_SPACE);
+    if (backspace)
+        ime_edit_unlatch(IME_KEY_BACKSPACE);
     kbd_queue_clear();
 }
 
@@ -468,11 +472,15 @@ void ime_edit_line_history(std::int16_t x, std::int16_t y, std::uint8_t* text, s
         ime_edit_show(field, &st, text, colour, flags, fb);
         /* Shift state for this pass. */
         st.shift = ime_edit_shift_held();
+        /* Space and Backspace as the pass finds them: the pass acts on
+         * these, and clears only these at its end. */
+        const bool space = ime_edit_latched(IME_KEY_SPACE);
+        const bool backspace = ime_edit_latched(IME_KEY_BACKSPACE);
         /* A chord is typed once its keys are all up, or before any other
          * key acts. */
         if (st.chord.count != 0 &&
             (!ime_edit_chord_held(st.chord) || st.pending != 0 || ime_edit_latched(IME_KEY_ENTER) ||
-             ime_edit_latched(IME_KEY_SPACE) || ime_edit_latched(IME_KEY_BACKSPACE) ||
+             space || backspace ||
              ime_edit_latched(IME_KEY_RIGHT)))
             ime_edit_type_chord(text, &st, max);
         /* Enter ends the editing. */
@@ -480,11 +488,11 @@ void ime_edit_line_history(std::int16_t x, std::int16_t y, std::uint8_t* text, s
             break;
         /* Shift+Space switches the mode; the pending key waits for the
          * next pass. */
-        if (ime_edit_latched(IME_KEY_SPACE) && st.shift == 1 && (flags & IME_FLAG_ENGLISH_ONLY) == 0) {
+        if (space && st.shift == 1 && (flags & IME_FLAG_ENGLISH_ONLY) == 0) {
             ime_edit_switch_mode(text, &st);
             continue;
         }
-        if (ime_edit_latched(IME_KEY_BACKSPACE)) {
+        if (backspace) {
             if (ime_edit_backspace(text, &st))
                 continue;
         } else if (ime_edit_latched(IME_KEY_RIGHT) && st.mode == 1 && st.cursor < ime_edit_length(text) &&
@@ -502,7 +510,7 @@ void ime_edit_line_history(std::int16_t x, std::int16_t y, std::uint8_t* text, s
         } else {
             ime_edit_type(text, &st, max);
         }
-        ime_edit_end_pass(&st);
+        ime_edit_end_pass(&st, space, backspace);
     }
 
     ime_edit_join(text, &st);
