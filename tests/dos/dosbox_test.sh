@@ -107,10 +107,17 @@ box() {
     done
   } | sed 's/$/\r/' > "$box_dir/c/RUN.BAT"
   mkdir -p "$box_dir/home" # DOSBox reads no configuration of the user's
-  HOME="$box_dir/home" SDL_AUDIODRIVER=dummy dosbox -conf "$box_dir/dosbox.conf" > "$box_dir/dosbox.log" 2>&1 &
-  box_pid=$!
-  box_window=$(timeout 20 xdotool search --sync --pid "$box_pid" --name 'DOSBox' | head -n1) ||
-    fail "$name: DOSBox opened no window"
+  # On a machine busy several times over DOSBox now and then shows no
+  # window at all; it is started a second time before the test gives up.
+  local try
+  for try in 1 2; do
+    HOME="$box_dir/home" SDL_AUDIODRIVER=dummy dosbox -conf "$box_dir/dosbox.conf" > "$box_dir/dosbox.log" 2>&1 &
+    box_pid=$!
+    box_window=$(timeout 20 xdotool search --sync --pid "$box_pid" --name 'DOSBox' | head -n1) && break
+    kill "$box_pid" 2> /dev/null || true
+    wait "$box_pid" 2> /dev/null || true
+    [[ $try == 2 ]] && fail "$name: DOSBox opened no window, started twice"
+  done
   xdotool windowfocus --sync "$box_window" 2> /dev/null || true
 }
 
