@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "fuzz_fonts.h"
 #include "fuzz_support.h"
 #include "hangul/hangul.h"
 
@@ -103,18 +104,7 @@ ConStatus fuzz_console_run(const std::uint8_t* data, std::size_t size, std::size
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    /* Every glyph different, with ink at its edges. */
-    auto* store = reinterpret_cast<std::uint8_t*>(&han_fonts);
-    std::uint32_t s = 0x2468ACE1u;
-    for (std::size_t i = 0; i < sizeof(FontStore); i++) {
-        s = s * 1664525u + 1013904223u;
-        store[i] = static_cast<std::uint8_t>(s >> 24) | ((i % 7 == 0) ? 0x81 : 0);
-    }
-    auto* ks = reinterpret_cast<std::uint8_t*>(&han_ks_fonts);
-    for (std::size_t i = 0; i < HAN_SYMBOL_FONT_SIZE + HAN_HANJA_FONT_SIZE; i++) {
-        s = s * 1664525u + 1013904223u;
-        ks[i] = static_cast<std::uint8_t>(s >> 24) | ((i % 5 == 0) ? 0x81 : 0);
-    }
+    fuzz_fill_fonts(0x2468ACE1u);
     return 0;
 }
 

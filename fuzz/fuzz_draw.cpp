@@ -14,6 +14,7 @@
 // names no cell), or from the 8x16 font, pixel by pixel, clipped one pixel
 // at a time, the outline from han_outline_mask drawn after the body in
 // index 0.  The two must be identical, guard zones included.
+#include "fuzz_fonts.h"
 #include "fuzz_support.h"
 #include "hangul/hangul.h"
 
@@ -105,19 +106,7 @@ void fuzz_draw_model(std::int16_t x, std::int16_t y, const std::uint8_t* text, s
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    /* Every glyph different, with ink in its first and last rows and
-     * columns so that clipping at each edge of the frame buffer shows. */
-    auto* store = reinterpret_cast<std::uint8_t*>(&han_fonts);
-    std::uint32_t s = 0x1357BDF1u;
-    for (std::size_t i = 0; i < sizeof(FontStore); i++) {
-        s = s * 1664525u + 1013904223u;
-        store[i] = static_cast<std::uint8_t>(s >> 24) | ((i % 7 == 0) ? 0x81 : 0);
-    }
-    auto* ks = reinterpret_cast<std::uint8_t*>(&han_ks_fonts);
-    for (std::size_t i = 0; i < HAN_SYMBOL_FONT_SIZE + HAN_HANJA_FONT_SIZE; i++) {
-        s = s * 1664525u + 1013904223u;
-        ks[i] = static_cast<std::uint8_t>(s >> 24) | ((i % 5 == 0) ? 0x81 : 0);
-    }
+    fuzz_fill_fonts(0x1357BDF1u);
     return 0;
 }
 
