@@ -37,11 +37,11 @@ class Failure(Exception):
     pass
 
 
-def parse_bytes(spec):
+def parse_bytes(field):
     """CODE:TEXT as bytes: TEXT in the code, \\xNN a byte as it is."""
-    code, _, text = spec.partition(":")
+    code, _, text = field.partition(":")
     if code not in CODECS:
-        raise Failure("no code %r in %r" % (code, spec))
+        raise Failure("no code %r in %r" % (code, field))
     out = bytearray()
     piece = ""
     i = 0
